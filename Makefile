@@ -1,0 +1,50 @@
+# The two commands of the README: `make run` and `make test`.
+# Both install missing Debian packages first.
+
+BUILD     ?= build
+ASAN      ?= build-asan
+FUZZ      ?= build-fuzz
+JOBS      ?= $(shell nproc)
+FUZZ_SECS ?= 30
+SAMPLE    ?= examples/sample.txt
+
+.PHONY: all deps build run test test-asan fuzz bench screenshots clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@scripts/run-sample $(BUILD) $(SAMPLE)
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The core and command-line tests under address and undefined-behaviour sanitizers.
+test-asan: deps
+	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELL_SANITIZE=ON -DZELL_GUI=OFF -DZELL_BENCH=OFF
+	cmake --build $(ASAN) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	    ctest --test-dir $(ASAN) --output-on-failure -L 'core|cli' -j $(JOBS)
+
+# Each fuzz target for FUZZ_SECS seconds, built with clang.
+fuzz: deps
+	CXX=clang++ cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	    -DZELL_GUI=OFF -DZELL_BENCH=OFF -DZELL_FUZZ=ON \
+	    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined"
+	cmake --build $(FUZZ) -j $(JOBS)
+	scripts/run-fuzzers $(FUZZ) $(FUZZ_SECS)
+
+bench: build
+	@echo "benchmarks are in $(BUILD)/bench; see bench/README.md"
+
+screenshots: build
+	scripts/screenshots $(BUILD)
+
+clean:
+	rm -rf $(BUILD) $(ASAN) $(FUZZ)

@@ -1,0 +1,158 @@
+#include "cli/CliOptions.h"
+
+#include "document/ZellDoc.h"
+#include "platform/Cp936.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace {
+
+bool ParseInt(const std::string& s, int lo, int hi, int& value)
+{
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, value);
+    return ec == std::errc() && p == end && value >= lo && value <= hi;
+}
+
+bool ParseCell(const std::string& s, int& w, int& h)
+{
+    const std::size_t x = s.find_first_of("xX*");
+    return x != std::string::npos && ParseInt(s.substr(0, x), 1, kMaxCellSide, w) &&
+           ParseInt(s.substr(x + 1), 1, kMaxCellSide, h);
+}
+
+// Parses the value of one option; false when it is out of range.
+using ValueOption = std::function<bool(CliOptions&, const std::string&)>;
+
+const std::map<std::string, ValueOption>& ValueOptions()
+{
+    static const std::map<std::string, ValueOption> s_options = {
+        {"--font", [](CliOptions& o, const std::string& v) {
+             o.settings.strFaceName = Utf8ToCp936(v);
+             return !v.empty();
+         }},
+        {"--size", [](CliOptions& o, const std::string& v) { return ParseInt(v, 1, kMaxCellSide, o.settings.nSize); }},
+        {"--weight", [](CliOptions& o, const std::string& v) { return ParseInt(v, 0, 9, o.settings.nWeightIndex); }},
+        {"--align", [](CliOptions& o, const std::string& v) { return ParseInt(v, 0, 3, o.settings.nAlign); }},
+        {"--scan", [](CliOptions& o, const std::string& v) { return ParseInt(v, 0, 3, o.settings.nScanOrder); }},
+        {"--cell", [](CliOptions& o, const std::string& v) {
+             return ParseCell(v, o.settings.nCellWidth, o.settings.nCellHeight);
+         }},
+        {"--show", [](CliOptions& o, const std::string& v) {
+             o.mode = CliOptions::kShow;
+             o.strShowText = v;
+             return !v.empty();
+         }},
+        {"-o", [](CliOptions& o, const std::string& v) {
+             o.strOutput = v;
+             return !v.empty();
+         }},
+    };
+    return s_options;
+}
+
+bool ParseFlag(const std::string& arg, CliOptions& o)
+{
+    if (arg == "--underline")
+        o.settings.bUnderline = true;
+    else if (arg == "--strikeout")
+        o.settings.bStrikeOut = true;
+    else if (arg == "--include-vertical")
+        o.bIncludeVertical = true;
+    else if (arg == "--progress")
+        o.bProgress = true;
+    else if (arg == "--list-fonts")
+        o.mode = CliOptions::kListFonts;
+    else
+        return false;
+    return true;
+}
+
+}  // namespace
+
+bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& o, std::string& strError)
+{
+    o = CliOptions();
+    bool bCellGiven = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            o.mode = CliOptions::kHelp;
+            return true;
+        }
+        if (ParseFlag(arg, o))
+            continue;
+        const auto it = ValueOptions().find(arg);
+        if (it != ValueOptions().end()) {
+            if (i + 1 >= args.size()) {
+                strError = arg + " needs a value";
+                return false;
+            }
+            if (!it->second(o, args[++i])) {
+                strError = "bad value for " + arg + ": '" + args[i] + "'";
+                return false;
+            }
+            bCellGiven |= arg == "--cell";
+            continue;
+        }
+        if (arg.size() > 1 && arg[0] == '-') {
+            strError = "unknown option " + arg + " (see --help)";
+            return false;
+        }
+        if (!o.strInput.empty()) {
+            strError = "more than one input file: '" + o.strInput + "' and '" + arg + "'";
+            return false;
+        }
+        o.strInput = arg;
+    }
+    if (!bCellGiven) {
+        o.settings.nCellWidth = o.settings.nSize;
+        o.settings.nCellHeight = o.settings.nSize;
+    }
+    if (o.mode == CliOptions::kHelp && !o.strInput.empty())
+        o.mode = CliOptions::kGenerate;
+    if (o.mode != CliOptions::kGenerate && !o.strInput.empty()) {
+        strError = "an input file cannot be combined with --show or --list-fonts";
+        return false;
+    }
+    if (o.mode == CliOptions::kHelp) {
+        strError = "no input file given (see --help)";
+        return false;
+    }
+    return true;
+}
+
+const char* CliUsage()
+{
+    return "Usage:\n"
+           "  zell-cli INPUT [-o OUTPUT] [SETTINGS] [--progress]\n"
+           "      Writes the glyph data file (C arrays) for INPUT, a GBK text file (.txt)\n"
+           "      or a 1-bit bitmap (.bmp), to OUTPUT or to standard output.\n"
+           "  zell-cli --show TEXT [SETTINGS]\n"
+           "      Prints the matched face, the extent of the reference character as cx*cy,\n"
+           "      the glyph matrix of TEXT as rows of '.' and '#', and its byte list.\n"
+           "  zell-cli --list-fonts [--include-vertical]\n"
+           "      Lists the faces that cover GB2312, one name a line.\n"
+           "\n"
+           "Settings:\n"
+           "  --font FACE     face name (default 宋体)\n"
+           "  --size N        font size in pixels, 1-400 (default 16)\n"
+           "  --weight 0-9    weight in hundreds (default 4, that is 400)\n"
+           "  --underline     draw underlined\n"
+           "  --strikeout     draw struck out\n"
+           "  --cell WxH      glyph cell in dots, 1-400 each (default: size x size)\n"
+           "  --align 0-3     corner of the cell: 0 top-left, 1 bottom-left,\n"
+           "                  2 top-right, 3 bottom-right (default 0)\n"
+           "  --scan 0-3      byte packing: 0 rows, high bit left; 1 rows, high bit right;\n"
+           "                  2 columns, high bit top; 3 columns, high bit bottom (default 0)\n"
+           "\n"
+           "Other options:\n"
+           "  -o OUTPUT       write to OUTPUT (replaced atomically) instead of standard output\n"
+           "  --progress      show progress on standard error\n"
+           "  --include-vertical  with --list-fonts, also list '@' faces\n"
+           "  --help          show this text\n"
+           "\n"
+           "Exit status: 0 done, 1 the work failed, 2 bad arguments.\n";
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "document/GlyphSettings.h"
+
+#include <string>
+#include <vector>
+
+// What the command line asked for.
+struct CliOptions {
+    enum Mode { kHelp, kListFonts, kShow, kGenerate };
+    Mode mode = kHelp;
+    bool bIncludeVertical = false;
+    std::string strShowText;  // UTF-8, as given
+    std::string strInput;
+    std::string strOutput;    // empty: standard output
+    bool bProgress = false;
+    GlyphSettings settings;   // the cell follows the size unless --cell is given
+};
+
+// Parses the arguments after the program name; false with a one-line
+// message in strError when they are not usable.
+bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options, std::string& strError);
+
+// The --help text.
+const char* CliUsage();

@@ -1,0 +1,144 @@
+#include "cli/CliRunner.h"
+
+#include "cli/StderrProgress.h"
+#include "cli/TempFile.h"
+#include "document/GlyphSettingsView.h"
+#include "document/ZellDoc.h"
+#include "engine/PackGlyph.h"
+#include "platform/Cp936.h"
+#include "platform/FontMapper.h"
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <vector>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool EndsWith(const std::string& s, const char* suffix)
+{
+    const std::string_view tail(suffix);
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string WithoutCarriageReturns(std::string s)
+{
+    std::erase(s, '\r');
+    return s;
+}
+
+}  // namespace
+
+int CliRunner::Run(const CliOptions& options)
+{
+    switch (options.mode) {
+    case CliOptions::kListFonts:
+        return ListFonts(options);
+    case CliOptions::kShow:
+        return Show(options);
+    case CliOptions::kGenerate:
+        return Generate(options);
+    case CliOptions::kHelp:
+        break;
+    }
+    m_out << CliUsage();
+    return 0;
+}
+
+int CliRunner::Fail(const std::string& strMessage)
+{
+    m_err << "zell-cli: " << strMessage << '\n';
+    return 1;
+}
+
+int CliRunner::ListFonts(const CliOptions& options)
+{
+    for (const std::string& name : FontMapper::Instance().ListGb2312Faces(options.bIncludeVertical))
+        m_out << Cp936ToUtf8(name) << '\n';
+    return 0;
+}
+
+int CliRunner::Show(const CliOptions& options)
+{
+    CZellDoc doc;
+    doc.ApplyGlyphSettings(options.settings);
+    if (doc.m_font.IsNull())
+        return Fail("no font could be opened for '" + Cp936ToUtf8(options.settings.strFaceName) + "'");
+
+    const MatchedFace face = doc.m_font.GetFace()->Matched();
+    CGlyphRenderer renderer;
+    const TextExtent extent = renderer.Measure(&doc.m_font);
+    const int w = doc.m_nCellWidth;
+    const int h = doc.m_nCellHeight;
+    renderer.SetCell(w, h, doc.m_nAlign);
+    std::vector<std::uint8_t> dots(static_cast<std::size_t>(w) * h);
+    renderer.Render(Utf8ToCp936(options.strShowText).c_str(), dots.data());
+
+    m_out << "face: " << face.strFamily << " (" << face.strFile << ")\n";
+    m_out << "extent: " << extent.cx << '*' << extent.cy << '\n';
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x)
+            m_out << (dots[static_cast<std::size_t>(y) * w + x] ? '#' : '.');
+        m_out << '\n';
+    }
+    m_out << WithoutCarriageReturns(PackGlyph(dots.data(), w, h, doc.m_nScanOrder)) << '\n';
+    return 0;
+}
+
+int CliRunner::Generate(const CliOptions& options)
+{
+    const std::string& input = options.strInput;
+    std::error_code ec;
+    if (!fs::exists(input, ec))
+        return Fail(input + ": no such file");
+    if (!fs::is_regular_file(input, ec) || access(input.c_str(), R_OK) != 0)
+        return Fail(input + ": cannot be read");
+    const bool bBitmap = EndsWith(input, ".bmp");
+    if (!bBitmap && !EndsWith(input, ".txt"))
+        return Fail(input + ": the name must end in .txt (GBK text) or .bmp (bitmap)");
+
+    TempFile work;
+    std::string strError;
+    if (!work.Create(options.strOutput, strError))
+        return Fail((options.strOutput.empty() ? std::string("temporary file") : options.strOutput) +
+                    ": cannot be written: " + strError);
+
+    CZellDoc doc;
+    doc.m_strWorkingFile = work.Path();
+    doc.m_bKeepOutput = false;
+    GlyphSettingsView view(doc, options.settings);
+    doc.AddView(&view);
+    StderrProgress progress(m_err);
+    if (options.bProgress)
+        doc.SetProgress(&progress);
+
+    const Outcome opened = doc.OnFileOpen(input);
+    if (opened.kind == Outcome::Beep)
+        return Fail(input + ": cannot be read: " + opened.strReason);
+    if (opened.kind == Outcome::Refused)
+        return Fail(input + ": not a bitmap Zell can use (a Windows bitmap with a 40-byte info header,"
+                            " not run-length compressed)");
+    if (bBitmap && doc.m_bmpImage.GetBitCount() != 1)
+        return Fail(input + ": the bitmap has " + std::to_string(doc.m_bmpImage.GetBitCount()) +
+                    " bits per pixel; only 1-bit bitmaps become glyph data");
+
+    doc.OnGlyphOutput();
+    if (!view.LastRun().Ok())
+        return Fail(view.LastRun().strPath + ": cannot be written: " + view.LastRun().strReason);
+    if (options.strOutput.empty()) {
+        std::ifstream text(work.Path(), std::ios::binary);
+        if (!text)
+            return Fail(work.Path() + ": cannot be read back");
+        if (text.peek() != std::ifstream::traits_type::eof())
+            m_out << text.rdbuf();
+        m_out << std::flush;
+        return m_out ? 0 : Fail("standard output cannot be written");
+    }
+    if (!work.CommitTo(options.strOutput, strError))
+        return Fail(options.strOutput + ": cannot be written: " + strError);
+    return 0;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "cli/CliOptions.h"
+
+#include <iosfwd>
+
+// Runs one command-line request on the document code the window uses.
+class CliRunner {
+public:
+    CliRunner(std::ostream& out, std::ostream& err) : m_out(out), m_err(err) {}
+
+    // The exit status: 0 done, 1 failed.
+    int Run(const CliOptions& options);
+
+private:
+    int ListFonts(const CliOptions& options);
+    int Show(const CliOptions& options);
+    int Generate(const CliOptions& options);
+    int Fail(const std::string& strMessage);
+
+    std::ostream& m_out;
+    std::ostream& m_err;
+};

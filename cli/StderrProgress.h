@@ -1,0 +1,26 @@
+#pragma once
+
+#include "document/GenerationProgress.h"
+
+#include <iosfwd>
+
+// Progress of a generation run as one line rewritten in place on a
+// terminal stream.
+class StderrProgress : public IGenerationProgress {
+public:
+    explicit StderrProgress(std::ostream& err) : m_err(err) {}
+
+    void Begin(const std::string& strText, int nMax) override;
+    void SetText(const std::string& strText) override;
+    void StepIt() override;
+    void End() override;
+
+private:
+    void Print();
+
+    std::ostream& m_err;
+    std::string m_strText;
+    int m_nMax = 0;
+    int m_nPos = 0;
+    int m_nLastPercent = -1;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+// A Windows bitmap file taken as a glyph source: header checks, the info
+// block and pixel data as read, and the conversion into a glyph matrix by
+// the 1-bit rule (palette index 0 is ink).
+class CBmpImage {
+public:
+    CBmpImage() = default;
+    virtual ~CBmpImage();
+
+    // True when the file passed every check and replaced the held picture;
+    // on false the held picture is kept intact.
+    bool Load(const std::string& strPath);
+
+    int GetWidth() const;     // 0 when no picture is held
+    int GetHeight() const;    // rows of the matrix: |biHeight|
+    int GetBitCount() const;
+
+    // Makes the W x H glyph matrix anew (kept in m_pMatrix) and returns it;
+    // null for an empty picture.
+    const std::uint8_t* MakeGlyphMatrix();
+
+    void Unload();
+
+    std::unique_ptr<std::uint8_t[]> m_pMatrix;
+    std::unique_ptr<std::uint8_t[]> m_pBits;
+    bool m_bLoaded = false;
+    std::string m_strPath;
+    std::unique_ptr<std::uint8_t[]> m_pInfo;
+
+private:
+    struct Header;
+    struct Picture;
+
+    static bool CheckFileHeader(std::istream& file, std::uint64_t nLength, Header& header);
+    static std::unique_ptr<std::uint8_t[]> ReadInfo(std::istream& file, const Header& header);
+    static bool CheckPictureSize(const Header& header, std::uint64_t nLength);
+    static std::unique_ptr<std::uint8_t[]> ReadBits(std::istream& file, std::uint64_t nLength,
+                                                    const Header& header, std::size_t& nBits);
+    static std::uint16_t GetPaletteSize(const Header& header);
+    static std::uint32_t GetColorCount(const Header& header);
+    static std::unique_ptr<std::uint8_t[]> AllocZeroed(std::size_t nSize);
+    void SetBitmap(const std::string& strPath, std::unique_ptr<std::uint8_t[]> pInfo,
+                   std::unique_ptr<std::uint8_t[]> pBits, std::size_t nBits);
+    bool IsTopDown() const;
+
+    std::size_t m_nBitsSize = 0;  // bytes in m_pBits
+};

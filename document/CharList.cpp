@@ -1,0 +1,77 @@
+#include "document/CharList.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+bool IsLeadByte(unsigned char b)
+{
+    return b >= 0x81 && b <= 0xFE;
+}
+
+// Codes of every lead byte and the byte after it, in text order. Whatever
+// follows a lead byte is its trail byte, even a line end or a zero.
+std::vector<std::uint16_t> ScanCodes(const unsigned char* pBytes, std::size_t nBytes)
+{
+    std::vector<std::uint16_t> codes;
+    codes.reserve(nBytes / 2);
+    std::size_t i = 0;
+    // A lead byte in the last position has no trail byte in the data; the
+    // loop bound drops it, so it counts as no entry at all.
+    while (i + 1 < nBytes) {
+        if (IsLeadByte(pBytes[i])) {
+            codes.push_back(static_cast<std::uint16_t>(pBytes[i] << 8 | pBytes[i + 1]));
+            i += 2;
+        } else {
+            ++i;
+        }
+    }
+    return codes;
+}
+
+// Keeps the first of each run of equal sorted codes, in place; every code is
+// at least 0x8100, so the starting value 0 never drops one.
+std::size_t RemoveDuplicates(std::vector<std::uint16_t>& codes)
+{
+    std::uint16_t nLastKept = 0;
+    std::size_t nKept = 0;
+    for (const std::uint16_t code : codes) {
+        if (code > nLastKept) {
+            codes[nKept++] = code;
+            nLastKept = code;
+        }
+    }
+    return nKept;
+}
+
+}  // namespace
+
+int CompareCharCode(const void* pLeft, const void* pRight)
+{
+    std::uint16_t left;
+    std::uint16_t right;
+    std::memcpy(&left, pLeft, sizeof left);
+    std::memcpy(&right, pRight, sizeof right);
+    return static_cast<int>(left) - static_cast<int>(right);
+}
+
+std::unique_ptr<unsigned char[]> ExtractCharList(const unsigned char* pBytes, std::size_t nBytes,
+                                                 int& nCount)
+{
+    std::vector<std::uint16_t> codes = ScanCodes(pBytes, nBytes);
+    if (!codes.empty())  // qsort wants a real pointer even for no elements
+        std::qsort(codes.data(), codes.size(), sizeof(std::uint16_t), CompareCharCode);
+    const std::size_t nKept = RemoveDuplicates(codes);
+
+    // Lead byte first, so an entry followed by a zero is the character's text.
+    auto pList = std::make_unique<unsigned char[]>(2 * nKept + 2);
+    for (std::size_t k = 0; k < nKept; ++k) {
+        pList[2 * k] = static_cast<unsigned char>(codes[k] >> 8);
+        pList[2 * k + 1] = static_cast<unsigned char>(codes[k] & 0xFF);
+    }
+    nCount = static_cast<int>(nKept);
+    return pList;
+}

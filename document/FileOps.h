@@ -1,0 +1,13 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The whole content of a file, or nothing when it cannot be read; the
+// reason goes to *pError.
+std::optional<std::string> ReadWholeFile(const std::string& strPath, std::string* pError = nullptr);
+
+// Moves strFrom to strTo, replacing a file there. Across file systems the
+// bytes are copied to a temporary file next to strTo, renamed into place,
+// and only then is strFrom removed, so no file is lost on failure.
+bool MoveReplacing(const std::string& strFrom, const std::string& strTo, std::string* pError);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+// How a generation run shows its progress; the window puts a bar into the
+// status bar, the command line writes a line to stderr.
+class IGenerationProgress {
+public:
+    virtual ~IGenerationProgress() = default;
+    // A bar labelled strText (UTF-8) running from 0 to nMax in steps of 1.
+    virtual void Begin(const std::string& strText, int nMax) = 0;
+    // strText is UTF-8, e.g. "完成33% ".
+    virtual void SetText(const std::string& strText) = 0;
+    virtual void StepIt() = 0;
+    virtual void End() = 0;
+};

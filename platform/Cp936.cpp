@@ -1,0 +1,100 @@
+#include "platform/Cp936.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/utf8.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct ConverterCloser {
+    void operator()(UConverter* p) const { ucnv_close(p); }
+};
+
+// One converter for the process; the program runs on one thread.
+UConverter* Converter()
+{
+    static std::unique_ptr<UConverter, ConverterCloser> s_converter([] {
+        UErrorCode status = U_ZERO_ERROR;
+        UConverter* p = ucnv_open("windows-936", &status);
+        return U_SUCCESS(status) ? p : nullptr;
+    }());
+    return s_converter.get();
+}
+
+std::u16string ToUtf16(std::string_view cp936)
+{
+    UConverter* conv = Converter();
+    if (!conv || cp936.empty())
+        return {};
+    std::u16string out(cp936.size() + 1, u'\0');
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_reset(conv);
+    const int32_t n = ucnv_toUChars(conv, out.data(), static_cast<int32_t>(out.size()), cp936.data(),
+                                    static_cast<int32_t>(cp936.size()), &status);
+    out.resize(U_SUCCESS(status) ? static_cast<std::size_t>(n) : 0);
+    return out;
+}
+
+}  // namespace
+
+std::u32string Cp936ToCodePoints(std::string_view cp936)
+{
+    const std::u16string utf16 = ToUtf16(cp936);
+    std::u32string out;
+    out.reserve(utf16.size());
+    for (std::size_t i = 0; i < utf16.size(); ++i) {
+        char32_t c = utf16[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < utf16.size()) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
+            ++i;
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
+std::string Cp936ToUtf8(std::string_view cp936)
+{
+    std::string out;
+    for (char32_t c : Cp936ToCodePoints(cp936)) {
+        char buf[U8_MAX_LENGTH];
+        int32_t len = 0;
+        UBool bError = false;
+        U8_APPEND(buf, len, U8_MAX_LENGTH, static_cast<UChar32>(c), bError);
+        if (!bError)
+            out.append(buf, static_cast<std::size_t>(len));
+    }
+    return out;
+}
+
+std::string Utf8ToCp936(std::string_view utf8)
+{
+    UConverter* conv = Converter();
+    if (!conv || utf8.empty())
+        return {};
+    std::u16string utf16;
+    utf16.reserve(utf8.size());
+    for (int32_t i = 0; i < static_cast<int32_t>(utf8.size());) {
+        UChar32 c = 0;
+        U8_NEXT(utf8.data(), i, static_cast<int32_t>(utf8.size()), c);
+        if (c < 0)
+            c = u'?';
+        if (c > 0xFFFF) {
+            utf16.push_back(static_cast<char16_t>(U16_LEAD(c)));
+            utf16.push_back(static_cast<char16_t>(U16_TRAIL(c)));
+        } else {
+            utf16.push_back(static_cast<char16_t>(c));
+        }
+    }
+    std::vector<char> out(utf16.size() * 2 + 1);
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_reset(conv);
+    ucnv_setSubstChars(conv, "?", 1, &status);
+    const int32_t n = ucnv_fromUChars(conv, out.data(), static_cast<int32_t>(out.size()), utf16.data(),
+                                      static_cast<int32_t>(utf16.size()), &status);
+    if (U_FAILURE(status))
+        return {};
+    return std::string(out.data(), static_cast<std::size_t>(n));
+}

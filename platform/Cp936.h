@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Code page 936 as Windows defines it (ICU's "windows-936").
+
+// Unicode code points of CP936 text; an invalid sequence gives U+FFFD.
+std::u32string Cp936ToCodePoints(std::string_view cp936);
+
+std::string Cp936ToUtf8(std::string_view cp936);
+
+// Characters CP936 cannot hold become '?'.
+std::string Utf8ToCp936(std::string_view utf8);

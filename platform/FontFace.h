@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Width and height of drawn text in pixels.
+struct TextExtent {
+    int cx = 0;
+    int cy = 0;
+    bool operator==(const TextExtent&) const = default;
+};
+
+// A W x H glyph matrix owned by the caller: one byte per dot, row-major.
+struct GlyphCell {
+    std::uint8_t* pDots = nullptr;
+    int nWidth = 0;
+    int nHeight = 0;
+};
+
+// Which face the font mapper chose for a logical font.
+struct MatchedFace {
+    std::string strFamily;  // UTF-8
+    std::string strFile;
+    int nIndex = 0;         // face index inside a collection file
+};
+
+// A realised font: a face at one pixel size with weight and effects, ready
+// to measure and draw code page 936 text. Kept abstract so the engine can be
+// driven by a fake face in tests.
+class FontFace {
+public:
+    virtual ~FontFace() = default;
+
+    // Advance width of the text by height of the font's character cell.
+    virtual TextExtent MeasureText(std::string_view cp936) = 0;
+
+    // Draws the text with the top-left corner of its character cell at
+    // (x, y), setting ink dots of the cell to 1; dots outside the cell are
+    // dropped and background dots are left as they are.
+    virtual void DrawText(std::string_view cp936, int x, int y, const GlyphCell& cell) = 0;
+
+    virtual MatchedFace Matched() const = 0;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/FontFace.h"
+#include "platform/LogicalFont.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Matches logical fonts to faces through fontconfig and opens them with
+// FreeType. One process-wide instance; faces and sizes are opened once and
+// shared, so rebuilding a font with known settings is cheap.
+class FontMapper {
+public:
+    static FontMapper& Instance();
+
+    // The face that realises the logical font, or null when none opens.
+    std::shared_ptr<FontFace> CreateFace(const LogicalFont& logFont);
+
+    // The face the logical font would match, without opening it.
+    MatchedFace Match(const LogicalFont& logFont);
+
+    // True when the face name (code page 936) names an installed family.
+    bool FaceExists(const std::string& strFaceName);
+
+    // GB2312 faces, one name (code page 936) per family, sorted; names
+    // beginning with '@' only when bIncludeVertical is set.
+    std::vector<std::string> ListGb2312Faces(bool bIncludeVertical);
+
+    FontMapper(const FontMapper&) = delete;
+    FontMapper& operator=(const FontMapper&) = delete;
+
+private:
+    FontMapper();
+    ~FontMapper();
+    struct Impl;
+    std::unique_ptr<Impl> m_pImpl;
+};
