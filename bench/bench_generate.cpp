@@ -1,0 +1,122 @@
+// End-to-end glyph data files through zell-cli -o, next to a bare loop that
+// renders the same characters with FreeType and appends the same hex text
+// to one buffer written once. Prints wall time, characters per second and
+// peak memory of each. Run by hand: see bench/README.md.
+
+#include "BareFreeType.h"
+
+#include "document/CharList.h"
+#include "document/FileOps.h"
+#include "platform/Cp936.h"
+#include "platform/FontMapper.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct Measured {
+    double seconds = 0;
+    long peakKiB = 0;
+};
+
+// Runs fn in a child process, so its peak memory is its own.
+template <typename Fn>
+Measured InChild(Fn fn)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0)
+        _exit(fn());
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    const auto end = std::chrono::steady_clock::now();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        std::fprintf(stderr, "child failed (status %d)\n", status);
+    return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss};
+}
+
+int RunCli(const std::string& input, int nSize, const std::string& output)
+{
+    const std::string cli = ZELL_BINARY_DIR "/zell-cli";
+    const std::string size = std::to_string(nSize);
+    execl(cli.c_str(), cli.c_str(), input.c_str(), "--size", size.c_str(), "-o", output.c_str(),
+          static_cast<char*>(nullptr));
+    return 127;
+}
+
+void AppendHex(std::string& out, const std::vector<std::uint8_t>& bits)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    int n = 0;
+    for (std::uint8_t b : bits) {
+        const char token[6] = {'0', 'x', kHex[b >> 4], kHex[b & 15], ',', ' '};
+        out.append(token, 6);
+        if (++n % 16 == 0)
+            out += "\r\n";
+    }
+    out += "\r\n};\r\n";
+}
+
+int BareLoop(const std::string& input, int nSize, const std::string& output)
+{
+    int nCount = 0;
+    const std::string bytes = ReadWholeFile(input).value_or("");
+    const auto list = ExtractCharList(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), nCount);
+    const MatchedFace face = FontMapper::Instance().Match(LogicalFont{"\xCB\xCE\xCC\xE5", nSize, 400, false, false});
+    BareFreeType ft(face.strFile, face.nIndex, nSize);
+    std::string text;
+    for (int c = 0; c < nCount; ++c) {
+        const char pair[3] = {static_cast<char>(list[2 * c]), static_cast<char>(list[2 * c + 1]), 0};
+        const std::u32string cp = Cp936ToCodePoints(pair);
+        int w = 0, h = 0;
+        ft.Render(cp.empty() ? U'?' : cp[0], w, h);
+        text += "hz" + std::to_string(c) + "[]=\t\t\t\t//" + pair + "\r\n\r\n{\r\n";
+        AppendHex(text, ft.Bits());
+    }
+    std::ofstream(output, std::ios::binary) << text;
+    return 0;
+}
+
+long CountChars(const std::string& input)
+{
+    int nCount = 0;
+    const std::string bytes = ReadWholeFile(input).value_or("");
+    ExtractCharList(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), nCount);
+    return nCount;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_generate INPUT.txt... (see bench/make-inputs.py)\n");
+        return 2;
+    }
+    const std::string out = "/tmp/zell-bench-out.h";
+    std::printf("%-12s %4s %7s | %9s %9s %9s | %9s %9s %9s | %5s\n", "input", "px", "chars", "zell s",
+                "chars/s", "peak KiB", "bare s", "chars/s", "peak KiB", "ratio");
+    for (int i = 1; i < argc; ++i) {
+        const std::string input = argv[i];
+        const long n = CountChars(input);
+        for (int nSize : {16, 32}) {
+            const Measured zell = InChild([&] { return RunCli(input, nSize, out); });
+            const Measured bare = InChild([&] { return BareLoop(input, nSize, out); });
+            const std::string name = input.substr(input.find_last_of('/') + 1);
+            std::printf("%-12s %4d %7ld | %9.3f %9.0f %9ld | %9.3f %9.0f %9ld | %5.2f\n", name.c_str(), nSize, n,
+                        zell.seconds, n / zell.seconds, zell.peakKiB, bare.seconds, n / bare.seconds, bare.peakKiB,
+                        zell.seconds / bare.seconds);
+        }
+    }
+    std::remove(out.c_str());
+    return 0;
+}

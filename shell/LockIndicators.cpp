@@ -1,0 +1,73 @@
+#include "shell/LockIndicators.h"
+
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <X11/XKBlib.h>
+
+namespace {
+
+QLabel* AddPane(QStatusBar* pStatusBar, const QString& text, const char* pszName)
+{
+    auto* pLabel = new QLabel(text, pStatusBar);
+    pLabel->setObjectName(QString::fromLatin1(pszName));
+    pLabel->setAlignment(Qt::AlignCenter);
+    pLabel->setFrameShape(QFrame::Panel);
+    pLabel->setFrameShadow(QFrame::Sunken);
+    pLabel->setMinimumWidth(pLabel->fontMetrics().horizontalAdvance(text) + 12);
+    pStatusBar->addPermanentWidget(pLabel);
+    return pLabel;
+}
+
+bool IndicatorOn(Display* pDisplay, const char* pszName)
+{
+    Bool bOn = False;
+    const Atom atom = XInternAtom(pDisplay, pszName, False);
+    XkbGetNamedIndicator(pDisplay, atom, nullptr, &bOn, nullptr, nullptr);
+    return bOn;
+}
+
+}  // namespace
+
+LockIndicators::LockIndicators(QStatusBar* pStatusBar)
+    : QObject(pStatusBar),
+      m_pCaps(AddPane(pStatusBar, QStringLiteral("大写"), "indicatorCaps")),
+      m_pNum(AddPane(pStatusBar, QStringLiteral("数字"), "indicatorNum")),
+      m_pScroll(AddPane(pStatusBar, QStringLiteral("滚动"), "indicatorScroll")),
+      m_pTimer(new QTimer(this))
+{
+    // The locks can change in any window, so the panes poll like an idle
+    // update rather than wait for our own key events.
+    connect(m_pTimer, &QTimer::timeout, this, &LockIndicators::Refresh);
+    m_pTimer->start(250);
+    Refresh();
+}
+
+LockIndicators::KeyboardState LockIndicators::QueryKeyboard()
+{
+    KeyboardState state;
+    auto* pX11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    Display* pDisplay = pX11 ? pX11->display() : nullptr;
+    if (!pDisplay)
+        return state;
+    state.bKnown = true;
+    state.bCaps = IndicatorOn(pDisplay, "Caps Lock");
+    state.bNum = IndicatorOn(pDisplay, "Num Lock");
+    state.bScroll = IndicatorOn(pDisplay, "Scroll Lock");
+    return state;
+}
+
+void LockIndicators::Show(const KeyboardState& state)
+{
+    m_pCaps->setEnabled(state.bKnown && state.bCaps);
+    m_pNum->setEnabled(state.bKnown && state.bNum);
+    m_pScroll->setEnabled(state.bKnown && state.bScroll);
+}
+
+void LockIndicators::Refresh()
+{
+    Show(QueryKeyboard());
+}

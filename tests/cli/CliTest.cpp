@@ -1,0 +1,182 @@
+#include "cli/CliOptions.h"
+#include "document/GlyphSettingsView.h"
+#include "document/ZellDoc.h"
+#include "platform/Cp936.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Slurp(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct RunResult {
+    int nStatus;
+    std::string strOut;
+    std::string strErr;
+};
+
+class ZellCliTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("zell-cli-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+        sample = std::string(ZELL_SOURCE_DIR) + "/examples/sample.txt";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    RunResult Run(const std::string& args) const
+    {
+        const std::string cmd = "cd '" + dir.string() + "' && '" ZELL_BINARY_DIR "/zell-cli' " + args + " >'" +
+                                (dir / "stdout").string() + "' 2>'" + (dir / "stderr").string() + "'";
+        const int raw = std::system(cmd.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(dir / "stdout"), Slurp(dir / "stderr")};
+    }
+
+    // What the document writes to its working file for the same input.
+    std::string DocumentBytes(const std::string& input, const GlyphSettings& settings) const
+    {
+        CZellDoc doc;
+        doc.m_strWorkingFile = (dir / "temp.txt").string();
+        GlyphSettingsView view(doc, settings);
+        doc.AddView(&view);
+        EXPECT_TRUE(doc.OnFileOpen(input).Ok());
+        doc.OnGlyphOutput();
+        EXPECT_TRUE(view.LastRun().Ok());
+        return Slurp(doc.m_strWorkingFile);
+    }
+
+    fs::path dir;
+    std::string sample;
+};
+
+}  // namespace
+
+TEST(CliOptionsTest, RefusesBadArgumentsWithAMessage)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"--bogus", "a.txt"},
+        {"a.txt", "--size", "0"},
+        {"a.txt", "--size", "16px"},
+        {"a.txt", "--weight", "10"},
+        {"a.txt", "--cell", "0x16"},
+        {"a.txt", "--cell", "16"},
+        {"a.txt", "--align", "4"},
+        {"a.txt", "--scan", "-1"},
+        {"a.txt", "b.txt"},
+        {"a.txt", "-o"},
+        {"--show", "永", "a.txt"},
+    };
+    for (const auto& args : cases) {
+        CliOptions options;
+        std::string error;
+        EXPECT_FALSE(ParseCliOptions(args, options, error)) << ::testing::PrintToString(args);
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(CliOptionsTest, CellFollowsTheSizeUnlessGiven)
+{
+    CliOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseCliOptions({"a.txt", "--size", "24", "--weight", "7", "--underline", "--scan", "3"}, options,
+                                error));
+    EXPECT_EQ(options.mode, CliOptions::kGenerate);
+    EXPECT_EQ(options.settings.nCellWidth, 24);
+    EXPECT_EQ(options.settings.nCellHeight, 24);
+    EXPECT_EQ(options.settings.nWeightIndex, 7);
+    EXPECT_TRUE(options.settings.bUnderline);
+    EXPECT_EQ(options.settings.nScanOrder, 3);
+
+    ASSERT_TRUE(ParseCliOptions({"--show", "永", "--cell", "20x18", "--font", "新宋体"}, options, error));
+    EXPECT_EQ(options.mode, CliOptions::kShow);
+    EXPECT_EQ(options.settings.nCellWidth, 20);
+    EXPECT_EQ(options.settings.nCellHeight, 18);
+    EXPECT_EQ(options.settings.strFaceName, Utf8ToCp936("新宋体"));
+}
+
+TEST_F(ZellCliTest, WritesTheBytesTheDocumentWrites)
+{
+    const fs::path out = dir / "out.h";
+    const RunResult r = Run("'" + sample + "' --size 24 --scan 2 --align 3 -o '" + out.string() + "'");
+    ASSERT_EQ(r.nStatus, 0) << r.strErr;
+    GlyphSettings settings;
+    settings.nSize = settings.nCellWidth = settings.nCellHeight = 24;
+    settings.nScanOrder = 2;
+    settings.nAlign = 3;
+    const std::string expected = DocumentBytes(sample, settings);
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(Slurp(out), expected);
+
+    const RunResult toStdout = Run("'" + sample + "' --size 24 --scan 2 --align 3");
+    EXPECT_EQ(toStdout.nStatus, 0);
+    EXPECT_EQ(toStdout.strOut, expected);
+}
+
+TEST_F(ZellCliTest, NeverWritesTempTxtIntoTheCurrentDirectory)
+{
+    ASSERT_EQ(Run("'" + sample + "' -o out.h").nStatus, 0);
+    ASSERT_EQ(Run("'" + sample + "'").nStatus, 0);
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_TRUE(entry.path().filename() == "out.h" || entry.path().filename() == "stdout" ||
+                    entry.path().filename() == "stderr")
+            << entry.path();
+}
+
+TEST_F(ZellCliTest, EachErrorHasItsMessageAndStatus)
+{
+    std::ofstream(dir / "notes.md") << "x";
+    std::ofstream(dir / "bad.bmp", std::ios::binary) << "bm" << std::string(60, '\0');
+    const struct {
+        std::string args;
+        int nStatus;
+        const char* pszMessage;
+    } cases[] = {
+        {"missing.txt -o out.h", 1, "no such file"},
+        {"notes.md -o out.h", 1, "must end in .txt"},
+        {"bad.bmp -o out.h", 1, "not a bitmap"},
+        {"'" + sample + "' -o no-such-dir/out.h", 1, "cannot be written"},
+        {"'" + sample + "' --size big", 2, "bad value for --size"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = Run(c.args);
+        EXPECT_EQ(r.nStatus, c.nStatus) << c.args;
+        EXPECT_NE(r.strErr.find(c.pszMessage), std::string::npos) << c.args << ": " << r.strErr;
+        EXPECT_EQ(std::count(r.strErr.begin(), r.strErr.end(), '\n'), 1) << r.strErr;
+        EXPECT_FALSE(fs::exists(dir / "out.h")) << c.args;
+    }
+}
+
+TEST_F(ZellCliTest, ShowPrintsFaceExtentMatrixAndBytes)
+{
+    const RunResult r = Run("--show 永");
+    ASSERT_EQ(r.nStatus, 0) << r.strErr;
+    EXPECT_NE(r.strOut.find("face: AR PL SungtiL GB"), std::string::npos) << r.strOut;
+    EXPECT_NE(r.strOut.find("extent: 16*16\n"), std::string::npos);
+    std::istringstream lines(r.strOut);
+    int nRows = 0;
+    for (std::string line; std::getline(lines, line);)
+        nRows += line.size() == 16 && line.find_first_not_of(".#") == std::string::npos;
+    EXPECT_EQ(nRows, 16);
+    EXPECT_NE(r.strOut.find('#'), std::string::npos);
+    EXPECT_NE(r.strOut.find("0x"), std::string::npos);
+}

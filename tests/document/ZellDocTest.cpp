@@ -1,0 +1,237 @@
+#include "document/GlyphSettingsView.h"
+#include "document/ZellDoc.h"
+#include "platform/Cp936.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Records each update it receives.
+struct RecordingView : IDocView {
+    RecordingView(std::vector<std::string>& log, std::string name) : m_log(log), m_name(std::move(name)) {}
+    void OnUpdate(IDocView*) override { m_log.push_back(m_name); }
+    std::vector<std::string>& m_log;
+    std::string m_name;
+};
+
+struct RecordingProgress : IGenerationProgress {
+    void Begin(const std::string& text, int nMax) override { log.push_back("begin " + text + " " + std::to_string(nMax)); }
+    void SetText(const std::string& text) override { log.push_back(text); }
+    void StepIt() override { ++nSteps; }
+    void End() override { log.push_back("end"); }
+    std::vector<std::string> log;
+    int nSteps = 0;
+};
+
+std::string Slurp(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path& p, const std::string& bytes)
+{
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// A 24-bit 2 x 1 bitmap: accepted by the source, but not encoded.
+std::string Bitmap24()
+{
+    std::string s = "BM";
+    auto put = [&s](std::uint32_t v, int n) {
+        for (int i = 0; i < n; ++i)
+            s += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    put(54 + 8, 4), put(0, 4), put(54, 4);
+    put(40, 4), put(2, 4), put(1, 4), put(1, 2), put(24, 2);
+    for (int i = 0; i < 6; ++i)
+        put(0, 4);
+    put(0, 4), put(0, 4);  // one row of 6 pixel bytes, padded to 8
+    return s;
+}
+
+class ZellDocTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("zell-doc-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+        doc.m_strWorkingFile = (dir / "temp.txt").string();
+        doc.AddView(&view);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string Text(const std::string& name, const std::string& utf8)
+    {
+        const fs::path p = dir / name;
+        WriteFile(p, Utf8ToCp936(utf8));
+        return p.string();
+    }
+    std::string SampleBitmap() const { return std::string(ZELL_SOURCE_DIR) + "/examples/sample.bmp"; }
+
+    fs::path dir;
+    CZellDoc doc;
+    std::vector<std::string> log;
+    RecordingView view{log, "view"};
+};
+
+}  // namespace
+
+TEST_F(ZellDocTest, StartsWithReferenceCharacterAndNoSource)
+{
+    EXPECT_EQ(doc.m_strCurChar, Utf8ToCp936("永"));
+    EXPECT_EQ(doc.m_nSourceKind, 0);
+    EXPECT_EQ(doc.m_nCharCount, 0);
+    EXPECT_FALSE(doc.m_bGeneratePending);
+    EXPECT_TRUE(doc.m_strOutput.empty());
+}
+
+TEST_F(ZellDocTest, OpenIgnoresNamesThatAreNeitherTxtNorBmp)
+{
+    for (const char* name : {"a.BMP", "a.Txt", "a.c", "a.h", "txt", "a.bmp.gz"}) {
+        const std::string path = Text(name, "你好");
+        const Outcome outcome = doc.OnFileOpen(path);
+        EXPECT_EQ(outcome.kind, Outcome::NothingDone) << name;
+    }
+    EXPECT_EQ(doc.m_nSourceKind, 0);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(ZellDocTest, OpenTextBuildsTheListAndUpdatesViews)
+{
+    ASSERT_TRUE(doc.OnFileOpen(Text("a.txt", "你A好\r\n你啊")).Ok());
+    EXPECT_EQ(doc.m_nSourceKind, 2);
+    ASSERT_EQ(doc.m_nCharCount, 3);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(doc.m_pCharList.get()), 8),
+              Utf8ToCp936("啊好你") + std::string(2, '\0'));
+    EXPECT_EQ(log, std::vector<std::string>{"view"});
+}
+
+TEST_F(ZellDocTest, TextThatCannotBeOpenedBeepsAndStillSelectsText)
+{
+    ASSERT_TRUE(doc.OnFileOpen(Text("a.txt", "你好")).Ok());
+    ASSERT_TRUE(doc.OnFileOpen(SampleBitmap()).Ok());
+    ASSERT_EQ(doc.m_nSourceKind, 1);
+    log.clear();
+
+    const Outcome outcome = doc.OnFileOpen((dir / "missing.txt").string());
+    EXPECT_EQ(outcome.kind, Outcome::Beep);
+    EXPECT_EQ(doc.m_nSourceKind, 2);
+    EXPECT_EQ(doc.m_nCharCount, 2) << "the list held before stays";
+    EXPECT_TRUE(log.empty()) << "views are not updated";
+}
+
+TEST_F(ZellDocTest, RefusedBitmapKeepsTheHeldPicture)
+{
+    ASSERT_TRUE(doc.OnFileOpen(SampleBitmap()).Ok());
+    const int w = doc.m_bmpImage.GetWidth();
+    const int h = doc.m_bmpImage.GetHeight();
+    const std::vector<std::uint8_t> matrix(doc.m_bmpImage.m_pMatrix.get(), doc.m_bmpImage.m_pMatrix.get() + w * h);
+    log.clear();
+
+    const fs::path bad = dir / "bad.bmp";
+    WriteFile(bad, "bm" + std::string(60, '\0'));
+    EXPECT_EQ(doc.OnFileOpen(bad.string()).kind, Outcome::Refused);
+    EXPECT_EQ(doc.m_nSourceKind, 1);
+    EXPECT_EQ(doc.m_bmpImage.GetWidth(), w);
+    EXPECT_EQ(std::vector<std::uint8_t>(doc.m_bmpImage.m_pMatrix.get(), doc.m_bmpImage.m_pMatrix.get() + w * h),
+              matrix);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(ZellDocTest, UpdatesVisitViewsInAttachOrderSkippingTheSender)
+{
+    RecordingView tree(log, "tree");
+    RecordingView form(log, "form");
+    doc.AddView(&tree);
+    doc.AddView(&form);
+    doc.UpdateAllViews(nullptr);
+    doc.UpdateAllViews(&tree);
+    EXPECT_EQ(log, (std::vector<std::string>{"view", "tree", "form", "view", "form"}));
+}
+
+TEST_F(ZellDocTest, OutputRunsExactlyOneGenerationThroughTheSettingsView)
+{
+    ASSERT_TRUE(doc.OnFileOpen(Text("a.txt", "啊好你")).Ok());
+    GlyphSettingsView settings(doc, GlyphSettings{});
+    doc.AddView(&settings);
+    RecordingProgress progress;
+    doc.SetProgress(&progress);
+    log.clear();
+
+    doc.OnGlyphOutput();
+
+    EXPECT_EQ(settings.RunCount(), 1);
+    EXPECT_TRUE(settings.LastRun().Ok());
+    EXPECT_FALSE(doc.m_bGeneratePending);
+    // The run's own update nests inside the Output command's update.
+    EXPECT_EQ(log, (std::vector<std::string>{"view", "view"}));
+    EXPECT_EQ(progress.log, (std::vector<std::string>{"begin Progress 3", "完成0% ", "完成33% ", "完成66% ", "end"}));
+    EXPECT_EQ(progress.nSteps, 3);
+    EXPECT_FALSE(doc.m_strOutput.empty());
+    EXPECT_EQ(doc.m_strOutput, Slurp(doc.m_strWorkingFile));
+}
+
+TEST_F(ZellDocTest, NothingToEncodeGivesAnEmptyFile)
+{
+    WriteFile(doc.m_strWorkingFile, "left from before");
+    EXPECT_TRUE(doc.GenerateGlyphFile().Ok());
+    EXPECT_EQ(Slurp(doc.m_strWorkingFile), "");
+
+    const fs::path deep = dir / "deep.bmp";
+    WriteFile(deep, Bitmap24());
+    ASSERT_TRUE(doc.OnFileOpen(deep.string()).Ok());
+    EXPECT_TRUE(doc.GenerateGlyphFile().Ok());
+    EXPECT_EQ(Slurp(doc.m_strWorkingFile), "");
+    EXPECT_TRUE(doc.m_strOutput.empty());
+}
+
+TEST_F(ZellDocTest, UnwritableWorkingFileIsReported)
+{
+    ASSERT_TRUE(doc.OnFileOpen(Text("a.txt", "你好")).Ok());
+    doc.m_strWorkingFile = (dir / "no-such-dir" / "temp.txt").string();
+    const Outcome outcome = doc.GenerateGlyphFile();
+    EXPECT_EQ(outcome.kind, Outcome::Failed);
+    EXPECT_FALSE(outcome.strReason.empty());
+    EXPECT_TRUE(doc.m_strOutput.empty());
+}
+
+TEST_F(ZellDocTest, SaveAsMovesTheWorkingFileAndReplacesATarget)
+{
+    const std::string target = (dir / "out.h").string();
+    EXPECT_EQ(doc.OnFileSaveAs(target).kind, Outcome::Failed) << "nothing generated yet";
+    EXPECT_FALSE(fs::exists(target));
+
+    ASSERT_TRUE(doc.OnFileOpen(Text("a.txt", "你好")).Ok());
+    doc.m_font.CreateFont(LogicalFont{Utf8ToCp936("宋体"), 16, 400, false, false});
+    ASSERT_TRUE(doc.GenerateGlyphFile().Ok());
+    const std::string bytes = Slurp(doc.m_strWorkingFile);
+    WriteFile(target, "an older file the user chose to replace");
+
+    EXPECT_TRUE(doc.OnFileSaveAs(target).Ok());
+    EXPECT_EQ(Slurp(target), bytes);
+    EXPECT_FALSE(fs::exists(doc.m_strWorkingFile));
+    EXPECT_EQ(doc.m_strOutput, bytes) << "the output view keeps its text";
+
+    EXPECT_EQ(doc.OnFileSaveAs((dir / "again.h").string()).kind, Outcome::Failed);
+    EXPECT_EQ(Slurp(target), bytes);
+}
+
+TEST_F(ZellDocTest, SaveAsIntoAMissingFolderKeepsTheWorkingFile)
+{
+    WriteFile(doc.m_strWorkingFile, "glyphs");
+    const Outcome outcome = doc.OnFileSaveAs((dir / "missing" / "out.h").string());
+    EXPECT_EQ(outcome.kind, Outcome::Failed);
+    EXPECT_FALSE(outcome.strReason.empty());
+    EXPECT_EQ(Slurp(doc.m_strWorkingFile), "glyphs");
+}
