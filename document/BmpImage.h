@@ -36,7 +36,6 @@ public:
 
 private:
     struct Header;
-    struct Picture;
 
     static bool CheckFileHeader(std::istream& file, std::uint64_t nLength, Header& header);
     static std::unique_ptr<std::uint8_t[]> ReadInfo(std::istream& file, const Header& header);

@@ -1,0 +1,268 @@
+#include "document/BmpImage.h"
+
+#include <climits>
+#include <cstring>
+#include <fstream>
+#include <new>
+
+namespace {
+
+constexpr std::size_t kFileHeaderSize = 14;
+constexpr std::size_t kInfoHeaderSize = 40;
+constexpr std::uint64_t kHeadersSize = kFileHeaderSize + kInfoHeaderSize;
+// Larger pictures are refused: their matrix alone would take this many bytes.
+constexpr std::uint64_t kMaxDots = 64ull << 20;
+
+// Offsets inside the info block (file offset minus 14).
+constexpr std::size_t kInfoWidth = 4;
+constexpr std::size_t kInfoHeight = 8;
+constexpr std::size_t kInfoBitCount = 14;
+
+std::uint32_t ReadU32(const std::uint8_t* p)
+{
+    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+           std::uint32_t{p[3]} << 24;
+}
+
+std::uint16_t ReadU16(const std::uint8_t* p)
+{
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
+
+std::int32_t ReadI32(const std::uint8_t* p)
+{
+    return static_cast<std::int32_t>(ReadU32(p));
+}
+
+// Reads n bytes at an absolute offset and puts the position back.
+bool ReadAt(std::istream& file, std::uint64_t nOffset, std::uint8_t* pDest, std::size_t n)
+{
+    const std::streampos pos = file.tellg();
+    file.seekg(static_cast<std::streamoff>(nOffset));
+    file.read(reinterpret_cast<char*>(pDest), static_cast<std::streamsize>(n));
+    const bool bComplete = file && static_cast<std::size_t>(file.gcount()) == n;
+    file.clear();
+    file.seekg(pos);
+    return bComplete;
+}
+
+// Length of a file opened at its start; 0 when it has none (a directory).
+std::uint64_t FileLength(std::istream& file)
+{
+    file.seekg(0, std::ios::end);
+    const std::streamoff nEnd = file.tellg();
+    file.clear();
+    file.seekg(0);
+    return nEnd > 0 ? static_cast<std::uint64_t>(nEnd) : 0;
+}
+
+// Bytes of one row under the 1-bit rule: W rounded up to 32 bits.
+std::uint64_t RowStride(std::uint64_t nWidth)
+{
+    return (nWidth + 31) / 32 * 4;
+}
+
+}  // namespace
+
+// The fields of the two headers that the checks use.
+struct CBmpImage::Header {
+    std::uint16_t nType = 0;
+    std::uint32_t nOffBits = 0;
+    std::uint32_t nInfoSize = 0;
+    std::int32_t nWidth = 0;
+    std::int32_t nHeight = 0;
+    std::uint16_t nBitCount = 0;
+    std::uint32_t nCompression = 0;
+    std::uint32_t nClrUsed = 0;
+};
+
+CBmpImage::~CBmpImage()
+{
+    Unload();
+}
+
+bool CBmpImage::Load(const std::string& strPath)
+{
+    // Everything is read into locals first, so a refused file leaves the
+    // held picture as it was.
+    std::ifstream file(strPath, std::ios::binary);
+    if (!file)
+        return false;
+    const std::uint64_t nLength = FileLength(file);
+    Header header;
+    if (!CheckFileHeader(file, nLength, header))
+        return false;
+    std::unique_ptr<std::uint8_t[]> pInfo = ReadInfo(file, header);
+    if (!pInfo)
+        return false;
+    if (header.nCompression == 1 || header.nCompression == 2)
+        return false;
+    if (!CheckPictureSize(header, nLength))
+        return false;
+    std::size_t nBits = 0;
+    std::unique_ptr<std::uint8_t[]> pBits = ReadBits(file, nLength, header, nBits);
+    if (!pBits)
+        return false;
+    SetBitmap(strPath, std::move(pInfo), std::move(pBits), nBits);
+    return true;
+}
+
+bool CBmpImage::CheckFileHeader(std::istream& file, std::uint64_t nLength, Header& header)
+{
+    std::uint8_t bytes[kHeadersSize];
+    if (nLength < kHeadersSize || !ReadAt(file, 0, bytes, kFileHeaderSize) ||
+        !ReadAt(file, kFileHeaderSize, bytes + kFileHeaderSize, kInfoHeaderSize))
+        return false;
+    header.nType = ReadU16(bytes);
+    header.nOffBits = ReadU32(bytes + 10);
+    header.nInfoSize = ReadU32(bytes + 14);
+    header.nWidth = ReadI32(bytes + 18);
+    header.nHeight = ReadI32(bytes + 22);
+    header.nBitCount = ReadU16(bytes + 28);
+    header.nCompression = ReadU32(bytes + 30);
+    header.nClrUsed = ReadU32(bytes + 46);
+    return header.nType == 0x4D42 && header.nInfoSize == kInfoHeaderSize &&
+           header.nOffBits == kHeadersSize + GetPaletteSize(header);
+}
+
+// The info header and palette: file bytes 14 up to the pixel data. The
+// offset test bounds it to 40 + 65535 bytes.
+std::unique_ptr<std::uint8_t[]> CBmpImage::ReadInfo(std::istream& file, const Header& header)
+{
+    const std::size_t nSize = header.nOffBits - kFileHeaderSize;
+    std::unique_ptr<std::uint8_t[]> pInfo = AllocZeroed(nSize);
+    if (!pInfo || !ReadAt(file, kFileHeaderSize, pInfo.get(), nSize))
+        return nullptr;
+    return pInfo;
+}
+
+// The matrix must be allocatable and the pixel data must hold every row
+// the 1-bit rule reads.
+bool CBmpImage::CheckPictureSize(const Header& header, std::uint64_t nLength)
+{
+    if (header.nWidth < 0 || header.nHeight == INT_MIN)
+        return false;
+    const std::uint64_t nWidth = static_cast<std::uint64_t>(header.nWidth);
+    const std::uint64_t nHeight = static_cast<std::uint64_t>(header.nHeight < 0 ? -header.nHeight
+                                                                                : header.nHeight);
+    if (nWidth * nHeight > kMaxDots)
+        return false;
+    const std::uint64_t nAvailable = nLength > header.nOffBits ? nLength - header.nOffBits : 0;
+    return nHeight * RowStride(nWidth) <= nAvailable;
+}
+
+// Every byte from the pixel-data offset to the end of the file; none when
+// the file ends at or before the offset.
+std::unique_ptr<std::uint8_t[]> CBmpImage::ReadBits(std::istream& file, std::uint64_t nLength,
+                                                    const Header& header, std::size_t& nBits)
+{
+    if (nLength <= header.nOffBits)
+        return nullptr;
+    nBits = static_cast<std::size_t>(nLength - header.nOffBits);
+    std::unique_ptr<std::uint8_t[]> pBits = AllocZeroed(nBits);
+    if (!pBits || !ReadAt(file, header.nOffBits, pBits.get(), nBits))
+        return nullptr;
+    return pBits;
+}
+
+// Bytes of palette the file must hold before its pixel data, in 16 bits as
+// the offset test compares it.
+std::uint16_t CBmpImage::GetPaletteSize(const Header& header)
+{
+    if (header.nBitCount == 16 || header.nBitCount == 32)
+        return 12;  // three colour masks
+    return static_cast<std::uint16_t>(4 * GetColorCount(header));
+}
+
+std::uint32_t CBmpImage::GetColorCount(const Header& header)
+{
+    if (header.nClrUsed != 0)
+        return header.nClrUsed & 0xFFFF;
+    switch (header.nBitCount) {
+    case 1:
+        return 2;
+    case 4:
+        return 16;
+    case 8:
+        return 256;
+    default:
+        return 0;
+    }
+}
+
+std::unique_ptr<std::uint8_t[]> CBmpImage::AllocZeroed(std::size_t nSize)
+{
+    if (nSize == 0)
+        return nullptr;
+    return std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[nSize]());
+}
+
+void CBmpImage::SetBitmap(const std::string& strPath, std::unique_ptr<std::uint8_t[]> pInfo,
+                          std::unique_ptr<std::uint8_t[]> pBits, std::size_t nBits)
+{
+    m_pInfo = std::move(pInfo);
+    m_pBits = std::move(pBits);
+    m_nBitsSize = nBits;
+    m_strPath = strPath;
+    m_bLoaded = true;
+    // The old matrix has the old picture's size; the next one is made on demand.
+    m_pMatrix.reset();
+}
+
+int CBmpImage::GetWidth() const
+{
+    return m_pInfo ? ReadI32(m_pInfo.get() + kInfoWidth) : 0;
+}
+
+int CBmpImage::GetHeight() const
+{
+    if (!m_pInfo)
+        return 0;
+    const std::int32_t nHeight = ReadI32(m_pInfo.get() + kInfoHeight);
+    return nHeight < 0 ? -nHeight : nHeight;
+}
+
+int CBmpImage::GetBitCount() const
+{
+    return m_pInfo ? ReadU16(m_pInfo.get() + kInfoBitCount) : 0;
+}
+
+bool CBmpImage::IsTopDown() const
+{
+    return m_pInfo && ReadI32(m_pInfo.get() + kInfoHeight) < 0;
+}
+
+const std::uint8_t* CBmpImage::MakeGlyphMatrix()
+{
+    m_pMatrix.reset();
+    const int nWidth = GetWidth();
+    const int nHeight = GetHeight();
+    const std::uint64_t nStride = RowStride(static_cast<std::uint64_t>(nWidth));
+    if (nWidth <= 0 || nHeight <= 0 || nStride * static_cast<std::uint64_t>(nHeight) > m_nBitsSize)
+        return nullptr;
+    std::unique_ptr<std::uint8_t[]> pMatrix =
+        AllocZeroed(static_cast<std::size_t>(nWidth) * static_cast<std::size_t>(nHeight));
+    if (!pMatrix)
+        return nullptr;
+    const bool bTopDown = IsTopDown();
+    for (int r = 0; r < nHeight; ++r) {
+        const int nFileRow = bTopDown ? r : nHeight - 1 - r;
+        const std::uint8_t* pRow = m_pBits.get() + static_cast<std::size_t>(nFileRow) * nStride;
+        std::uint8_t* pDots = pMatrix.get() + static_cast<std::size_t>(r) * nWidth;
+        // Palette index 0 is ink, whatever colour the palette gives it.
+        for (int c = 0; c < nWidth; ++c)
+            pDots[c] = static_cast<std::uint8_t>(1 - ((pRow[c / 8] >> (7 - c % 8)) & 1));
+    }
+    m_pMatrix = std::move(pMatrix);
+    return m_pMatrix.get();
+}
+
+void CBmpImage::Unload()
+{
+    m_pMatrix.reset();
+    m_pBits.reset();
+    m_nBitsSize = 0;
+    m_pInfo.reset();
+    m_strPath.clear();
+    m_bLoaded = false;
+}
