@@ -30,6 +30,7 @@ test-asan: deps
 	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELL_SANITIZE=ON -DZELL_GUI=OFF -DZELL_BENCH=OFF
 	cmake --build $(ASAN) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/fixtures/lsan.supp \
 	    ctest --test-dir $(ASAN) --output-on-failure -L 'core|cli' -j $(JOBS)
 
 # Each fuzz target for FUZZ_SECS seconds, built with clang.

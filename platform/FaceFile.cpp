@@ -1,0 +1,435 @@
+#include "platform/FaceFile.h"
+
+#include "platform/Vdmx.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_BDF_H
+#include FT_BITMAP_H
+#include FT_OUTLINE_H
+#include FT_SIZES_H
+#include FT_SFNT_NAMES_H
+#include FT_TRUETYPE_IDS_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
+
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <vector>
+
+namespace {
+
+// No auto-hinter: faces without bytecode must keep their own outlines.
+constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_MONO | FT_LOAD_NO_AUTOHINT | FT_LOAD_IGNORE_GLOBAL_ADVANCE_WIDTH;
+
+std::shared_ptr<FT_LibraryRec_> SharedLibrary()
+{
+    static const std::shared_ptr<FT_LibraryRec_> s_library = [] {
+        FT_Library p = nullptr;
+        if (FT_Init_FreeType(&p) != 0)
+            return std::shared_ptr<FT_LibraryRec_>();
+        return std::shared_ptr<FT_LibraryRec_>(p, FT_Done_FreeType);
+    }();
+    return s_library;
+}
+
+int Scale(long nUnits, int nPixels, int nUnitsPerEm)
+{
+    return static_cast<int>(std::lround(static_cast<double>(nUnits) * nPixels / nUnitsPerEm));
+}
+
+const TT_OS2* Os2Table(FT_Face face)
+{
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    return os2 && os2->version != 0xFFFF ? os2 : nullptr;
+}
+
+// A glyph box in 26.6 units.
+struct Box {
+    FT_Pos left, bottom, right, top;
+};
+
+// The rasteriser pulls dropout pixels onto the edge of its target, so the
+// target is clipped to the cell's rows and rounded outward before drawing.
+Box ClipAndRound(Box box, const FaceMetrics& metrics)
+{
+    box.top = std::min<FT_Pos>(box.top, metrics.nAscent * 64);
+    box.bottom = std::max<FT_Pos>(box.bottom, -metrics.nDescent * 64);
+    return {box.left & -64, box.bottom & -64, (box.right + 63) & -64, (box.top + 63) & -64};
+}
+
+GlyphImage PlacedImage(const Box& box)
+{
+    GlyphImage image;
+    image.nLeft = static_cast<int>(box.left / 64);
+    image.nTop = static_cast<int>(box.top / 64);
+    image.nWidth = static_cast<int>((box.right - box.left) / 64);
+    image.nRows = static_cast<int>((box.top - box.bottom) / 64);
+    image.nPitch = (image.nWidth + 7) / 8;
+    return image;
+}
+
+const unsigned char* TopRow(const FT_Bitmap& bitmap)
+{
+    if (bitmap.pitch >= 0)
+        return bitmap.buffer;
+    return bitmap.buffer - static_cast<std::ptrdiff_t>(bitmap.rows - 1) * bitmap.pitch;
+}
+
+// Copies the first rows of a bitmap into one-bit rows; grey strikes count
+// a dot as ink from half intensity up.
+void CopyMonoRows(FT_Library library, const FT_Bitmap& source, int nRows, int nPitch, std::uint8_t* pOut)
+{
+    FT_Bitmap grey;
+    FT_Bitmap_Init(&grey);
+    const bool bMono = source.pixel_mode == FT_PIXEL_MODE_MONO;
+    if (!bMono && FT_Bitmap_Convert(library, &source, &grey, 1) != 0)
+        nRows = 0;
+    const FT_Bitmap& from = bMono ? source : grey;
+    const unsigned nWidth = from.width;
+    for (int r = 0; r < nRows; ++r) {
+        const unsigned char* row = TopRow(from) + static_cast<std::ptrdiff_t>(r) * from.pitch;
+        std::uint8_t* out = pOut + static_cast<std::size_t>(r) * nPitch;
+        if (bMono) {
+            std::memcpy(out, row, (nWidth + 7) / 8);
+            if (nWidth % 8)
+                out[nWidth / 8] &= static_cast<std::uint8_t>(0xFF << (8 - nWidth % 8));
+            continue;
+        }
+        for (unsigned x = 0; x < nWidth; ++x)
+            if (row[x] * 2u >= from.num_grays)
+                out[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+    }
+    FT_Bitmap_Done(library, &grey);
+}
+
+// Bitmap emboldening: each row OR-ed with itself one dot to the right.
+void EmboldenRow(std::uint8_t* pRow, int nPitch)
+{
+    for (int i = nPitch - 1; i >= 0; --i)
+        pRow[i] = static_cast<std::uint8_t>(pRow[i] | pRow[i] >> 1 | (i > 0 ? pRow[i - 1] << 7 : 0));
+}
+
+int BdfInteger(FT_Face face, const char* pName, int nFallback)
+{
+    BDF_PropertyRec prop;
+    if (FT_Get_BDF_Property(face, pName, &prop) != 0)
+        return nFallback;
+    if (prop.type == BDF_PROPERTY_TYPE_INTEGER)
+        return static_cast<int>(prop.u.integer);
+    if (prop.type == BDF_PROPERTY_TYPE_CARDINAL)
+        return static_cast<int>(prop.u.cardinal);
+    return nFallback;
+}
+
+// The strike with the largest size not above nPixels, else the smallest.
+int BestStrike(FT_Face face, int nPixels)
+{
+    int nBest = -1, nBestSize = 0, nSmallest = 0, nSmallestSize = 0;
+    for (int i = 0; i < face->num_fixed_sizes; ++i) {
+        const int nSize = static_cast<int>((face->available_sizes[i].y_ppem + 32) >> 6);
+        if (nSize <= nPixels && (nBest < 0 || nSize > nBestSize))
+            nBest = i, nBestSize = nSize;
+        if (i == 0 || nSize < nSmallestSize)
+            nSmallest = i, nSmallestSize = nSize;
+    }
+    return nBest >= 0 ? nBest : nSmallest;
+}
+
+std::string Utf16BeToUtf8(const FT_Byte* p, FT_UInt nBytes)
+{
+    std::u16string units;
+    for (FT_UInt i = 0; i + 1 < nBytes; i += 2)
+        units.push_back(static_cast<char16_t>(p[i] << 8 | p[i + 1]));
+    std::string out;
+    const int32_t n = static_cast<int32_t>(units.size());
+    for (int32_t i = 0; i < n;) {
+        UChar32 c = 0;
+        U16_NEXT(units.data(), i, n, c);
+        char buf[U8_MAX_LENGTH];
+        int32_t len = 0;
+        UBool bError = false;
+        U8_APPEND(buf, len, U8_MAX_LENGTH, c, bError);
+        if (!bError)
+            out.append(buf, static_cast<std::size_t>(len));
+    }
+    return out;
+}
+
+}  // namespace
+
+struct FaceFile::Impl {
+    struct SizeSlot {
+        FT_Size size = nullptr;
+        FaceMetrics metrics;
+        bool bStrike = false;  // a scalable face drawing from an embedded strike
+    };
+
+    std::shared_ptr<FT_LibraryRec_> library;
+    FT_Face face = nullptr;
+    std::vector<FT_Byte> vdmx;
+    std::map<int, SizeSlot> sizes;
+    int nActive = 0;
+    std::vector<std::uint8_t> bits;
+
+    ~Impl()
+    {
+        if (face)
+            FT_Done_Face(face);  // frees the size objects too
+    }
+
+    void LoadVdmx()
+    {
+        FT_ULong nLength = 0;
+        if (!FT_IS_SFNT(face) || FT_Load_Sfnt_Table(face, TTAG_VDMX, 0, nullptr, &nLength) != 0)
+            return;
+        vdmx.resize(nLength);
+        if (FT_Load_Sfnt_Table(face, TTAG_VDMX, 0, vdmx.data(), &nLength) != 0)
+            vdmx.clear();
+    }
+
+    SizeSlot& Activate(int nPixels)
+    {
+        auto it = sizes.find(nPixels);
+        if (it != sizes.end()) {
+            if (nActive != nPixels)
+                FT_Activate_Size(it->second.size);
+            nActive = nPixels;
+            return it->second;
+        }
+        SizeSlot slot;
+        if (FT_New_Size(face, &slot.size) == 0)
+            FT_Activate_Size(slot.size);
+        if (FT_IS_SCALABLE(face))
+            FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(nPixels));
+        else if (face->num_fixed_sizes > 0)
+            FT_Select_Size(face, BestStrike(face, nPixels));
+        slot.metrics = ComputeMetrics(nPixels);
+        slot.bStrike = FT_IS_SCALABLE(face) && HasStrike(nPixels);
+        nActive = nPixels;
+        return sizes.emplace(nPixels, slot).first->second;
+    }
+
+    bool HasStrike(int nPixels) const
+    {
+        for (int i = 0; i < face->num_fixed_sizes; ++i)
+            if (((face->available_sizes[i].y_ppem + 32) & -64) == nPixels * 64)
+                return true;
+        return false;
+    }
+
+    FaceMetrics ComputeMetrics(int nPixels) const
+    {
+        FaceMetrics m;
+        VerticalMetrics(nPixels, m);
+        LineMetrics(nPixels, m);
+        return m;
+    }
+
+    void VerticalMetrics(int nPixels, FaceMetrics& m) const
+    {
+        if (!FT_IS_SCALABLE(face)) {
+            m.nAscent = BdfInteger(face, "FONT_ASCENT", static_cast<int>(face->size->metrics.ascender >> 6));
+            m.nDescent = BdfInteger(face, "FONT_DESCENT", static_cast<int>(-face->size->metrics.descender >> 6));
+            return;
+        }
+        const TT_OS2* os2 = Os2Table(face);
+        const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+        long nAscent = face->ascender, nDescent = -face->descender;
+        if (os2 && os2->usWinAscent + os2->usWinDescent != 0) {
+            nAscent = os2->usWinAscent;
+            nDescent = std::abs(static_cast<std::int16_t>(os2->usWinDescent));
+        } else if (hhea) {
+            nAscent = hhea->Ascender;
+            nDescent = -hhea->Descender;
+        }
+        m.nAscent = Scale(nAscent, nPixels, face->units_per_EM);
+        m.nDescent = Scale(nDescent, nPixels, face->units_per_EM);
+        if (const auto bounds = FindVdmxBounds(vdmx.data(), vdmx.size(), nPixels)) {
+            m.nAscent = bounds->nYMax;
+            m.nDescent = -bounds->nYMin;
+        }
+    }
+
+    void LineMetrics(int nPixels, FaceMetrics& m) const
+    {
+        const int nDefaultThickness = m.nAscent / 20 + 1;
+        m.nUnderlinePos = 0;
+        m.nUnderlineThickness = nDefaultThickness;
+        m.nStrikeOutPos = m.nAscent / 2;
+        m.nStrikeOutThickness = nDefaultThickness;
+        if (!FT_IS_SFNT(face))
+            return;
+        const int nUpem = face->units_per_EM;
+        const auto* post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(face, FT_SFNT_POST));
+        if (post && (post->underlinePosition || post->underlineThickness)) {
+            m.nUnderlinePos = Scale(post->underlinePosition, nPixels, nUpem);
+            m.nUnderlineThickness = std::max(1, Scale(post->underlineThickness, nPixels, nUpem));
+        }
+        const TT_OS2* os2 = Os2Table(face);
+        if (os2 && (os2->yStrikeoutPosition || os2->yStrikeoutSize)) {
+            m.nStrikeOutPos = Scale(os2->yStrikeoutPosition, nPixels, nUpem);
+            m.nStrikeOutThickness = std::max(1, Scale(os2->yStrikeoutSize, nPixels, nUpem));
+        }
+    }
+
+    // A glyph that fails to load hinted is loaded again unhinted.
+    bool Load(FT_UInt nGlyph, FT_Int32 nExtraFlags)
+    {
+        if (FT_Load_Glyph(face, nGlyph, kLoadFlags | nExtraFlags) == 0)
+            return true;
+        return FT_Load_Glyph(face, nGlyph, kLoadFlags | nExtraFlags | FT_LOAD_NO_HINTING) == 0;
+    }
+
+    int RoundAdvance(FT_Pos nAdvance, int nPixels) const
+    {
+        int nWidth = static_cast<int>((nAdvance + 63) >> 6);
+        const TT_OS2* os2 = FT_IS_FIXED_WIDTH(face) ? Os2Table(face) : nullptr;
+        if (os2 && nWidth == Scale(2L * os2->xAvgCharWidth, nPixels, face->units_per_EM))
+            nWidth = 2 * Scale(os2->xAvgCharWidth, nPixels, face->units_per_EM);
+        return nWidth;
+    }
+
+    GlyphImage RasteriseOutline(const FaceMetrics& metrics, int nPixels, bool bEmbolden)
+    {
+        FT_GlyphSlot slot = face->glyph;
+        Box box;
+        if (bEmbolden) {
+            FT_Outline_Embolden(&slot->outline, nPixels * 64 / 24);
+            FT_BBox cbox;
+            FT_Outline_Get_CBox(&slot->outline, &cbox);
+            box = {cbox.xMin, cbox.yMin, cbox.xMax, cbox.yMax};
+        } else {
+            const FT_Glyph_Metrics& gm = slot->metrics;
+            box = {gm.horiBearingX, gm.horiBearingY - gm.height, gm.horiBearingX + gm.width, gm.horiBearingY};
+        }
+        const Box target = ClipAndRound(box, metrics);
+        GlyphImage image = PlacedImage(target);
+        if (image.nWidth <= 0 || image.nRows <= 0)
+            return {};
+        bits.assign(static_cast<std::size_t>(image.nPitch) * image.nRows, 0);
+        FT_Outline_Translate(&slot->outline, -target.left, -target.bottom);
+        FT_Bitmap bitmap{};
+        bitmap.rows = static_cast<unsigned>(image.nRows);
+        bitmap.width = static_cast<unsigned>(image.nWidth);
+        bitmap.pitch = image.nPitch;
+        bitmap.buffer = bits.data();
+        bitmap.num_grays = 2;
+        bitmap.pixel_mode = FT_PIXEL_MODE_MONO;
+        if (FT_Outline_Get_Bitmap(library.get(), &slot->outline, &bitmap) != 0)
+            return {};
+        image.pBits = bits.data();
+        return image;
+    }
+
+    // Strike glyphs keep their first rows: one taller than the ascent is
+    // pushed down and loses rows at the bottom.
+    GlyphImage CopyBitmap(const FaceMetrics& metrics, bool bEmbolden)
+    {
+        const FT_GlyphSlot slot = face->glyph;
+        const FT_Pos nRows = slot->bitmap.rows;
+        const FT_Pos nWidth = slot->bitmap.width + (bEmbolden ? 1 : 0);
+        const Box box{slot->bitmap_left * 64, (slot->bitmap_top - nRows) * 64, (slot->bitmap_left + nWidth) * 64,
+                      slot->bitmap_top * 64};
+        GlyphImage image = PlacedImage(ClipAndRound(box, metrics));
+        if (image.nWidth <= 0 || image.nRows <= 0)
+            return {};
+        bits.assign(static_cast<std::size_t>(image.nPitch) * image.nRows, 0);
+        CopyMonoRows(library.get(), slot->bitmap, image.nRows, image.nPitch, bits.data());
+        if (bEmbolden)
+            for (int r = 0; r < image.nRows; ++r)
+                EmboldenRow(bits.data() + static_cast<std::size_t>(r) * image.nPitch, image.nPitch);
+        image.pBits = bits.data();
+        return image;
+    }
+};
+
+FaceFile::FaceFile(std::unique_ptr<Impl> pImpl) : m_pImpl(std::move(pImpl)) {}
+
+FaceFile::~FaceFile() = default;
+
+std::shared_ptr<FaceFile> FaceFile::Open(const std::string& strFile, int nIndex)
+{
+    auto pImpl = std::make_unique<Impl>();
+    pImpl->library = SharedLibrary();
+    if (!pImpl->library || FT_New_Face(pImpl->library.get(), strFile.c_str(), nIndex, &pImpl->face) != 0) {
+        pImpl->face = nullptr;
+        return nullptr;
+    }
+    pImpl->LoadVdmx();
+    return std::shared_ptr<FaceFile>(new FaceFile(std::move(pImpl)));
+}
+
+bool FaceFile::IsBold() const
+{
+    return (m_pImpl->face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+}
+
+const FaceMetrics& FaceFile::Metrics(int nPixels)
+{
+    return m_pImpl->Activate(nPixels).metrics;
+}
+
+int FaceFile::Advance(char32_t c, int nPixels, bool bEmbolden)
+{
+    Impl& d = *m_pImpl;
+    d.Activate(nPixels);
+    const FT_Int32 nExtra = FT_IS_SCALABLE(d.face) ? FT_LOAD_NO_BITMAP : 0;
+    if (!d.Load(FT_Get_Char_Index(d.face, c), nExtra))
+        return 0;
+    return d.RoundAdvance(d.face->glyph->advance.x, nPixels) + (bEmbolden ? 1 : 0);
+}
+
+GlyphImage FaceFile::Render(char32_t c, int nPixels, bool bEmbolden)
+{
+    Impl& d = *m_pImpl;
+    const Impl::SizeSlot& slot = d.Activate(nPixels);
+    // A strike's own advance may differ from the outline's, which measuring uses.
+    const int nStrikeAdvance = slot.bStrike ? Advance(c, nPixels, bEmbolden) : 0;
+    if (!d.Load(FT_Get_Char_Index(d.face, c), 0))
+        return {};
+    const FT_GlyphSlot glyph = d.face->glyph;
+    const int nAdvance =
+        slot.bStrike ? nStrikeAdvance : d.RoundAdvance(glyph->advance.x, nPixels) + (bEmbolden ? 1 : 0);
+    GlyphImage image;
+    if (glyph->format == FT_GLYPH_FORMAT_OUTLINE)
+        image = d.RasteriseOutline(slot.metrics, nPixels, bEmbolden);
+    else if (glyph->format == FT_GLYPH_FORMAT_BITMAP)
+        image = d.CopyBitmap(slot.metrics, bEmbolden);
+    image.nAdvance = nAdvance;
+    return image;
+}
+
+std::optional<bool> FaceFile::ClaimsGb2312() const
+{
+    const TT_OS2* os2 = Os2Table(m_pImpl->face);
+    if (!os2 || os2->version < 1)
+        return std::nullopt;
+    return (os2->ulCodePageRange1 >> 18 & 1) != 0;
+}
+
+std::string FaceFile::FullName() const
+{
+    const FT_Face face = m_pImpl->face;
+    std::string strEnglish;
+    const FT_UInt nNames = FT_Get_Sfnt_Name_Count(face);
+    for (FT_UInt i = 0; i < nNames; ++i) {
+        FT_SfntName name;
+        if (FT_Get_Sfnt_Name(face, i, &name) != 0 || name.platform_id != TT_PLATFORM_MICROSOFT ||
+            name.name_id != TT_NAME_ID_FULL_NAME)
+            continue;
+        if (name.encoding_id != TT_MS_ID_UNICODE_CS && name.encoding_id != TT_MS_ID_UCS_4)
+            continue;
+        if (name.language_id == TT_MS_LANGID_CHINESE_PRC)
+            return Utf16BeToUtf8(name.string, name.string_len);
+        if (name.language_id == TT_MS_LANGID_ENGLISH_UNITED_STATES && strEnglish.empty())
+            strEnglish = Utf16BeToUtf8(name.string, name.string_len);
+    }
+    return strEnglish;
+}

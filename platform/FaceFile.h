@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+// Vertical metrics and line positions of a face at one pixel size, in
+// pixels; positions are rows above the baseline (negative below).
+struct FaceMetrics {
+    int nAscent = 0;
+    int nDescent = 0;
+    int nUnderlinePos = 0;
+    int nUnderlineThickness = 1;
+    int nStrikeOutPos = 0;
+    int nStrikeOutThickness = 1;
+};
+
+// One glyph's dots, clipped to the cell's ascent and descent: nRows rows of
+// nWidth dots, one bit a dot with the leftmost in bit 7, nPitch bytes a row.
+// pBits stays valid until the face renders again.
+struct GlyphImage {
+    int nLeft = 0;     // first column, relative to the pen
+    int nTop = 0;      // first row, in rows above the baseline
+    int nWidth = 0;
+    int nRows = 0;
+    int nPitch = 0;
+    int nAdvance = 0;  // the measured advance, in whole pixels
+    const std::uint8_t* pBits = nullptr;
+};
+
+// One face of a font file opened with FreeType. It keeps a size object per
+// pixel size, so a font rebuilt at a size seen before costs no new setup.
+class FaceFile {
+public:
+    // Null when FreeType cannot open the face.
+    static std::shared_ptr<FaceFile> Open(const std::string& strFile, int nIndex);
+    ~FaceFile();
+
+    bool IsBold() const;
+    const FaceMetrics& Metrics(int nPixels);
+
+    // Advance of the character as text measuring sees it: hinted, without
+    // embedded bitmaps, one pixel wider when emboldened.
+    int Advance(char32_t c, int nPixels, bool bEmbolden);
+
+    GlyphImage Render(char32_t c, int nPixels, bool bEmbolden);
+
+    // Whether the OS/2 code page range claims Simplified Chinese; nullopt
+    // when the face has no such table (bitmap formats).
+    std::optional<bool> ClaimsGb2312() const;
+
+    // Full name in Simplified Chinese, else in English; empty when the face
+    // has no name table.
+    std::string FullName() const;
+
+    FaceFile(const FaceFile&) = delete;
+    FaceFile& operator=(const FaceFile&) = delete;
+
+private:
+    struct Impl;
+    explicit FaceFile(std::unique_ptr<Impl> pImpl);
+    std::unique_ptr<Impl> m_pImpl;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/FaceFile.h"
+#include "platform/FontFace.h"
+
+#include <memory>
+#include <vector>
+
+// How a face is realised: its pixel size and effects.
+struct FaceStyle {
+    int nPixels = 16;
+    bool bEmbolden = false;
+    bool bUnderline = false;
+    bool bStrikeOut = false;
+};
+
+// A face at one size with its effects, drawing into glyph cells the way a
+// monochrome text output draws: glyphs placed from the top-left corner of
+// their character cell, pen advanced by each glyph, lines over the advance.
+class FreeTypeFace : public FontFace {
+public:
+    FreeTypeFace(std::shared_ptr<FaceFile> pFile, MatchedFace matched, const FaceStyle& style);
+
+    TextExtent MeasureText(std::string_view cp936) override;
+    void DrawText(std::string_view cp936, int x, int y, const GlyphCell& cell) override;
+    MatchedFace Matched() const override { return m_matched; }
+
+private:
+    void DrawGlyph(const GlyphImage& image, int nPenX, int nBaseline, const GlyphCell& cell);
+
+    std::shared_ptr<FaceFile> m_pFile;
+    MatchedFace m_matched;
+    FaceStyle m_style;
+    FaceMetrics m_metrics;
+    std::vector<std::uint8_t> m_row;  // one glyph row, a byte per dot
+};

@@ -1,0 +1,89 @@
+// CGlyphRenderer with the fixture BDF font "Zell Test" (永: advance 6, cell
+// 6 rows; 一: advance 4, three dots at column 1 of row 2).
+#include "engine/GlyphRenderer.h"
+#include "tests/platform/DotRows.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+constexpr char kYong[] = "\xD3\xC0";  // 永
+constexpr char kYi[] = "\xD2\xBB";    // 一
+
+class GlyphRendererTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_font.CreateFont(LogicalFont{"Zell Test", 6}));
+        ASSERT_EQ(m_renderer.Measure(&m_font), (TextExtent{6, 6}));
+    }
+
+    std::vector<std::string> Render(const char* pText, int nWidth, int nHeight, int nAlign)
+    {
+        m_renderer.SetCell(nWidth, nHeight, nAlign);
+        std::vector<std::uint8_t> dots(static_cast<std::size_t>(nWidth) * nHeight, 0xAB);
+        EXPECT_TRUE(m_renderer.Render(pText, dots.data()));
+        return DotRows(dots, nWidth);
+    }
+
+    CFont m_font;
+    CGlyphRenderer m_renderer;
+};
+
+struct AlignCase {
+    int nAlign;
+    std::vector<std::string> expected;
+};
+
+// An 8 x 7 cell: the 6 x 6 reference extent sits in the named corner.
+const AlignCase kAlignments[] = {
+    {0, {"#.......", "##......", "#.#.....", "#..#....", "#...#...", "#####...", "........"}},
+    {1, {"........", "#.......", "##......", "#.#.....", "#..#....", "#...#...", "#####..."}},
+    {2, {"..#.....", "..##....", "..#.#...", "..#..#..", "..#...#.", "..#####.", "........"}},
+    {3, {"........", "..#.....", "..##....", "..#.#...", "..#..#..", "..#...#.", "..#####."}},
+};
+
+TEST_F(GlyphRendererTest, AlignmentPlacesTheReferenceExtentInItsCorner)
+{
+    for (const AlignCase& c : kAlignments)
+        EXPECT_EQ(Render(kYong, 8, 7, c.nAlign), c.expected) << "alignment " << c.nAlign;
+}
+
+TEST_F(GlyphRendererTest, CellNarrowerThanExtentCutsLeft)
+{
+    const std::vector<std::string> expected = {"....", "....", "#...", ".#..", "..#.", "###."};
+    EXPECT_EQ(Render(kYong, 4, 6, 2), expected);
+}
+
+TEST_F(GlyphRendererTest, NarrowCharacterSitsAtTheReferenceOffset)
+{
+    const std::vector<std::string> expected = {"........", "........", "...###..", "........",
+                                               "........", "........", "........"};
+    EXPECT_EQ(Render(kYi, 8, 7, 2), expected);
+}
+
+TEST_F(GlyphRendererTest, NoFontReturnsFalseAndLeavesTheBuffer)
+{
+    CGlyphRenderer fresh;
+    fresh.SetCell(8, 7, 0);
+    std::vector<std::uint8_t> dots(8 * 7, 0xAB);
+    EXPECT_FALSE(fresh.Render(kYong, dots.data()));
+    m_font.DeleteObject();
+    m_renderer.SetCell(8, 7, 0);
+    EXPECT_FALSE(m_renderer.Render(kYong, dots.data()));
+    EXPECT_EQ(dots, std::vector<std::uint8_t>(8 * 7, 0xAB));
+}
+
+TEST_F(GlyphRendererTest, EmptyCellWritesNothing)
+{
+    for (const auto& [nWidth, nHeight] : {std::pair{0, 7}, std::pair{8, 0}}) {
+        std::vector<std::uint8_t> dots(8 * 7, 0xAB);
+        m_renderer.SetCell(nWidth, nHeight, 3);
+        m_renderer.Render(kYong, dots.data());
+        EXPECT_EQ(dots, std::vector<std::uint8_t>(8 * 7, 0xAB)) << nWidth << " x " << nHeight;
+    }
+}
+
+}  // namespace

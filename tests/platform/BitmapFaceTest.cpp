@@ -1,0 +1,117 @@
+// Exact dots with the fixture BDF font "Zell Test": a 6 px strike with
+// ascent 5 and descent 1; 永 (advance 6) fills rows 0-5, 一 (advance 4) is
+// three dots at column 1 of row 2, 口 (advance 5) is eight rows tall.
+#include "platform/FontMapper.h"
+#include "tests/platform/DotRows.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr char kYong[] = "\xD3\xC0";  // 永
+constexpr char kYi[] = "\xD2\xBB";    // 一
+constexpr char kKou[] = "\xBF\xDA";   // 口
+
+std::shared_ptr<FontFace> TestFace(int nHeight = 6, int nWeight = 400, bool bUnderline = false,
+                                   bool bStrikeOut = false)
+{
+    LogicalFont font{"Zell Test", nHeight, nWeight, bUnderline, bStrikeOut};
+    std::shared_ptr<FontFace> face = FontMapper::Instance().CreateFace(font);
+    EXPECT_NE(face, nullptr);
+    return face;
+}
+
+TEST(BitmapFace, MeasuresAdvancesByStrikeCellHeight)
+{
+    const std::shared_ptr<FontFace> face = TestFace();
+    EXPECT_EQ(face->MeasureText(kYong), (TextExtent{6, 6}));
+    EXPECT_EQ(face->MeasureText(kYi), (TextExtent{4, 6}));
+    EXPECT_EQ(face->MeasureText(std::string(kYong) + kYi + kKou), (TextExtent{15, 6}));
+    EXPECT_EQ(face->MeasureText(""), (TextExtent{0, 6}));
+}
+
+TEST(BitmapFace, OtherHeightsUseTheStrikeUnscaled)
+{
+    for (int nHeight : {3, 12, 40})
+        EXPECT_EQ(TestFace(nHeight)->MeasureText(kYong), (TextExtent{6, 6})) << nHeight;
+}
+
+// The pen advances by each glyph; 口 is too tall for the cell, so it starts
+// at the top row and loses its last two rows.
+TEST(BitmapFace, DrawsStringsGlyphByGlyph)
+{
+    const std::vector<std::string> expected = {
+        "#.........####..",
+        "##........#..#..",
+        "#.#....####..#..",
+        "#..#......#..#..",
+        "#...#.....#..#..",
+        "#####.....####..",
+        "................",
+    };
+    const std::string text = std::string(kYong) + kYi + kKou;
+    EXPECT_EQ(DotRows(DrawDots(*TestFace(), text, 0, 0, 16, 7), 16), expected);
+}
+
+TEST(BitmapFace, DotsOutsideTheCellAreDropped)
+{
+    const std::vector<std::string> expected = {
+        "....",
+        "....",
+        "....",
+        "#...",
+        ".#..",
+        "..#.",
+    };
+    EXPECT_EQ(DotRows(DrawDots(*TestFace(), kYong, -1, 2, 4, 6), 4), expected);
+}
+
+TEST(BitmapFace, BoldOrsEachRowWithItselfMovedRight)
+{
+    const std::shared_ptr<FontFace> bold = TestFace(6, 700);
+    EXPECT_EQ(bold->MeasureText(kYong), (TextExtent{7, 6}));
+    const std::vector<std::string> expected = {
+        "##......",
+        "###.....",
+        "####....",
+        "##.##...",
+        "##..##..",
+        "######..",
+    };
+    EXPECT_EQ(DotRows(DrawDots(*bold, kYong, 0, 0, 8, 6), 8), expected);
+}
+
+struct LineCase {
+    const char* pName;
+    bool bUnderline;
+    bool bStrikeOut;
+    std::vector<std::string> expected;
+};
+
+// Without line metrics in the face: underline at the baseline, one row
+// (ascent / 20 + 1) thick; strike-out ascent / 2 above it. Both span the
+// text's total advance, 10 dots for 永一.
+const LineCase kLines[] = {
+    {"Underline", true, false,
+     {"#...........", "##..........", "#.#....###..", "#..#........", "#...#.......", "##########..",
+      "............"}},
+    {"StrikeOut", false, true,
+     {"#...........", "##..........", "#.#....###..", "##########..", "#...#.......", "#####.......",
+      "............"}},
+};
+
+class BitmapLines : public testing::TestWithParam<LineCase> {};
+
+TEST_P(BitmapLines, LineSpansTheTotalAdvance)
+{
+    const LineCase& c = GetParam();
+    const std::shared_ptr<FontFace> face = TestFace(6, 400, c.bUnderline, c.bStrikeOut);
+    EXPECT_EQ(DotRows(DrawDots(*face, std::string(kYong) + kYi, 0, 0, 12, 7), 12), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, BitmapLines, testing::ValuesIn(kLines),
+                         [](const auto& info) { return std::string(info.param.pName); });
+
+}  // namespace

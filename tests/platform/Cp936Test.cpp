@@ -1,0 +1,44 @@
+#include "platform/Cp936.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CodeCase {
+    const char* pBytes;
+    char32_t expected;
+};
+
+// Windows' own table where other GBK tables differ: the middle dot and em
+// dash of row A1, and the user-defined areas mapped to private use.
+const CodeCase kCodes[] = {
+    {"\xA1\xA4", 0x00B7}, {"\xA1\xAA", 0x2014}, {"\xAA\xA1", 0xE000}, {"\xAF\xFE", 0xE233},
+    {"\xF8\xA1", 0xE234}, {"\xA1\x40", 0xE4C6}, {"\xD3\xC0", 0x6C38}, {"\xB0\xA1", 0x554A},
+    {"\x80", 0x20AC},     {"A", U'A'},
+};
+
+TEST(Cp936, DecodesWindowsTable)
+{
+    for (const CodeCase& c : kCodes)
+        EXPECT_EQ(Cp936ToCodePoints(c.pBytes), std::u32string(1, c.expected)) << "code " << c.pBytes;
+}
+
+TEST(Cp936, TruncatedLeadByteDecodesToReplacement)
+{
+    EXPECT_EQ(Cp936ToCodePoints("A\x81"), U"A\uFFFD");
+}
+
+TEST(Cp936, Utf8RoundTripKeepsHanziAndPrivateUse)
+{
+    const std::string cp936 = "\xD3\xC0\xB0\xA1\xAA\xA1";
+    const std::string utf8 = Cp936ToUtf8(cp936);
+    EXPECT_EQ(utf8, "永啊\xEE\x80\x80");
+    EXPECT_EQ(Utf8ToCp936(utf8), cp936);
+}
+
+TEST(Cp936, CharactersOutsideTheCodePageBecomeQuestionMarks)
+{
+    EXPECT_EQ(Utf8ToCp936("a한\xF0\x9F\x98\x80" "b"), "a??b");
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+#include "platform/Cp936.h"
+#include "platform/FontMapper.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+LogicalFont Font(const char* pUtf8Face, int nWeight = 400)
+{
+    LogicalFont font;
+    font.strFaceName = Utf8ToCp936(pUtf8Face);
+    font.nWeight = nWeight;
+    return font;
+}
+
+bool EndsWith(const std::string& s, const std::string& suffix)
+{
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+bool Contains(const std::vector<std::string>& names, const char* pUtf8)
+{
+    return std::find(names.begin(), names.end(), Utf8ToCp936(pUtf8)) != names.end();
+}
+
+TEST(FontMapper, WindowsSongNamesResolveToSungtiL)
+{
+    for (const char* pName : {"宋体", "新宋体", "SimSun", "NSimSun"}) {
+        for (int nWeight : {0, 400, 700}) {
+            const MatchedFace face = FontMapper::Instance().Match(Font(pName, nWeight));
+            EXPECT_EQ(face.strFamily, "AR PL SungtiL GB") << pName << " weight " << nWeight;
+            EXPECT_TRUE(EndsWith(face.strFile, "/gbsn00lp.ttf")) << face.strFile;
+            EXPECT_EQ(face.nIndex, 0);
+        }
+    }
+}
+
+TEST(FontMapper, NamedFaceIsChosenWithItsCollectionIndex)
+{
+    const MatchedFace face = FontMapper::Instance().Match(Font("WenQuanYi Zen Hei Mono"));
+    EXPECT_EQ(face.strFamily, "WenQuanYi Zen Hei Mono");
+    EXPECT_TRUE(EndsWith(face.strFile, "/wqy-zenhei.ttc"));
+    EXPECT_EQ(face.nIndex, 1);
+    EXPECT_EQ(FontMapper::Instance().Match(Font("Zell Test")).strFamily, "Zell Test");
+}
+
+TEST(FontMapper, FaceWithoutTheReferenceCharacterIsPassedOver)
+{
+    EXPECT_NE(FontMapper::Instance().Match(Font("Zell Latin")).strFamily, "Zell Latin");
+}
+
+TEST(FontMapper, UnknownNameStillYieldsAFace)
+{
+    const LogicalFont font = Font("No Such Face");
+    EXPECT_FALSE(FontMapper::Instance().FaceExists(font.strFaceName));
+    EXPECT_FALSE(FontMapper::Instance().Match(font).strFile.empty());
+    const std::shared_ptr<FontFace> face = FontMapper::Instance().CreateFace(font);
+    ASSERT_NE(face, nullptr);
+    EXPECT_GT(face->MeasureText("\xD3\xC0").cx, 0);
+}
+
+TEST(FontMapper, FaceExistsByAnyFamilyOrFullNameIgnoringCase)
+{
+    for (const char* pName : {"AR PL SungtiL GB", "ar pl sungtil gb", "文鼎ＰＬ简报宋", "文泉驿正黑", "Zell Test"})
+        EXPECT_TRUE(FontMapper::Instance().FaceExists(Utf8ToCp936(pName))) << pName;
+    EXPECT_FALSE(FontMapper::Instance().FaceExists(Utf8ToCp936("Zell")));
+}
+
+TEST(FontMapper, FaceListNamesEachGb2312FamilyOnceByFullName)
+{
+    const std::vector<std::string> names = FontMapper::Instance().ListGb2312Faces(false);
+    for (const char* pName : {"文鼎ＰＬ简报宋", "文泉驿正黑", "文泉驿等宽正黑", "文泉驿点阵正黑", "Zell Test"})
+        EXPECT_TRUE(Contains(names, pName)) << pName;
+    EXPECT_FALSE(Contains(names, "AR PL SungtiL GB")) << "the Simplified Chinese full name comes first";
+    EXPECT_FALSE(Contains(names, "Zell Latin"));
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+}
+
+TEST(FontMapper, VerticalSwitchShowsAndHidesAtFaces)
+{
+    FontMapper& mapper = FontMapper::Instance();
+    EXPECT_FALSE(Contains(mapper.ListGb2312Faces(false), "@Zell Test"));
+    const std::vector<std::string> withVertical = mapper.ListGb2312Faces(true);
+    EXPECT_TRUE(Contains(withVertical, "@Zell Test"));
+    EXPECT_TRUE(Contains(withVertical, "Zell Test"));
+    const std::vector<std::string> without = mapper.ListGb2312Faces(false);
+    EXPECT_FALSE(Contains(without, "@Zell Test"));
+    EXPECT_EQ(without.size() + 1, withVertical.size());
+}
+
+TEST(FontMapper, NonPositiveHeightOpensNoFace)
+{
+    LogicalFont font = Font("宋体");
+    font.nHeight = 0;
+    EXPECT_EQ(FontMapper::Instance().CreateFace(font), nullptr);
+}
+
+}  // namespace
