@@ -1,0 +1,234 @@
+#include "shell/MainFrame.h"
+
+#include "dialogs/BmpDialog.h"
+#include "document/ZellDoc.h"
+#include "settings/ZellView.h"
+#include "shell/AboutDialog.h"
+#include "shell/AppIcon.h"
+#include "shell/HZTreeView.h"
+#include "shell/ImageToolBar.h"
+#include "shell/LockIndicators.h"
+#include "shell/OutputFormView.h"
+#include "shell/StatusBar.h"
+#include "shell/StatusProgress.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QShortcut>
+#include <QSplitter>
+
+namespace {
+
+constexpr int kTopRowHeight = 300;
+constexpr int kTopRowMinimum = 200;
+constexpr int kTreeWidth = 120;
+constexpr int kFormWidth = 600;
+// Room for the tree and the whole settings form above a few output lines.
+constexpr int kWindowWidth = 700;
+constexpr int kWindowHeight = 660;
+
+const char kSaveFilter[] = "文本文件 (*.txt);;C源文件 (*.c);;C头文件 (*.h);;All Files (*)";
+
+}  // namespace
+
+CMainFrame::CMainFrame(CZellDoc& doc, QWidget* pParent) : QMainWindow(pParent), m_doc(doc)
+{
+    setWindowTitle(QStringLiteral("Zell 测试版"));
+    setWindowIcon(AppIcon());
+
+    CreateClient();
+    CreateToolBar();
+    CreateMenus();
+    CreateStatusBar();
+    CreatePaneKeys();
+    resize(kWindowWidth, kWindowHeight);
+
+    m_pProgress = std::make_unique<CStatusProgress>(m_pStatusBar);
+    m_doc.SetProgress(m_pProgress.get());
+    connect(m_pForm, &CZellView::generationFailed, this, [this](const QString& strPath, const QString& strReason) {
+        ShowFailure(QStringLiteral("字模数据无法写入"), strPath, strReason);
+    });
+}
+
+CMainFrame::~CMainFrame()
+{
+    m_doc.SetProgress(nullptr);
+    m_doc.RemoveView(m_pOutput);
+    m_doc.RemoveView(m_pTree);
+    m_doc.RemoveView(m_pForm);
+}
+
+void CMainFrame::CreateClient()
+{
+    m_pMainSplitter = new QSplitter(Qt::Vertical, this);
+    m_pMainSplitter->setObjectName(QStringLiteral("mainSplitter"));
+    m_pTopSplitter = new QSplitter(Qt::Horizontal, m_pMainSplitter);
+    m_pTopSplitter->setObjectName(QStringLiteral("topSplitter"));
+
+    // Attach order decides the order of updates: output, tree, form.
+    m_pOutput = new COutputFormView(m_doc);
+    m_pTree = new CHZTreeView(m_doc);
+    m_pForm = new CZellView(m_doc);
+    m_doc.AddView(m_pOutput);
+    m_doc.AddView(m_pTree);
+    m_doc.AddView(m_pForm);
+
+    m_pTopSplitter->addWidget(m_pTree);
+    m_pTopSplitter->addWidget(m_pForm);
+    m_pTree->setMinimumWidth(80);
+    m_pForm->setMinimumWidth(100);
+    m_pTopSplitter->setStretchFactor(1, 1);
+    m_pTopSplitter->setSizes({kTreeWidth, kFormWidth});
+
+    m_pMainSplitter->addWidget(m_pTopSplitter);
+    m_pMainSplitter->addWidget(m_pOutput);
+    m_pTopSplitter->setMinimumHeight(kTopRowMinimum);
+    m_pMainSplitter->setStretchFactor(1, 1);
+    m_pMainSplitter->setSizes({kTopRowHeight, kTopRowHeight});
+    setCentralWidget(m_pMainSplitter);
+}
+
+QAction* CMainFrame::AddCommand(QMenu* pMenu, const QString& strText, const QString& strPrompt,
+                                const QString& strTip, const char* pszName)
+{
+    QAction* pAction = pMenu->addAction(strText);
+    pAction->setObjectName(QString::fromLatin1(pszName));
+    pAction->setStatusTip(strPrompt);
+    pAction->setToolTip(strTip);
+    return pAction;
+}
+
+void CMainFrame::CreateMenus()
+{
+    QMenu* pFile = menuBar()->addMenu(QStringLiteral("文件(&F)"));
+    QAction* pOpen = AddCommand(pFile, QStringLiteral("打开(&O)..."), QStringLiteral("打开待取模文件"),
+                                QStringLiteral("打开"), "actionOpen");
+    pOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(pOpen, &QAction::triggered, this, &CMainFrame::OnFileOpen);
+    QAction* pSaveAs = AddCommand(pFile, QStringLiteral("另存为(&A)..."), QStringLiteral("保存字模数据"),
+                                  QStringLiteral("另存为"), "actionSaveAs");
+    connect(pSaveAs, &QAction::triggered, this, &CMainFrame::OnFileSaveAs);
+    pFile->addSeparator();
+    QAction* pExit =
+        AddCommand(pFile, QStringLiteral("退出(&X)"), QStringLiteral("退出Zell"), QStringLiteral("退出"), "actionExit");
+    connect(pExit, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* pCommand = menuBar()->addMenu(QStringLiteral("命令"));
+    QAction* pOutput = AddCommand(pCommand, QStringLiteral("输出"), QStringLiteral("生成字模数据"),
+                                  QStringLiteral("输出"), "actionOutput");
+    connect(pOutput, &QAction::triggered, this, &CMainFrame::OnGlyphOutput);
+
+    QMenu* pView = menuBar()->addMenu(QStringLiteral("查看(&V)"));
+    QAction* pStatus = AddCommand(pView, QStringLiteral("状态栏(&S)"), QStringLiteral("显示或隐藏状态栏"),
+                                  QStringLiteral("显隐状态栏"), "actionStatusBar");
+    pStatus->setCheckable(true);
+    pStatus->setChecked(true);
+    connect(pStatus, &QAction::toggled, this, [this](bool bOn) { m_pStatusBar->setVisible(bOn); });
+
+    QMenu* pHelp = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+    QAction* pAbout = AddCommand(pHelp, QStringLiteral("关于 Zell(&A)..."), QStringLiteral("显示程序信息，版本号和版权"),
+                                 QStringLiteral("关于"), "actionAbout");
+    connect(pAbout, &QAction::triggered, this, &CMainFrame::OnAppAbout);
+}
+
+void CMainFrame::CreateToolBar()
+{
+    m_pToolBar = new CImageToolBar(this);
+    m_pToolBar->setObjectName(QStringLiteral("toolBar"));
+    m_pToolBar->setMovable(false);
+    m_pToolBar->setFloatable(false);
+    addToolBar(Qt::TopToolBarArea, m_pToolBar);
+    const QString strip = CImageToolBar::DefaultStrip();
+    m_pToolBar->SetToolBarImages(CImageToolBar::kButtonWidth, strip, strip, strip);
+    connect(m_pToolBar, &CImageToolBar::openRequested, this, &CMainFrame::OnFileOpen);
+    connect(m_pToolBar, &CImageToolBar::saveAsRequested, this, &CMainFrame::OnFileSaveAs);
+    connect(m_pToolBar, &CImageToolBar::outputRequested, this, &CMainFrame::OnGlyphOutput);
+    connect(m_pToolBar, &CImageToolBar::aboutRequested, this, &CMainFrame::OnAppAbout);
+    connect(m_pToolBar, &CImageToolBar::exitRequested, this, &QWidget::close);
+}
+
+void CMainFrame::CreateStatusBar()
+{
+    m_pStatusBar = new CStatusBar(this);
+    m_pStatusBar->setObjectName(QStringLiteral("statusBar"));
+    setStatusBar(m_pStatusBar);
+    new LockIndicators(m_pStatusBar);
+}
+
+void CMainFrame::CreatePaneKeys()
+{
+    // F6 and Shift+F6 move between the three panes; the keys that have no
+    // command (Ctrl+N, the edit keys) are left to the focused control.
+    auto* pNext = new QShortcut(QKeySequence(Qt::Key_F6), this);
+    connect(pNext, &QShortcut::activated, this, [this] { SwitchPane(1); });
+    auto* pPrev = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6), this);
+    connect(pPrev, &QShortcut::activated, this, [this] { SwitchPane(-1); });
+}
+
+void CMainFrame::SwitchPane(int nDelta)
+{
+    QWidget* panes[] = {m_pTree, m_pForm, m_pOutput};
+    int nCurrent = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (panes[i]->isAncestorOf(QApplication::focusWidget()) || panes[i] == QApplication::focusWidget())
+            nCurrent = i;
+    }
+    const int nNext = (nCurrent + nDelta + 3) % 3;
+    panes[nNext]->setFocus(Qt::TabFocusReason);
+}
+
+void CMainFrame::OnInitialUpdate()
+{
+    m_pOutput->OnInitialUpdate();
+    m_pTree->OnInitialUpdate();
+    m_pForm->OnInitialUpdate();
+    m_pTree->setFocus(Qt::OtherFocusReason);
+}
+
+void CMainFrame::OnFileOpen()
+{
+    CBmpDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    OpenPath(dialog.selectedFiles().constFirst());
+}
+
+void CMainFrame::OpenPath(const QString& strPath)
+{
+    const Outcome outcome = m_doc.OnFileOpen(strPath.toStdString());
+    if (outcome.kind == Outcome::Beep)
+        QApplication::beep();
+}
+
+void CMainFrame::OnFileSaveAs()
+{
+    QFileDialog dialog(this, QStringLiteral("另存为"));
+    dialog.setObjectName(QStringLiteral("saveAsDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(QString::fromUtf8(kSaveFilter).split(QStringLiteral(";;")));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const Outcome outcome = m_doc.OnFileSaveAs(dialog.selectedFiles().constFirst().toStdString());
+    if (!outcome.Ok())
+        ShowFailure(QStringLiteral("字模数据无法保存到"), QString::fromStdString(outcome.strPath),
+                    QString::fromStdString(outcome.strReason));
+}
+
+void CMainFrame::ShowFailure(const QString& strWhat, const QString& strPath, const QString& strReason)
+{
+    QMessageBox::warning(this, windowTitle(), QStringLiteral("%1 %2：\n%3").arg(strWhat, strPath, strReason));
+}
+
+void CMainFrame::OnGlyphOutput()
+{
+    m_doc.OnGlyphOutput();
+}
+
+void CMainFrame::OnAppAbout()
+{
+    CAboutDialog dialog(this);
+    dialog.exec();
+}

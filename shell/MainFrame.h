@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <memory>
+
+class CHZTreeView;
+class CImageToolBar;
+class COutputFormView;
+class CStatusBar;
+class CStatusProgress;
+class CZellDoc;
+class CZellView;
+class QAction;
+class QSplitter;
+
+// The main window: menu, toolbar, status bar, and the tree beside the
+// settings form above the output text. Its commands hand what the user
+// chose to the document and show the outcome.
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit CMainFrame(CZellDoc& doc, QWidget* pParent = nullptr);
+    ~CMainFrame() override;
+
+    // Sends each view its initial update and makes the tree the active view.
+    void OnInitialUpdate();
+
+    // The document's commands, as the menu, toolbar and keys reach them.
+    void OnFileOpen();
+    void OnFileSaveAs();
+    void OnGlyphOutput();
+    void OnAppAbout();
+    // Opens a chosen path like File > Open and shows what went wrong.
+    void OpenPath(const QString& strPath);
+
+    CHZTreeView* Tree() const { return m_pTree; }
+    CZellView* Form() const { return m_pForm; }
+    COutputFormView* Output() const { return m_pOutput; }
+    CStatusBar* StatusBar() const { return m_pStatusBar; }
+    CImageToolBar* ToolBar() const { return m_pToolBar; }
+
+private:
+    void CreateClient();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateStatusBar();
+    void CreatePaneKeys();
+    QAction* AddCommand(QMenu* pMenu, const QString& strText, const QString& strPrompt, const QString& strTip,
+                        const char* pszName);
+    void ShowFailure(const QString& strWhat, const QString& strPath, const QString& strReason);
+    void SwitchPane(int nDelta);
+
+    CZellDoc& m_doc;
+    CStatusBar* m_pStatusBar = nullptr;
+    QSplitter* m_pTopSplitter = nullptr;
+    QSplitter* m_pMainSplitter = nullptr;
+    CImageToolBar* m_pToolBar = nullptr;
+    COutputFormView* m_pOutput = nullptr;
+    CHZTreeView* m_pTree = nullptr;
+    CZellView* m_pForm = nullptr;
+    std::unique_ptr<CStatusProgress> m_pProgress;
+};

@@ -1,0 +1,75 @@
+// Drives the window through a typical session and saves a PNG of each
+// state: start-up, an opened text, a selected character, a bitmap, an
+// Output, the about box and the open dialog. Run by scripts/screenshots
+// under Xvfb.
+
+#include "dialogs/BmpDialog.h"
+#include "document/ZellDoc.h"
+#include "shell/AboutDialog.h"
+#include "shell/MainFrame.h"
+#include "shell/ZellApp.h"
+
+#include <QDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <cstdio>
+
+namespace {
+
+void Shoot(QWidget* pWidget, const QString& strFile)
+{
+    QTest::qWait(300);
+    if (!pWidget->grab().save(strFile))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(strFile));
+    else
+        std::printf("%s\n", qPrintable(strFile));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: zell-screenshots OUTPUT_DIR EXAMPLES_DIR\n");
+        return 2;
+    }
+    const QString outDir = QString::fromLocal8Bit(argv[1]);
+    const QString examples = QString::fromLocal8Bit(argv[2]);
+    int nAppArgs = 1;
+    CZellApp app(nAppArgs, argv);
+    QDir().mkpath(outDir);
+    if (!app.InitInstance())
+        return 1;
+    CMainFrame* pFrame = app.MainFrame();
+    Shoot(pFrame, outDir + "/1-start.png");
+
+    pFrame->OpenPath(examples + "/sample.txt");
+    Shoot(pFrame, outDir + "/2-text-opened.png");
+
+    auto* pTree = pFrame->findChild<QTreeWidget*>(QStringLiteral("charTree"));
+    if (pTree && pTree->topLevelItem(0) && pTree->topLevelItem(0)->childCount() > 5)
+        pTree->setCurrentItem(pTree->topLevelItem(0)->child(5));
+    Shoot(pFrame, outDir + "/3-character-selected.png");
+
+    pFrame->OnGlyphOutput();
+    Shoot(pFrame, outDir + "/4-output.png");
+
+    pFrame->OpenPath(examples + "/sample.bmp");
+    Shoot(pFrame, outDir + "/5-bitmap.png");
+    pFrame->OnGlyphOutput();
+    Shoot(pFrame, outDir + "/6-bitmap-output.png");
+
+    CAboutDialog about(pFrame);
+    about.show();
+    Shoot(&about, outDir + "/7-about.png");
+    about.close();
+
+    CBmpDialog open(pFrame);
+    open.setDirectory(examples);
+    open.show();
+    open.selectFile(examples + "/sample.bmp");
+    Shoot(&open, outDir + "/8-open-dialog.png");
+    open.close();
+    return 0;
+}
