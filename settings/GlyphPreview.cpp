@@ -1,0 +1,131 @@
+#include "settings/GlyphPreview.h"
+
+#include <QImage>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+// The resources sit in a static library: referencing their initialiser
+// keeps the linker from dropping them. Outside any namespace, as the
+// macro's extern declaration requires.
+static void InitDotResources()
+{
+    static const bool bDone = [] {
+        Q_INIT_RESOURCE(settings);
+        return true;
+    }();
+    (void)bDone;
+}
+
+CGlyphPreview::CGlyphPreview(QWidget* pParent) : QFrame(pParent)
+{
+    InitDotResources();
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(kEdge);
+    // The background is painted with the dots, never erased beforehand.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAutoFillBackground(false);
+}
+
+void CGlyphPreview::SetDotStyle(int nStyle)
+{
+    struct Style {
+        int nSide;
+        const char* pszBitmap;
+    };
+    const Style style = nStyle == 0   ? Style{12, ":/dots/dot132.bmp"}
+                        : nStyle == 2 ? Style{6, ":/dots/dot130.bmp"}
+                        : nStyle == 3 ? Style{3, ":/dots/dot131.bmp"}
+                                      : Style{21, ":/dots/dot133.bmp"};
+    m_strDotBitmap = QString::fromLatin1(style.pszBitmap);
+    m_nDotWidth = style.nSide;
+    m_nDotHeight = style.nSide;
+}
+
+void CGlyphPreview::SetRows(int nRows)
+{
+    m_nRows = std::max(nRows, 0);
+}
+
+void CGlyphPreview::SetColumns(int nColumns)
+{
+    m_nColumns = std::max(nColumns, 0);
+}
+
+void CGlyphPreview::SetColors(const QColor& clrBack, const QColor& clrOn, const QColor& clrOff)
+{
+    m_clrBack = clrBack;
+    m_clrOn = clrOn;
+    m_clrOff = clrOff;
+    update();
+}
+
+void CGlyphPreview::FitToMatrix()
+{
+    resize(m_nDotWidth * m_nColumns + 2 * kEdge, m_nDotHeight * m_nRows + 2 * kEdge);
+    raise();
+}
+
+int CGlyphPreview::SetMatrix(const std::uint8_t* pDots)
+{
+    const std::size_t nCount = static_cast<std::size_t>(m_nColumns) * static_cast<std::size_t>(m_nRows);
+    if (pDots)
+        m_dots.assign(pDots, pDots + nCount);
+    else
+        m_dots.assign(nCount, 0);
+    update();
+    return static_cast<int>(nCount);
+}
+
+QImage CGlyphPreview::MappedDotBitmap() const
+{
+    QImage image(m_strDotBitmap);
+    if (image.isNull())
+        return image;
+    image = image.convertToFormat(QImage::Format_RGB32);
+    const QRgb black = qRgb(0, 0, 0);
+    const QRgb lightGrey = qRgb(192, 192, 192);
+    const QRgb red = qRgb(255, 0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        QRgb* pLine = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = pLine[x] | 0xFF000000u;
+            if (pixel == red)
+                pLine[x] = m_clrOn.rgb();
+            else if (pixel == lightGrey)
+                pLine[x] = m_clrOff.rgb();
+            else if (pixel == black)
+                pLine[x] = m_clrBack.rgb();
+        }
+    }
+    return image;
+}
+
+void CGlyphPreview::paintEvent(QPaintEvent* pEvent)
+{
+    QPainter painter(this);
+    drawFrame(&painter);
+    const QRect client = contentsRect();
+    painter.setClipRect(client.intersected(pEvent->rect()));
+    painter.fillRect(client, m_clrBack);
+
+    const QImage dots = MappedDotBitmap();
+    if (dots.isNull() || m_nDotWidth <= 0 || m_nDotHeight <= 0 ||
+        m_dots.size() < static_cast<std::size_t>(m_nColumns) * static_cast<std::size_t>(m_nRows))
+        return;
+    // Only the dots inside the exposed area: a large bitmap source makes a
+    // control far bigger than what is visible.
+    const QRect exposed = pEvent->rect().translated(-client.topLeft());
+    const int nFirstRow = std::max(exposed.top() / m_nDotHeight, 0);
+    const int nLastRow = std::min(exposed.bottom() / m_nDotHeight, m_nRows - 1);
+    const int nFirstColumn = std::max(exposed.left() / m_nDotWidth, 0);
+    const int nLastColumn = std::min(exposed.right() / m_nDotWidth, m_nColumns - 1);
+    for (int r = nFirstRow; r <= nLastRow; ++r) {
+        for (int c = nFirstColumn; c <= nLastColumn; ++c) {
+            const int nImage = m_dots[static_cast<std::size_t>(r) * m_nColumns + c] ? 1 : 0;
+            painter.drawImage(client.left() + c * m_nDotWidth, client.top() + r * m_nDotHeight, dots,
+                              nImage * m_nDotWidth, 0, m_nDotWidth, m_nDotHeight);
+        }
+    }
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+// A glyph matrix shown magnified: every dot is a small square drawn from a
+// two-image dot bitmap (unlit, lit) whose colours are replaced at paint
+// time. The control keeps its own copy of the matrix and sizes itself to it.
+class CGlyphPreview : public QFrame {
+    Q_OBJECT
+public:
+    explicit CGlyphPreview(QWidget* pParent = nullptr);
+
+    // 0: 12 x 12 dots, 2: 6 x 6, 3: 3 x 3, anything else 21 x 21.
+    void SetDotStyle(int nStyle);
+    // Sizes take effect at the next SetMatrix; negative sizes count as 0.
+    void SetRows(int nRows);
+    void SetColumns(int nColumns);
+    void SetColors(const QColor& clrBack, const QColor& clrOn, const QColor& clrOff);
+    // The client area becomes exactly the magnified matrix, inside a 2-pixel
+    // edge on each side.
+    void FitToMatrix();
+    // Copies columns x rows bytes (non-zero = lit) and repaints; returns the
+    // byte count. A null pDots shows every dot unlit.
+    int SetMatrix(const std::uint8_t* pDots);
+
+    int Rows() const { return m_nRows; }
+    int Columns() const { return m_nColumns; }
+    int DotWidth() const { return m_nDotWidth; }
+    int DotHeight() const { return m_nDotHeight; }
+    const std::vector<std::uint8_t>& Dots() const { return m_dots; }
+
+    static constexpr int kEdge = 2;
+
+protected:
+    void paintEvent(QPaintEvent* pEvent) override;
+
+private:
+    QImage MappedDotBitmap() const;
+
+    std::vector<std::uint8_t> m_dots;
+    int m_nColumns = 0;
+    int m_nRows = 0;
+    QColor m_clrOff;
+    QColor m_clrOn;
+    QColor m_clrBack;
+    QString m_strDotBitmap;
+    int m_nDotWidth = 0;
+    int m_nDotHeight = 0;
+};

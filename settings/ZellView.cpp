@@ -1,0 +1,357 @@
+#include "settings/ZellView.h"
+
+#include "document/ZellDoc.h"
+#include "platform/Cp936.h"
+#include "settings/DataExchange.h"
+#include "settings/FontCombo.h"
+#include "settings/GlyphPreview.h"
+#include "shell/DialogUnits.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Closed combo boxes and edits stand 14 units high.
+constexpr int kFieldHeight = 14;
+
+const QColor kPreviewBack(165, 181, 66);
+const QColor kPreviewOn(0, 0, 0);
+const QColor kPreviewOff(148, 156, 66);
+constexpr int kPreviewDotStyle = 3;
+constexpr int kStartCell = 16;
+
+// Frames and labels sit behind the controls they frame and take no input.
+void AddFrame(QWidget* pParent, const QString& strTitle, const QRect& rect)
+{
+    auto* pGroup = new QGroupBox(strTitle, pParent);
+    pGroup->setGeometry(rect);
+    pGroup->setAttribute(Qt::WA_TransparentForMouseEvents);
+    pGroup->setFocusPolicy(Qt::NoFocus);
+    pGroup->lower();
+}
+
+void AddLabel(QWidget* pParent, const QString& strText, const QRect& rect)
+{
+    auto* pLabel = new QLabel(strText, pParent);
+    pLabel->setGeometry(rect);
+    pLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+template <class Widget>
+Widget* Place(Widget* pWidget, const QRect& rect, const char* pszName)
+{
+    pWidget->setGeometry(rect);
+    pWidget->setObjectName(QString::fromLatin1(pszName));
+    return pWidget;
+}
+
+QString SizeText(int cx, int cy)
+{
+    return QStringLiteral("%1*%2").arg(cx).arg(cy);
+}
+
+int ClampCell(int n)
+{
+    return std::clamp(n, 1, kMaxCellSide);
+}
+
+}  // namespace
+
+CZellView::CZellView(CZellDoc& doc, QWidget* pParent) : QWidget(pParent), m_doc(doc)
+{
+    setFont(QFont(QStringLiteral("宋体"), 9));
+    resize(DialogRect(0, 0, 365, 206).size());
+    // Controls in tab order.
+    CreateCellControls();
+    CreateFontNameAndSize();
+    CreateScanOrderControls();
+    CreateFontOptions();
+    CreateAlignControls();
+    ConnectControls();
+}
+
+CZellView::~CZellView()
+{
+    // Closing the window takes the focus out of the size box while the
+    // children still live; its slot must not run on a half-destroyed form.
+    for (QObject* pChild : findChildren<QObject*>())
+        pChild->disconnect(this);
+}
+
+void CZellView::CreateCellControls()
+{
+    auto makeCellField = [this](const QRect& rect, const char* pszName) {
+        auto* pSpin = Place(new QSpinBox(this), rect, pszName);
+        pSpin->setRange(1, kMaxCellSide);
+        return pSpin;
+    };
+    m_spinWidth = makeCellField(DialogRect(145, 47, 31, kFieldHeight), "cellWidth");
+    m_spinHeight = makeCellField(DialogRect(185, 47, 31, kFieldHeight), "cellHeight");
+    m_preview = Place(new CGlyphPreview(this), DialogRect(230, 21, 108, 80), "preview");
+}
+
+void CZellView::CreateFontNameAndSize()
+{
+    m_cbFont = Place(new CFontCombo(this), DialogRect(15, 34, 86, kFieldHeight), "fontName");
+
+    m_cbSize = Place(new QComboBox(this), DialogRect(51, 57, 48, kFieldHeight), "fontSize");
+    m_cbSize->setEditable(true);
+    m_cbSize->setInsertPolicy(QComboBox::NoInsert);
+    // Inline completion would turn a typed "8" into "80".
+    m_cbSize->setCompleter(nullptr);
+
+    m_cbSize->addItems({"12", "16", "24", "32", "40", "48", "56", "64", "72", "80", "88", "96"});
+}
+
+void CZellView::CreateScanOrderControls()
+{
+    AddFrame(this, QStringLiteral("方向设置"), DialogRect(7, 132, 109, 67));
+    static const char* const kTexts[] = {"横向取模，高位在左", "横向取模，高位在右", "纵向取模，高位在上",
+                                         "纵向取模，高位在下"};
+    static const QRect kRects[] = {DialogRect(18, 148, 84, 10), DialogRect(18, 160, 84, 10), DialogRect(18, 172, 84, 10),
+                                   DialogRect(18, 184, 84, 10)};
+    m_groupScanOrder = CreateRadioGroup(kTexts, kRects, "scanOrder");
+}
+
+void CZellView::CreateFontOptions()
+{
+    AddFrame(this, QStringLiteral("字体设置"), DialogRect(7, 7, 107, 113));
+    m_checkStrikeOut = Place(new QCheckBox(QStringLiteral("删除线"), this), DialogRect(14, 101, 39, 10), "strikeOut");
+    m_checkUnderline = Place(new QCheckBox(QStringLiteral("下划线"), this), DialogRect(61, 102, 39, 10), "underline");
+    m_cbWeight = Place(new QComboBox(this), DialogRect(51, 77, 48, kFieldHeight), "fontWeight");
+    for (int i = 0; i <= 9; ++i)
+        m_cbWeight->addItem(QString::number(i));
+    m_editDefaultSize = Place(new QLineEdit(this), DialogRect(157, 27, 40, kFieldHeight), "measuredSize");
+    m_editDefaultSize->setReadOnly(true);
+    AddLabel(this, QStringLiteral("点阵数"), DialogRect(18, 61, 25, 8));
+    AddFrame(this, QStringLiteral("尺寸设置"), DialogRect(117, 13, 107, 52));
+    AddLabel(this, QStringLiteral("默认"), DialogRect(126, 31, 17, 8));
+    AddLabel(this, QStringLiteral("取模"), DialogRect(125, 51, 17, 8));
+    AddLabel(this, QStringLiteral("*"), DialogRect(177, 51, 8, 8));
+}
+
+void CZellView::CreateAlignControls()
+{
+    AddFrame(this, QStringLiteral("对齐设置"), DialogRect(118, 69, 107, 40));
+    static const char* const kTexts[] = {"左上", "左下", "右上", "右下"};
+    static const QRect kRects[] = {DialogRect(124, 81, 32, 10), DialogRect(124, 93, 32, 10), DialogRect(171, 81, 32, 10),
+                                   DialogRect(171, 93, 32, 10)};
+    m_groupAlign = CreateRadioGroup(kTexts, kRects, "align");
+
+    AddLabel(this, QStringLiteral("字体"), DialogRect(19, 20, 17, 8));
+    m_checkIncludeAt = Place(new QCheckBox(QStringLiteral("包括@"), this), DialogRect(49, 20, 36, 10), "includeVertical");
+    AddLabel(this, QStringLiteral("字重"), DialogRect(22, 79, 17, 8));
+}
+
+QButtonGroup* CZellView::CreateRadioGroup(const char* const* ppszTexts, const QRect* pRects, const char* pszName)
+{
+    auto* pGroup = new QButtonGroup(this);
+    for (int i = 0; i < 4; ++i) {
+        const QByteArray name = QByteArray(pszName) + QByteArray::number(i);
+        auto* pButton = Place(new QRadioButton(QString::fromUtf8(ppszTexts[i]), this), pRects[i], name.constData());
+        pGroup->addButton(pButton, i);
+    }
+    return pGroup;
+}
+
+void CZellView::ConnectControls()
+{
+    connect(m_cbFont, &QComboBox::currentIndexChanged, this, &CZellView::OnSelchangeFontName);
+    connect(m_checkStrikeOut, &QCheckBox::clicked, this, &CZellView::OnOptionChanged);
+    connect(m_checkUnderline, &QCheckBox::clicked, this, &CZellView::OnOptionChanged);
+    connect(m_cbWeight, &QComboBox::currentIndexChanged, this, &CZellView::OnOptionChanged);
+    connect(m_cbSize, &QComboBox::activated, this, &CZellView::OnSelchangeFontSize);
+    connect(m_cbSize->lineEdit(), &QLineEdit::editingFinished, this, &CZellView::OnKillfocusFontSize);
+    connect(m_groupScanOrder, &QButtonGroup::idClicked, this, &CZellView::OnOptionChanged);
+    connect(m_groupAlign, &QButtonGroup::idClicked, this, &CZellView::OnOptionChanged);
+    // Every keystroke in a cell field applies at once.
+    connect(m_spinWidth, &QSpinBox::valueChanged, this, &CZellView::OnOptionChanged);
+    connect(m_spinHeight, &QSpinBox::valueChanged, this, &CZellView::OnOptionChanged);
+    connect(m_checkIncludeAt, &QCheckBox::clicked, this, &CZellView::OnIncludeVertical);
+}
+
+void CZellView::UpdateData(bool bSave)
+{
+    // The controls themselves are bound once, at construction.
+    DataExchange::Check(bSave, m_checkStrikeOut, m_bStrikeOut);
+    DataExchange::Check(bSave, m_checkUnderline, m_bUnderline);
+    DataExchange::ComboIndex(bSave, m_cbWeight, m_nWeight);
+    DataExchange::ComboText(bSave, m_cbSize, m_strSize);
+    DataExchange::Radio(bSave, m_groupScanOrder, m_nScanOrder);
+    DataExchange::Text(bSave, m_editDefaultSize, m_strDefaultSize);
+    DataExchange::Radio(bSave, m_groupAlign, m_nAlign);
+    DataExchange::Int(bSave, m_spinWidth, m_nCellWidth, 1, kMaxCellSide);
+    DataExchange::Int(bSave, m_spinHeight, m_nCellHeight, 1, kMaxCellSide);
+    DataExchange::Check(bSave, m_checkIncludeAt, m_bIncludeAt);
+}
+
+void CZellView::OnInitialUpdate()
+{
+    UpdateData(false);
+    // The first-update guard is still down: this applies nothing.
+    OnUpdate(nullptr);
+
+    m_preview->SetDotStyle(kPreviewDotStyle);
+    m_preview->SetRows(kStartCell);
+    m_preview->SetColumns(kStartCell);
+    m_preview->SetColors(kPreviewBack, kPreviewOn, kPreviewOff);
+    m_preview->FitToMatrix();
+
+    const int nFace = m_cbFont->findText(QStringLiteral("宋体"), Qt::MatchStartsWith);
+    if (nFace >= 0) {
+        const QSignalBlocker blocker(m_cbFont);
+        m_cbFont->setCurrentIndex(nFace);
+    }
+    m_strFaceName = QStringLiteral("宋体");
+
+    m_spinWidth->setValue(kStartCell);
+    m_spinHeight->setValue(kStartCell);
+    UpdateData(true);
+
+    // The preview renderer has no font yet, so this shows unlit dots only.
+    m_nPreviewWidth = m_nCellWidth;
+    m_nPreviewHeight = m_nCellHeight;
+    m_previewRenderer.SetCell(m_nPreviewWidth, m_nPreviewHeight, m_nAlign);
+    RenderPreview(m_doc.m_strCurChar.c_str());
+    m_bInitialized = true;
+}
+
+void CZellView::OnUpdate(IDocView*)
+{
+    // The size box counts as typed, even before it loses the focus (the
+    // transfer reads its text); the cell fields keep what the user typed,
+    // so the run writes the cell the preview shows. A bitmap source shows
+    // its own size instead.
+    ApplySettings();
+    const Outcome outcome = m_doc.RunPendingGeneration();
+    if (outcome.kind == Outcome::Failed)
+        emit generationFailed(QString::fromStdString(outcome.strPath),
+                              QString::fromStdString(outcome.strReason));
+}
+
+GlyphSettings CZellView::FormSettings() const
+{
+    GlyphSettings settings;
+    settings.strFaceName = Utf8ToCp936(m_strFaceName.toStdString());
+    settings.nSize = LeadingInt(m_strSize);
+    settings.nWeightIndex = std::clamp(m_nWeight, 0, 9);
+    settings.bUnderline = m_bUnderline;
+    settings.bStrikeOut = m_bStrikeOut;
+    settings.nCellWidth = m_nCellWidth;
+    settings.nCellHeight = m_nCellHeight;
+    settings.nAlign = m_nAlign;
+    settings.nScanOrder = m_nScanOrder;
+    return settings;
+}
+
+void CZellView::ApplySettings()
+{
+    if (!m_bInitialized)
+        return;
+    UpdateData(true);
+    if (m_doc.m_nSourceKind == CZellDoc::kSourceBitmap) {
+        // Only alignment and scan order reach the document; the font stays.
+        m_doc.ApplyGlyphSettings(FormSettings());
+        ShowBitmapSize();
+        ShowBitmapPreview();
+        return;
+    }
+    m_nCellWidth = ClampCell(m_nCellWidth);
+    m_nCellHeight = ClampCell(m_nCellHeight);
+    m_doc.ApplyGlyphSettings(FormSettings());
+
+    const TextExtent extent = m_previewRenderer.Measure(&m_doc.m_font);
+    m_nMeasuredWidth = extent.cx;
+    m_nMeasuredHeight = extent.cy;
+    m_nPreviewWidth = m_nCellWidth;
+    m_nPreviewHeight = m_nCellHeight;
+    m_previewRenderer.SetCell(m_nPreviewWidth, m_nPreviewHeight, m_nAlign);
+    m_strDefaultSize = SizeText(m_nMeasuredWidth, m_nMeasuredHeight);
+    UpdateData(false);
+
+    m_preview->SetDotStyle(kPreviewDotStyle);
+    m_preview->SetRows(m_nPreviewHeight);
+    m_preview->SetColumns(m_nPreviewWidth);
+    m_preview->FitToMatrix();
+    RenderPreview(m_doc.m_strCurChar.c_str());
+}
+
+void CZellView::RenderPreview(const char* lpszText)
+{
+    std::vector<std::uint8_t> dots(static_cast<std::size_t>(m_nPreviewWidth) *
+                                   static_cast<std::size_t>(m_nPreviewHeight));
+    m_previewRenderer.Render(lpszText, dots.data());
+    m_preview->SetMatrix(dots.data());
+}
+
+void CZellView::ShowBitmapSize()
+{
+    const int nWidth = m_doc.m_bmpImage.GetWidth();
+    const int nHeight = m_doc.m_bmpImage.GetHeight();
+    m_strDefaultSize = SizeText(nWidth, nHeight);
+    m_nCellWidth = nWidth;
+    m_nCellHeight = nHeight;
+    UpdateData(false);
+}
+
+void CZellView::ShowBitmapPreview()
+{
+    const int nWidth = m_doc.m_bmpImage.GetWidth();
+    const int nHeight = m_doc.m_bmpImage.GetHeight();
+    const std::uint8_t* pMatrix = m_doc.m_bmpImage.m_pMatrix.get();
+    // An empty picture keeps what the preview shows.
+    if (nWidth <= 0 || nHeight <= 0 || !pMatrix)
+        return;
+    m_preview->SetRows(nHeight);
+    m_preview->SetColumns(nWidth);
+    m_preview->FitToMatrix();
+    m_preview->SetMatrix(pMatrix);
+}
+
+void CZellView::OnSelchangeFontName()
+{
+    m_strFaceName = m_cbFont->currentText();
+    ApplySettings();
+}
+
+void CZellView::OnOptionChanged()
+{
+    ApplySettings();
+}
+
+void CZellView::OnSelchangeFontSize(int nIndex)
+{
+    TakeFontSize(m_cbSize->itemText(nIndex));
+}
+
+void CZellView::OnKillfocusFontSize()
+{
+    TakeFontSize(m_cbSize->currentText());
+}
+
+void CZellView::TakeFontSize(const QString& strSize)
+{
+    // The cell follows the font size: a square of the size in pixels.
+    m_strSize = strSize;
+    m_nCellWidth = ClampCell(LeadingInt(m_strSize));
+    m_nCellHeight = m_nCellWidth;
+    UpdateData(false);
+    ApplySettings();
+}
+
+void CZellView::OnIncludeVertical()
+{
+    UpdateData(true);
+    m_cbFont->SetIncludeVertical(m_bIncludeAt);
+}

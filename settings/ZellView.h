@@ -1,0 +1,98 @@
+#pragma once
+
+#include "document/DocView.h"
+#include "document/GlyphSettings.h"
+#include "engine/GlyphRenderer.h"
+
+#include <QString>
+#include <QWidget>
+
+class CFontCombo;
+class CGlyphPreview;
+class CZellDoc;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QRect;
+class QSpinBox;
+
+// The settings form: font name, size, weight and effects, cell size, scan
+// order and alignment. It keeps the document's settings and font current,
+// shows the reference character's measured size, previews the current
+// character (or the bitmap source) magnified, and runs the generation the
+// Output command requests.
+class CZellView : public QWidget, public IDocView {
+    Q_OBJECT
+public:
+    explicit CZellView(CZellDoc& doc, QWidget* pParent = nullptr);
+    ~CZellView() override;
+
+    // Called once by the frame after the views are attached.
+    void OnInitialUpdate();
+    void OnUpdate(IDocView* pSender) override;
+
+signals:
+    // A generation run this form started could not write or read back its
+    // file; path and reason are for a message box.
+    void generationFailed(const QString& strPath, const QString& strReason);
+
+private:
+    void CreateCellControls();
+    void CreateFontNameAndSize();
+    void CreateScanOrderControls();
+    void CreateFontOptions();
+    void CreateAlignControls();
+    void ConnectControls();
+    QButtonGroup* CreateRadioGroup(const char* const* ppszTexts, const QRect* pRects, const char* pszName);
+
+    // Moves every value between the controls and the members; bSave reads
+    // the controls.
+    void UpdateData(bool bSave);
+    // The one place that copies the form into the document and the preview.
+    void ApplySettings();
+    GlyphSettings FormSettings() const;
+    void RenderPreview(const char* lpszText);
+    void ShowBitmapSize();
+    void ShowBitmapPreview();
+
+    void OnSelchangeFontName();
+    void OnOptionChanged();
+    void OnSelchangeFontSize(int nIndex);
+    void OnKillfocusFontSize();
+    void TakeFontSize(const QString& strSize);
+    void OnIncludeVertical();
+
+    CZellDoc& m_doc;
+
+    QSpinBox* m_spinHeight = nullptr;
+    QSpinBox* m_spinWidth = nullptr;
+    QComboBox* m_cbSize = nullptr;
+    CFontCombo* m_cbFont = nullptr;
+    CGlyphPreview* m_preview = nullptr;
+    QCheckBox* m_checkIncludeAt = nullptr;
+    QCheckBox* m_checkStrikeOut = nullptr;
+    QCheckBox* m_checkUnderline = nullptr;
+    QComboBox* m_cbWeight = nullptr;
+    QLineEdit* m_editDefaultSize = nullptr;
+    QButtonGroup* m_groupScanOrder = nullptr;
+    QButtonGroup* m_groupAlign = nullptr;
+
+    bool m_bIncludeAt = false;
+    bool m_bStrikeOut = false;
+    bool m_bUnderline = false;
+    int m_nWeight = 4;
+    QString m_strSize = QStringLiteral("16");
+    int m_nScanOrder = 0;
+    QString m_strDefaultSize;
+    int m_nMeasuredWidth = 0;
+    int m_nMeasuredHeight = 0;
+    int m_nPreviewWidth = 0;
+    int m_nPreviewHeight = 0;
+    int m_nAlign = 0;
+    int m_nCellWidth = 0;
+    int m_nCellHeight = 0;
+    bool m_bInitialized = false;
+    QString m_strFaceName;
+    CGlyphRenderer m_previewRenderer;
+};

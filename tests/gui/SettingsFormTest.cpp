@@ -1,0 +1,403 @@
+#include "document/ZellDoc.h"
+#include "engine/GlyphRenderer.h"
+#include "platform/Cp936.h"
+#include "platform/FontMapper.h"
+#include "settings/FontCombo.h"
+#include "settings/GlyphPreview.h"
+#include "settings/ZellView.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// Readable failure messages.
+inline void PrintTo(const QString& str, std::ostream* pOut)
+{
+    *pOut << '"' << str.toStdString() << '"';
+}
+
+namespace {
+
+const std::string kSongTi = "\xCB\xCE\xCC\xE5";  // "宋体" in code page 936
+
+struct CountingProgress : IGenerationProgress {
+    int nRuns = 0;
+    void Begin(const std::string&, int) override { ++nRuns; }
+    void SetText(const std::string&) override {}
+    void StepIt() override {}
+    void End() override {}
+};
+
+// A 1-bit picture; palette index 0 is ink, so a set bit is background.
+void WriteBmp1(const std::string& strPath, int nWidth, const std::vector<std::string>& rows)
+{
+    const int nHeight = static_cast<int>(rows.size());
+    const int nStride = (nWidth + 31) / 32 * 4;
+    std::string bits;
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        std::string line(static_cast<std::size_t>(nStride), '\0');
+        for (int x = 0; x < nWidth; ++x) {
+            if ((*it)[static_cast<std::size_t>(x)] != '#')
+                line[static_cast<std::size_t>(x / 8)] |= static_cast<char>(0x80 >> (x % 8));
+        }
+        bits += line;
+    }
+    // The bitmap source takes no file that ends at the pixel data.
+    if (bits.empty())
+        bits.assign(4, '\0');
+    auto le = [](std::uint32_t v, int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i)
+            s += static_cast<char>((v >> (8 * i)) & 0xFF);
+        return s;
+    };
+    const std::uint32_t nOffset = 14 + 40 + 8;
+    std::ofstream file(strPath, std::ios::binary);
+    file << "BM" << le(nOffset + static_cast<std::uint32_t>(bits.size()), 4) << le(0, 4) << le(nOffset, 4)
+         << le(40, 4) << le(static_cast<std::uint32_t>(nWidth), 4) << le(static_cast<std::uint32_t>(nHeight), 4)
+         << le(1, 2) << le(1, 2) << le(0, 4) << le(static_cast<std::uint32_t>(bits.size()), 4) << le(0, 4)
+         << le(0, 4) << le(2, 4) << le(0, 4) << le(0, 4) << le(0xFFFFFF, 4) << bits;
+}
+
+class SettingsFormTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_doc.m_strWorkingFile = Path("temp.txt");
+        m_doc.SetProgress(&m_progress);
+        m_doc.AddView(&m_view);
+        m_view.OnInitialUpdate();
+        // Shown and active, so that focus moves as it does for the user.
+        m_view.show();
+        m_view.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_view));
+    }
+
+    void TearDown() override { g_bIncludeVertical = false; }
+
+    std::string Path(const char* pszName) const { return m_dir.filePath(QString::fromLatin1(pszName)).toStdString(); }
+
+    template <class Widget>
+    Widget* Find(const char* pszName)
+    {
+        Widget* pWidget = m_view.findChild<Widget*>(QString::fromLatin1(pszName));
+        EXPECT_NE(pWidget, nullptr) << pszName;
+        return pWidget;
+    }
+
+    void OpenText(const std::string& strCp936)
+    {
+        const std::string strPath = Path("chars.txt");
+        std::ofstream(strPath, std::ios::binary) << strCp936;
+        ASSERT_TRUE(m_doc.OnFileOpen(strPath).Ok());
+    }
+
+    // As the user picking an item from the list.
+    void ChooseSize(const char* pszSize)
+    {
+        QComboBox* pCombo = Find<QComboBox>("fontSize");
+        const int nIndex = pCombo->findText(QString::fromLatin1(pszSize));
+        ASSERT_GE(nIndex, 0);
+        pCombo->setCurrentIndex(nIndex);
+        emit pCombo->activated(nIndex);
+    }
+
+    // Replaces a field's text keystroke by keystroke, then moves the focus
+    // on to the alignment buttons.
+    void Type(QWidget* pWidget, QLineEdit* pEdit, const char* pszText)
+    {
+        pWidget->setFocus();
+        pEdit->selectAll();
+        QTest::keyClick(pWidget, Qt::Key_Delete);
+        QTest::keyClicks(pWidget, QString::fromLatin1(pszText));
+        Find<QWidget>("align0")->setFocus();
+    }
+
+    void TypeCell(const char* pszField, const char* pszText)
+    {
+        QSpinBox* pSpin = Find<QSpinBox>(pszField);
+        Type(pSpin, pSpin->findChild<QLineEdit*>(), pszText);
+    }
+
+    CGlyphPreview* Preview() { return Find<CGlyphPreview>("preview"); }
+
+    QString MeasuredText() { return Find<QLineEdit>("measuredSize")->text(); }
+
+    // What the generation run would render for the current character.
+    std::vector<std::uint8_t> DocumentGlyph()
+    {
+        CGlyphRenderer renderer;
+        renderer.Measure(&m_doc.m_font);
+        renderer.SetCell(m_doc.m_nCellWidth, m_doc.m_nCellHeight, m_doc.m_nAlign);
+        std::vector<std::uint8_t> dots(static_cast<std::size_t>(m_doc.m_nCellWidth * m_doc.m_nCellHeight));
+        renderer.Render(m_doc.m_strCurChar.c_str(), dots.data());
+        return dots;
+    }
+
+    void ExpectPreviewShowsCell(int nWidth, int nHeight)
+    {
+        EXPECT_EQ(m_doc.m_nCellWidth, nWidth);
+        EXPECT_EQ(m_doc.m_nCellHeight, nHeight);
+        EXPECT_EQ(Find<QSpinBox>("cellWidth")->value(), nWidth);
+        EXPECT_EQ(Find<QSpinBox>("cellHeight")->value(), nHeight);
+        EXPECT_EQ(Preview()->Columns(), nWidth);
+        EXPECT_EQ(Preview()->Rows(), nHeight);
+        EXPECT_EQ(Preview()->size(), QSize(3 * nWidth + 4, 3 * nHeight + 4));
+        EXPECT_EQ(Preview()->Dots(), DocumentGlyph());
+    }
+
+    QString ExpectedMeasure()
+    {
+        CGlyphRenderer renderer;
+        const TextExtent extent = renderer.Measure(&m_doc.m_font);
+        return QStringLiteral("%1*%2").arg(extent.cx).arg(extent.cy);
+    }
+
+    QTemporaryDir m_dir;
+    CZellDoc m_doc;
+    CountingProgress m_progress;
+    CZellView m_view{m_doc};
+};
+
+TEST_F(SettingsFormTest, StartsWithUnlitCellUntilTheFirstChange)
+{
+    EXPECT_EQ(Preview()->Rows(), 16);
+    EXPECT_EQ(Preview()->Columns(), 16);
+    EXPECT_EQ(Preview()->size(), QSize(52, 52));
+    EXPECT_EQ(std::count(Preview()->Dots().begin(), Preview()->Dots().end(), 0), 256);
+    EXPECT_EQ(MeasuredText(), QString());
+    EXPECT_EQ(Find<QComboBox>("fontSize")->currentText(), QStringLiteral("16"));
+    EXPECT_EQ(Find<QComboBox>("fontWeight")->currentText(), QStringLiteral("4"));
+
+    Find<QAbstractButton>("align0")->click();
+
+    EXPECT_EQ(m_doc.m_font.GetLogFont().strFaceName, kSongTi);
+    EXPECT_EQ(m_doc.m_font.GetLogFont().nHeight, 16);
+    EXPECT_EQ(m_doc.m_font.GetLogFont().nWeight, 400);
+    EXPECT_EQ(MeasuredText(), ExpectedMeasure());
+    if (FontMapper::Instance().Match(m_doc.m_font.GetLogFont()).strFamily == "AR PL SungtiL GB") {
+        EXPECT_EQ(MeasuredText(), QStringLiteral("16*16"));
+    }
+    ExpectPreviewShowsCell(16, 16);
+    EXPECT_GT(std::count(Preview()->Dots().begin(), Preview()->Dots().end(), 1), 0) << "the glyph is drawn";
+}
+
+TEST_F(SettingsFormTest, ChoosingASizeMakesASquareCellOfIt)
+{
+    ChooseSize("24");
+
+    EXPECT_EQ(m_doc.m_font.GetLogFont().nHeight, 24);
+    EXPECT_EQ(MeasuredText(), ExpectedMeasure());
+    ExpectPreviewShowsCell(24, 24);
+}
+
+TEST_F(SettingsFormTest, TypedCellSurvivesUpdatesAndIsWhatOutputWrites)
+{
+    OpenText("\xD3\xC0\xBA\xCD");  // 永和
+    TypeCell("cellWidth", "20");
+    TypeCell("cellHeight", "18");
+    ExpectPreviewShowsCell(20, 18);
+
+    m_doc.UpdateAllViews(nullptr);
+    ExpectPreviewShowsCell(20, 18);
+
+    m_doc.OnGlyphOutput();
+    ExpectPreviewShowsCell(20, 18);
+    EXPECT_NE(m_doc.m_strOutput.find("20*18"), std::string::npos) << m_doc.m_strOutput;
+}
+
+TEST_F(SettingsFormTest, CellFieldsTakeOnlyOneToFourHundred)
+{
+    TypeCell("cellWidth", "0");
+    TypeCell("cellHeight", "4000");
+    EXPECT_GE(m_doc.m_nCellWidth, 1);
+    EXPECT_LE(m_doc.m_nCellHeight, kMaxCellSide);
+    EXPECT_EQ(Find<QSpinBox>("cellWidth")->minimum(), 1);
+    EXPECT_EQ(Find<QSpinBox>("cellHeight")->maximum(), kMaxCellSide);
+}
+
+struct TypedSize {
+    const char* text;
+    int nFont;  // the font's em height that results
+    int nCell;
+};
+
+class TypedSizeTest : public SettingsFormTest, public testing::WithParamInterface<TypedSize> {};
+
+TEST_P(TypedSizeTest, TypedSizeStaysAsTypedAndSetsTheCell)
+{
+    const TypedSize& c = GetParam();
+    QComboBox* pCombo = Find<QComboBox>("fontSize");
+    Type(pCombo->lineEdit(), pCombo->lineEdit(), c.text);
+
+    EXPECT_EQ(pCombo->currentText(), QString::fromLatin1(c.text));
+    EXPECT_EQ(m_doc.m_font.GetLogFont().nHeight, c.nFont);
+    ExpectPreviewShowsCell(c.nCell, c.nCell);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TypedSizeTest,
+                         testing::Values(TypedSize{"8", 8, 8}, TypedSize{"20", 20, 20}, TypedSize{"24x", 24, 24},
+                                         TypedSize{"0", 1, 1}, TypedSize{"-3", 1, 1}, TypedSize{"abc", 1, 1},
+                                         TypedSize{"99999999999", kMaxCellSide, kMaxCellSide}));
+
+TEST_F(SettingsFormTest, SizeTypedButNotLeftCountsAtTheNextUpdateForTheFontOnly)
+{
+    OpenText("\xD3\xC0");
+    QComboBox* pCombo = Find<QComboBox>("fontSize");
+    pCombo->lineEdit()->setFocus();
+    pCombo->lineEdit()->selectAll();
+    QTest::keyClicks(pCombo->lineEdit(), QStringLiteral("12"));
+    ASSERT_TRUE(pCombo->lineEdit()->hasFocus());
+
+    m_doc.UpdateAllViews(nullptr);
+
+    EXPECT_EQ(m_doc.m_font.GetLogFont().nHeight, 12);
+    ExpectPreviewShowsCell(16, 16);
+}
+
+TEST_F(SettingsFormTest, FontOptionsScanOrderAndAlignmentReachTheDocument)
+{
+    Find<QComboBox>("fontWeight")->setCurrentIndex(7);
+    Find<QAbstractButton>("underline")->click();
+    Find<QAbstractButton>("strikeOut")->click();
+    Find<QAbstractButton>("scanOrder2")->click();
+    Find<QAbstractButton>("align3")->click();
+
+    const LogicalFont& font = m_doc.m_font.GetLogFont();
+    EXPECT_EQ(font.nWeight, 700);
+    EXPECT_TRUE(font.bUnderline);
+    EXPECT_TRUE(font.bStrikeOut);
+    EXPECT_EQ(m_doc.m_nScanOrder, 2);
+    EXPECT_EQ(m_doc.m_nAlign, 3);
+    ExpectPreviewShowsCell(16, 16);
+}
+
+TEST_F(SettingsFormTest, IncludeVerticalRefillKeepsTheFaceInUse)
+{
+    CFontCombo* pCombo = Find<CFontCombo>("fontName");
+    ASSERT_GE(pCombo->count(), 2);
+    const QString face = pCombo->itemText(pCombo->count() - 1);
+    pCombo->setCurrentIndex(pCombo->count() - 1);
+    EXPECT_EQ(m_doc.m_font.GetLogFont().strFaceName, Utf8ToCp936(face.toStdString()));
+
+    QAbstractButton* pInclude = Find<QAbstractButton>("includeVertical");
+    auto verticalCount = [pCombo] {
+        int n = 0;
+        for (int i = 0; i < pCombo->count(); ++i)
+            n += pCombo->itemText(i).startsWith(QLatin1Char('@'));
+        return n;
+    };
+    EXPECT_EQ(verticalCount(), 0);
+    for (bool bInclude : {true, false}) {
+        pInclude->click();
+        EXPECT_EQ(g_bIncludeVertical, bInclude);
+        EXPECT_EQ(verticalCount() > 0, bInclude);
+        EXPECT_EQ(pCombo->currentText(), face);
+        EXPECT_EQ(m_doc.m_font.GetLogFont().strFaceName, Utf8ToCp936(face.toStdString()));
+    }
+}
+
+TEST_F(SettingsFormTest, FaceListIsThePlatformsGb2312Faces)
+{
+    CFontCombo* pCombo = Find<CFontCombo>("fontName");
+    std::vector<std::string> listed;
+    for (int i = 0; i < pCombo->count(); ++i)
+        listed.push_back(Utf8ToCp936(pCombo->itemText(i).toStdString()));
+    std::vector<std::string> faces = FontMapper::Instance().ListGb2312Faces(false);
+    std::sort(listed.begin(), listed.end());
+    std::sort(faces.begin(), faces.end());
+    EXPECT_EQ(listed, faces);
+}
+
+TEST_F(SettingsFormTest, OutputStartsExactlyOneRun)
+{
+    OpenText("\xD3\xC0\xBA\xCD");
+    ChooseSize("24");
+    QSignalSpy failed(&m_view, &CZellView::generationFailed);
+
+    m_doc.OnGlyphOutput();
+
+    EXPECT_EQ(m_progress.nRuns, 1);
+    EXPECT_FALSE(m_doc.m_bGeneratePending);
+    EXPECT_EQ(failed.count(), 0);
+    std::ifstream file(m_doc.m_strWorkingFile, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, m_doc.m_strOutput);
+    EXPECT_NE(written.find("24*24"), std::string::npos);
+    ExpectPreviewShowsCell(24, 24);
+}
+
+TEST_F(SettingsFormTest, FailedRunIsSignalledOnce)
+{
+    OpenText("\xD3\xC0");
+    m_doc.m_strWorkingFile = Path("missing/temp.txt");
+    QSignalSpy failed(&m_view, &CZellView::generationFailed);
+
+    m_doc.OnGlyphOutput();
+
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_EQ(failed.at(0).at(0).toString().toStdString(), m_doc.m_strWorkingFile);
+    EXPECT_FALSE(failed.at(0).at(1).toString().isEmpty());
+}
+
+TEST_F(SettingsFormTest, BitmapSourceShowsItsSizeAndMatrix)
+{
+    ChooseSize("24");
+    const LogicalFont fontBefore = m_doc.m_font.GetLogFont();
+    const std::string strPath = Path("pic.bmp");
+    WriteBmp1(strPath, 10, {"#........#", ".########.", "#.#.#.#.#."});
+    ASSERT_TRUE(m_doc.OnFileOpen(strPath).Ok());
+
+    auto expectBitmap = [&] {
+        EXPECT_EQ(MeasuredText(), QStringLiteral("10*3"));
+        EXPECT_EQ(Find<QSpinBox>("cellWidth")->value(), 10);
+        EXPECT_EQ(Find<QSpinBox>("cellHeight")->value(), 3);
+        EXPECT_EQ(Preview()->Columns(), 10);
+        EXPECT_EQ(Preview()->Rows(), 3);
+        EXPECT_EQ(Preview()->size(), QSize(34, 13));
+        const std::uint8_t* pMatrix = m_doc.m_bmpImage.m_pMatrix.get();
+        ASSERT_NE(pMatrix, nullptr);
+        EXPECT_EQ(Preview()->Dots(), std::vector<std::uint8_t>(pMatrix, pMatrix + 30));
+        EXPECT_EQ(m_doc.m_font.GetLogFont(), fontBefore);
+    };
+    expectBitmap();
+    EXPECT_EQ(Preview()->Dots()[0], 1);
+    EXPECT_EQ(Preview()->Dots()[1], 0);
+
+    TypeCell("cellWidth", "5");
+    Find<QAbstractButton>("underline")->click();
+    Find<QAbstractButton>("scanOrder1")->click();
+    expectBitmap();
+    EXPECT_EQ(m_doc.m_nScanOrder, 1);
+}
+
+TEST_F(SettingsFormTest, EmptyBitmapKeepsWhatThePreviewShows)
+{
+    Find<QAbstractButton>("align0")->click();
+    const std::vector<std::uint8_t> shown = Preview()->Dots();
+    const std::string strPath = Path("empty.bmp");
+    WriteBmp1(strPath, 10, {});
+    ASSERT_TRUE(m_doc.OnFileOpen(strPath).Ok());
+
+    EXPECT_EQ(MeasuredText(), QStringLiteral("10*0"));
+    EXPECT_EQ(Find<QSpinBox>("cellHeight")->value(), 0);
+    EXPECT_EQ(Preview()->Rows(), 16);
+    EXPECT_EQ(Preview()->Columns(), 16);
+    EXPECT_EQ(Preview()->Dots(), shown);
+}
+
+}  // namespace
