@@ -1,14 +1,12 @@
 // Renders and packs the 6,763 GB2312 hanzi with the engine ("宋体" at 16
 // and 32 px) and times a bare FreeType loop over the same characters: load
-// with the engine's flags and rasterise into a buffer, nothing else.
+// with the engine's flags and rasterise into a cell, nothing else.
+#include "BareFreeType.h"
+
 #include "engine/GlyphRenderer.h"
 #include "engine/PackGlyph.h"
 #include "platform/Cp936.h"
 #include "platform/FontMapper.h"
-
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <chrono>
@@ -64,40 +62,16 @@ double EngineRate(const std::vector<std::string>& codes, int nPixels, std::size_
 
 double BareRate(const std::vector<std::string>& codes, const MatchedFace& matched, int nPixels, std::size_t& nInk)
 {
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    if (FT_Init_FreeType(&library) || FT_New_Face(library, matched.strFile.c_str(), matched.nIndex, &face))
-        return 0;
-    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(nPixels));
-    std::vector<FT_UInt> glyphs;
+    BareFreeType bare(matched.strFile, matched.nIndex, nPixels);
+    std::vector<unsigned> glyphs;
     for (const std::string& code : codes)
-        glyphs.push_back(FT_Get_Char_Index(face, Cp936ToCodePoints(code).at(0)));
-    std::vector<unsigned char> buffer;
-    const FT_Int32 nFlags = FT_LOAD_TARGET_MONO | FT_LOAD_NO_AUTOHINT | FT_LOAD_IGNORE_GLOBAL_ADVANCE_WIDTH;
-    const double dRate = Rate(codes.size(), [&] {
-        for (FT_UInt glyph : glyphs) {
-            if (FT_Load_Glyph(face, glyph, nFlags))
-                continue;
-            FT_Outline& outline = face->glyph->outline;
-            FT_BBox box;
-            FT_Outline_Get_CBox(&outline, &box);
-            box.xMin &= -64, box.yMin &= -64, box.xMax = (box.xMax + 63) & -64, box.yMax = (box.yMax + 63) & -64;
-            FT_Bitmap bitmap{};
-            bitmap.width = static_cast<unsigned>((box.xMax - box.xMin) >> 6);
-            bitmap.rows = static_cast<unsigned>((box.yMax - box.yMin) >> 6);
-            bitmap.pitch = static_cast<int>((bitmap.width + 7) / 8);
-            bitmap.pixel_mode = FT_PIXEL_MODE_MONO;
-            bitmap.num_grays = 2;
-            buffer.assign(static_cast<std::size_t>(bitmap.pitch) * bitmap.rows, 0);
-            bitmap.buffer = buffer.data();
-            FT_Outline_Translate(&outline, -box.xMin, -box.yMin);
-            FT_Outline_Get_Bitmap(library, &outline, &bitmap);
-            nInk += buffer.empty() ? 0 : buffer[buffer.size() / 2];
+        glyphs.push_back(bare.GlyphIndex(Cp936ToCodePoints(code).at(0)));
+    return Rate(codes.size(), [&] {
+        for (unsigned glyph : glyphs) {
+            const std::vector<std::uint8_t>& cell = bare.Render(glyph);
+            nInk += cell[cell.size() / 2];
         }
     });
-    FT_Done_Face(face);
-    FT_Done_FreeType(library);
-    return dRate;
 }
 
 }  // namespace

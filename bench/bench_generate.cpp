@@ -10,8 +10,10 @@
 #include "platform/Cp936.h"
 #include "platform/FontMapper.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -21,6 +23,9 @@
 #include <unistd.h>
 
 namespace {
+
+constexpr char kSongTi[] = "\xCB\xCE\xCC\xE5";  // 宋体
+constexpr int kRuns = 3;
 
 struct Measured {
     double seconds = 0;
@@ -53,14 +58,17 @@ int RunCli(const std::string& input, int nSize, const std::string& output)
     return 127;
 }
 
+// The byte list as PackGlyph writes it, so both sides write the same text.
 void AppendHex(std::string& out, const std::vector<std::uint8_t>& bits)
 {
     static constexpr char kHex[] = "0123456789abcdef";
-    int n = 0;
-    for (std::uint8_t b : bits) {
-        const char token[6] = {'0', 'x', kHex[b >> 4], kHex[b & 15], ',', ' '};
-        out.append(token, 6);
-        if (++n % 16 == 0)
+    for (std::size_t i = 0; i < bits.size(); ++i) {
+        const char token[6] = {'0', 'x', kHex[bits[i] >> 4], kHex[bits[i] & 15], ',', ' '};
+        if (i + 1 < bits.size())
+            out.append(token, 6);
+        else
+            out.append(token, 4) += ' ';
+        if ((i + 1) % 16 == 0)
             out += "\r\n";
     }
     out += "\r\n};\r\n";
@@ -71,19 +79,30 @@ int BareLoop(const std::string& input, int nSize, const std::string& output)
     int nCount = 0;
     const std::string bytes = ReadWholeFile(input).value_or("");
     const auto list = ExtractCharList(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), nCount);
-    const MatchedFace face = FontMapper::Instance().Match(LogicalFont{"\xCB\xCE\xCC\xE5", nSize, 400, false, false});
-    BareFreeType ft(face.strFile, face.nIndex, nSize);
+    const MatchedFace face = FontMapper::Instance().Match(LogicalFont{kSongTi, nSize, 400, false, false});
+    BareFreeType bare(face.strFile, face.nIndex, nSize);
     std::string text;
     for (int c = 0; c < nCount; ++c) {
         const char pair[3] = {static_cast<char>(list[2 * c]), static_cast<char>(list[2 * c + 1]), 0};
         const std::u32string cp = Cp936ToCodePoints(pair);
-        int w = 0, h = 0;
-        ft.Render(cp.empty() ? U'?' : cp[0], w, h);
         text += "hz" + std::to_string(c) + "[]=\t\t\t\t//" + pair + "\r\n\r\n{\r\n";
-        AppendHex(text, ft.Bits());
+        AppendHex(text, bare.Render(bare.GlyphIndex(cp.empty() ? U'?' : cp[0])));
     }
     std::ofstream(output, std::ios::binary) << text;
     return 0;
+}
+
+// Best time and largest peak of kRuns runs.
+template <typename Fn>
+Measured Best(Fn fn)
+{
+    Measured best = InChild(fn);
+    for (int i = 1; i < kRuns; ++i) {
+        const Measured m = InChild(fn);
+        best.seconds = std::min(best.seconds, m.seconds);
+        best.peakKiB = std::max(best.peakKiB, m.peakKiB);
+    }
+    return best;
 }
 
 long CountChars(const std::string& input)
@@ -94,6 +113,17 @@ long CountChars(const std::string& input)
     return nCount;
 }
 
+// The bare file lacks only the header; anything more means the two sides
+// did not write the same text and the comparison is off.
+void WarnUnlessSameVolume(const std::string& zellOut, const std::string& bareOut)
+{
+    std::error_code ec1, ec2;
+    const auto nZell = std::filesystem::file_size(zellOut, ec1), nBare = std::filesystem::file_size(bareOut, ec2);
+    if (ec1 || ec2 || nZell < nBare || nZell - nBare > 1024)
+        std::fprintf(stderr, "warning: zell wrote %ju bytes, the bare loop %ju\n", static_cast<std::uintmax_t>(nZell),
+                     static_cast<std::uintmax_t>(nBare));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -102,21 +132,23 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: bench_generate INPUT.txt... (see bench/make-inputs.py)\n");
         return 2;
     }
-    const std::string out = "/tmp/zell-bench-out.h";
+    const std::string zellOut = "/tmp/zell-bench-zell.h", bareOut = "/tmp/zell-bench-bare.h";
     std::printf("%-12s %4s %7s | %9s %9s %9s | %9s %9s %9s | %5s\n", "input", "px", "chars", "zell s",
                 "chars/s", "peak KiB", "bare s", "chars/s", "peak KiB", "ratio");
     for (int i = 1; i < argc; ++i) {
         const std::string input = argv[i];
         const long n = CountChars(input);
         for (int nSize : {16, 32}) {
-            const Measured zell = InChild([&] { return RunCli(input, nSize, out); });
-            const Measured bare = InChild([&] { return BareLoop(input, nSize, out); });
+            const Measured zell = Best([&] { return RunCli(input, nSize, zellOut); });
+            const Measured bare = Best([&] { return BareLoop(input, nSize, bareOut); });
             const std::string name = input.substr(input.find_last_of('/') + 1);
             std::printf("%-12s %4d %7ld | %9.3f %9.0f %9ld | %9.3f %9.0f %9ld | %5.2f\n", name.c_str(), nSize, n,
                         zell.seconds, n / zell.seconds, zell.peakKiB, bare.seconds, n / bare.seconds, bare.peakKiB,
                         zell.seconds / bare.seconds);
+            WarnUnlessSameVolume(zellOut, bareOut);
         }
     }
-    std::remove(out.c_str());
+    std::remove(zellOut.c_str());
+    std::remove(bareOut.c_str());
     return 0;
 }
