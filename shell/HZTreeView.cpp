@@ -1,0 +1,80 @@
+#include "shell/HZTreeView.h"
+
+#include "document/ZellDoc.h"
+#include "platform/Cp936.h"
+
+#include <QSignalBlocker>
+
+#include <string>
+
+namespace {
+
+// Every item keeps the code page 936 bytes of its text, so a character-list
+// entry that is no valid character still reaches the document unchanged.
+constexpr int kBytesRole = Qt::UserRole;
+
+QTreeWidgetItem* MakeItem(const std::string& strCp936)
+{
+    auto* pItem = new QTreeWidgetItem(QStringList(QString::fromStdString(Cp936ToUtf8(strCp936))));
+    pItem->setData(0, kBytesRole, QByteArray::fromStdString(strCp936));
+    return pItem;
+}
+
+}  // namespace
+
+CHZTreeView::CHZTreeView(CZellDoc& doc, QWidget* pParent) : QTreeWidget(pParent), m_doc(doc)
+{
+    setObjectName(QStringLiteral("charTree"));
+    setFont(QFont(QStringLiteral("宋体"), 9));
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setRootIsDecorated(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QTreeWidget::itemSelectionChanged, this, &CHZTreeView::OnSelchanged);
+}
+
+void CHZTreeView::OnInitialUpdate()
+{
+    OnUpdate(nullptr);
+}
+
+void CHZTreeView::OnUpdate(IDocView*)
+{
+    if (m_doc.m_nSourceKind == CZellDoc::kSourceText)
+        FillCharacters(m_doc.m_pCharList.get(), m_doc.m_nCharCount);
+    else if (m_doc.m_nSourceKind == CZellDoc::kSourceBitmap)
+        ShowBitmapSize(m_doc.m_bmpImage.GetWidth(), m_doc.m_bmpImage.GetHeight());
+}
+
+QTreeWidgetItem* CHZTreeView::FillCharacters(const unsigned char* pEntries, int nCount)
+{
+    // Emptying the tree deselects; that is no choice of the user's.
+    const QSignalBlocker blocker(this);
+    clear();
+    QTreeWidgetItem* pRoot = MakeItem(Utf8ToCp936("字模序列"));
+    addTopLevelItem(pRoot);
+    QTreeWidgetItem* pLast = pRoot;
+    for (int i = 0; pEntries && i < nCount; ++i) {
+        const char entry[2] = {static_cast<char>(pEntries[2 * i]), static_cast<char>(pEntries[2 * i + 1])};
+        pLast = MakeItem(std::string(entry, 2));
+        pRoot->addChild(pLast);
+    }
+    return pLast;
+}
+
+void CHZTreeView::ShowBitmapSize(int nWidth, int nHeight)
+{
+    const QSignalBlocker blocker(this);
+    clear();
+    addTopLevelItem(MakeItem(Utf8ToCp936(QStringLiteral("位图%1*%2").arg(nWidth).arg(nHeight).toStdString())));
+}
+
+void CHZTreeView::OnSelchanged()
+{
+    const QList<QTreeWidgetItem*> selection = selectedItems();
+    // Nothing selected leaves the current character as it is.
+    if (selection.isEmpty())
+        return;
+    m_doc.m_strCurChar = selection.first()->data(0, kBytesRole).toByteArray().toStdString();
+    m_doc.UpdateAllViews(this);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QProgressBar>
+#include <QRect>
+#include <QString>
+
+class CStatusBar;
+
+// A progress bar placed inside one pane of the status bar, with a short text
+// in the same pane to its left. The generation run holds the thread while
+// it steps the bar, so every change of the pane is painted at once. When the
+// bar goes, pane 0 shows the idle text again and any other pane the text it
+// had before.
+class CProgressBar : public QProgressBar {
+    Q_OBJECT
+public:
+    // No bar yet: every operation does nothing until Create succeeds.
+    CProgressBar();
+    // A failure of Create leaves the object without a bar.
+    CProgressBar(CStatusBar* pStatusBar, const QString& strText, int nWidthPercent, int nMaxValue,
+                 bool bSmooth, int nPane);
+    ~CProgressBar() override;
+
+    bool Create(CStatusBar* pStatusBar, const QString& strText, int nWidthPercent, int nMaxValue,
+                bool bSmooth, int nPane);
+
+    // The status bar holding the bar; null when there is no bar.
+    CStatusBar* GetStatusBar() const;
+    bool Resize();
+    bool SetText(const QString& strText);
+    bool SetRange(int nLower, int nUpper, int nStep);
+    // Both show the bar again and return the previous step or position.
+    int SetStep(int nStep);
+    int StepIt();
+    void Clear();
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
+private:
+    QRect PlacedRect(const CStatusBar& statusBar) const;
+
+    int m_nWidthPercent = 100;
+    int m_nPane = 0;
+    int m_nStep = 1;
+    QString m_strText;
+    QString m_strSavedPaneText;
+    QRect m_rcPlaced;  // where the bar was last moved; empty until then
+};

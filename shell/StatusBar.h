@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QRect>
+#include <QStatusBar>
+#include <QString>
+
+class QLabel;
+
+// The main window's status bar as a row of panes. Pane 0 is the stretching
+// message pane, which shows the idle text "就绪"; the panes after it are the
+// QLabels added to the bar later (the lock indicators), in the order they
+// were made. Menu and toolbar prompts cover pane 0 as temporary messages.
+class CStatusBar : public QStatusBar {
+    Q_OBJECT
+public:
+    explicit CStatusBar(QWidget* pParent = nullptr);
+
+    static QString IdleText();
+
+    int GetCount() const;
+    // Null for an index that names no pane.
+    QLabel* GetPane(int nPane) const;
+    // In status-bar coordinates; an empty rectangle for no pane.
+    QRect GetItemRect(int nPane) const;
+    QString GetPaneText(int nPane) const;
+    // Replaces a prompt shown over pane 0. bUpdate paints the pane at once,
+    // for callers that hold the thread.
+    bool SetPaneText(int nPane, const QString& strText, bool bUpdate = true);
+};
