@@ -33,12 +33,13 @@ test-asan: deps
 	    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/fixtures/lsan.supp \
 	    ctest --test-dir $(ASAN) --output-on-failure -L 'core|cli' -j $(JOBS)
 
-# Each fuzz target for FUZZ_SECS seconds, built with clang.
+# Each fuzz target for FUZZ_SECS seconds, built with clang; only the fuzz
+# targets and the libraries they link are built.
 fuzz: deps
 	CXX=clang++ cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-	    -DZELL_GUI=OFF -DZELL_BENCH=OFF -DZELL_FUZZ=ON \
+	    -DZELL_GUI=OFF -DZELL_BENCH=OFF -DZELL_TESTS=OFF -DZELL_FUZZ=ON \
 	    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined"
-	cmake --build $(FUZZ) -j $(JOBS)
+	cmake --build $(FUZZ) -j $(JOBS) --target fuzzers
 	scripts/run-fuzzers $(FUZZ) $(FUZZ_SECS)
 
 bench: build

@@ -48,7 +48,8 @@ struct BmpFile {
         put(1, 2);  // planes
         put(nBitCount, 2);
         put(nCompression, 4);
-        put(0, 4 * 3);  // image size, resolution
+        for (int i = 0; i < 3; ++i)
+            put(0, 4);  // image size, horizontal and vertical resolution
         put(nClrUsed, 4);
         put(0, 4);  // important colours
         out.insert(out.end(), palette.begin(), palette.end());
