@@ -152,7 +152,7 @@ const char* CliUsage()
            "  -o OUTPUT       write to OUTPUT (replaced atomically) instead of standard output\n"
            "  --progress      show progress on standard error\n"
            "  --include-vertical  with --list-fonts, also list '@' faces\n"
-           "  --help          show this text\n"
+           "  -h, --help      show this text\n"
            "\n"
            "Exit status: 0 done, 1 the work failed, 2 bad arguments.\n";
 }

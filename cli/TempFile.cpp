@@ -21,8 +21,13 @@ bool TempFile::Create(const std::string& strTarget, std::string& strError)
 {
     std::string strPattern;
     if (strTarget.empty()) {
+        // Without a usable TMPDIR the name would be relative, in the
+        // current directory.
         std::error_code ec;
-        strPattern = (fs::temp_directory_path(ec) / "zell-XXXXXX").string();
+        fs::path dir = fs::temp_directory_path(ec);
+        if (ec)
+            dir = "/tmp";
+        strPattern = (dir / "zell-XXXXXX").string();
     } else {
         strPattern = strTarget + ".XXXXXX";
     }

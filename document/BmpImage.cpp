@@ -1,5 +1,6 @@
 #include "document/BmpImage.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <fstream>
@@ -136,6 +137,14 @@ std::unique_ptr<std::uint8_t[]> CBmpImage::ReadInfo(std::istream& file, const He
     return pInfo;
 }
 
+// Bytes of pixel data the 1-bit rule reads: |H| rows of the 1-bit stride.
+std::uint64_t CBmpImage::PixelBytesNeeded(const Header& header)
+{
+    const std::uint64_t nHeight = static_cast<std::uint64_t>(header.nHeight < 0 ? -std::int64_t{header.nHeight}
+                                                                                 : std::int64_t{header.nHeight});
+    return nHeight * RowStride(static_cast<std::uint64_t>(header.nWidth));
+}
+
 // The matrix must be allocatable and the pixel data must hold every row
 // the 1-bit rule reads.
 bool CBmpImage::CheckPictureSize(const Header& header, std::uint64_t nLength)
@@ -148,17 +157,19 @@ bool CBmpImage::CheckPictureSize(const Header& header, std::uint64_t nLength)
     if (nWidth * nHeight > kMaxDots)
         return false;
     const std::uint64_t nAvailable = nLength > header.nOffBits ? nLength - header.nOffBits : 0;
-    return nHeight * RowStride(nWidth) <= nAvailable;
+    return PixelBytesNeeded(header) <= nAvailable;
 }
 
-// Every byte from the pixel-data offset to the end of the file; none when
-// the file ends at or before the offset.
+// The rows the conversion reads, and at least one byte, so a file that ends
+// at the pixel-data offset is still refused. Bytes after the rows would be
+// ignored; they are not read, so the file's length does not decide how much
+// memory a picture takes.
 std::unique_ptr<std::uint8_t[]> CBmpImage::ReadBits(std::istream& file, std::uint64_t nLength,
                                                     const Header& header, std::size_t& nBits)
 {
     if (nLength <= header.nOffBits)
         return nullptr;
-    nBits = static_cast<std::size_t>(nLength - header.nOffBits);
+    nBits = static_cast<std::size_t>(std::max<std::uint64_t>(PixelBytesNeeded(header), 1));
     std::unique_ptr<std::uint8_t[]> pBits = AllocZeroed(nBits);
     if (!pBits || !ReadAt(file, header.nOffBits, pBits.get(), nBits))
         return nullptr;

@@ -39,6 +39,7 @@ private:
 
     static bool CheckFileHeader(std::istream& file, std::uint64_t nLength, Header& header);
     static std::unique_ptr<std::uint8_t[]> ReadInfo(std::istream& file, const Header& header);
+    static std::uint64_t PixelBytesNeeded(const Header& header);
     static bool CheckPictureSize(const Header& header, std::uint64_t nLength);
     static std::unique_ptr<std::uint8_t[]> ReadBits(std::istream& file, std::uint64_t nLength,
                                                     const Header& header, std::size_t& nBits);

@@ -6,9 +6,12 @@
 #include <fstream>
 #include <system_error>
 
+#include <stdlib.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
-std::optional<std::string> ReadWholeFile(const std::string& strPath, std::string* pError)
+std::optional<std::string> ReadWholeFile(const std::string& strPath, std::string* pError, std::size_t nMaxBytes)
 {
     std::ifstream in(strPath, std::ios::binary);
     if (!in) {
@@ -18,8 +21,15 @@ std::optional<std::string> ReadWholeFile(const std::string& strPath, std::string
     }
     std::string content;
     char buf[1 << 16];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0)
-        content.append(buf, static_cast<std::size_t>(in.gcount()));
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        const std::size_t n = static_cast<std::size_t>(in.gcount());
+        if (n > nMaxBytes - content.size()) {
+            if (pError)
+                *pError = std::strerror(EFBIG);
+            return std::nullopt;
+        }
+        content.append(buf, n);
+    }
     if (in.bad()) {
         if (pError)
             *pError = std::strerror(EIO);
@@ -30,10 +40,17 @@ std::optional<std::string> ReadWholeFile(const std::string& strPath, std::string
 
 namespace {
 
+// The copy goes to a new file of a unique name, so no file of the user's
+// next to the target is overwritten.
 bool CopyThenRename(const fs::path& from, const fs::path& to, std::error_code& ec)
 {
-    fs::path tmp = to;
-    tmp += ".zell-tmp";
+    std::string tmp = to.string() + ".XXXXXX";
+    const int fd = mkstemp(tmp.data());
+    if (fd < 0) {
+        ec.assign(errno, std::generic_category());
+        return false;
+    }
+    close(fd);
     fs::copy_file(from, tmp, fs::copy_options::overwrite_existing, ec);
     if (!ec)
         fs::rename(tmp, to, ec);

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 
-// The whole content of a file, or nothing when it cannot be read; the
-// reason goes to *pError.
-std::optional<std::string> ReadWholeFile(const std::string& strPath, std::string* pError = nullptr);
+// The whole content of a file, or nothing when it cannot be read or holds
+// more than nMaxBytes (a device or FIFO never ends); the reason goes to
+// *pError.
+std::optional<std::string> ReadWholeFile(const std::string& strPath, std::string* pError = nullptr,
+                                         std::size_t nMaxBytes = std::numeric_limits<std::size_t>::max());
 
 // Moves strFrom to strTo, replacing a file there. Across file systems the
 // bytes are copied to a temporary file next to strTo, renamed into place,

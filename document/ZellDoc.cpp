@@ -7,9 +7,32 @@
 #include "engine/PackGlyph.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 namespace {
+
+// A text source is read whole; larger files are refused rather than held
+// in memory (far beyond any character set one would want glyphs for).
+constexpr std::size_t kMaxTextFileBytes = std::size_t{256} << 20;
+
+// A font's face name holds at most 31 bytes (32 with the terminating zero),
+// cut before a double-byte character that would not fit whole.
+std::string FaceNameOfFont(const std::string& strName)
+{
+    constexpr std::size_t kMaxFaceName = 31;
+    std::size_t n = 0;
+    while (n < strName.size()) {
+        const bool bLead = static_cast<unsigned char>(strName[n]) >= 0x81 &&
+                           static_cast<unsigned char>(strName[n]) <= 0xFE && n + 1 < strName.size();
+        const std::size_t nChar = bLead ? 2 : 1;
+        if (n + nChar > kMaxFaceName)
+            break;
+        n += nChar;
+    }
+    return strName.substr(0, n);
+}
 
 bool EndsWith(const std::string& s, const char* suffix)
 {
@@ -50,7 +73,7 @@ Outcome CZellDoc::OpenText(const std::string& strPath)
     // be opened still leaves the text source (with the list held before).
     m_nSourceKind = kSourceText;
     std::string strError;
-    const std::optional<std::string> bytes = ReadWholeFile(strPath, &strError);
+    const std::optional<std::string> bytes = ReadWholeFile(strPath, &strError, kMaxTextFileBytes);
     if (!bytes)
         return {Outcome::Beep, strPath, strError};
     int nCount = 0;
@@ -84,7 +107,7 @@ void CZellDoc::ApplyGlyphSettings(const GlyphSettings& settings)
     if (m_nSourceKind == kSourceBitmap)
         return;
     LogicalFont logFont;
-    logFont.strFaceName = settings.strFaceName;
+    logFont.strFaceName = FaceNameOfFont(settings.strFaceName);
     logFont.nHeight = settings.nSize;
     logFont.nWeight = settings.nWeightIndex * 100;
     logFont.bUnderline = settings.bUnderline;
@@ -128,8 +151,9 @@ Outcome CZellDoc::GenerateGlyphFile()
 {
     m_strOutput.clear();
     GlyphFileWriter writer;
-    Outcome outcome{Outcome::Done, m_strWorkingFile, {}};
-    if (writer.Open(m_strWorkingFile)) {
+    const bool bOpened = writer.Open(m_strWorkingFile);
+    std::string strError;
+    if (bOpened) {
         const TextExtent extent = m_renderer.Measure(&m_font);
         m_renderer.SetCell(m_nCellWidth, m_nCellHeight, m_nAlign);
         GlyphFileHeader header;
@@ -137,21 +161,27 @@ Outcome CZellDoc::GenerateGlyphFile()
         header.nScanOrder = m_nScanOrder;
         if (m_nSourceKind == kSourceText)
             WriteTextSource(writer, header, extent);
-        else if (m_nSourceKind == kSourceBitmap && m_bmpImage.GetBitCount() == 1)
-            WriteBitmapSource(writer, header);
+        else if (m_nSourceKind == kSourceBitmap && m_bmpImage.GetBitCount() == 1 &&
+                 !WriteBitmapSource(writer, header))
+            strError = std::strerror(ENOMEM);
     }
-    if (!writer.Close()) {
-        outcome = {Outcome::Failed, m_strWorkingFile, writer.Error()};
-    } else if (m_bKeepOutput) {
-        std::string strError;
+    if (!writer.Close())
+        strError = writer.Error();
+    if (!strError.empty() && bOpened) {
+        // A cut-off file must not be saved later as if it were complete.
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(m_strWorkingFile, ec))
+            std::filesystem::remove(m_strWorkingFile, ec);
+    }
+    if (strError.empty() && m_bKeepOutput) {
         std::optional<std::string> content = ReadWholeFile(m_strWorkingFile, &strError);
         if (content)
             m_strOutput = std::move(*content);
-        else
-            outcome = {Outcome::Failed, m_strWorkingFile, strError};
     }
     UpdateAllViews(nullptr);
-    return outcome;
+    if (!strError.empty())
+        return {Outcome::Failed, m_strWorkingFile, strError};
+    return {Outcome::Done, m_strWorkingFile, {}};
 }
 
 void CZellDoc::WriteTextSource(GlyphFileWriter& writer, GlyphFileHeader& header, const TextExtent& extent)
@@ -185,9 +215,11 @@ void CZellDoc::WriteTextSource(GlyphFileWriter& writer, GlyphFileHeader& header,
         m_pProgress->End();
 }
 
-void CZellDoc::WriteBitmapSource(GlyphFileWriter& writer, GlyphFileHeader& header)
+bool CZellDoc::WriteBitmapSource(GlyphFileWriter& writer, GlyphFileHeader& header)
 {
     const std::uint8_t* pMatrix = m_bmpImage.MakeGlyphMatrix();
+    if (!pMatrix && m_bmpImage.GetWidth() > 0 && m_bmpImage.GetHeight() > 0)
+        return false;  // no memory for the matrix: write nothing
     header.bBitmap = true;
     header.nBitmapWidth = m_bmpImage.GetWidth();
     header.nBitmapHeight = m_bmpImage.GetHeight();
@@ -196,4 +228,5 @@ void CZellDoc::WriteBitmapSource(GlyphFileWriter& writer, GlyphFileHeader& heade
     if (pMatrix)
         text += FormatGlyphBody(PackGlyph(pMatrix, header.nBitmapWidth, header.nBitmapHeight, m_nScanOrder));
     writer.Write(text);
+    return true;
 }

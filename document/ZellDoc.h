@@ -42,7 +42,8 @@ public:
     // Clears the request and runs, when a run was requested.
     Outcome RunPendingGeneration();
     // Writes the working file for the current source and reads it back
-    // into m_strOutput.
+    // into m_strOutput. A file whose writing failed is removed, and
+    // m_strOutput stays empty.
     Outcome GenerateGlyphFile();
 
     void AddView(IDocView* pView);
@@ -75,7 +76,8 @@ private:
     Outcome OpenBitmap(const std::string& strPath);
     Outcome OpenText(const std::string& strPath);
     void WriteTextSource(GlyphFileWriter& writer, GlyphFileHeader& header, const TextExtent& extent);
-    void WriteBitmapSource(GlyphFileWriter& writer, GlyphFileHeader& header);
+    // False when the picture's matrix could not be made.
+    bool WriteBitmapSource(GlyphFileWriter& writer, GlyphFileHeader& header);
 
     std::vector<IDocView*> m_views;
     IGenerationProgress* m_pProgress = nullptr;

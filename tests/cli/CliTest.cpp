@@ -132,6 +132,19 @@ TEST_F(ZellCliTest, WritesTheBytesTheDocumentWrites)
     EXPECT_EQ(toStdout.strOut, expected);
 }
 
+TEST_F(ZellCliTest, ProgressIsOneLineOnStderrAndLeavesTheOutputAlone)
+{
+    const RunResult plain = Run("'" + sample + "'");
+    const RunResult r = Run("'" + sample + "' --progress");
+    ASSERT_EQ(r.nStatus, 0) << r.strErr;
+    EXPECT_EQ(r.strOut, plain.strOut);
+    EXPECT_EQ(plain.strErr.find("完成"), std::string::npos);
+    const std::size_t nLineEnd = r.strErr.find('\n');
+    ASSERT_NE(nLineEnd, std::string::npos) << "the line is ended";
+    EXPECT_NE(r.strErr.find("完成0% "), std::string::npos) << r.strErr;
+    EXPECT_EQ(r.strErr.find("完成", nLineEnd), std::string::npos) << "one line: " << r.strErr;
+}
+
 TEST_F(ZellCliTest, NeverWritesTempTxtIntoTheCurrentDirectory)
 {
     ASSERT_EQ(Run("'" + sample + "' -o out.h").nStatus, 0);

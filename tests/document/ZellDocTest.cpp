@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -58,6 +62,29 @@ std::string Bitmap24()
     put(0, 4), put(0, 4);  // one row of 6 pixel bytes, padded to 8
     return s;
 }
+
+// While it lives, files of this process cannot grow past nBytes: a write
+// beyond fails with EFBIG, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t nBytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_pOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = nBytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_pOldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_pOldHandler)(int) = nullptr;
+};
 
 class ZellDocTest : public ::testing::Test {
 protected:
@@ -206,6 +233,43 @@ TEST_F(ZellDocTest, UnwritableWorkingFileIsReported)
     EXPECT_TRUE(doc.m_strOutput.empty());
 }
 
+TEST_F(ZellDocTest, WorkingFileCutOffByAFailedWriteIsReportedAndNotSaved)
+{
+    ASSERT_TRUE(doc.OnFileOpen(Text("a.txt", "你好")).Ok());
+    Outcome outcome;
+    {
+        const FileSizeLimit limit(100);  // less than the header alone
+        outcome = doc.GenerateGlyphFile();
+    }
+    EXPECT_EQ(outcome.kind, Outcome::Failed);
+    EXPECT_FALSE(outcome.strReason.empty());
+    EXPECT_TRUE(doc.m_strOutput.empty());
+    EXPECT_FALSE(fs::exists(doc.m_strWorkingFile)) << "no cut-off file is left to save";
+    EXPECT_EQ(doc.OnFileSaveAs((dir / "out.h").string()).kind, Outcome::Failed);
+    EXPECT_FALSE(fs::exists(dir / "out.h"));
+}
+
+TEST_F(ZellDocTest, FaceNameIsCutToWhatAFontHolds)
+{
+    const std::string song = Utf8ToCp936("宋");
+    const struct {
+        std::string strGiven;
+        std::string strKept;
+    } cases[] = {
+        {Utf8ToCp936("宋体"), Utf8ToCp936("宋体")},
+        {std::string(31, 'a'), std::string(31, 'a')},
+        {std::string(40, 'a'), std::string(31, 'a')},
+        {std::string(30, 'a') + song, std::string(30, 'a')},  // no half character
+        {std::string(29, 'a') + song + "b", std::string(29, 'a') + song},
+    };
+    for (const auto& c : cases) {
+        GlyphSettings settings;
+        settings.strFaceName = c.strGiven;
+        doc.ApplyGlyphSettings(settings);
+        EXPECT_EQ(doc.m_font.GetLogFont().strFaceName, c.strKept) << c.strGiven;
+    }
+}
+
 TEST_F(ZellDocTest, SaveAsMovesTheWorkingFileAndReplacesATarget)
 {
     const std::string target = (dir / "out.h").string();
@@ -225,6 +289,31 @@ TEST_F(ZellDocTest, SaveAsMovesTheWorkingFileAndReplacesATarget)
 
     EXPECT_EQ(doc.OnFileSaveAs((dir / "again.h").string()).kind, Outcome::Failed);
     EXPECT_EQ(Slurp(target), bytes);
+}
+
+TEST_F(ZellDocTest, SaveAsAcrossFileSystemsReplacesTheTargetAndNothingBeside)
+{
+    const fs::path other = "/dev/shm";
+    struct stat here {};
+    struct stat there {};
+    if (::stat(dir.c_str(), &here) != 0 || ::stat(other.c_str(), &there) != 0 || here.st_dev == there.st_dev ||
+        ::access(other.c_str(), W_OK) != 0)
+        GTEST_SKIP() << "no second writable file system at " << other;
+    const fs::path work = other / ("zell-doc-" + std::to_string(::getpid()) + "-temp.txt");
+    doc.m_strWorkingFile = work.string();
+    WriteFile(work, "glyphs");
+    const fs::path target = dir / "out.h";
+    WriteFile(target, "older");
+    for (const char* suffix : {".zell-tmp", ".tmp", "~"})
+        WriteFile(target.string() + suffix, "the user's");
+
+    EXPECT_TRUE(doc.OnFileSaveAs(target.string()).Ok());
+    EXPECT_EQ(Slurp(target), "glyphs");
+    EXPECT_FALSE(fs::exists(work));
+    for (const char* suffix : {".zell-tmp", ".tmp", "~"})
+        EXPECT_EQ(Slurp(target.string() + suffix), "the user's") << suffix;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 4);
+    fs::remove(work);
 }
 
 TEST_F(ZellDocTest, SaveAsIntoAMissingFolderKeepsTheWorkingFile)
