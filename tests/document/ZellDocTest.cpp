@@ -1,3 +1,4 @@
+#include "BmpFile.h"
 #include "document/GlyphSettingsView.h"
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
@@ -45,22 +46,6 @@ std::string Slurp(const fs::path& p)
 void WriteFile(const fs::path& p, const std::string& bytes)
 {
     std::ofstream(p, std::ios::binary) << bytes;
-}
-
-// A 24-bit 2 x 1 bitmap: accepted by the source, but not encoded.
-std::string Bitmap24()
-{
-    std::string s = "BM";
-    auto put = [&s](std::uint32_t v, int n) {
-        for (int i = 0; i < n; ++i)
-            s += static_cast<char>((v >> (8 * i)) & 0xFF);
-    };
-    put(54 + 8, 4), put(0, 4), put(54, 4);
-    put(40, 4), put(2, 4), put(1, 4), put(1, 2), put(24, 2);
-    for (int i = 0; i < 6; ++i)
-        put(0, 4);
-    put(0, 4), put(0, 4);  // one row of 6 pixel bytes, padded to 8
-    return s;
 }
 
 // While it lives, files of this process cannot grow past nBytes: a write
@@ -215,9 +200,13 @@ TEST_F(ZellDocTest, NothingToEncodeGivesAnEmptyFile)
     EXPECT_TRUE(doc.GenerateGlyphFile().Ok());
     EXPECT_EQ(Slurp(doc.m_strWorkingFile), "");
 
-    const fs::path deep = dir / "deep.bmp";
-    WriteFile(deep, Bitmap24());
-    ASSERT_TRUE(doc.OnFileOpen(deep.string()).Ok());
+    // A 24-bit picture is taken as a source but not encoded.
+    BmpFile deep;
+    deep.nBitCount = 24;
+    deep.nOffBits = 54;
+    deep.palette.clear();
+    deep.bits.assign(64, 0);
+    ASSERT_TRUE(doc.OnFileOpen(WriteBmp(deep, "deep")).Ok());
     EXPECT_TRUE(doc.GenerateGlyphFile().Ok());
     EXPECT_EQ(Slurp(doc.m_strWorkingFile), "");
     EXPECT_TRUE(doc.m_strOutput.empty());

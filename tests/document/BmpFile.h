@@ -1,0 +1,67 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A bitmap file put together field by field; the palette and pixel data
+// follow the headers as given, whatever bfOffBits says.
+struct BmpFile {
+    char type[2] = {'B', 'M'};
+    std::uint32_t nOffBits = 62;
+    std::uint32_t nInfoSize = 40;
+    std::int32_t nWidth = 10;
+    std::int32_t nHeight = 2;
+    std::uint16_t nBitCount = 1;
+    std::uint32_t nCompression = 0;
+    std::uint32_t nClrUsed = 0;
+    Bytes palette = {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0};  // index 0 black
+    // The 10 x 2 picture: bottom row first, 4-byte rows.
+    Bytes bits = {0xFF, 0xC0, 0x00, 0x00, 0x0F, 0x00, 0x00, 0x00};
+    std::size_t nTruncate = SIZE_MAX;
+
+    Bytes Serialize() const
+    {
+        Bytes out;
+        auto put = [&out](std::uint64_t v, int n) {
+            for (int i = 0; i < n; ++i)
+                out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        };
+        out.push_back(static_cast<std::uint8_t>(type[0]));
+        out.push_back(static_cast<std::uint8_t>(type[1]));
+        put(0, 4);  // bfSize, not read
+        put(0, 4);  // reserved
+        put(nOffBits, 4);
+        put(nInfoSize, 4);
+        put(static_cast<std::uint32_t>(nWidth), 4);
+        put(static_cast<std::uint32_t>(nHeight), 4);
+        put(1, 2);  // planes
+        put(nBitCount, 2);
+        put(nCompression, 4);
+        for (int i = 0; i < 3; ++i)
+            put(0, 4);  // image size, horizontal and vertical resolution
+        put(nClrUsed, 4);
+        put(0, 4);  // important colours
+        out.insert(out.end(), palette.begin(), palette.end());
+        out.insert(out.end(), bits.begin(), bits.end());
+        if (nTruncate < out.size())
+            out.resize(nTruncate);
+        return out;
+    }
+};
+
+inline std::string WriteBmp(const BmpFile& bmp, const std::string& name)
+{
+    const std::string path = testing::TempDir() + "zell_bmp_" + name + ".bmp";
+    const Bytes bytes = bmp.Serialize();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
