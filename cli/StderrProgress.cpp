@@ -2,17 +2,17 @@
 
 #include <ostream>
 
-void StderrProgress::Begin(const std::string& strText, int nMax)
+void StderrProgress::Begin(const std::string&, int nMax)
 {
-    m_strText = strText;
     m_nMax = nMax;
     m_nPos = 0;
     m_nLastPercent = -1;
 }
 
-void StderrProgress::SetText(const std::string& strText)
+void StderrProgress::SetText(const std::string&)
 {
-    m_strText = strText;
+    // The run's text gives the share done before each step; the line counts
+    // after the step instead, so that it ends at 100%.
 }
 
 void StderrProgress::StepIt()
@@ -34,5 +34,5 @@ void StderrProgress::Print()
     if (nPercent == m_nLastPercent)
         return;
     m_nLastPercent = nPercent;
-    m_err << '\r' << m_strText << m_nPos << '/' << m_nMax << std::flush;
+    m_err << "\r完成" << nPercent << "% " << m_nPos << '/' << m_nMax << std::flush;
 }

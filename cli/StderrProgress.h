@@ -5,7 +5,7 @@
 #include <iosfwd>
 
 // Progress of a generation run as one line rewritten in place on a
-// terminal stream.
+// terminal stream: "完成NN% done/total".
 class StderrProgress : public IGenerationProgress {
 public:
     explicit StderrProgress(std::ostream& err) : m_err(err) {}
@@ -19,7 +19,6 @@ private:
     void Print();
 
     std::ostream& m_err;
-    std::string m_strText;
     int m_nMax = 0;
     int m_nPos = 0;
     int m_nLastPercent = -1;

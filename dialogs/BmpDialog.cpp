@@ -1,6 +1,7 @@
 #include "dialogs/BmpDialog.h"
 
 #include "dialogs/PreviewFrame.h"
+#include "shell/DialogUnits.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -14,13 +15,10 @@ bool g_bShowPreview = true;
 
 namespace {
 
-// The panel is laid out in dialog units of an 11 pt template font: base
-// units of 8 x 15 pixels at 96 DPI.
+// The panel is laid out in dialog units of an 11 pt template font.
 QRect Dlu(int x, int y, int w, int h)
 {
-    auto px = [](int n) { return n * 2; };
-    auto py = [](int n) { return (n * 15 + 4) / 8; };
-    return QRect(px(x), py(y), px(w), py(h));
+    return DialogRect(x, y, w, h, kSong11pt);
 }
 
 template <class Widget>
@@ -77,6 +75,8 @@ CBmpDialog::CBmpDialog(QWidget* pParent) : QFileDialog(pParent)
     setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(QFileDialog::AnyFile);
+    // Wide enough for the side bar and the size, type and date columns.
+    resize(780, 520);
     // Only the last parenthesised part is the pattern list and is hidden,
     // so each entry reads as its display text.
     setNameFilters({QStringLiteral("位图文件 (*.bmp) 文本文件(*.txt *.c) (*.bmp *.c *.txt)"),

@@ -50,7 +50,7 @@ CImageToolBar::CImageToolBar(QWidget* pParent) : QToolBar(pParent)
     AddButton(QStringLiteral("打开待取模文件\n打开"), "toolOpen", &CImageToolBar::openRequested);
     AddButton(QStringLiteral("保存字模数据\n另存为"), "toolSaveAs", &CImageToolBar::saveAsRequested);
     AddButton(QStringLiteral("打开待取模文件\n打开"), "toolNote", &CImageToolBar::openRequested);
-    AddButton(QStringLiteral("生成字模数据\n退出"), "toolOutput", &CImageToolBar::outputRequested);
+    AddButton(QStringLiteral("生成字模数据\n输出"), "toolOutput", &CImageToolBar::outputRequested);
     AddButton(QStringLiteral("打开待取模文件\n打开"), "toolWizard", &CImageToolBar::openRequested);
     AddButton(QStringLiteral("显示程序信息，版本号和版权\n关于"), "toolAbout", &CImageToolBar::aboutRequested);
     AddButton(QStringLiteral("退出Zell\n退出"), "toolExit", &CImageToolBar::exitRequested);

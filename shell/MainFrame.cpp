@@ -13,6 +13,7 @@
 #include "shell/StatusProgress.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -29,7 +30,10 @@ constexpr int kFormWidth = 600;
 constexpr int kWindowWidth = 700;
 constexpr int kWindowHeight = 660;
 
-const char kSaveFilter[] = "文本文件 (*.txt);;C源文件 (*.c);;C头文件 (*.h);;All Files (*)";
+// Each entry ends in its pattern list, which the dialog hides, so the entry
+// reads as its display text ("All Files (*.*)" still lists every file).
+const char* const kSaveFilters[] = {"文本文件 (*.txt) (*.txt)", "C源文件 (*.c) (*.c)", "C头文件 (*.h) (*.h)",
+                                    "All Files (*.*) (*)"};
 
 }  // namespace
 
@@ -169,14 +173,31 @@ void CMainFrame::CreatePaneKeys()
 
 void CMainFrame::SwitchPane(int nDelta)
 {
-    QWidget* panes[] = {m_pTree, m_pForm, m_pOutput};
+    QWidget* const panes[] = {m_pTree, m_pForm, m_pOutput};
+    constexpr int nPanes = 3;
+    const QWidget* pFocus = focusWidget();
     int nCurrent = 0;
-    for (int i = 0; i < 3; ++i) {
-        if (panes[i]->isAncestorOf(QApplication::focusWidget()) || panes[i] == QApplication::focusWidget())
+    for (int i = 0; i < nPanes; ++i) {
+        if (pFocus && (panes[i] == pFocus || panes[i]->isAncestorOf(pFocus)))
             nCurrent = i;
     }
-    const int nNext = (nCurrent + nDelta + 3) % 3;
-    panes[nNext]->setFocus(Qt::TabFocusReason);
+    FocusPane(panes[(nCurrent + nDelta + nPanes) % nPanes]);
+}
+
+void CMainFrame::FocusPane(QWidget* pPane)
+{
+    // A form pane takes no focus itself: its first control does, so the
+    // keys reach something after the switch.
+    QWidget* pTarget = pPane;
+    if (!(pPane->focusPolicy() & Qt::TabFocus)) {
+        for (QWidget* p = pPane->nextInFocusChain(); p != pPane; p = p->nextInFocusChain()) {
+            if (pPane->isAncestorOf(p) && (p->focusPolicy() & Qt::TabFocus) && p->isEnabled()) {
+                pTarget = p;
+                break;
+            }
+        }
+    }
+    pTarget->setFocus(Qt::TabFocusReason);
 }
 
 void CMainFrame::OnInitialUpdate()
@@ -197,7 +218,7 @@ void CMainFrame::OnFileOpen()
 
 void CMainFrame::OpenPath(const QString& strPath)
 {
-    const Outcome outcome = m_doc.OnFileOpen(strPath.toStdString());
+    const Outcome outcome = m_doc.OnFileOpen(QFile::encodeName(strPath).toStdString());
     if (outcome.kind == Outcome::Beep)
         QApplication::beep();
 }
@@ -206,15 +227,22 @@ void CMainFrame::OnFileSaveAs()
 {
     QFileDialog dialog(this, QStringLiteral("另存为"));
     dialog.setObjectName(QStringLiteral("saveAsDialog"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters(QString::fromUtf8(kSaveFilter).split(QStringLiteral(";;")));
+    QStringList filters;
+    for (const char* pszFilter : kSaveFilters)
+        filters.append(QString::fromUtf8(pszFilter));
+    dialog.setNameFilters(filters);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    const Outcome outcome = m_doc.OnFileSaveAs(dialog.selectedFiles().constFirst().toStdString());
+    SaveAsPath(dialog.selectedFiles().constFirst());
+}
+
+void CMainFrame::SaveAsPath(const QString& strPath)
+{
+    const Outcome outcome = m_doc.OnFileSaveAs(QFile::encodeName(strPath).toStdString());
     if (!outcome.Ok())
-        ShowFailure(QStringLiteral("字模数据无法保存到"), QString::fromStdString(outcome.strPath),
-                    QString::fromStdString(outcome.strReason));
+        ShowFailure(QStringLiteral("字模数据无法保存到"), strPath, QString::fromStdString(outcome.strReason));
 }
 
 void CMainFrame::ShowFailure(const QString& strWhat, const QString& strPath, const QString& strReason)

@@ -31,8 +31,10 @@ public:
     void OnFileSaveAs();
     void OnGlyphOutput();
     void OnAppAbout();
-    // Opens a chosen path like File > Open and shows what went wrong.
+    // Open and Save As once a name is chosen: a text file that cannot be
+    // read beeps, a failed move is shown with the path and the reason.
     void OpenPath(const QString& strPath);
+    void SaveAsPath(const QString& strPath);
 
     CHZTreeView* Tree() const { return m_pTree; }
     CZellView* Form() const { return m_pForm; }
@@ -50,6 +52,7 @@ private:
                         const char* pszName);
     void ShowFailure(const QString& strWhat, const QString& strPath, const QString& strReason);
     void SwitchPane(int nDelta);
+    void FocusPane(QWidget* pPane);
 
     CZellDoc& m_doc;
     CStatusBar* m_pStatusBar = nullptr;

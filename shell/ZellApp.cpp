@@ -3,26 +3,25 @@
 #include "document/ZellDoc.h"
 #include "shell/MainFrame.h"
 
-CZellApp::CZellApp(int& argc, char** argv) : QApplication(argc, argv)
-{
-    setApplicationName(QStringLiteral("Zell"));
-    setApplicationVersion(QStringLiteral("0.84"));
-}
+#include <QCoreApplication>
+
+CZellApp::CZellApp() = default;
 
 CZellApp::~CZellApp()
 {
+    // The window's views refer to the document, so the window goes first.
     m_pFrame.reset();
     m_pDoc.reset();
 }
 
-bool CZellApp::InitInstance()
+void CZellApp::InitInstance(const QStringList& arguments)
 {
+    QCoreApplication::setApplicationName(QStringLiteral("Zell"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("0.84"));
     m_pDoc = std::make_unique<CZellDoc>();
     m_pFrame = std::make_unique<CMainFrame>(*m_pDoc);
     m_pFrame->OnInitialUpdate();
-    const QStringList args = arguments();
-    if (args.size() > 1)
-        m_pFrame->OpenPath(args.at(1));
+    if (arguments.size() > 1)
+        m_pFrame->OpenPath(arguments.at(1));
     m_pFrame->show();
-    return true;
 }

@@ -1,22 +1,23 @@
 #pragma once
 
-#include <QApplication>
+#include <QStringList>
 
 #include <memory>
 
 class CMainFrame;
 class CZellDoc;
 
-// The application: the one document and its main window.
-class CZellApp : public QApplication {
-    Q_OBJECT
+// The application: the one document and its main window. The process's
+// QApplication is made before it, so tests can start it with arguments of
+// their own.
+class CZellApp {
 public:
-    CZellApp(int& argc, char** argv);
-    ~CZellApp() override;
+    CZellApp();
+    ~CZellApp();
 
-    // Builds the document and the window, opens a file named on the
-    // command line like File > Open, and shows the window.
-    bool InitInstance();
+    // Builds the document and the window, opens a file named after the
+    // program's own name like File > Open, and shows the window.
+    void InitInstance(const QStringList& arguments);
 
     CZellDoc& Document() const { return *m_pDoc; }
     CMainFrame* MainFrame() const { return m_pFrame.get(); }

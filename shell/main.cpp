@@ -1,9 +1,11 @@
 #include "shell/ZellApp.h"
 
+#include <QApplication>
+
 int main(int argc, char** argv)
 {
-    CZellApp app(argc, argv);
-    if (!app.InitInstance())
-        return 1;
-    return app.exec();
+    QApplication app(argc, argv);
+    CZellApp theApp;
+    theApp.InitInstance(QApplication::arguments());
+    return QApplication::exec();
 }

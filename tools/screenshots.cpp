@@ -9,6 +9,8 @@
 #include "shell/MainFrame.h"
 #include "shell/ZellApp.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -36,11 +38,10 @@ int main(int argc, char** argv)
     }
     const QString outDir = QString::fromLocal8Bit(argv[1]);
     const QString examples = QString::fromLocal8Bit(argv[2]);
-    int nAppArgs = 1;
-    CZellApp app(nAppArgs, argv);
+    QApplication qapp(argc, argv);
     QDir().mkpath(outDir);
-    if (!app.InitInstance())
-        return 1;
+    CZellApp app;
+    app.InitInstance({QApplication::applicationFilePath()});
     CMainFrame* pFrame = app.MainFrame();
     Shoot(pFrame, outDir + "/1-start.png");
 
@@ -69,6 +70,15 @@ int main(int argc, char** argv)
     open.setDirectory(examples);
     open.show();
     open.selectFile(examples + "/sample.bmp");
+    QTest::qWait(300);
+    // Pick the picture in the file list, as a click does, so the panel
+    // previews it.
+    if (auto* pList = open.findChild<QAbstractItemView*>(QStringLiteral("listView"))) {
+        const QModelIndexList found = pList->model()->match(pList->model()->index(0, 0, pList->rootIndex()),
+                                                            Qt::DisplayRole, QStringLiteral("sample.bmp"));
+        if (!found.isEmpty())
+            pList->setCurrentIndex(found.first());
+    }
     Shoot(&open, outDir + "/8-open-dialog.png");
     open.close();
     return 0;

@@ -141,7 +141,7 @@ TEST_F(ZellCliTest, ProgressIsOneLineOnStderrAndLeavesTheOutputAlone)
     EXPECT_EQ(plain.strErr.find("完成"), std::string::npos);
     const std::size_t nLineEnd = r.strErr.find('\n');
     ASSERT_NE(nLineEnd, std::string::npos) << "the line is ended";
-    EXPECT_NE(r.strErr.find("完成0% "), std::string::npos) << r.strErr;
+    EXPECT_NE(r.strErr.find("完成100% "), std::string::npos) << r.strErr;
     EXPECT_EQ(r.strErr.find("完成", nLineEnd), std::string::npos) << "one line: " << r.strErr;
 }
 

@@ -211,7 +211,7 @@ TEST(ImageToolBarTest, SevenButtonsRunTheirCommandsWithTheirPrompts)
         {"toolOpen", "打开待取模文件", "打开", &CImageToolBar::openRequested},
         {"toolSaveAs", "保存字模数据", "另存为", &CImageToolBar::saveAsRequested},
         {"toolNote", "打开待取模文件", "打开", &CImageToolBar::openRequested},
-        {"toolOutput", "生成字模数据", "退出", &CImageToolBar::outputRequested},
+        {"toolOutput", "生成字模数据", "输出", &CImageToolBar::outputRequested},
         {"toolWizard", "打开待取模文件", "打开", &CImageToolBar::openRequested},
         {"toolAbout", "显示程序信息，版本号和版权", "关于", &CImageToolBar::aboutRequested},
         {"toolExit", "退出Zell", "退出", &CImageToolBar::exitRequested},

@@ -1,0 +1,549 @@
+#include "document/ZellDoc.h"
+#include "settings/ZellView.h"
+#include "shell/AboutDialog.h"
+#include "shell/LockIndicators.h"
+#include "shell/MainFrame.h"
+#include "shell/StatusBar.h"
+#include "shell/ZellApp.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QString Example(const char* pszName)
+{
+    return QStringLiteral(ZELL_SOURCE_DIR "/examples/") + QLatin1String(pszName);
+}
+
+// Runs action; each modal window it opens in turn goes to the next handler,
+// which must close it. Returns the object names of the windows seen (the
+// class name for one without a name), so a command that opens nothing
+// returns an empty list instead of blocking.
+using ModalHandler = std::function<void(QWidget*)>;
+QStringList RunWithModals(const std::function<void()>& action, std::vector<ModalHandler> handlers)
+{
+    QStringList seen;
+    QWidget* pLast = nullptr;
+    std::size_t nNext = 0;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* pModal = QApplication::activeModalWidget();
+        if (!pModal || pModal == pLast || nNext == handlers.size())
+            return;
+        pLast = pModal;
+        seen.append(pModal->objectName().isEmpty() ? QString::fromLatin1(pModal->metaObject()->className())
+                                                   : pModal->objectName());
+        handlers[nNext++](pModal);
+    });
+    timer.start();
+    action();
+    return seen;
+}
+
+void Reject(QWidget* pModal)
+{
+    qobject_cast<QDialog*>(pModal)->reject();
+}
+
+ModalHandler ChooseFile(const QString& strPath)
+{
+    return [strPath](QWidget* pModal) {
+        auto* pDialog = qobject_cast<QFileDialog*>(pModal);
+        pDialog->selectFile(strPath);
+        static_cast<QDialog*>(pDialog)->accept();
+    };
+}
+
+class MainFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() / ("zell-frame-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(m_dir);
+        m_doc.m_strWorkingFile = (m_dir / "temp.txt").string();
+        m_pFrame = std::make_unique<CMainFrame>(m_doc);
+        m_pFrame->OnInitialUpdate();
+        m_pFrame->show();
+        m_pFrame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_pFrame.get()));
+    }
+    void TearDown() override
+    {
+        m_pFrame.reset();
+        fs::remove_all(m_dir);
+    }
+
+    template <class T>
+    T* Find(const char* pszName) const
+    {
+        T* pChild = m_pFrame->findChild<T*>(QString::fromLatin1(pszName));
+        EXPECT_NE(pChild, nullptr) << pszName;
+        return pChild;
+    }
+    QString Path(const char* pszName) const { return QString::fromStdString((m_dir / pszName).string()); }
+
+    fs::path m_dir;
+    CZellDoc m_doc;
+    std::unique_ptr<CMainFrame> m_pFrame;
+};
+
+const QString kTitle = QStringLiteral("Zell 测试版");
+
+}  // namespace
+
+TEST_F(MainFrameTest, TitleNeverChangesWhateverIsOpenedOrSaved)
+{
+    EXPECT_EQ(m_pFrame->windowTitle(), kTitle);
+    m_pFrame->OpenPath(Example("sample.txt"));
+    EXPECT_EQ(m_pFrame->windowTitle(), kTitle);
+    m_pFrame->OnGlyphOutput();
+    ASSERT_FALSE(m_doc.m_strOutput.empty());
+    EXPECT_EQ(m_pFrame->windowTitle(), kTitle);
+    m_pFrame->SaveAsPath(Path("glyphs.c"));
+    ASSERT_TRUE(fs::exists(m_dir / "glyphs.c"));
+    EXPECT_EQ(m_pFrame->windowTitle(), kTitle);
+    m_pFrame->OpenPath(Example("sample.bmp"));
+    EXPECT_EQ(m_pFrame->windowTitle(), kTitle);
+}
+
+TEST_F(MainFrameTest, MenusReadAsTheCommandsAndShowOnlyShortcutsThatWork)
+{
+    struct Item {
+        const char* pszName;  // null for a separator
+        const char* pszText;
+        QKeySequence shortcut;
+    };
+    struct Popup {
+        const char* pszTitle;
+        std::vector<Item> items;
+    };
+    const Popup popups[] = {
+        {"文件(&F)",
+         {{"actionOpen", "打开(&O)...", QKeySequence(Qt::CTRL | Qt::Key_O)},
+          {"actionSaveAs", "另存为(&A)...", {}},
+          {nullptr, "", {}},
+          {"actionExit", "退出(&X)", {}}}},
+        {"命令", {{"actionOutput", "输出", {}}}},
+        {"查看(&V)", {{"actionStatusBar", "状态栏(&S)", {}}}},
+        {"帮助(&H)", {{"actionAbout", "关于 Zell(&A)...", {}}}},
+    };
+    const QList<QAction*> menus = m_pFrame->menuBar()->actions();
+    ASSERT_EQ(static_cast<std::size_t>(menus.size()), std::size(popups));
+    for (std::size_t i = 0; i < std::size(popups); ++i) {
+        EXPECT_EQ(menus[i]->text(), QString::fromUtf8(popups[i].pszTitle));
+        const QList<QAction*> items = menus[i]->menu()->actions();
+        ASSERT_EQ(static_cast<std::size_t>(items.size()), popups[i].items.size()) << popups[i].pszTitle;
+        for (qsizetype j = 0; j < items.size(); ++j) {
+            const Item& item = popups[i].items[static_cast<std::size_t>(j)];
+            EXPECT_EQ(items[j]->isSeparator(), item.pszName == nullptr) << item.pszText;
+            if (!item.pszName)
+                continue;
+            EXPECT_EQ(items[j]->objectName(), QLatin1String(item.pszName));
+            // A tab in the text would show a key name of its own.
+            EXPECT_EQ(items[j]->text(), QString::fromUtf8(item.pszText));
+            EXPECT_EQ(items[j]->shortcuts(), item.shortcut.isEmpty() ? QList<QKeySequence>() : QList{item.shortcut})
+                << item.pszName;
+        }
+    }
+}
+
+TEST_F(MainFrameTest, KeysWithoutACommandAreLeftToTheFocusedControl)
+{
+    const QKeySequence unbound[] = {
+        QKeySequence(Qt::CTRL | Qt::Key_N),          QKeySequence(Qt::CTRL | Qt::Key_A),
+        QKeySequence(Qt::CTRL | Qt::Key_S),          QKeySequence(Qt::CTRL | Qt::Key_Z),
+        QKeySequence(Qt::CTRL | Qt::Key_X),          QKeySequence(Qt::CTRL | Qt::Key_C),
+        QKeySequence(Qt::CTRL | Qt::Key_V),          QKeySequence(Qt::ALT | Qt::Key_Backspace),
+        QKeySequence(Qt::SHIFT | Qt::Key_Delete),    QKeySequence(Qt::CTRL | Qt::Key_Insert),
+        QKeySequence(Qt::SHIFT | Qt::Key_Insert),
+    };
+    QList<QKeySequence> bound;
+    for (const QAction* pAction : m_pFrame->findChildren<QAction*>())
+        bound += pAction->shortcuts();
+    for (const QShortcut* pShortcut : m_pFrame->findChildren<QShortcut*>())
+        bound += pShortcut->keys();
+    for (const QKeySequence& key : unbound)
+        EXPECT_FALSE(bound.contains(key)) << key.toString().toStdString();
+
+    // Copy from the output text, paste into a cell field.
+    m_pFrame->OpenPath(Example("sample.txt"));
+    m_pFrame->OnGlyphOutput();
+    auto* pOutput = Find<QPlainTextEdit>("outputText");
+    pOutput->setFocus();
+    pOutput->selectAll();
+    QApplication::clipboard()->clear();
+    QTest::keyClick(pOutput, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), pOutput->toPlainText());
+
+    auto* pWidth = Find<QSpinBox>("cellWidth");
+    pWidth->setFocus();
+    pWidth->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("24"));
+    QTest::keyClick(pWidth, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(pWidth->text(), QStringLiteral("24"));
+
+    // Ctrl+O is Open's own and shows the open dialog.
+    const QStringList seen =
+        RunWithModals([&] { QTest::keyClick(pWidth, Qt::Key_O, Qt::ControlModifier); }, {Reject});
+    EXPECT_EQ(seen, QStringList{QStringLiteral("bmpDialog")});
+}
+
+TEST_F(MainFrameTest, PromptsGoToTheStatusBarAndTipsToTheButtons)
+{
+    struct MenuCase {
+        const char* pszAction;
+        const char* pszPrompt;
+    };
+    const MenuCase menuCases[] = {
+        {"actionOpen", "打开待取模文件"},      {"actionSaveAs", "保存字模数据"},
+        {"actionExit", "退出Zell"},            {"actionOutput", "生成字模数据"},
+        {"actionStatusBar", "显示或隐藏状态栏"}, {"actionAbout", "显示程序信息，版本号和版权"},
+    };
+    for (const MenuCase& c : menuCases) {
+        QAction* pAction = Find<QAction>(c.pszAction);
+        auto* pMenu = qobject_cast<QMenu*>(pAction->associatedObjects().value(0));
+        ASSERT_NE(pMenu, nullptr) << c.pszAction;
+        m_pFrame->menuBar()->setActiveAction(pMenu->menuAction());
+        pMenu->setActiveAction(pAction);
+        EXPECT_EQ(m_pFrame->statusBar()->currentMessage().toStdString(), c.pszPrompt) << c.pszAction;
+        pMenu->hide();
+    }
+
+    struct ButtonCase {
+        const char* pszButton;
+        const char* pszPrompt;
+        const char* pszTip;
+    };
+    const ButtonCase buttonCases[] = {
+        {"toolOpen", "打开待取模文件", "打开"},
+        {"toolSaveAs", "保存字模数据", "另存为"},
+        {"toolNote", "打开待取模文件", "打开"},
+        {"toolOutput", "生成字模数据", "输出"},
+        {"toolWizard", "打开待取模文件", "打开"},
+        {"toolAbout", "显示程序信息，版本号和版权", "关于"},
+        {"toolExit", "退出Zell", "退出"},
+    };
+    for (const ButtonCase& c : buttonCases) {
+        auto* pButton = Find<QToolButton>(c.pszButton);
+        EXPECT_EQ(pButton->toolTip(), QString::fromUtf8(c.pszTip)) << c.pszButton;
+        QTest::mouseMove(m_pFrame.get(), pButton->mapTo(m_pFrame.get(), pButton->rect().center()));
+        EXPECT_EQ(m_pFrame->statusBar()->currentMessage().toStdString(), c.pszPrompt) << c.pszButton;
+    }
+}
+
+TEST_F(MainFrameTest, ToolbarButtonsRunTheirCommands)
+{
+    struct Case {
+        const char* pszButton;
+        QStringList modals;  // the windows the command opens, each cancelled
+    };
+    const Case cases[] = {
+        {"toolOpen", {"bmpDialog"}},  {"toolSaveAs", {"saveAsDialog"}}, {"toolNote", {"bmpDialog"}},
+        {"toolOutput", {}},           {"toolWizard", {"bmpDialog"}},    {"toolAbout", {"aboutDialog"}},
+    };
+    for (const Case& c : cases) {
+        auto* pButton = Find<QToolButton>(c.pszButton);
+        const QStringList seen =
+            RunWithModals([&] { pButton->click(); }, std::vector<ModalHandler>(c.modals.size(), Reject));
+        EXPECT_EQ(seen, c.modals) << c.pszButton;
+    }
+    EXPECT_EQ(m_doc.m_nSourceKind, CZellDoc::kSourceNone) << "a cancelled open dialog opens nothing";
+    EXPECT_TRUE(fs::exists(m_doc.m_strWorkingFile)) << "Output ran";
+
+    // The file chosen in the open dialog is what the document opens.
+    RunWithModals([&] { Find<QToolButton>("toolWizard")->click(); }, {ChooseFile(Example("sample.txt"))});
+    EXPECT_EQ(m_doc.m_nSourceKind, CZellDoc::kSourceText);
+    EXPECT_GT(m_doc.m_nCharCount, 0);
+
+    Find<QToolButton>("toolExit")->click();
+    EXPECT_FALSE(m_pFrame->isVisible());
+}
+
+TEST_F(MainFrameTest, ViewsAreUpdatedOutputFirstThenTreeThenForm)
+{
+    m_pFrame->OpenPath(Example("sample.txt"));
+    // The form runs the requested generation in its update, so whatever is
+    // updated before it still sees no output; the run's own update follows.
+    QStringList order;
+    auto log = [&](const char* pszView) {
+        order.append(QString::fromLatin1(pszView) + (m_doc.m_strOutput.empty() ? " before" : " after"));
+    };
+    const QObject listening;
+    QObject::connect(Find<QPlainTextEdit>("outputText"), &QPlainTextEdit::textChanged, &listening,
+                     [&] { log("output"); });
+    QObject::connect(Find<QTreeWidget>("charTree")->model(), &QAbstractItemModel::modelReset, &listening,
+                     [&] { log("tree"); });
+    m_pFrame->OnGlyphOutput();
+    EXPECT_EQ(order, (QStringList{"output before", "tree before", "output after", "tree after"}));
+}
+
+TEST_F(MainFrameTest, SplittersGiveTheTopRow300AndTheTree120AndTheRestToTheLastPane)
+{
+    auto* pMain = Find<QSplitter>("mainSplitter");
+    auto* pTop = Find<QSplitter>("topSplitter");
+    ASSERT_EQ(pMain->count(), 2);
+    ASSERT_EQ(pTop->count(), 2);
+    EXPECT_EQ(pMain->widget(0), pTop);
+    EXPECT_EQ(pMain->widget(1)->objectName(), QStringLiteral("outputView"));
+    EXPECT_EQ(pTop->widget(0)->objectName(), QStringLiteral("charTree"));
+    EXPECT_EQ(pTop->widget(1), static_cast<QWidget*>(m_pFrame->Form()));
+
+    for (const QSize& size : {m_pFrame->size(), m_pFrame->size() + QSize(300, 200)}) {
+        m_pFrame->resize(size);
+        QApplication::processEvents();
+        EXPECT_EQ(pMain->sizes().value(0), 300) << size.height();
+        EXPECT_EQ(pTop->sizes().value(0), 120) << size.width();
+        EXPECT_GT(pMain->sizes().value(1), 0);
+    }
+
+    // A drag below a pane's minimum leaves it at the minimum or folds it away.
+    struct DragCase {
+        QSplitter* pSplitter;
+        int nMinimum;
+    };
+    for (const DragCase& c : {DragCase{pMain, 200}, DragCase{pTop, 80}}) {
+        QSplitterHandle* pHandle = c.pSplitter->handle(1);
+        const bool bVertical = c.pSplitter->orientation() == Qt::Vertical;
+        const QPoint start = pHandle->rect().center();
+        const int nBy = -(c.pSplitter->sizes().value(0) - c.nMinimum + 20);
+        QTest::mousePress(pHandle, Qt::LeftButton, {}, start);
+        QTest::mouseMove(pHandle, start + (bVertical ? QPoint(0, nBy) : QPoint(nBy, 0)));
+        QTest::mouseRelease(pHandle, Qt::LeftButton, {}, start + (bVertical ? QPoint(0, nBy) : QPoint(nBy, 0)));
+        const int nFirst = c.pSplitter->sizes().value(0);
+        EXPECT_TRUE(nFirst == 0 || nFirst == c.nMinimum) << c.pSplitter->objectName().toStdString() << " " << nFirst;
+    }
+}
+
+TEST_F(MainFrameTest, TreeHasTheFocusAtStartAndF6WalksThePanes)
+{
+    QWidget* pTree = Find<QWidget>("charTree");
+    EXPECT_EQ(QApplication::focusWidget(), pTree);
+
+    struct Step {
+        Qt::KeyboardModifiers modifiers;
+        QWidget* pPane;
+    };
+    const Step steps[] = {
+        {Qt::NoModifier, m_pFrame->Form()},     {Qt::NoModifier, Find<QWidget>("outputView")},
+        {Qt::NoModifier, pTree},                {Qt::ShiftModifier, Find<QWidget>("outputView")},
+        {Qt::ShiftModifier, m_pFrame->Form()},
+    };
+    for (const Step& step : steps) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, step.modifiers);
+        QWidget* pFocus = QApplication::focusWidget();
+        ASSERT_NE(pFocus, nullptr);
+        EXPECT_TRUE(pFocus == step.pPane || step.pPane->isAncestorOf(pFocus))
+            << step.pPane->objectName().toStdString() << " " << pFocus->objectName().toStdString();
+        // A control of the pane has the keys, not a bare container.
+        EXPECT_TRUE(pFocus->focusPolicy() & Qt::TabFocus) << pFocus->metaObject()->className();
+    }
+}
+
+TEST_F(MainFrameTest, StatusBarItemTogglesTheBarWithACheckMark)
+{
+    QAction* pToggle = Find<QAction>("actionStatusBar");
+    ASSERT_TRUE(pToggle->isCheckable());
+    for (const bool bShown : {false, true, false}) {
+        pToggle->trigger();
+        EXPECT_EQ(m_pFrame->statusBar()->isVisible(), bShown);
+        EXPECT_EQ(pToggle->isChecked(), bShown);
+    }
+}
+
+TEST_F(MainFrameTest, FailedSaveAsShowsThePathAndTheReason)
+{
+    struct Case {
+        const char* pszBehaviour;
+        bool bOutputFirst;
+        const char* pszTarget;
+        const char* pszReason;  // null: saved without a message
+    };
+    const Case cases[] = {
+        {"NoOutputYet", false, "a.h", "还没有可以保存的字模数据，请先输出"},
+        {"MissingFolder", true, "missing/a.h", ""},
+        {"Saved", true, "a.h", nullptr},
+    };
+    for (const Case& c : cases) {
+        if (c.bOutputFirst)
+            m_pFrame->OnGlyphOutput();
+        const QString strTarget = Path(c.pszTarget);
+        QStringList filters;
+        QString strMessage;
+        std::vector<ModalHandler> handlers{[&](QWidget* pModal) {
+            const auto* pCombo = pModal->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            for (int i = 0; pCombo && i < pCombo->count(); ++i)
+                filters.append(pCombo->itemText(i));
+            ChooseFile(strTarget)(pModal);
+        }};
+        if (c.pszReason) {
+            handlers.push_back([&](QWidget* pModal) {
+                strMessage = qobject_cast<QMessageBox*>(pModal)->text();
+                Reject(pModal);
+            });
+        }
+        const QStringList seen = RunWithModals([&] { m_pFrame->OnFileSaveAs(); }, handlers);
+        EXPECT_EQ(seen.size(), handlers.size()) << c.pszBehaviour;
+        EXPECT_EQ(filters, (QStringList{"文本文件 (*.txt)", "C源文件 (*.c)", "C头文件 (*.h)", "All Files (*.*)"}))
+            << c.pszBehaviour;
+        if (c.pszReason) {
+            EXPECT_TRUE(strMessage.contains(strTarget)) << c.pszBehaviour << ": " << strMessage.toStdString();
+            EXPECT_TRUE(strMessage.contains(QString::fromUtf8(c.pszReason))) << c.pszBehaviour;
+            EXPECT_GT(strMessage.size(), strTarget.size() + 8) << c.pszBehaviour << ": a reason follows the path";
+        } else {
+            EXPECT_TRUE(fs::exists(strTarget.toStdString())) << c.pszBehaviour;
+        }
+    }
+}
+
+TEST_F(MainFrameTest, FailedGenerationShowsThePathAndTheReason)
+{
+    m_doc.m_strWorkingFile = (m_dir / "missing" / "temp.txt").string();
+    QString strMessage;
+    const QStringList seen = RunWithModals([&] { m_pFrame->OnGlyphOutput(); },
+                                           {[&](QWidget* pModal) {
+                                               strMessage = qobject_cast<QMessageBox*>(pModal)->text();
+                                               Reject(pModal);
+                                           }});
+    ASSERT_EQ(seen.size(), 1);
+    const QString strPath = QString::fromStdString(m_doc.m_strWorkingFile);
+    EXPECT_TRUE(strMessage.contains(strPath)) << strMessage.toStdString();
+    EXPECT_GT(strMessage.size(), strPath.size() + 8) << strMessage.toStdString();
+    EXPECT_EQ(m_pFrame->windowTitle(), kTitle);
+}
+
+TEST_F(MainFrameTest, AboutBoxFollowsItsTemplate)
+{
+    CAboutDialog about(m_pFrame.get());
+    about.show();
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("关于 Zell"));
+    EXPECT_EQ(about.size(), QSize(353, 83)) << "235 x 55 dialog units";
+    struct TextCase {
+        const char* pszName;
+        QRect rect;
+    };
+    const TextCase texts[] = {
+        {"aboutVersion", QRect(60, 15, 179, 12)},
+        {"aboutNotice", QRect(60, 38, 179, 12)},
+        {"aboutContact", QRect(66, 57, 180, 15)},
+    };
+    for (const TextCase& t : texts) {
+        auto* pLabel = about.findChild<QLabel*>(QString::fromLatin1(t.pszName));
+        ASSERT_NE(pLabel, nullptr) << t.pszName;
+        EXPECT_EQ(pLabel->geometry(), t.rect) << t.pszName;
+        EXPECT_LE(pLabel->fontMetrics().horizontalAdvance(pLabel->text()), t.rect.width()) << t.pszName;
+    }
+    EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("aboutVersion"))->text(), QStringLiteral("Zell 0.84 测试版"));
+    auto* pIcon = about.findChild<QLabel*>(QStringLiteral("aboutIcon"));
+    EXPECT_EQ(pIcon->geometry(), QRect(17, 26, 32, 32));
+    EXPECT_FALSE(pIcon->pixmap().isNull());
+
+    auto* pOk = about.findChild<QPushButton*>(QStringLiteral("aboutOk"));
+    EXPECT_EQ(pOk->text(), QStringLiteral("确定"));
+    EXPECT_TRUE(pOk->isDefault());
+    QTest::keyClick(&about, Qt::Key_Return);
+    EXPECT_EQ(about.result(), QDialog::Accepted);
+    EXPECT_FALSE(about.isVisible());
+}
+
+TEST(LockIndicatorsTest, PanesAreLitOnlyForLocksKnownToBeOn)
+{
+    QStatusBar bar;
+    auto* pIndicators = new LockIndicators(&bar);
+    const char* const names[] = {"indicatorCaps", "indicatorNum", "indicatorScroll"};
+    const char* const texts[] = {"大写", "数字", "滚动"};
+    struct Case {
+        LockIndicators::KeyboardState state;
+        bool lit[3];
+    };
+    const Case cases[] = {
+        {{true, true, false, false}, {true, false, false}},
+        {{true, false, true, true}, {false, true, true}},
+        {{true, true, true, true}, {true, true, true}},
+        {{false, true, true, true}, {false, false, false}},
+    };
+    for (const Case& c : cases) {
+        pIndicators->Show(c.state);
+        for (int i = 0; i < 3; ++i) {
+            auto* pPane = bar.findChild<QLabel*>(QString::fromLatin1(names[i]));
+            ASSERT_NE(pPane, nullptr) << names[i];
+            EXPECT_EQ(pPane->text(), QString::fromUtf8(texts[i]));
+            EXPECT_EQ(pPane->isEnabled(), c.lit[i]) << names[i];
+        }
+    }
+    // Without X11 the state is unknown, so every pane is dimmed.
+    EXPECT_FALSE(LockIndicators::QueryKeyboard().bKnown);
+}
+
+TEST_F(MainFrameTest, StatusBarHasTheMessagePaneThenTheThreeLocks)
+{
+    auto* pBar = qobject_cast<CStatusBar*>(m_pFrame->statusBar());
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_EQ(pBar->GetCount(), 4);
+    EXPECT_EQ(pBar->GetPaneText(0), QStringLiteral("就绪"));
+    const char* const names[] = {"indicatorCaps", "indicatorNum", "indicatorScroll"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(pBar->GetPane(i + 1)->objectName(), QLatin1String(names[i]));
+        EXPECT_FALSE(pBar->GetPane(i + 1)->isEnabled()) << names[i];
+    }
+}
+
+TEST(ZellAppTest, FileNamedOnTheCommandLineIsOpenedLikeFileOpen)
+{
+    struct Case {
+        const char* pszBehaviour;
+        QString strPath;
+        int nSourceKind;
+        QString strRoot;  // first tree item, empty for none
+    };
+    const Case cases[] = {
+        {"NoArgument", QString(), CZellDoc::kSourceNone, QString()},
+        {"Text", Example("sample.txt"), CZellDoc::kSourceText, QStringLiteral("字模序列")},
+        {"Bitmap", Example("sample.bmp"), CZellDoc::kSourceBitmap, QStringLiteral("位图32*8")},
+        {"MissingTextBeepsAndStarts", Example("missing.txt"), CZellDoc::kSourceText, QString()},
+    };
+    for (const Case& c : cases) {
+        CZellApp app;
+        QStringList arguments{QStringLiteral("zell")};
+        if (!c.strPath.isEmpty())
+            arguments.append(c.strPath);
+        app.InitInstance(arguments);
+        ASSERT_NE(app.MainFrame(), nullptr);
+        EXPECT_TRUE(app.MainFrame()->isVisible()) << c.pszBehaviour;
+        EXPECT_EQ(app.MainFrame()->windowTitle(), kTitle);
+        EXPECT_EQ(app.Document().m_nSourceKind, c.nSourceKind) << c.pszBehaviour;
+        auto* pTree = app.MainFrame()->findChild<QTreeWidget*>(QStringLiteral("charTree"));
+        const QTreeWidgetItem* pRoot = pTree->topLevelItem(0);
+        EXPECT_EQ(pRoot ? pRoot->text(0) : QString(), c.strRoot) << c.pszBehaviour;
+        if (c.nSourceKind == CZellDoc::kSourceText && pRoot) {
+            EXPECT_EQ(pRoot->childCount(), app.Document().m_nCharCount);
+        }
+    }
+}
