@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QImageReader>
 #include <QLabel>
 #include <QtEndian>
@@ -75,8 +77,7 @@ CBmpDialog::CBmpDialog(QWidget* pParent) : QFileDialog(pParent)
     setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(QFileDialog::AnyFile);
-    // Wide enough for the side bar and the size, type and date columns.
-    resize(780, 520);
+    FitFileList();
     // Only the last parenthesised part is the pattern list and is hidden,
     // so each entry reads as its display text.
     setNameFilters({QStringLiteral("位图文件 (*.bmp) 文本文件(*.txt *.c) (*.bmp *.c *.txt)"),
@@ -88,6 +89,19 @@ CBmpDialog::CBmpDialog(QWidget* pParent) : QFileDialog(pParent)
     m_pShowPreview->setChecked(g_bShowPreview);
     connect(this, &QFileDialog::currentChanged, this, &CBmpDialog::OnSelChange);
     connect(m_pShowPreview, &QCheckBox::clicked, this, &CBmpDialog::OnShowPreviewClicked);
+}
+
+void CBmpDialog::FitFileList()
+{
+    // Wide enough that the side bar's names and the size, type and date
+    // columns show whole.
+    resize(780, 520);
+    if (auto* pSidebar = findChild<QWidget*>(QStringLiteral("sidebar")))
+        pSidebar->setMinimumWidth(130);
+    if (auto* pList = findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        pList->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        pList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
 }
 
 QWidget* CBmpDialog::CreatePanel()

@@ -25,6 +25,7 @@ public:
     std::string GetPathName() const;
 
 private:
+    void FitFileList();
     QWidget* CreatePanel();
     void OnSelChange(const QString& strPath);
     void OnShowPreviewClicked(bool bChecked);
