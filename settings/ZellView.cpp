@@ -70,6 +70,7 @@ int ClampCell(int n)
 
 CZellView::CZellView(CZellDoc& doc, QWidget* pParent) : QWidget(pParent), m_doc(doc)
 {
+    setObjectName(QStringLiteral("settingsForm"));
     setFont(QFont(QStringLiteral("宋体"), 9));
     resize(DialogRect(0, 0, 365, 206).size());
     // Controls in tab order.
@@ -201,6 +202,9 @@ void CZellView::OnInitialUpdate()
     UpdateData(false);
     // The first-update guard is still down: this applies nothing.
     OnUpdate(nullptr);
+    // The transfer widened the fields to show the start value 0.
+    m_spinWidth->setRange(1, kMaxCellSide);
+    m_spinHeight->setRange(1, kMaxCellSide);
 
     m_preview->SetDotStyle(kPreviewDotStyle);
     m_preview->SetRows(kStartCell);
@@ -267,6 +271,13 @@ void CZellView::ApplySettings()
         ShowBitmapPreview();
         return;
     }
+    if (m_bBitmapCell) {
+        // The fields showed a picture's size, no choice of the user's: a
+        // text source starts from the font size again.
+        m_nCellWidth = LeadingInt(m_strSize);
+        m_nCellHeight = m_nCellWidth;
+        m_bBitmapCell = false;
+    }
     m_nCellWidth = ClampCell(m_nCellWidth);
     m_nCellHeight = ClampCell(m_nCellHeight);
     m_doc.ApplyGlyphSettings(FormSettings());
@@ -302,6 +313,7 @@ void CZellView::ShowBitmapSize()
     m_strDefaultSize = SizeText(nWidth, nHeight);
     m_nCellWidth = nWidth;
     m_nCellHeight = nHeight;
+    m_bBitmapCell = true;
     UpdateData(false);
 }
 

@@ -93,6 +93,7 @@ private:
     int m_nCellWidth = 0;
     int m_nCellHeight = 0;
     bool m_bInitialized = false;
+    bool m_bBitmapCell = false;  // the cell fields show a bitmap source's size
     QString m_strFaceName;
     CGlyphRenderer m_previewRenderer;
 };

@@ -22,10 +22,9 @@ QLabel* AddPane(QStatusBar* pStatusBar, const QString& text, const char* pszName
     return pLabel;
 }
 
-bool IndicatorOn(Display* pDisplay, const char* pszName)
+bool IndicatorOn(Display* pDisplay, Atom atom)
 {
     Bool bOn = False;
-    const Atom atom = XInternAtom(pDisplay, pszName, False);
     XkbGetNamedIndicator(pDisplay, atom, nullptr, &bOn, nullptr, nullptr);
     return bOn;
 }
@@ -53,10 +52,15 @@ LockIndicators::KeyboardState LockIndicators::QueryKeyboard()
     Display* pDisplay = pX11 ? pX11->display() : nullptr;
     if (!pDisplay)
         return state;
+    // Interning a name asks the server; the display stays the same for the
+    // life of the program, so the atoms are looked up once.
+    static const Atom s_caps = XInternAtom(pDisplay, "Caps Lock", False);
+    static const Atom s_num = XInternAtom(pDisplay, "Num Lock", False);
+    static const Atom s_scroll = XInternAtom(pDisplay, "Scroll Lock", False);
     state.bKnown = true;
-    state.bCaps = IndicatorOn(pDisplay, "Caps Lock");
-    state.bNum = IndicatorOn(pDisplay, "Num Lock");
-    state.bScroll = IndicatorOn(pDisplay, "Scroll Lock");
+    state.bCaps = IndicatorOn(pDisplay, s_caps);
+    state.bNum = IndicatorOn(pDisplay, s_num);
+    state.bScroll = IndicatorOn(pDisplay, s_scroll);
     return state;
 }
 

@@ -94,6 +94,13 @@ void CMainFrame::CreateClient()
     setCentralWidget(m_pMainSplitter);
 }
 
+QMenu* CMainFrame::AddMenu(const QString& strTitle, const char* pszName)
+{
+    QMenu* pMenu = menuBar()->addMenu(strTitle);
+    pMenu->setObjectName(QString::fromLatin1(pszName));
+    return pMenu;
+}
+
 QAction* CMainFrame::AddCommand(QMenu* pMenu, const QString& strText, const QString& strPrompt,
                                 const QString& strTip, const char* pszName)
 {
@@ -106,7 +113,8 @@ QAction* CMainFrame::AddCommand(QMenu* pMenu, const QString& strText, const QStr
 
 void CMainFrame::CreateMenus()
 {
-    QMenu* pFile = menuBar()->addMenu(QStringLiteral("文件(&F)"));
+    menuBar()->setObjectName(QStringLiteral("menuBar"));
+    QMenu* pFile = AddMenu(QStringLiteral("文件(&F)"), "menuFile");
     QAction* pOpen = AddCommand(pFile, QStringLiteral("打开(&O)..."), QStringLiteral("打开待取模文件"),
                                 QStringLiteral("打开"), "actionOpen");
     pOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -119,19 +127,19 @@ void CMainFrame::CreateMenus()
         AddCommand(pFile, QStringLiteral("退出(&X)"), QStringLiteral("退出Zell"), QStringLiteral("退出"), "actionExit");
     connect(pExit, &QAction::triggered, this, &QWidget::close);
 
-    QMenu* pCommand = menuBar()->addMenu(QStringLiteral("命令"));
+    QMenu* pCommand = AddMenu(QStringLiteral("命令"), "menuCommand");
     QAction* pOutput = AddCommand(pCommand, QStringLiteral("输出"), QStringLiteral("生成字模数据"),
                                   QStringLiteral("输出"), "actionOutput");
     connect(pOutput, &QAction::triggered, this, &CMainFrame::OnGlyphOutput);
 
-    QMenu* pView = menuBar()->addMenu(QStringLiteral("查看(&V)"));
+    QMenu* pView = AddMenu(QStringLiteral("查看(&V)"), "menuView");
     QAction* pStatus = AddCommand(pView, QStringLiteral("状态栏(&S)"), QStringLiteral("显示或隐藏状态栏"),
                                   QStringLiteral("显隐状态栏"), "actionStatusBar");
     pStatus->setCheckable(true);
     pStatus->setChecked(true);
     connect(pStatus, &QAction::toggled, this, [this](bool bOn) { m_pStatusBar->setVisible(bOn); });
 
-    QMenu* pHelp = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+    QMenu* pHelp = AddMenu(QStringLiteral("帮助(&H)"), "menuHelp");
     QAction* pAbout = AddCommand(pHelp, QStringLiteral("关于 Zell(&A)..."), QStringLiteral("显示程序信息，版本号和版权"),
                                  QStringLiteral("关于"), "actionAbout");
     connect(pAbout, &QAction::triggered, this, &CMainFrame::OnAppAbout);
@@ -140,9 +148,6 @@ void CMainFrame::CreateMenus()
 void CMainFrame::CreateToolBar()
 {
     m_pToolBar = new CImageToolBar(this);
-    m_pToolBar->setObjectName(QStringLiteral("toolBar"));
-    m_pToolBar->setMovable(false);
-    m_pToolBar->setFloatable(false);
     addToolBar(Qt::TopToolBarArea, m_pToolBar);
     const QString strip = CImageToolBar::DefaultStrip();
     m_pToolBar->SetToolBarImages(CImageToolBar::kButtonWidth, strip, strip, strip);

@@ -12,6 +12,7 @@ class CStatusProgress;
 class CZellDoc;
 class CZellView;
 class QAction;
+class QMenu;
 class QSplitter;
 
 // The main window: menu, toolbar, status bar, and the tree beside the
@@ -48,6 +49,7 @@ private:
     void CreateToolBar();
     void CreateStatusBar();
     void CreatePaneKeys();
+    QMenu* AddMenu(const QString& strTitle, const char* pszName);
     QAction* AddCommand(QMenu* pMenu, const QString& strText, const QString& strPrompt, const QString& strTip,
                         const char* pszName);
     void ShowFailure(const QString& strWhat, const QString& strPath, const QString& strReason);

@@ -142,23 +142,26 @@ TEST_F(MainFrameTest, MenusReadAsTheCommandsAndShowOnlyShortcutsThatWork)
         QKeySequence shortcut;
     };
     struct Popup {
+        const char* pszName;
         const char* pszTitle;
         std::vector<Item> items;
     };
     const Popup popups[] = {
-        {"文件(&F)",
+        {"menuFile",
+         "文件(&F)",
          {{"actionOpen", "打开(&O)...", QKeySequence(Qt::CTRL | Qt::Key_O)},
           {"actionSaveAs", "另存为(&A)...", {}},
           {nullptr, "", {}},
           {"actionExit", "退出(&X)", {}}}},
-        {"命令", {{"actionOutput", "输出", {}}}},
-        {"查看(&V)", {{"actionStatusBar", "状态栏(&S)", {}}}},
-        {"帮助(&H)", {{"actionAbout", "关于 Zell(&A)...", {}}}},
+        {"menuCommand", "命令", {{"actionOutput", "输出", {}}}},
+        {"menuView", "查看(&V)", {{"actionStatusBar", "状态栏(&S)", {}}}},
+        {"menuHelp", "帮助(&H)", {{"actionAbout", "关于 Zell(&A)...", {}}}},
     };
     const QList<QAction*> menus = m_pFrame->menuBar()->actions();
     ASSERT_EQ(static_cast<std::size_t>(menus.size()), std::size(popups));
     for (std::size_t i = 0; i < std::size(popups); ++i) {
         EXPECT_EQ(menus[i]->text(), QString::fromUtf8(popups[i].pszTitle));
+        EXPECT_EQ(menus[i]->menu()->objectName(), QLatin1String(popups[i].pszName));
         const QList<QAction*> items = menus[i]->menu()->actions();
         ASSERT_EQ(static_cast<std::size_t>(items.size()), popups[i].items.size()) << popups[i].pszTitle;
         for (qsizetype j = 0; j < items.size(); ++j) {
@@ -315,6 +318,7 @@ TEST_F(MainFrameTest, SplittersGiveTheTopRow300AndTheTree120AndTheRestToTheLastP
     EXPECT_EQ(pMain->widget(1)->objectName(), QStringLiteral("outputView"));
     EXPECT_EQ(pTop->widget(0)->objectName(), QStringLiteral("charTree"));
     EXPECT_EQ(pTop->widget(1), static_cast<QWidget*>(m_pFrame->Form()));
+    EXPECT_EQ(pTop->widget(1)->objectName(), QStringLiteral("settingsForm"));
 
     for (const QSize& size : {m_pFrame->size(), m_pFrame->size() + QSize(300, 200)}) {
         m_pFrame->resize(size);

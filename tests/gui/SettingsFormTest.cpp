@@ -222,6 +222,10 @@ TEST_F(SettingsFormTest, TypedCellSurvivesUpdatesAndIsWhatOutputWrites)
 
 TEST_F(SettingsFormTest, CellFieldsTakeOnlyOneToFourHundred)
 {
+    for (const char* pszField : {"cellWidth", "cellHeight"}) {
+        EXPECT_EQ(Find<QSpinBox>(pszField)->minimum(), 1) << pszField << " right after start-up";
+        EXPECT_EQ(Find<QSpinBox>(pszField)->maximum(), kMaxCellSide) << pszField;
+    }
     TypeCell("cellWidth", "0");
     TypeCell("cellHeight", "4000");
     EXPECT_GE(m_doc.m_nCellWidth, 1);
@@ -383,6 +387,12 @@ TEST_F(SettingsFormTest, BitmapSourceShowsItsSizeAndMatrix)
     Find<QAbstractButton>("scanOrder1")->click();
     expectBitmap();
     EXPECT_EQ(m_doc.m_nScanOrder, 1);
+
+    // The picture's size was no choice of the user's: a text source that
+    // follows it starts from the font size again, in fields of 1 to 400.
+    OpenText("\xD3\xC0");
+    ExpectPreviewShowsCell(24, 24);
+    EXPECT_EQ(Find<QSpinBox>("cellWidth")->minimum(), 1);
 }
 
 TEST_F(SettingsFormTest, EmptyBitmapKeepsWhatThePreviewShows)
