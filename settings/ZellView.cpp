@@ -233,11 +233,14 @@ void CZellView::OnInitialUpdate()
 
 void CZellView::OnUpdate(IDocView*)
 {
-    // The size box counts as typed, even before it loses the focus (the
-    // transfer reads its text); the cell fields keep what the user typed,
-    // so the run writes the cell the preview shows. A bitmap source shows
-    // its own size instead.
-    ApplySettings();
+    // With a text source, a size typed into the size box counts even before
+    // the box loses the focus, cell included, as if it were confirmed; a
+    // cell typed into the fields is kept otherwise, so the run writes the
+    // cell the preview shows. A bitmap source shows its own size instead.
+    if (m_bInitialized && m_doc.m_nSourceKind == CZellDoc::kSourceText && m_cbSize->currentText() != m_strSize)
+        TakeFontSize(m_cbSize->currentText());
+    else
+        ApplySettings();
     const Outcome outcome = m_doc.RunPendingGeneration();
     if (outcome.kind == Outcome::Failed)
         emit generationFailed(QString::fromStdString(outcome.strPath),

@@ -258,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TypedSizeTest,
                                          TypedSize{"0", 1, 1}, TypedSize{"-3", 1, 1}, TypedSize{"abc", 1, 1},
                                          TypedSize{"99999999999", kMaxCellSide, kMaxCellSide}));
 
-TEST_F(SettingsFormTest, SizeTypedButNotLeftCountsAtTheNextUpdateForTheFontOnly)
+TEST_F(SettingsFormTest, SizeTypedButNotLeftCountsAtTheNextUpdateWithItsCell)
 {
     OpenText("\xD3\xC0");
     QComboBox* pCombo = Find<QComboBox>("fontSize");
@@ -270,7 +270,9 @@ TEST_F(SettingsFormTest, SizeTypedButNotLeftCountsAtTheNextUpdateForTheFontOnly)
     m_doc.UpdateAllViews(nullptr);
 
     EXPECT_EQ(m_doc.m_font.GetLogFont().nHeight, 12);
-    ExpectPreviewShowsCell(16, 16);
+    EXPECT_EQ(m_doc.m_nCellWidth, 12);
+    EXPECT_EQ(m_doc.m_nCellHeight, 12);
+    ExpectPreviewShowsCell(12, 12);
 }
 
 TEST_F(SettingsFormTest, FontOptionsScanOrderAndAlignmentReachTheDocument)
