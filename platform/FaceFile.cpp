@@ -39,8 +39,11 @@ std::shared_ptr<FT_LibraryRec_> SharedLibrary()
     return s_library;
 }
 
+// Bitmap-only faces have no units per em: nothing scales.
 int Scale(long nUnits, int nPixels, int nUnitsPerEm)
 {
+    if (nUnitsPerEm <= 0)
+        return 0;
     return static_cast<int>(std::lround(static_cast<double>(nUnits) * nPixels / nUnitsPerEm));
 }
 
@@ -59,9 +62,25 @@ struct Box {
 // target is clipped to the cell's rows and rounded outward before drawing.
 Box ClipAndRound(Box box, const FaceMetrics& metrics)
 {
-    box.top = std::min<FT_Pos>(box.top, metrics.nAscent * 64);
-    box.bottom = std::max<FT_Pos>(box.bottom, -metrics.nDescent * 64);
+    box.top = std::min<FT_Pos>(box.top, FT_Pos{metrics.nAscent} * 64);
+    box.bottom = std::max<FT_Pos>(box.bottom, -FT_Pos{metrics.nDescent} * 64);
     return {box.left & -64, box.bottom & -64, (box.right + 63) & -64, (box.top + 63) & -64};
+}
+
+// Boxes up to this many dots are rasterised whole, as the exact dots need.
+// Larger ones (ems of thousands of pixels) are cut to the window first, with
+// slack so that dropout pixels moved onto the cut edge stay outside the cell.
+constexpr FT_Pos kMaxWholeBoxDots = FT_Pos{4096} * 4096;
+constexpr FT_Pos kWindowSlack = 8;
+
+Box WithinWindow(const Box& box, const GlyphWindow& window)
+{
+    if ((box.right - box.left) / 64 * ((box.top - box.bottom) / 64) <= kMaxWholeBoxDots)
+        return box;
+    return {std::max<FT_Pos>(box.left, (window.nLeft - kWindowSlack) * 64),
+            std::max<FT_Pos>(box.bottom, (window.nBottom - kWindowSlack) * 64),
+            std::min<FT_Pos>(box.right, (window.nRight + kWindowSlack) * 64),
+            std::min<FT_Pos>(box.top, (window.nTop + kWindowSlack) * 64)};
 }
 
 GlyphImage PlacedImage(const Box& box)
@@ -264,7 +283,7 @@ struct FaceFile::Impl {
         m.nUnderlineThickness = nDefaultThickness;
         m.nStrikeOutPos = m.nAscent / 2;
         m.nStrikeOutThickness = nDefaultThickness;
-        if (!FT_IS_SFNT(face))
+        if (!FT_IS_SCALABLE(face))
             return;
         const int nUpem = face->units_per_EM;
         const auto* post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(face, FT_SFNT_POST));
@@ -296,7 +315,7 @@ struct FaceFile::Impl {
         return nWidth;
     }
 
-    GlyphImage RasteriseOutline(const FaceMetrics& metrics, int nPixels, bool bEmbolden)
+    GlyphImage RasteriseOutline(const FaceMetrics& metrics, int nPixels, bool bEmbolden, const GlyphWindow& window)
     {
         FT_GlyphSlot slot = face->glyph;
         Box box;
@@ -309,7 +328,7 @@ struct FaceFile::Impl {
             const FT_Glyph_Metrics& gm = slot->metrics;
             box = {gm.horiBearingX, gm.horiBearingY - gm.height, gm.horiBearingX + gm.width, gm.horiBearingY};
         }
-        const Box target = ClipAndRound(box, metrics);
+        const Box target = WithinWindow(ClipAndRound(box, metrics), window);
         GlyphImage image = PlacedImage(target);
         if (image.nWidth <= 0 || image.nRows <= 0)
             return {};
@@ -386,20 +405,21 @@ int FaceFile::Advance(char32_t c, int nPixels, bool bEmbolden)
     return d.RoundAdvance(d.face->glyph->advance.x, nPixels) + (bEmbolden ? 1 : 0);
 }
 
-GlyphImage FaceFile::Render(char32_t c, int nPixels, bool bEmbolden)
+GlyphImage FaceFile::Render(char32_t c, int nPixels, bool bEmbolden, const GlyphWindow& window)
 {
     Impl& d = *m_pImpl;
     const Impl::SizeSlot& slot = d.Activate(nPixels);
     // A strike's own advance may differ from the outline's, which measuring uses.
     const int nStrikeAdvance = slot.bStrike ? Advance(c, nPixels, bEmbolden) : 0;
+    GlyphImage image;
+    image.nAdvance = nStrikeAdvance;
     if (!d.Load(FT_Get_Char_Index(d.face, c), 0))
-        return {};
+        return image;
     const FT_GlyphSlot glyph = d.face->glyph;
     const int nAdvance =
         slot.bStrike ? nStrikeAdvance : d.RoundAdvance(glyph->advance.x, nPixels) + (bEmbolden ? 1 : 0);
-    GlyphImage image;
     if (glyph->format == FT_GLYPH_FORMAT_OUTLINE)
-        image = d.RasteriseOutline(slot.metrics, nPixels, bEmbolden);
+        image = d.RasteriseOutline(slot.metrics, nPixels, bEmbolden, window);
     else if (glyph->format == FT_GLYPH_FORMAT_BITMAP)
         image = d.CopyBitmap(slot.metrics, bEmbolden);
     image.nAdvance = nAdvance;

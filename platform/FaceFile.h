@@ -29,6 +29,18 @@ struct GlyphImage {
     const std::uint8_t* pBits = nullptr;
 };
 
+// Where the cell lies, in pixels from the pen and the baseline (y up): x from
+// nLeft to nRight, y from nBottom to nTop.
+struct GlyphWindow {
+    int nLeft = 0;
+    int nRight = 0;
+    int nBottom = 0;
+    int nTop = 0;
+};
+
+// The largest em FreeType can be set to, in pixels.
+inline constexpr int kMaxEmPixels = 0xFFFF;
+
 // One face of a font file opened with FreeType. It keeps a size object per
 // pixel size, so a font rebuilt at a size seen before costs no new setup.
 class FaceFile {
@@ -44,7 +56,9 @@ public:
     // embedded bitmaps, one pixel wider when emboldened.
     int Advance(char32_t c, int nPixels, bool bEmbolden);
 
-    GlyphImage Render(char32_t c, int nPixels, bool bEmbolden);
+    // Outlines of a huge size are rasterised only a little beyond the window,
+    // so they cost no more than the cell.
+    GlyphImage Render(char32_t c, int nPixels, bool bEmbolden, const GlyphWindow& window);
 
     // Whether the OS/2 code page range claims Simplified Chinese; nullopt
     // when the face has no such table (bitmap formats).

@@ -91,7 +91,7 @@ FontMapper::~FontMapper() = default;
 
 std::shared_ptr<FontFace> FontMapper::CreateFace(const LogicalFont& logFont)
 {
-    if (logFont.nHeight <= 0)
+    if (logFont.nHeight <= 0 || logFont.nHeight > kMaxEmPixels)
         return nullptr;
     const CatalogMatch& match = m_pImpl->Lookup(logFont.strFaceName, logFont.nWeight);
     if (match.face.strFile.empty())

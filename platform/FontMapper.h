@@ -14,7 +14,8 @@ class FontMapper {
 public:
     static FontMapper& Instance();
 
-    // The face that realises the logical font, or null when none opens.
+    // The face that realises the logical font; null when none opens or the
+    // height is not 1 to 65535, the largest em FreeType sets.
     std::shared_ptr<FontFace> CreateFace(const LogicalFont& logFont);
 
     // The face the logical font would match, without opening it.

@@ -50,7 +50,8 @@ void FreeTypeFace::DrawText(std::string_view cp936, int x, int y, const GlyphCel
     const int nBaseline = y + m_metrics.nAscent;
     int nPen = x;
     for (char32_t c : Cp936ToCodePoints(cp936)) {
-        const GlyphImage image = m_pFile->Render(c, m_style.nPixels, m_style.bEmbolden);
+        const GlyphWindow window{-nPen, cell.nWidth - nPen, nBaseline - cell.nHeight, nBaseline};
+        const GlyphImage image = m_pFile->Render(c, m_style.nPixels, m_style.bEmbolden, window);
         DrawGlyph(image, nPen, nBaseline, cell);
         nPen += image.nAdvance;
     }

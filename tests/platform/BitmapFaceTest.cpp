@@ -114,4 +114,21 @@ TEST_P(BitmapLines, LineSpansTheTotalAdvance)
 INSTANTIATE_TEST_SUITE_P(Lines, BitmapLines, testing::ValuesIn(kLines),
                          [](const auto& info) { return std::string(info.param.pName); });
 
+// The same glyphs as a bitmap-only sfnt ("Zell Test Sfnt", zelltest.bdf
+// renamed and converted by fonttosfnt; FreeType gives it cell ascent 7):
+// its OS/2 and post tables carry line values in units it has no em for, so
+// the lines take the defaults, strike-out ascent / 2 above the underline.
+TEST(BitmapFace, BitmapOnlySfntDrawsDefaultLines)
+{
+    const std::shared_ptr<FontFace> face =
+        FontMapper::Instance().CreateFace(LogicalFont{"Zell Test Sfnt", 6, 400, true, true});
+    ASSERT_NE(face, nullptr);
+    const std::vector<std::string> expected = {
+        "............", "............", "#...........", "##..........", "##########..",
+        "#..#........", "#...#.......", "##########..", "............",
+    };
+    EXPECT_EQ(face->MeasureText(kYong), (TextExtent{6, 8}));
+    EXPECT_EQ(DotRows(DrawDots(*face, std::string(kYong) + kYi, 0, 0, 12, 9), 12), expected);
+}
+
 }  // namespace

@@ -92,11 +92,19 @@ TEST(FontMapper, VerticalSwitchShowsAndHidesAtFaces)
     EXPECT_EQ(without.size() + 1, withVertical.size());
 }
 
-TEST(FontMapper, NonPositiveHeightOpensNoFace)
+// FreeType sets ems up to 65535 pixels; beyond that its size and the
+// measured metrics would disagree.
+TEST(FontMapper, HeightOpensAFaceOnlyFromOneTo65535)
 {
     LogicalFont font = Font("宋体");
-    font.nHeight = 0;
-    EXPECT_EQ(FontMapper::Instance().CreateFace(font), nullptr);
+    for (int nHeight : {0, -16, 65536, 1 << 30}) {
+        font.nHeight = nHeight;
+        EXPECT_EQ(FontMapper::Instance().CreateFace(font), nullptr) << nHeight;
+    }
+    font.nHeight = 65535;
+    const std::shared_ptr<FontFace> face = FontMapper::Instance().CreateFace(font);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->MeasureText("\xD3\xC0"), (TextExtent{65535, 65535}));
 }
 
 }  // namespace

@@ -141,6 +141,27 @@ TEST(SongFace, SameTextGivesTheSameMatrixAcrossSizeChanges)
     EXPECT_EQ(DrawDots(*SongFace(16), kYong, 0, 0, 20, 20), first);
 }
 
+// At an em of thousands of pixels only the part of the glyph near the cell
+// is rasterised; a cell moved by 16 dots must still see the dots 16 further.
+TEST(SongFace, HugeSizeDrawsThePartNearTheCellInPlace)
+{
+    const std::shared_ptr<FontFace> huge = SongFace(5000);
+    EXPECT_EQ(huge->MeasureText(kYong), (TextExtent{5000, 5000}));
+    int nEdges = 0;
+    for (int x = 2000; x < 3000; x += 24) {
+        const std::vector<std::uint8_t> whole = DrawDots(*huge, kYong, -x, -500, 32, 32);
+        const std::vector<std::uint8_t> quarter = DrawDots(*huge, kYong, -x - 16, -516, 16, 16);
+        for (int r = 0; r < 16; ++r)
+            for (int c = 0; c < 16; ++c)
+                ASSERT_EQ(quarter[static_cast<std::size_t>(r) * 16 + c],
+                          whole[static_cast<std::size_t>(r + 16) * 32 + c + 16])
+                    << x << ": " << c << "," << r;
+        const int nInk = InkCount(quarter);
+        nEdges += nInk > 0 && nInk < 256;
+    }
+    EXPECT_GT(nEdges, 0) << "no window crossed a stroke edge";
+}
+
 TEST(SongFace, DrawingKeepsInkAlreadyInTheCell)
 {
     std::vector<std::uint8_t> dots(20 * 20, 0);
