@@ -1,3 +1,4 @@
+#include "tests/TestFiles.h"
 #include "cli/CliOptions.h"
 #include "document/GlyphSettingsView.h"
 #include "document/ZellDoc.h"
@@ -19,12 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 struct RunResult {
     int nStatus;
     std::string strOut;
@@ -35,16 +30,12 @@ class ZellCliTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() / ("zell-cli-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
         sample = std::string(ZELL_SOURCE_DIR) + "/examples/sample.txt";
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     RunResult Run(const std::string& args) const
     {
-        const std::string cmd = "cd '" + dir.string() + "' && '" ZELL_BINARY_DIR "/zell-cli' " + args + " >'" +
+        const std::string cmd = "cd '" + dir.String() + "' && '" ZELL_BINARY_DIR "/zell-cli' " + args + " >'" +
                                 (dir / "stdout").string() + "' 2>'" + (dir / "stderr").string() + "'";
         const int raw = std::system(cmd.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(dir / "stdout"), Slurp(dir / "stderr")};
@@ -63,7 +54,7 @@ protected:
         return Slurp(doc.m_strWorkingFile);
     }
 
-    fs::path dir;
+    TestDir dir{"zell-cli"};
     std::string sample;
 };
 

@@ -2,6 +2,7 @@
 // GBK text, let the settings view apply its choices and run the requested
 // generation, then compare the working file with a golden file whose dots
 // were worked out by hand from the fixture BDF font.
+#include "tests/TestFiles.h"
 #include "document/GlyphSettingsView.h"
 #include "document/ZellDoc.h"
 
@@ -18,13 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    EXPECT_TRUE(in) << p;
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 fs::path Golden(const char* name)
 {
     return fs::path(ZELL_FIXTURES) / "golden" / name;
@@ -32,8 +26,7 @@ fs::path Golden(const char* name)
 
 TEST(GoldenFile, TextSourceThroughTheDocumentMatchesGolden)
 {
-    const fs::path dir = fs::temp_directory_path() / ("zell-golden-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const TestDir dir("zell-golden");
     CZellDoc doc;
     doc.m_strWorkingFile = (dir / "temp.txt").string();
 
@@ -56,9 +49,9 @@ TEST(GoldenFile, TextSourceThroughTheDocumentMatchesGolden)
     EXPECT_EQ(view.RunCount(), 1);
     EXPECT_TRUE(view.LastRun().Ok()) << view.LastRun().strReason;
     const std::string golden = Slurp(Golden("zelltest_9x10_align3_order2.txt"));
+    ASSERT_FALSE(golden.empty());
     EXPECT_EQ(Slurp(doc.m_strWorkingFile), golden);
     EXPECT_EQ(doc.m_strOutput, golden);
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "tests/TestFiles.h"
 #include "BmpFile.h"
 #include "document/GlyphSettingsView.h"
 #include "document/ZellDoc.h"
@@ -37,12 +38,6 @@ struct RecordingProgress : IGenerationProgress {
     int nSteps = 0;
 };
 
-std::string Slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 void WriteFile(const fs::path& p, const std::string& bytes)
 {
     std::ofstream(p, std::ios::binary) << bytes;
@@ -75,13 +70,9 @@ class ZellDocTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() / ("zell-doc-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
         doc.m_strWorkingFile = (dir / "temp.txt").string();
         doc.AddView(&view);
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     std::string Text(const std::string& name, const std::string& utf8)
     {
@@ -91,7 +82,7 @@ protected:
     }
     std::string SampleBitmap() const { return std::string(ZELL_SOURCE_DIR) + "/examples/sample.bmp"; }
 
-    fs::path dir;
+    TestDir dir{"zell-doc"};
     CZellDoc doc;
     std::vector<std::string> log;
     RecordingView view{log, "view"};
@@ -285,7 +276,7 @@ TEST_F(ZellDocTest, SaveAsAcrossFileSystemsReplacesTheTargetAndNothingBeside)
     const fs::path other = "/dev/shm";
     struct stat here {};
     struct stat there {};
-    if (::stat(dir.c_str(), &here) != 0 || ::stat(other.c_str(), &there) != 0 || here.st_dev == there.st_dev ||
+    if (::stat(dir.Path().c_str(), &here) != 0 || ::stat(other.c_str(), &there) != 0 || here.st_dev == there.st_dev ||
         ::access(other.c_str(), W_OK) != 0)
         GTEST_SKIP() << "no second writable file system at " << other;
     const fs::path work = other / ("zell-doc-" + std::to_string(::getpid()) + "-temp.txt");

@@ -1,3 +1,4 @@
+#include "tests/TestFiles.h"
 #include "document/ZellDoc.h"
 #include "settings/ZellView.h"
 #include "shell/AboutDialog.h"
@@ -85,9 +86,6 @@ class MainFrameTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_dir = fs::temp_directory_path() / ("zell-frame-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(m_dir);
         m_doc.m_strWorkingFile = (m_dir / "temp.txt").string();
         m_pFrame = std::make_unique<CMainFrame>(m_doc);
         m_pFrame->OnInitialUpdate();
@@ -98,7 +96,6 @@ protected:
     void TearDown() override
     {
         m_pFrame.reset();
-        fs::remove_all(m_dir);
     }
 
     template <class T>
@@ -110,7 +107,7 @@ protected:
     }
     QString Path(const char* pszName) const { return QString::fromStdString((m_dir / pszName).string()); }
 
-    fs::path m_dir;
+    TestDir m_dir{"zell-frame"};
     CZellDoc m_doc;
     std::unique_ptr<CMainFrame> m_pFrame;
 };

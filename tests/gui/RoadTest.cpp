@@ -1,3 +1,4 @@
+#include "tests/TestFiles.h"
 #include "document/GlyphSettingsView.h"
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
@@ -20,12 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 struct CountingView : IDocView {
     void OnUpdate(IDocView*) override { ++nUpdates; }
     int nUpdates = 0;
@@ -37,9 +32,6 @@ class RoadTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() / ("zell-road-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
         doc.m_strWorkingFile = (dir / "temp.txt").string();
         frame = std::make_unique<CMainFrame>(doc);
         frame->OnInitialUpdate();
@@ -48,7 +40,6 @@ protected:
     void TearDown() override
     {
         frame.reset();
-        fs::remove_all(dir);
     }
 
     static std::string Example(const char* name) { return std::string(ZELL_SOURCE_DIR) + "/examples/" + name; }
@@ -89,7 +80,7 @@ protected:
         return frame->findChild<QPlainTextEdit*>(QStringLiteral("outputText"))->toPlainText();
     }
 
-    fs::path dir;
+    TestDir dir{"zell-road"};
     CZellDoc doc;
     std::unique_ptr<CMainFrame> frame;
 };
