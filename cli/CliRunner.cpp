@@ -19,12 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool EndsWith(const std::string& s, const char* suffix)
-{
-    const std::string_view tail(suffix);
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 std::string WithoutCarriageReturns(std::string s)
 {
     std::erase(s, '\r');
@@ -89,56 +83,62 @@ int CliRunner::Show(const CliOptions& options)
     return 0;
 }
 
-int CliRunner::Generate(const CliOptions& options)
+int CliRunner::OpenInput(CZellDoc& doc, const std::string& input)
 {
-    const std::string& input = options.strInput;
     std::error_code ec;
     if (!fs::exists(input, ec))
         return Fail(input + ": no such file");
     if (!fs::is_regular_file(input, ec) || access(input.c_str(), R_OK) != 0)
         return Fail(input + ": cannot be read");
-    const bool bBitmap = EndsWith(input, ".bmp");
-    if (!bBitmap && !EndsWith(input, ".txt"))
+    const Outcome opened = doc.OnFileOpen(input);
+    switch (opened.kind) {
+    case Outcome::Done:
+        break;
+    case Outcome::NothingDone:
         return Fail(input + ": the name must end in .txt (GBK text) or .bmp (bitmap)");
+    case Outcome::Refused:
+        return Fail(input + ": not a bitmap Zell can use (a Windows bitmap with a 40-byte info header,"
+                            " not run-length compressed)");
+    case Outcome::Beep:
+    case Outcome::Failed:
+        return Fail(input + ": cannot be read: " + opened.strReason);
+    }
+    if (doc.m_nSourceKind == CZellDoc::kSourceBitmap && doc.m_bmpImage.GetBitCount() != 1)
+        return Fail(input + ": the bitmap has " + std::to_string(doc.m_bmpImage.GetBitCount()) +
+                    " bits per pixel; only 1-bit bitmaps become glyph data");
+    return 0;
+}
+
+int CliRunner::Generate(const CliOptions& options)
+{
+    CZellDoc doc;
+    doc.m_bKeepOutput = false;
+    GlyphSettingsView view(doc, options.settings);
+    doc.AddView(&view);
+    if (const int nStatus = OpenInput(doc, options.strInput))
+        return nStatus;
 
     TempFile work;
     std::string strError;
     if (!work.Create(options.strOutput, strError))
         return Fail((options.strOutput.empty() ? std::string("temporary file") : options.strOutput) +
                     ": cannot be written: " + strError);
-
-    CZellDoc doc;
     doc.m_strWorkingFile = work.Path();
-    doc.m_bKeepOutput = false;
-    GlyphSettingsView view(doc, options.settings);
-    doc.AddView(&view);
     StderrProgress progress(m_err);
     if (options.bProgress)
         doc.SetProgress(&progress);
 
-    const Outcome opened = doc.OnFileOpen(input);
-    if (opened.kind == Outcome::Beep)
-        return Fail(input + ": cannot be read: " + opened.strReason);
-    if (opened.kind == Outcome::Refused)
-        return Fail(input + ": not a bitmap Zell can use (a Windows bitmap with a 40-byte info header,"
-                            " not run-length compressed)");
-    if (bBitmap && doc.m_bmpImage.GetBitCount() != 1)
-        return Fail(input + ": the bitmap has " + std::to_string(doc.m_bmpImage.GetBitCount()) +
-                    " bits per pixel; only 1-bit bitmaps become glyph data");
-
     doc.OnGlyphOutput();
     if (!view.LastRun().Ok())
         return Fail(view.LastRun().strPath + ": cannot be written: " + view.LastRun().strReason);
-    if (options.strOutput.empty()) {
-        std::ifstream text(work.Path(), std::ios::binary);
-        if (!text)
-            return Fail(work.Path() + ": cannot be read back");
-        if (text.peek() != std::ifstream::traits_type::eof())
-            m_out << text.rdbuf();
-        m_out << std::flush;
-        return m_out ? 0 : Fail("standard output cannot be written");
-    }
-    if (!work.CommitTo(options.strOutput, strError))
-        return Fail(options.strOutput + ": cannot be written: " + strError);
-    return 0;
+    if (!options.strOutput.empty())
+        return work.CommitTo(options.strOutput, strError) ? 0
+                                                          : Fail(options.strOutput + ": cannot be written: " + strError);
+    std::ifstream text(work.Path(), std::ios::binary);
+    if (!text)
+        return Fail(work.Path() + ": cannot be read back");
+    if (text.peek() != std::ifstream::traits_type::eof())
+        m_out << text.rdbuf();
+    m_out << std::flush;
+    return m_out ? 0 : Fail("standard output cannot be written");
 }

@@ -3,6 +3,9 @@
 #include "cli/CliOptions.h"
 
 #include <iosfwd>
+#include <string>
+
+class CZellDoc;
 
 // Runs one command-line request on the document code the window uses.
 class CliRunner {
@@ -16,6 +19,8 @@ private:
     int ListFonts(const CliOptions& options);
     int Show(const CliOptions& options);
     int Generate(const CliOptions& options);
+    // 0 when the document holds the input as a source it can encode.
+    int OpenInput(CZellDoc& doc, const std::string& input);
     int Fail(const std::string& strMessage);
 
     std::ostream& m_out;
