@@ -16,22 +16,25 @@ deps:
 	@scripts/install-deps
 
 build: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELL_GUI=ON -DZELL_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	@scripts/run-sample $(BUILD) $(SAMPLE)
 
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 
-# The core and command-line tests under address and undefined-behaviour sanitizers.
+# Every test under address and undefined-behaviour sanitizers; leak checking
+# for the core and command-line tests (Qt keeps some allocations to exit).
 test-asan: deps
-	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELL_SANITIZE=ON -DZELL_GUI=OFF -DZELL_BENCH=OFF
+	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELL_SANITIZE=ON -DZELL_GUI=ON -DZELL_BENCH=OFF
 	cmake --build $(ASAN) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/fixtures/lsan.supp \
-	    ctest --test-dir $(ASAN) --output-on-failure -L 'core|cli' -j $(JOBS)
+	    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/fixtures/lsan.supp:print_suppressions=0 \
+	    ctest --test-dir $(ASAN) --output-on-failure --no-tests=error -L 'core|cli' -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+	    ctest --test-dir $(ASAN) --output-on-failure --no-tests=error -L gui -j $(JOBS)
 
 # Each fuzz target for FUZZ_SECS seconds, built with clang; only the fuzz
 # targets and the libraries they link are built.

@@ -419,7 +419,8 @@ TEST_F(ViewTest, SelectionPassesAnEntryThatIsNoCharacterUnchanged)
     tree.setCurrentItem(tree.topLevelItem(0)->child(1));
     EXPECT_EQ(m_doc.m_strCurChar, Utf8ToCp936("永"));
 
-    EXPECT_EQ(tree.FillCharacters(entries, 0), tree.topLevelItem(0));
+    QTreeWidgetItem* pRoot = tree.FillCharacters(entries, 0);
+    EXPECT_EQ(pRoot, tree.topLevelItem(0));
     EXPECT_EQ(tree.topLevelItem(0)->childCount(), 0);
 }
 
