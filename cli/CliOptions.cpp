@@ -31,6 +31,7 @@ const std::map<std::string, ValueOption>& ValueOptions()
     static const std::map<std::string, ValueOption> s_options = {
         {"--font", [](CliOptions& o, const std::string& v) {
              o.settings.strFaceName = Utf8ToCp936(v);
+             o.bFaceGiven = true;
              return !v.empty();
          }},
         {"--size", [](CliOptions& o, const std::string& v) { return ParseInt(v, 1, kMaxCellSide, o.settings.nSize); }},
@@ -137,7 +138,8 @@ const char* CliUsage()
            "      Lists the faces that cover GB2312, one name a line.\n"
            "\n"
            "Settings:\n"
-           "  --font FACE     face name (default 宋体)\n"
+           "  --font FACE     face name (default 宋体); an unknown name draws with the\n"
+           "                  nearest installed face, which is named on stderr\n"
            "  --size N        font size in pixels, 1-400 (default 16)\n"
            "  --weight 0-9    weight in hundreds (default 4, that is 400)\n"
            "  --underline     draw underlined\n"

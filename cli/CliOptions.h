@@ -14,6 +14,7 @@ struct CliOptions {
     std::string strInput;
     std::string strOutput;    // empty: standard output
     bool bProgress = false;
+    bool bFaceGiven = false;  // --font was given
     GlyphSettings settings;   // the cell follows the size unless --cell is given
 };
 

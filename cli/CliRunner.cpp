@@ -49,6 +49,17 @@ int CliRunner::Fail(const std::string& strMessage)
     return 1;
 }
 
+void CliRunner::NoteUnknownFace(const CliOptions& options, const CZellDoc& doc)
+{
+    // A misspelt face name still draws, with the font mapper's fallback;
+    // say which face that is, as the output gives no other sign of it.
+    if (!options.bFaceGiven || doc.m_font.IsNull() ||
+        FontMapper::Instance().FaceExists(options.settings.strFaceName))
+        return;
+    m_err << "zell-cli: note: no installed face is named '" << Cp936ToUtf8(options.settings.strFaceName)
+          << "'; drawing with " << doc.m_font.GetFace()->Matched().strFamily << '\n';
+}
+
 int CliRunner::ListFonts(const CliOptions& options)
 {
     for (const std::string& name : FontMapper::Instance().ListGb2312Faces(options.bIncludeVertical))
@@ -63,6 +74,7 @@ int CliRunner::Show(const CliOptions& options)
     if (doc.m_font.IsNull())
         return Fail("no font could be opened for '" + Cp936ToUtf8(options.settings.strFaceName) + "'");
 
+    NoteUnknownFace(options, doc);
     const MatchedFace face = doc.m_font.GetFace()->Matched();
     CGlyphRenderer renderer;
     const TextExtent extent = renderer.Measure(&doc.m_font);
@@ -117,6 +129,7 @@ int CliRunner::Generate(const CliOptions& options)
     doc.AddView(&view);
     if (const int nStatus = OpenInput(doc, options.strInput))
         return nStatus;
+    NoteUnknownFace(options, doc);
 
     TempFile work;
     std::string strError;

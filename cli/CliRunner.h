@@ -22,6 +22,7 @@ private:
     // 0 when the document holds the input as a source it can encode.
     int OpenInput(CZellDoc& doc, const std::string& input);
     int Fail(const std::string& strMessage);
+    void NoteUnknownFace(const CliOptions& options, const CZellDoc& doc);
 
     std::ostream& m_out;
     std::ostream& m_err;

@@ -30,8 +30,6 @@ public:
 
     int Rows() const { return m_nRows; }
     int Columns() const { return m_nColumns; }
-    int DotWidth() const { return m_nDotWidth; }
-    int DotHeight() const { return m_nDotHeight; }
     const std::vector<std::uint8_t>& Dots() const { return m_dots; }
 
     static constexpr int kEdge = 2;

@@ -184,3 +184,14 @@ TEST_F(ZellCliTest, ShowPrintsFaceExtentMatrixAndBytes)
     EXPECT_NE(r.strOut.find('#'), std::string::npos);
     EXPECT_NE(r.strOut.find("0x"), std::string::npos);
 }
+
+TEST_F(ZellCliTest, NamesTheFallbackFaceForAnUnknownFontName)
+{
+    const RunResult unknown = Run("--show 永 --font NoSuchFace");
+    EXPECT_EQ(unknown.nStatus, 0) << unknown.strErr;
+    EXPECT_NE(unknown.strErr.find("no installed face is named 'NoSuchFace'"), std::string::npos) << unknown.strErr;
+
+    const RunResult known = Run("--show 永 --font 'AR PL SungtiL GB'");
+    EXPECT_EQ(known.nStatus, 0);
+    EXPECT_EQ(known.strErr.find("no installed face"), std::string::npos) << known.strErr;
+}
