@@ -235,14 +235,10 @@ TEST(BmpImage, RefusedLoadKeepsHeldPicture)
 // of bounds; a few outcomes follow plainly from the header rules.
 TEST(BmpImage, CorpusFilesAreTakenOrRefusedSafely)
 {
-    const std::filesystem::path root = std::filesystem::path(ZELL_SOURCE_DIR) / "../shared/bmpsuite";
-    if (!std::filesystem::is_directory(root))
-        GTEST_SKIP() << "no corpus at " << root;
+    const std::filesystem::path root = std::filesystem::path(ZELL_SOURCE_DIR) / "tests/fixtures/bmpsuite";
     std::set<std::string> taken;
     int nFiles = 0;
     for (const char* dir : {"g", "q", "b", "x"}) {
-        if (!std::filesystem::is_directory(root / dir))
-            continue;
         for (const auto& entry : std::filesystem::directory_iterator(root / dir)) {
             if (entry.path().extension() != ".bmp")
                 continue;
@@ -269,9 +265,7 @@ TEST(BmpImage, CorpusFilesAreTakenOrRefusedSafely)
 TEST(BmpImage, CorpusOneBitPictureHasItsSize)
 {
     const std::filesystem::path path =
-        std::filesystem::path(ZELL_SOURCE_DIR) / "../shared/bmpsuite/g/pal1.bmp";
-    if (!std::filesystem::exists(path))
-        GTEST_SKIP() << "no corpus file " << path;
+        std::filesystem::path(ZELL_SOURCE_DIR) / "tests/fixtures/bmpsuite/g/pal1.bmp";
     CBmpImage image;
     ASSERT_TRUE(image.Load(path.string()));
     EXPECT_EQ(image.GetWidth(), 127);
