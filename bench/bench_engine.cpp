@@ -50,12 +50,14 @@ double EngineRate(const std::vector<std::string>& codes, int nPixels, std::size_
         return 0;
     CGlyphRenderer renderer;
     renderer.Measure(&font);
-    renderer.SetCell(nPixels, nPixels, 0);
+    GlyphSettings settings;
+    settings.cell = {nPixels, nPixels};
+    renderer.SetCell(settings);
     std::vector<std::uint8_t> dots(static_cast<std::size_t>(nPixels) * nPixels);
     return Rate(codes.size(), [&] {
         for (const std::string& code : codes) {
-            renderer.Render(code.c_str(), dots.data());
-            nOutput += PackGlyph(dots.data(), nPixels, nPixels, 0).size();
+            renderer.Render(code, dots);
+            nOutput += PackGlyph(dots, settings.cell, ScanOrder::RowsHighLeft).size();
         }
     });
 }

@@ -77,7 +77,8 @@ void AppendHex(std::string& out, const std::vector<std::uint8_t>& bits)
 int BareLoop(const std::string& input, int nSize, const std::string& output)
 {
     int nCount = 0;
-    const std::string bytes = ReadWholeFile(input).value_or("");
+    std::string bytes;
+    ReadWholeFile(input, bytes);
     const auto list = ExtractCharList(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), nCount);
     const MatchedFace face = FontMapper::Instance().Match(LogicalFont{kSongTi, nSize, 400, false, false});
     BareFreeType bare(face.strFile, face.nIndex, nSize);
@@ -108,7 +109,8 @@ Measured Best(Fn fn)
 long CountChars(const std::string& input)
 {
     int nCount = 0;
-    const std::string bytes = ReadWholeFile(input).value_or("");
+    std::string bytes;
+    ReadWholeFile(input, bytes);
     ExtractCharList(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), nCount);
     return nCount;
 }

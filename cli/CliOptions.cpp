@@ -16,6 +16,14 @@ bool ParseInt(const std::string& s, int lo, int hi, int& value)
     return ec == std::errc() && p == end && value >= lo && value <= hi;
 }
 
+// One of the numbers 0 to nCount-1 that name the values of a setting.
+template <int nCount, class Enum>
+bool ParseEnum(const std::string& s, Enum& value)
+{
+    int n = 0;
+    return ParseInt(s, 0, nCount - 1, n) && FromInt<nCount>(n, value);
+}
+
 bool ParseCell(const std::string& s, int& w, int& h)
 {
     const std::size_t x = s.find_first_of("xX*");
@@ -36,10 +44,11 @@ const std::map<std::string, ValueOption>& ValueOptions()
          }},
         {"--size", [](CliOptions& o, const std::string& v) { return ParseInt(v, 1, kMaxCellSide, o.settings.nSize); }},
         {"--weight", [](CliOptions& o, const std::string& v) { return ParseInt(v, 0, 9, o.settings.nWeightIndex); }},
-        {"--align", [](CliOptions& o, const std::string& v) { return ParseInt(v, 0, 3, o.settings.nAlign); }},
-        {"--scan", [](CliOptions& o, const std::string& v) { return ParseInt(v, 0, 3, o.settings.nScanOrder); }},
+        {"--align", [](CliOptions& o, const std::string& v) { return ParseEnum<kAlignCount>(v, o.settings.align); }},
+        {"--scan",
+         [](CliOptions& o, const std::string& v) { return ParseEnum<kScanOrderCount>(v, o.settings.scanOrder); }},
         {"--cell", [](CliOptions& o, const std::string& v) {
-             return ParseCell(v, o.settings.nCellWidth, o.settings.nCellHeight);
+             return ParseCell(v, o.settings.cell.nWidth, o.settings.cell.nHeight);
          }},
         {"--show", [](CliOptions& o, const std::string& v) {
              o.mode = CliOptions::kShow;
@@ -109,8 +118,7 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& o, std::s
         o.strInput = arg;
     }
     if (!bCellGiven) {
-        o.settings.nCellWidth = o.settings.nSize;
-        o.settings.nCellHeight = o.settings.nSize;
+        o.settings.cell = {o.settings.nSize, o.settings.nSize};
     }
     if (o.mode == CliOptions::kHelp && !o.strInput.empty())
         o.mode = CliOptions::kGenerate;

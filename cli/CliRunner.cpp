@@ -2,11 +2,9 @@
 
 #include "cli/StderrProgress.h"
 #include "cli/TempFile.h"
-#include "document/GlyphSettingsView.h"
+#include "document/GlyphFile.h"
 #include "document/ZellDoc.h"
-#include "engine/PackGlyph.h"
 #include "platform/Cp936.h"
-#include "platform/FontMapper.h"
 
 #include <filesystem>
 #include <fstream>
@@ -49,49 +47,40 @@ int CliRunner::Fail(const std::string& strMessage)
     return 1;
 }
 
-void CliRunner::NoteUnknownFace(const CliOptions& options, const CZellDoc& doc)
+void CliRunner::NoteUnknownFace(const CliOptions& options, const RenderedGlyph& glyph)
 {
     // A misspelt face name still draws, with the font mapper's fallback;
     // say which face that is, as the output gives no other sign of it.
-    if (!options.bFaceGiven || doc.m_font.IsNull() ||
-        FontMapper::Instance().FaceExists(options.settings.strFaceName))
+    if (!options.bFaceGiven || !glyph.bFont || CZellDoc::FaceExists(options.settings.strFaceName))
         return;
     m_err << "zell-cli: note: no installed face is named '" << Cp936ToUtf8(options.settings.strFaceName)
-          << "'; drawing with " << doc.m_font.GetFace()->Matched().strFamily << '\n';
+          << "'; drawing with " << glyph.strFaceFamily << '\n';
 }
 
 int CliRunner::ListFonts(const CliOptions& options)
 {
-    for (const std::string& name : FontMapper::Instance().ListGb2312Faces(options.bIncludeVertical))
+    for (const std::string& name : CZellDoc::ListFaces(options.bIncludeVertical))
         m_out << Cp936ToUtf8(name) << '\n';
     return 0;
 }
 
 int CliRunner::Show(const CliOptions& options)
 {
-    CZellDoc doc;
-    doc.ApplyGlyphSettings(options.settings);
-    if (doc.m_font.IsNull())
+    const CZellDoc doc;
+    const RenderedGlyph glyph = doc.RenderGlyph(Utf8ToCp936(options.strShowText), options.settings);
+    if (!glyph.bFont)
         return Fail("no font could be opened for '" + Cp936ToUtf8(options.settings.strFaceName) + "'");
 
-    NoteUnknownFace(options, doc);
-    const MatchedFace face = doc.m_font.GetFace()->Matched();
-    CGlyphRenderer renderer;
-    const TextExtent extent = renderer.Measure(&doc.m_font);
-    const int w = doc.m_nCellWidth;
-    const int h = doc.m_nCellHeight;
-    renderer.SetCell(w, h, doc.m_nAlign);
-    std::vector<std::uint8_t> dots(static_cast<std::size_t>(w) * h);
-    renderer.Render(Utf8ToCp936(options.strShowText).c_str(), dots.data());
-
-    m_out << "face: " << face.strFamily << " (" << face.strFile << ")\n";
-    m_out << "extent: " << extent.cx << '*' << extent.cy << '\n';
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x)
-            m_out << (dots[static_cast<std::size_t>(y) * w + x] ? '#' : '.');
+    NoteUnknownFace(options, glyph);
+    m_out << "face: " << glyph.strFaceFamily << " (" << glyph.strFaceFile << ")\n";
+    m_out << "extent: " << glyph.cxRef << '*' << glyph.cyRef << '\n';
+    const std::size_t w = static_cast<std::size_t>(glyph.cell.nWidth);
+    for (std::size_t i = 0; i < glyph.dots.size(); i += w) {
+        for (std::size_t x = 0; x < w; ++x)
+            m_out << (glyph.dots[i + x] ? '#' : '.');
         m_out << '\n';
     }
-    m_out << WithoutCarriageReturns(PackGlyph(dots.data(), w, h, doc.m_nScanOrder)) << '\n';
+    m_out << WithoutCarriageReturns(FormatMatrix(glyph.dots, glyph.cell, options.settings.scanOrder)) << '\n';
     return 0;
 }
 
@@ -106,17 +95,18 @@ int CliRunner::OpenInput(CZellDoc& doc, const std::string& input)
     switch (opened.kind) {
     case Outcome::Done:
         break;
-    case Outcome::NothingDone:
+    case Outcome::Ignored:
         return Fail(input + ": the name must end in .txt (GBK text) or .bmp (bitmap)");
-    case Outcome::Refused:
+    case Outcome::Unsupported:
         return Fail(input + ": not a bitmap Zell can use (a Windows bitmap with a 40-byte info header,"
                             " not run-length compressed)");
-    case Outcome::Beep:
-    case Outcome::Failed:
+    case Outcome::Unreadable:
+    case Outcome::NothingToSave:
+    case Outcome::Unwritable:
         return Fail(input + ": cannot be read: " + opened.strReason);
     }
-    if (doc.m_nSourceKind == CZellDoc::kSourceBitmap && doc.m_bmpImage.GetBitCount() != 1)
-        return Fail(input + ": the bitmap has " + std::to_string(doc.m_bmpImage.GetBitCount()) +
+    if (doc.GetSourceKind() == SourceKind::Bitmap && doc.GetBitmapBitCount() != 1)
+        return Fail(input + ": the bitmap has " + std::to_string(doc.GetBitmapBitCount()) +
                     " bits per pixel; only 1-bit bitmaps become glyph data");
     return 0;
 }
@@ -124,26 +114,26 @@ int CliRunner::OpenInput(CZellDoc& doc, const std::string& input)
 int CliRunner::Generate(const CliOptions& options)
 {
     CZellDoc doc;
-    doc.m_bKeepOutput = false;
-    GlyphSettingsView view(doc, options.settings);
-    doc.AddView(&view);
+    doc.SetKeepOutput(false);
     if (const int nStatus = OpenInput(doc, options.strInput))
         return nStatus;
-    NoteUnknownFace(options, doc);
+    // Only a text source draws with the font.
+    if (doc.GetSourceKind() == SourceKind::Text)
+        NoteUnknownFace(options, doc.RenderGlyph({}, options.settings));
 
     TempFile work;
     std::string strError;
     if (!work.Create(options.strOutput, strError))
         return Fail((options.strOutput.empty() ? std::string("temporary file") : options.strOutput) +
                     ": cannot be written: " + strError);
-    doc.m_strWorkingFile = work.Path();
+    doc.SetWorkingFile(work.Path());
     StderrProgress progress(m_err);
     if (options.bProgress)
         doc.SetProgress(&progress);
 
-    doc.OnGlyphOutput();
-    if (!view.LastRun().Ok())
-        return Fail(view.LastRun().strPath + ": cannot be written: " + view.LastRun().strReason);
+    const Outcome run = doc.Generate(options.settings);
+    if (!run.Ok())
+        return Fail(run.strPath + ": cannot be written: " + run.strReason);
     if (!options.strOutput.empty())
         return work.CommitTo(options.strOutput, strError) ? 0
                                                           : Fail(options.strOutput + ": cannot be written: " + strError);

@@ -6,6 +6,7 @@
 #include <string>
 
 class CZellDoc;
+struct RenderedGlyph;
 
 // Runs one command-line request on the document code the window uses.
 class CliRunner {
@@ -22,7 +23,7 @@ private:
     // 0 when the document holds the input as a source it can encode.
     int OpenInput(CZellDoc& doc, const std::string& input);
     int Fail(const std::string& strMessage);
-    void NoteUnknownFace(const CliOptions& options, const CZellDoc& doc);
+    void NoteUnknownFace(const CliOptions& options, const RenderedGlyph& glyph);
 
     std::ostream& m_out;
     std::ostream& m_err;

@@ -1,7 +1,8 @@
 #include "dialogs/BmpDialog.h"
 
 #include "dialogs/PreviewFrame.h"
-#include "shell/DialogUnits.h"
+#include "widgets/DialogUnits.h"
+#include "widgets/Placement.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -21,14 +22,6 @@ namespace {
 QRect Dlu(int x, int y, int w, int h)
 {
     return DialogRect(x, y, w, h, kSong11pt);
-}
-
-template <class Widget>
-Widget* Place(Widget* pWidget, const QRect& rect, const char* pszName)
-{
-    pWidget->setGeometry(rect);
-    pWidget->setObjectName(QString::fromLatin1(pszName));
-    return pWidget;
 }
 
 // Bits per pixel as the file stores them: the loaded image does not tell,

@@ -28,11 +28,13 @@ public:
 
     void Unload();
 
-    std::unique_ptr<std::uint8_t[]> m_pMatrix;
-    std::unique_ptr<std::uint8_t[]> m_pBits;
-    bool m_bLoaded = false;
-    std::string m_strPath;
-    std::unique_ptr<std::uint8_t[]> m_pInfo;
+    bool IsLoaded() const { return m_bLoaded; }
+    const std::string& GetPath() const { return m_strPath; }
+    // The matrix MakeGlyphMatrix made last; null before or when it failed.
+    const std::uint8_t* GetMatrix() const { return m_pMatrix.get(); }
+    // The info block and the pixel data as read from the file.
+    const std::uint8_t* GetInfo() const { return m_pInfo.get(); }
+    const std::uint8_t* GetBits() const { return m_pBits.get(); }
 
 private:
     struct Header;
@@ -50,5 +52,10 @@ private:
                    std::unique_ptr<std::uint8_t[]> pBits, std::size_t nBits);
     bool IsTopDown() const;
 
+    std::unique_ptr<std::uint8_t[]> m_pMatrix;
+    std::unique_ptr<std::uint8_t[]> m_pBits;
+    bool m_bLoaded = false;
+    std::string m_strPath;
+    std::unique_ptr<std::uint8_t[]> m_pInfo;
     std::size_t m_nBitsSize = 0;  // bytes in m_pBits
 };

@@ -11,31 +11,27 @@
 
 namespace fs = std::filesystem;
 
-std::optional<std::string> ReadWholeFile(const std::string& strPath, std::string* pError, std::size_t nMaxBytes)
+Outcome ReadWholeFile(const std::string& strPath, std::string& strContent, std::size_t nMaxBytes)
 {
+    auto unreadable = [&strPath](int nError) { return Outcome{Outcome::Unreadable, strPath, std::strerror(nError)}; };
+    strContent.clear();
     std::ifstream in(strPath, std::ios::binary);
-    if (!in) {
-        if (pError)
-            *pError = std::strerror(errno ? errno : ENOENT);
-        return std::nullopt;
-    }
-    std::string content;
+    if (!in)
+        return unreadable(errno ? errno : ENOENT);
     char buf[1 << 16];
     while (in.read(buf, sizeof buf) || in.gcount() > 0) {
         const std::size_t n = static_cast<std::size_t>(in.gcount());
-        if (n > nMaxBytes - content.size()) {
-            if (pError)
-                *pError = std::strerror(EFBIG);
-            return std::nullopt;
+        if (n > nMaxBytes - strContent.size()) {
+            strContent.clear();
+            return unreadable(EFBIG);
         }
-        content.append(buf, n);
+        strContent.append(buf, n);
     }
     if (in.bad()) {
-        if (pError)
-            *pError = std::strerror(EIO);
-        return std::nullopt;
+        strContent.clear();
+        return unreadable(EIO);
     }
-    return content;
+    return Outcome::Success(strPath);
 }
 
 namespace {
@@ -66,21 +62,15 @@ bool CopyThenRename(const fs::path& from, const fs::path& to, std::error_code& e
 
 }  // namespace
 
-bool MoveReplacing(const std::string& strFrom, const std::string& strTo, std::string* pError)
+Outcome MoveReplacing(const std::string& strFrom, const std::string& strTo)
 {
     std::error_code ec;
-    if (fs::is_directory(strTo, ec)) {
-        if (pError)
-            *pError = std::strerror(EISDIR);
-        return false;
-    }
+    if (fs::is_directory(strTo, ec))
+        return {Outcome::Unwritable, strTo, std::strerror(EISDIR)};
     fs::rename(strFrom, strTo, ec);
     if (ec == std::errc::cross_device_link && CopyThenRename(strFrom, strTo, ec))
-        return true;
-    if (ec) {
-        if (pError)
-            *pError = ec.message();
-        return false;
-    }
-    return true;
+        return Outcome::Success(strTo);
+    if (ec)
+        return {Outcome::Unwritable, strTo, ec.message()};
+    return Outcome::Success(strTo);
 }

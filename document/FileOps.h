@@ -1,17 +1,19 @@
 #pragma once
 
+#include "document/Outcome.h"
+
 #include <cstddef>
 #include <limits>
-#include <optional>
 #include <string>
 
-// The whole content of a file, or nothing when it cannot be read or holds
-// more than nMaxBytes (a device or FIFO never ends); the reason goes to
-// *pError.
-std::optional<std::string> ReadWholeFile(const std::string& strPath, std::string* pError = nullptr,
-                                         std::size_t nMaxBytes = std::numeric_limits<std::size_t>::max());
+// Reads the whole file into strContent; Unreadable, with the reason, when
+// it cannot be read or holds more than nMaxBytes (a device or FIFO never
+// ends).
+Outcome ReadWholeFile(const std::string& strPath, std::string& strContent,
+                      std::size_t nMaxBytes = std::numeric_limits<std::size_t>::max());
 
 // Moves strFrom to strTo, replacing a file there. Across file systems the
 // bytes are copied to a temporary file next to strTo, renamed into place,
 // and only then is strFrom removed, so no file is lost on failure.
-bool MoveReplacing(const std::string& strFrom, const std::string& strTo, std::string* pError);
+// Unwritable, for strTo, when the move fails.
+Outcome MoveReplacing(const std::string& strFrom, const std::string& strTo);

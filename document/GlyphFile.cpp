@@ -1,6 +1,8 @@
 #include "document/GlyphFile.h"
 
+#include "engine/PackGlyph.h"
 #include "platform/Cp936.h"
+#include "version/ZellVersion.h"
 
 #include <initializer_list>
 #include <string_view>
@@ -9,7 +11,7 @@ namespace {
 
 // The fixed texts of the file, converted to code page 936 once.
 struct HeaderTexts {
-    std::string strVersion = Utf8ToCp936("//Zell 0.84 测试版 \r\n");
+    std::string strVersion = Utf8ToCp936("//Zell " ZELL_VERSION " 测试版 \r\n");
     std::string strNotice = Utf8ToCp936("//本文件为Zell生成的点阵字模数据 \r\n");
     std::string strAlign[4] = {
         Utf8ToCp936("//对齐方式:左上\r\n"),
@@ -58,39 +60,57 @@ std::string Num(int n)
     return std::to_string(n);
 }
 
-// A value outside 0-3 has no line; the form offers only 0-3.
-const std::string& TableLine(const std::string (&table)[4], int n)
+template <std::size_t N>
+const std::string& TableLine(const std::string (&table)[N], int n)
 {
     static const std::string s_empty;
-    return n >= 0 && n < 4 ? table[n] : s_empty;
+    return n >= 0 && static_cast<std::size_t>(n) < N ? table[n] : s_empty;
 }
 
 }  // namespace
 
-std::string FormatFileHeader(const GlyphFileHeader& header)
+std::string FormatFileHeader(const GlyphSettings& settings, const GlyphFileSource& source)
 {
     const HeaderTexts& texts = Texts();
     std::string text = "\r\n" + texts.strVersion + texts.strNotice + "\r\n\r\n";
-    text += TableLine(texts.strAlign, header.nAlign);
-    text += TableLine(texts.strScanOrder, header.nScanOrder);
-    if (header.bBitmap) {
-        text += FormatLine(texts.strBitmapSize,
-                           {Num(header.nBitmapWidth), Num(header.nBitmapHeight)});
+    text += TableLine(texts.strAlign, ToInt(settings.align));
+    text += TableLine(texts.strScanOrder, ToInt(settings.scanOrder));
+    if (source.bBitmap) {
+        text += FormatLine(texts.strBitmapSize, {Num(source.bitmap.nWidth), Num(source.bitmap.nHeight)});
         return text;
     }
-    text += FormatLine(texts.strFont, {header.strFaceName, Num(header.cxRef), Num(header.cyRef),
-                                       Num(header.nCellWidth), Num(header.nCellHeight)});
-    text += FormatLine(texts.strCount, {Num(header.nCharCount)});
+    text += FormatLine(texts.strFont, {settings.strFaceName, Num(source.cxRef), Num(source.cyRef),
+                                       Num(settings.cell.nWidth), Num(settings.cell.nHeight)});
+    text += FormatLine(texts.strCount, {Num(source.nCharCount)});
     return text;
 }
 
-std::string FormatGlyphBody(const std::string& strByteList)
+std::string FormatByteList(std::span<const std::uint8_t> bytes)
 {
-    return "\r\n{\r\n" + strByteList + "\r\n};\r\n";
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() * 6 + bytes.size() / 16 * 2);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char token[4] = {'0', 'x', kHex[bytes[i] >> 4], kHex[bytes[i] & 15]};
+        out.append(token, 4);
+        out += i + 1 < bytes.size() ? ", " : " ";
+        if ((i + 1) % 16 == 0)
+            out += "\r\n";
+    }
+    return out;
 }
 
-std::string FormatGlyphBlock(int nIndex, const char* pszChar, const std::string& strByteList)
+std::string FormatMatrix(std::span<const std::uint8_t> dots, Cell cell, ScanOrder order)
 {
-    return FormatLine("hz%d[]=\t\t\t\t//%s\r\n", {Num(nIndex), pszChar}) +
-           FormatGlyphBody(strByteList);
+    return FormatByteList(PackGlyph(dots, cell, order));
+}
+
+std::string FormatGlyphBody(std::span<const std::uint8_t> bytes)
+{
+    return "\r\n{\r\n" + FormatByteList(bytes) + "\r\n};\r\n";
+}
+
+std::string FormatGlyphBlock(int nIndex, const char* pszChar, std::span<const std::uint8_t> bytes)
+{
+    return FormatLine("hz%d[]=\t\t\t\t//%s\r\n", {Num(nIndex), pszChar}) + FormatGlyphBody(bytes);
 }

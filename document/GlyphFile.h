@@ -1,30 +1,36 @@
 #pragma once
 
+#include "engine/GlyphSettings.h"
+
+#include <cstdint>
+#include <span>
 #include <string>
 
-// What the header of a glyph data file states.
-struct GlyphFileHeader {
-    int nAlign = 0;
-    int nScanOrder = 0;
+// What the header of a glyph data file states beside the settings.
+struct GlyphFileSource {
     bool bBitmap = false;
-    // Text source
-    std::string strFaceName;  // code page 936
+    // Text source: the reference character's extent and the character count.
     int cxRef = 0;
     int cyRef = 0;
-    int nCellWidth = 0;
-    int nCellHeight = 0;
     int nCharCount = 0;
-    // Bitmap source
-    int nBitmapWidth = 0;
-    int nBitmapHeight = 0;
+    // Bitmap source: the picture's size.
+    Cell bitmap{0, 0};
 };
 
-// Lines 1-7, then the font and count lines (text) or the size line (bitmap);
-// code page 936 with CR LF.
-std::string FormatFileHeader(const GlyphFileHeader& header);
+// Lines 1-7 (alignment and scan order of the settings), then the font and
+// count lines (text: the settings' face name and cell) or the size line
+// (bitmap); code page 936 with CR LF.
+std::string FormatFileHeader(const GlyphSettings& settings, const GlyphFileSource& source);
+
+// The byte list of one glyph: "0x.." tokens separated by ", ", the last
+// followed by a space alone, CR LF after every 16th token.
+std::string FormatByteList(std::span<const std::uint8_t> bytes);
+
+// The byte list of a W x H glyph matrix packed in the scan order.
+std::string FormatMatrix(std::span<const std::uint8_t> dots, Cell cell, ScanOrder order);
 
 // "hz<n>[]=" with the character as a comment, then the braced byte list.
-std::string FormatGlyphBlock(int nIndex, const char* pszChar, const std::string& strByteList);
+std::string FormatGlyphBlock(int nIndex, const char* pszChar, std::span<const std::uint8_t> bytes);
 
 // The braced byte list alone, as a bitmap's block follows its size line.
-std::string FormatGlyphBody(const std::string& strByteList);
+std::string FormatGlyphBody(std::span<const std::uint8_t> bytes);

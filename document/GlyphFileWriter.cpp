@@ -11,6 +11,7 @@ GlyphFileWriter::~GlyphFileWriter()
 
 bool GlyphFileWriter::Open(const std::string& strPath)
 {
+    m_strPath = strPath;
     m_strError.clear();
     m_pFile = std::fopen(strPath.c_str(), "wb");
     return m_pFile ? true : Fail();
@@ -25,14 +26,18 @@ bool GlyphFileWriter::Write(const std::string& strText)
     return true;
 }
 
-bool GlyphFileWriter::Close()
+Outcome GlyphFileWriter::Close()
 {
-    if (!m_pFile)
-        return false;
-    const bool bFlushed = std::fflush(m_pFile) == 0 || Fail();
-    const bool bClosed = std::fclose(m_pFile) == 0 || Fail();
-    m_pFile = nullptr;
-    return bFlushed && bClosed && m_strError.empty();
+    if (m_pFile) {
+        if (std::fflush(m_pFile) != 0)
+            Fail();
+        if (std::fclose(m_pFile) != 0)
+            Fail();
+        m_pFile = nullptr;
+    }
+    if (!m_strError.empty())
+        return {Outcome::Unwritable, m_strPath, m_strError};
+    return Outcome::Success(m_strPath);
 }
 
 bool GlyphFileWriter::Fail()

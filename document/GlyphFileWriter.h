@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/Outcome.h"
+
 #include <cstdio>
 #include <string>
 
@@ -14,15 +16,16 @@ public:
 
     // Creates the file, or cuts an existing one to length 0.
     bool Open(const std::string& strPath);
+    // False once any write has failed.
     bool Write(const std::string& strText);
-    // Flushes and closes; false when any write or the close failed.
-    bool Close();
-
-    const std::string& Error() const { return m_strError; }
+    // Flushes and closes; Unwritable, with the first error, when opening,
+    // any write or the close failed.
+    Outcome Close();
 
 private:
     bool Fail();
 
     std::FILE* m_pFile = nullptr;
+    std::string m_strPath;
     std::string m_strError;
 };

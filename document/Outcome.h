@@ -2,18 +2,23 @@
 
 #include <string>
 
-// What a document command did, for the window to beep or show a message.
+// What a command of the document or a file operation beneath it did: the
+// kind says what happened, the window chooses how to react (a beep, a
+// message, nothing), the command line how to word it.
 struct Outcome {
     enum Kind {
-        Done,         // the command did its work
-        NothingDone,  // silently nothing (a name neither .txt nor .bmp, ...)
-        Beep,         // a text file could not be opened
-        Refused,      // a bitmap the source does not take
-        Failed,       // an error to show in words
+        Done,           // the work is done
+        Ignored,        // nothing to do: a name neither .txt nor .bmp
+        Unreadable,     // a file could not be opened or read
+        Unsupported,    // a bitmap the source does not take
+        NothingToSave,  // no glyph data file has been generated yet
+        Unwritable,     // a file could not be written, moved or read back
     };
     Kind kind = Done;
     std::string strPath;    // the file concerned
-    std::string strReason;  // UTF-8, for Failed and Refused
+    std::string strReason;  // UTF-8; empty for Done and Ignored
 
     bool Ok() const { return kind == Done; }
+
+    static Outcome Success(const std::string& strPath) { return {Done, strPath, {}}; }
 };

@@ -4,7 +4,10 @@
 #include "document/FileOps.h"
 #include "document/GlyphFile.h"
 #include "document/GlyphFileWriter.h"
+#include "engine/GlyphRenderer.h"
 #include "engine/PackGlyph.h"
+#include "platform/Font.h"
+#include "platform/FontMapper.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -34,15 +37,41 @@ std::string FaceNameOfFont(const std::string& strName)
     return strName.substr(0, n);
 }
 
+// The font and cell of the settings as a font and a glyph matrix can take
+// them.
+GlyphSettings Bounded(const GlyphSettings& settings)
+{
+    GlyphSettings bounded = settings;
+    bounded.strFaceName = FaceNameOfFont(settings.strFaceName);
+    bounded.nSize = std::clamp(settings.nSize, 1, kMaxCellSide);
+    bounded.cell.nWidth = std::clamp(settings.cell.nWidth, 1, kMaxCellSide);
+    bounded.cell.nHeight = std::clamp(settings.cell.nHeight, 1, kMaxCellSide);
+    return bounded;
+}
+
+LogicalFont LogicalFontOf(const GlyphSettings& settings)
+{
+    return LogicalFont{settings.strFaceName, settings.nSize, settings.nWeightIndex * 100, settings.bUnderline,
+                       settings.bStrikeOut};
+}
+
 bool EndsWith(const std::string& s, const char* suffix)
 {
     const std::size_t n = std::char_traits<char>::length(suffix);
     return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
 }
 
+std::size_t DotCount(Cell cell)
+{
+    return static_cast<std::size_t>(std::max(cell.nWidth, 0)) * static_cast<std::size_t>(std::max(cell.nHeight, 0));
+}
+
 }  // namespace
 
-CZellDoc::CZellDoc() : m_strCurChar(kReferenceChar) {}
+CZellDoc::CZellDoc()
+    : m_pFont(std::make_unique<CFont>()), m_pRenderer(std::make_unique<CGlyphRenderer>()), m_strCurChar(kReferenceChar)
+{
+}
 
 CZellDoc::~CZellDoc() = default;
 
@@ -54,77 +83,65 @@ Outcome CZellDoc::OnFileOpen(const std::string& strPath)
         return OpenBitmap(strPath);
     if (EndsWith(strPath, ".txt"))
         return OpenText(strPath);
-    return {Outcome::NothingDone, strPath, {}};
+    return {Outcome::Ignored, strPath, {}};
 }
 
 Outcome CZellDoc::OpenBitmap(const std::string& strPath)
 {
     if (!m_bmpImage.Load(strPath))
-        return {Outcome::Refused, strPath, "不是可以使用的位图文件"};
+        return {Outcome::Unsupported, strPath, "不是可以使用的位图文件"};
     m_bmpImage.MakeGlyphMatrix();
-    m_nSourceKind = kSourceBitmap;
+    m_sourceKind = SourceKind::Bitmap;
     UpdateAllViews(nullptr);
-    return {Outcome::Done, strPath, {}};
+    return Outcome::Success(strPath);
 }
 
 Outcome CZellDoc::OpenText(const std::string& strPath)
 {
     // The text source is chosen before the file is read: a file that cannot
     // be opened still leaves the text source (with the list held before).
-    m_nSourceKind = kSourceText;
-    std::string strError;
-    const std::optional<std::string> bytes = ReadWholeFile(strPath, &strError, kMaxTextFileBytes);
-    if (!bytes)
-        return {Outcome::Beep, strPath, strError};
+    m_sourceKind = SourceKind::Text;
+    std::string bytes;
+    const Outcome read = ReadWholeFile(strPath, bytes, kMaxTextFileBytes);
+    if (!read.Ok())
+        return read;
     int nCount = 0;
-    m_pCharList = ExtractCharList(reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size(), nCount);
+    m_pCharList = ExtractCharList(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), nCount);
     m_nCharCount = nCount;
     UpdateAllViews(nullptr);
-    return {Outcome::Done, strPath, {}};
-}
-
-void CZellDoc::OnGlyphOutput()
-{
-    m_bGeneratePending = true;
-    UpdateAllViews(nullptr);
+    return Outcome::Success(strPath);
 }
 
 Outcome CZellDoc::OnFileSaveAs(const std::string& strPath)
 {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(m_strWorkingFile, ec))
-        return {Outcome::Failed, strPath, "还没有可以保存的字模数据，请先输出"};
-    std::string strError;
-    if (!MoveReplacing(m_strWorkingFile, strPath, &strError))
-        return {Outcome::Failed, strPath, strError};
-    return {Outcome::Done, strPath, {}};
+        return {Outcome::NothingToSave, strPath, "还没有可以保存的字模数据，请先输出"};
+    return MoveReplacing(m_strWorkingFile, strPath);
 }
 
 void CZellDoc::ApplyGlyphSettings(const GlyphSettings& settings)
 {
-    m_nAlign = settings.nAlign;
-    m_nScanOrder = settings.nScanOrder;
-    if (m_nSourceKind == kSourceBitmap)
+    m_settings.align = settings.align;
+    m_settings.scanOrder = settings.scanOrder;
+    if (m_sourceKind == SourceKind::Bitmap)
         return;
-    LogicalFont logFont;
-    logFont.strFaceName = FaceNameOfFont(settings.strFaceName);
-    logFont.nHeight = settings.nSize;
-    logFont.nWeight = settings.nWeightIndex * 100;
-    logFont.bUnderline = settings.bUnderline;
-    logFont.bStrikeOut = settings.bStrikeOut;
-    logFont.nHeight = std::clamp(logFont.nHeight, 1, kMaxCellSide);
-    m_font.DeleteObject();
-    m_font.CreateFont(logFont);
-    m_nCellWidth = std::clamp(settings.nCellWidth, 1, kMaxCellSide);
-    m_nCellHeight = std::clamp(settings.nCellHeight, 1, kMaxCellSide);
+    const GlyphSettings bounded = Bounded(settings);
+    m_settings = bounded;
+    m_pFont->DeleteObject();
+    m_pFont->CreateFont(LogicalFontOf(bounded));
 }
 
-Outcome CZellDoc::RunPendingGeneration()
+Outcome CZellDoc::Generate(const GlyphSettings& settings)
 {
-    if (!m_bGeneratePending)
-        return {Outcome::NothingDone, m_strWorkingFile, {}};
-    m_bGeneratePending = false;
+    ApplyGlyphSettings(settings);
     return GenerateGlyphFile();
+}
+
+void CZellDoc::SetCurChar(const std::string& strChar, IDocView* pSender)
+{
+    m_strCurChar = strChar;
+    UpdateAllViews(pSender);
 }
 
 void CZellDoc::AddView(IDocView* pView)
@@ -139,64 +156,120 @@ void CZellDoc::RemoveView(IDocView* pView)
 
 void CZellDoc::UpdateAllViews(IDocView* pSender)
 {
-    // By index: a view's update may run a generation whose own update of
-    // all views nests inside this loop.
+    // By index: a view may attach or detach another while it is told.
     for (std::size_t i = 0; i < m_views.size(); ++i) {
         if (m_views[i] != pSender)
             m_views[i]->OnUpdate(pSender);
     }
 }
 
+std::span<const unsigned char> CZellDoc::GetCharList() const
+{
+    if (!m_pCharList)
+        return {};
+    return {m_pCharList.get(), static_cast<std::size_t>(m_nCharCount) * 2};
+}
+
+std::span<const std::uint8_t> CZellDoc::GetBitmapMatrix() const
+{
+    if (!m_bmpImage.GetMatrix())
+        return {};
+    return {m_bmpImage.GetMatrix(), DotCount(GetBitmapSize())};
+}
+
+Cell CZellDoc::GetBitmapSize() const
+{
+    return {m_bmpImage.GetWidth(), m_bmpImage.GetHeight()};
+}
+
+std::vector<std::string> CZellDoc::ListFaces(bool bIncludeVertical)
+{
+    return FontMapper::Instance().ListGb2312Faces(bIncludeVertical);
+}
+
+bool CZellDoc::FaceExists(const std::string& strFaceName)
+{
+    return FontMapper::Instance().FaceExists(strFaceName);
+}
+
+RenderedGlyph CZellDoc::RenderGlyph(const std::string& strText, const GlyphSettings& settings) const
+{
+    const GlyphSettings bounded = Bounded(settings);
+    const LogicalFont logFont = LogicalFontOf(bounded);
+    // The document's own font serves when it is the one asked for.
+    CFont font;
+    const CFont* pFont = m_pFont.get();
+    if (m_pFont->IsNull() || !(m_pFont->GetLogFont() == logFont)) {
+        font.CreateFont(logFont);
+        pFont = &font;
+    }
+    CGlyphRenderer renderer;
+    const TextExtent extent = renderer.Measure(pFont);
+    renderer.SetCell(bounded);
+
+    RenderedGlyph glyph;
+    glyph.cell = bounded.cell;
+    glyph.dots.assign(DotCount(bounded.cell), 0);
+    // The text ends at its first zero byte, as a C string does.
+    renderer.Render(strText.c_str(), glyph.dots);
+    glyph.cxRef = extent.cx;
+    glyph.cyRef = extent.cy;
+    glyph.bFont = !pFont->IsNull();
+    if (glyph.bFont) {
+        const MatchedFace face = pFont->GetFace()->Matched();
+        glyph.strFaceFamily = face.strFamily;
+        glyph.strFaceFile = face.strFile;
+    }
+    return glyph;
+}
+
 Outcome CZellDoc::GenerateGlyphFile()
 {
     m_strOutput.clear();
     GlyphFileWriter writer;
+    bool bNoMemory = false;
     const bool bOpened = writer.Open(m_strWorkingFile);
-    std::string strError;
     if (bOpened) {
-        const TextExtent extent = m_renderer.Measure(&m_font);
-        m_renderer.SetCell(m_nCellWidth, m_nCellHeight, m_nAlign);
-        GlyphFileHeader header;
-        header.nAlign = m_nAlign;
-        header.nScanOrder = m_nScanOrder;
-        if (m_nSourceKind == kSourceText)
-            WriteTextSource(writer, header, extent);
-        else if (m_nSourceKind == kSourceBitmap && m_bmpImage.GetBitCount() == 1 &&
-                 !WriteBitmapSource(writer, header))
-            strError = std::strerror(ENOMEM);
+        m_pRenderer->Measure(m_pFont.get());
+        m_pRenderer->SetCell(m_settings);
+        if (m_sourceKind == SourceKind::Text)
+            WriteTextSource(writer);
+        else if (m_sourceKind == SourceKind::Bitmap && m_bmpImage.GetBitCount() == 1)
+            bNoMemory = !WriteBitmapSource(writer);
     }
-    if (!writer.Close())
-        strError = writer.Error();
-    if (!strError.empty() && bOpened) {
-        // A cut-off file must not be saved later as if it were complete.
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(m_strWorkingFile, ec))
-            std::filesystem::remove(m_strWorkingFile, ec);
-    }
-    if (strError.empty() && m_bKeepOutput) {
-        std::optional<std::string> content = ReadWholeFile(m_strWorkingFile, &strError);
-        if (content)
-            m_strOutput = std::move(*content);
+    Outcome outcome = writer.Close();
+    if (outcome.Ok() && bNoMemory)
+        outcome = {Outcome::Unwritable, m_strWorkingFile, std::strerror(ENOMEM)};
+    if (!outcome.Ok() && bOpened)
+        DropCutOffWorkingFile();
+    if (outcome.Ok() && m_bKeepOutput) {
+        const Outcome read = ReadWholeFile(m_strWorkingFile, m_strOutput);
+        if (!read.Ok())
+            outcome = {Outcome::Unwritable, read.strPath, read.strReason};
     }
     UpdateAllViews(nullptr);
-    if (!strError.empty())
-        return {Outcome::Failed, m_strWorkingFile, strError};
-    return {Outcome::Done, m_strWorkingFile, {}};
+    return outcome;
 }
 
-void CZellDoc::WriteTextSource(GlyphFileWriter& writer, GlyphFileHeader& header, const TextExtent& extent)
+void CZellDoc::DropCutOffWorkingFile()
 {
-    header.strFaceName = m_font.GetLogFont().strFaceName;
-    header.cxRef = extent.cx;
-    header.cyRef = extent.cy;
-    header.nCellWidth = m_nCellWidth;
-    header.nCellHeight = m_nCellHeight;
-    header.nCharCount = m_nCharCount;
-    if (!writer.Write(FormatFileHeader(header)))
+    // A cut-off file must not be saved later as if it were complete.
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(m_strWorkingFile, ec))
+        std::filesystem::remove(m_strWorkingFile, ec);
+}
+
+void CZellDoc::WriteTextSource(GlyphFileWriter& writer)
+{
+    const TextExtent extent = m_pRenderer->GetReferenceExtent();
+    GlyphFileSource source;
+    source.cxRef = extent.cx;
+    source.cyRef = extent.cy;
+    source.nCharCount = m_nCharCount;
+    if (!writer.Write(FormatFileHeader(m_settings, source)))
         return;
 
-    std::vector<std::uint8_t> glyph(static_cast<std::size_t>(std::max(m_nCellWidth, 0)) *
-                                    static_cast<std::size_t>(std::max(m_nCellHeight, 0)));
+    std::vector<std::uint8_t> glyph(DotCount(m_settings.cell));
     if (m_pProgress)
         m_pProgress->Begin("Progress", m_nCharCount);
     for (int c = 0; c < m_nCharCount; ++c) {
@@ -205,28 +278,27 @@ void CZellDoc::WriteTextSource(GlyphFileWriter& writer, GlyphFileHeader& header,
             m_pProgress->StepIt();
         }
         const char chars[3] = {static_cast<char>(m_pCharList[2 * c]), static_cast<char>(m_pCharList[2 * c + 1]), 0};
-        m_renderer.Render(chars, glyph.data());
-        const std::string block =
-            FormatGlyphBlock(c, chars, PackGlyph(glyph.data(), m_nCellWidth, m_nCellHeight, m_nScanOrder));
-        if (!writer.Write(block))
+        m_pRenderer->Render(chars, glyph);
+        if (!writer.Write(FormatGlyphBlock(c, chars, PackGlyph(glyph, m_settings.cell, m_settings.scanOrder))))
             break;
     }
     if (m_pProgress)
         m_pProgress->End();
 }
 
-bool CZellDoc::WriteBitmapSource(GlyphFileWriter& writer, GlyphFileHeader& header)
+bool CZellDoc::WriteBitmapSource(GlyphFileWriter& writer)
 {
     const std::uint8_t* pMatrix = m_bmpImage.MakeGlyphMatrix();
-    if (!pMatrix && m_bmpImage.GetWidth() > 0 && m_bmpImage.GetHeight() > 0)
+    const Cell size = GetBitmapSize();
+    if (!pMatrix && size.nWidth > 0 && size.nHeight > 0)
         return false;  // no memory for the matrix: write nothing
-    header.bBitmap = true;
-    header.nBitmapWidth = m_bmpImage.GetWidth();
-    header.nBitmapHeight = m_bmpImage.GetHeight();
-    std::string text = FormatFileHeader(header);
+    GlyphFileSource source;
+    source.bBitmap = true;
+    source.bitmap = size;
+    std::string text = FormatFileHeader(m_settings, source);
     // An empty picture states its size and has no array.
     if (pMatrix)
-        text += FormatGlyphBody(PackGlyph(pMatrix, header.nBitmapWidth, header.nBitmapHeight, m_nScanOrder));
+        text += FormatGlyphBody(PackGlyph({pMatrix, DotCount(size)}, size, m_settings.scanOrder));
     writer.Write(text);
     return true;
 }

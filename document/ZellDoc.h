@@ -5,79 +5,107 @@
 #include "document/GenerationProgress.h"
 #include "document/GlyphSettings.h"
 #include "document/Outcome.h"
-#include "engine/GlyphRenderer.h"
-#include "platform/Font.h"
+#include "document/RenderedGlyph.h"
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
-// The one document: settings, font and renderer, the loaded source, the
-// current character and the last generated glyph data file.
+class CFont;
+class CGlyphRenderer;
 class GlyphFileWriter;
-struct GlyphFileHeader;
 
-// Largest cell side and font size the settings can give.
-inline constexpr int kMaxCellSide = 400;
+// What the document encodes: nothing yet, the picture of a bitmap file, or
+// the characters of a text file.
+enum class SourceKind { None, Bitmap, Text };
 
+// The one document: the settings as applied, their font, the loaded
+// source, the current character and the last generated glyph data file.
+// Its commands take what the window or the command line chose and report
+// an outcome; its views are told of every change.
 class CZellDoc {
 public:
-    enum SourceKind { kSourceNone = 0, kSourceBitmap = 1, kSourceText = 2 };
-
     CZellDoc();
     virtual ~CZellDoc();
+    CZellDoc(const CZellDoc&) = delete;
+    CZellDoc& operator=(const CZellDoc&) = delete;
 
     // Open: ".bmp" and ".txt" are told apart by the last four bytes of the
-    // path, case-sensitively; any other name does nothing.
+    // path, case-sensitively; any other name is Ignored.
     Outcome OnFileOpen(const std::string& strPath);
-    // Output: requests a generation run and updates all views; the settings
-    // view starts the run in its update.
-    void OnGlyphOutput();
     // Save As: moves the working file to strPath, replacing a file there.
     Outcome OnFileSaveAs(const std::string& strPath);
-
-    // Copies the form's choices into the document: alignment and scan order
-    // always; font and cell unless a bitmap is the source.
+    // Takes the form's choices: alignment and scan order always; font and
+    // cell unless a bitmap is the source. The cell and the size are bounded
+    // to 1-kMaxCellSide, the face name to what a font holds.
     void ApplyGlyphSettings(const GlyphSettings& settings);
-    // Clears the request and runs, when a run was requested.
-    Outcome RunPendingGeneration();
-    // Writes the working file for the current source and reads it back
-    // into m_strOutput. A file whose writing failed is removed, and
-    // m_strOutput stays empty.
-    Outcome GenerateGlyphFile();
+    // Applies the settings, writes the working file for the current source
+    // and reads it back as the output, then updates all views. A file whose
+    // writing failed is removed, and the output stays empty.
+    Outcome Generate(const GlyphSettings& settings);
+    // Makes strChar (code page 936) the current character and tells every
+    // view but the sender.
+    void SetCurChar(const std::string& strChar, IDocView* pSender);
 
     void AddView(IDocView* pView);
     void RemoveView(IDocView* pView);
     void UpdateAllViews(IDocView* pSender);
     void SetProgress(IGenerationProgress* pProgress) { m_pProgress = pProgress; }
 
-    CFont m_font;
-    CGlyphRenderer m_renderer;
-    std::string m_strOutput;
-    std::string m_strCurChar;  // code page 936, "永" at start
-    int m_nCellWidth = 16;
-    int m_nCellHeight = 16;
-    int m_nCharCount = 0;
-    std::unique_ptr<unsigned char[]> m_pCharList;
-    CBmpImage m_bmpImage;
-    int m_nSourceKind = kSourceNone;
-    bool m_bGeneratePending = false;
-    int m_nAlign = 0;
-    int m_nScanOrder = 0;
-
     // The working file; the window keeps "temp.txt" in the current
     // directory, the command line and tests point it elsewhere.
-    std::string m_strWorkingFile = "temp.txt";
+    void SetWorkingFile(const std::string& strPath) { m_strWorkingFile = strPath; }
+    const std::string& GetWorkingFile() const { return m_strWorkingFile; }
     // The window shows the generated text; the command line only writes it
     // and so need not hold the whole file in memory.
-    bool m_bKeepOutput = true;
+    void SetKeepOutput(bool bKeep) { m_bKeepOutput = bKeep; }
+
+    SourceKind GetSourceKind() const { return m_sourceKind; }
+    // The text source's characters: two bytes (lead, trail) each, in
+    // ascending code order.
+    std::span<const unsigned char> GetCharList() const;
+    int GetCharCount() const { return m_nCharCount; }
+    const std::string& GetCurChar() const { return m_strCurChar; }
+    // The last generated glyph data file, code page 936.
+    const std::string& GetOutput() const { return m_strOutput; }
+    // The bitmap source's glyph matrix, width x height bytes; empty for an
+    // empty picture or without a bitmap.
+    std::span<const std::uint8_t> GetBitmapMatrix() const;
+    Cell GetBitmapSize() const;
+    int GetBitmapBitCount() const { return m_bmpImage.GetBitCount(); }
+    // The settings as last applied and bounded.
+    const GlyphSettings& GetSettings() const { return m_settings; }
+
+    // The faces that cover GB2312, one name (code page 936) per family.
+    static std::vector<std::string> ListFaces(bool bIncludeVertical);
+    // True when the face name (code page 936) names an installed family.
+    static bool FaceExists(const std::string& strFaceName);
+    // Draws the text (code page 936) with the settings' font, cell and
+    // alignment, bounded as ApplyGlyphSettings bounds them.
+    RenderedGlyph RenderGlyph(const std::string& strText, const GlyphSettings& settings) const;
 
 private:
     Outcome OpenBitmap(const std::string& strPath);
     Outcome OpenText(const std::string& strPath);
-    void WriteTextSource(GlyphFileWriter& writer, GlyphFileHeader& header, const TextExtent& extent);
+    Outcome GenerateGlyphFile();
+    void WriteTextSource(GlyphFileWriter& writer);
     // False when the picture's matrix could not be made.
-    bool WriteBitmapSource(GlyphFileWriter& writer, GlyphFileHeader& header);
+    bool WriteBitmapSource(GlyphFileWriter& writer);
+    void DropCutOffWorkingFile();
+
+    GlyphSettings m_settings;
+    std::unique_ptr<CFont> m_pFont;  // the settings' font; kept while only the face is rebuilt
+    std::unique_ptr<CGlyphRenderer> m_pRenderer;
+    std::string m_strOutput;
+    std::string m_strCurChar;  // code page 936, "永" at start
+    int m_nCharCount = 0;
+    std::unique_ptr<unsigned char[]> m_pCharList;
+    CBmpImage m_bmpImage;
+    SourceKind m_sourceKind = SourceKind::None;
+    std::string m_strWorkingFile = "temp.txt";
+    bool m_bKeepOutput = true;
 
     std::vector<IDocView*> m_views;
     IGenerationProgress* m_pProgress = nullptr;

@@ -1,8 +1,8 @@
 #include "engine/GlyphRenderer.h"
 
-#include <cstring>
+#include <algorithm>
 
-TextExtent CGlyphRenderer::Measure(CFont* pFont)
+TextExtent CGlyphRenderer::Measure(const CFont* pFont)
 {
     m_pFont = pFont;
     TextExtent extent;
@@ -13,27 +13,27 @@ TextExtent CGlyphRenderer::Measure(CFont* pFont)
     return extent;
 }
 
-void CGlyphRenderer::SetCell(int nWidth, int nHeight, int nAlign)
+void CGlyphRenderer::SetCell(const GlyphSettings& settings)
 {
-    m_nCellWidth = nWidth;
-    m_nCellHeight = nHeight;
-    m_nAlign = nAlign;
+    m_cell = settings.cell;
+    m_align = settings.align;
 }
 
-bool CGlyphRenderer::Render(const char* lpszText, std::uint8_t* pDots) const
+bool CGlyphRenderer::Render(std::string_view text, std::span<std::uint8_t> dots) const
 {
     if (!m_pFont || m_pFont->IsNull())
         return false;
-    const int w = m_nCellWidth;
-    const int h = m_nCellHeight;
+    const int w = m_cell.nWidth;
+    const int h = m_cell.nHeight;
     if (w <= 0 || h <= 0)
         return true;
+    const std::size_t nDots = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    if (dots.size() < nDots)
+        return false;
 
-    std::memset(pDots, 0, static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    const bool bRight = m_nAlign == 2 || m_nAlign == 3;
-    const bool bBottom = m_nAlign == 1 || m_nAlign == 3;
-    const int x = bRight ? w - m_cxRef : 0;
-    const int y = bBottom ? h - m_cyRef : 0;
-    m_pFont->GetFace()->DrawText(lpszText, x, y, GlyphCell{pDots, w, h});
+    std::fill_n(dots.begin(), nDots, std::uint8_t{0});
+    const int x = IsRight(m_align) ? w - m_cxRef : 0;
+    const int y = IsBottom(m_align) ? h - m_cyRef : 0;
+    m_pFont->GetFace()->DrawText(text, x, y, GlyphCell{dots.data(), w, h});
     return true;
 }

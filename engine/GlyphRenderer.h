@@ -1,8 +1,11 @@
 #pragma once
 
+#include "engine/GlyphSettings.h"
 #include "platform/Font.h"
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 // Turns one character, drawn with a font, into a W x H glyph matrix.
 // Calling order: Measure, then SetCell, then Render as often as needed.
@@ -12,21 +15,25 @@ public:
     virtual ~CGlyphRenderer() = default;
 
     // Keeps the font and measures the reference character with it.
-    TextExtent Measure(CFont* pFont);
+    TextExtent Measure(const CFont* pFont);
 
-    void SetCell(int nWidth, int nHeight, int nAlign);
+    // Takes the cell and the alignment of the settings.
+    void SetCell(const GlyphSettings& settings);
 
-    // Draws all bytes of lpszText (code page 936) into the cell placed by
-    // the alignment and writes W x H dots to pDots. False, with pDots
-    // untouched, when there is no font.
-    bool Render(const char* lpszText, std::uint8_t* pDots) const;
+    // Draws all bytes of the text (code page 936) into the cell placed by
+    // the alignment and writes W x H dots to dots. False, with dots
+    // untouched, when there is no font or dots cannot hold the cell.
+    bool Render(std::string_view text, std::span<std::uint8_t> dots) const;
 
-    int m_nAlign = 0;
+    Cell GetCell() const { return m_cell; }
+    TextExtent GetReferenceExtent() const { return {m_cxRef, m_cyRef}; }
+
+private:
+    Align m_align = Align::TopLeft;
     int m_cxRef = 0;
     int m_cyRef = 0;
-    int m_nCellWidth = 0;
-    int m_nCellHeight = 0;
-    CFont* m_pFont = nullptr;
+    Cell m_cell{0, 0};
+    const CFont* m_pFont = nullptr;
 };
 
 // "永" in code page 936: the character whose extent places every glyph.

@@ -1,11 +1,35 @@
 #pragma once
 
+#include "engine/GlyphSettings.h"
+
 #include <cstdint>
-#include <string>
+#include <span>
+#include <vector>
 
-// Scan orders: 0 rows, first dot in bit 7; 1 rows, first dot in bit 0;
-// 2 columns in bands of eight rows, top dot in bit 7; 3 the same, bit 0.
-
-// The byte list of one glyph matrix: "0x.." tokens separated by ", ", the
-// last followed by a space alone, CR LF after every 16th token.
-std::string PackGlyph(const std::uint8_t* pDots, int nWidth, int nHeight, int nScanOrder);
+// Gathers the dots of a W x H glyph matrix (one byte per dot, row-major,
+// non-zero = ink) eight to a byte in the scan order. Rows (orders 0, 1) give
+// H x ceil(W / 8) bytes, each row packed on its own; bands of eight rows
+// (orders 2, 3) give W x ceil(H / 8) bytes, each band packed on its own.
+// Bits of dots beyond the right edge or the bottom band are 0.
+//
+// Worked example, W = 10, H = 3:
+//
+//     row 0   1 0 0 0 0 0 0 1 | 1 0
+//     row 1   0 1 1 1 1 1 1 0 | 0 1
+//     row 2   1 1 0 0 0 0 0 0 | 1 1
+//
+//   0 RowsHighLeft       81 80 7e 40 c0 c0
+//       row 0: dots 0-7 take bits 7..0 (0x81); dots 8, 9 take bits 7, 6
+//       and the fill bits 5..0 stay 0 (0x80).
+//   1 RowsHighRight      81 01 7e 02 03 03
+//       row 0: dots 0-7 take bits 0..7 (0x81); dots 8, 9 take bits 0, 1
+//       (0x01).
+//   2 ColumnsHighTop     a0 60 40 40 40 40 40 80 a0 60
+//       column 0: rows 0, 1, 2 (1 0 1) take bits 7, 6, 5 (0xa0); one byte
+//       per column of the band of rows 0-7.
+//   3 ColumnsHighBottom  05 06 02 02 02 02 02 01 05 06
+//       column 0: the same dots take bits 0, 1, 2 (0x05).
+//
+// With H = 9 the orders 2 and 3 give a second band, holding row 8 alone:
+// its dot lands in bit 7 (order 2) or bit 0 (order 3).
+std::vector<std::uint8_t> PackGlyph(std::span<const std::uint8_t> dots, Cell cell, ScanOrder order);

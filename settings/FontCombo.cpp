@@ -1,7 +1,7 @@
 #include "settings/FontCombo.h"
 
+#include "document/ZellDoc.h"
 #include "platform/Cp936.h"
-#include "platform/FontMapper.h"
 
 #include <QSignalBlocker>
 
@@ -16,7 +16,7 @@ CFontCombo::CFontCombo(QWidget* pParent) : QComboBox(pParent)
 
 void CFontCombo::FillFontList()
 {
-    for (const std::string& strName : FontMapper::Instance().ListGb2312Faces(g_bIncludeVertical)) {
+    for (const std::string& strName : CZellDoc::ListFaces(g_bIncludeVertical)) {
         const QString name = QString::fromStdString(Cp936ToUtf8(strName));
         if (!m_listNames.contains(name))
             m_listNames.append(name);

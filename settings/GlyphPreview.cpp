@@ -1,26 +1,16 @@
 #include "settings/GlyphPreview.h"
 
+#include "widgets/Resources.h"
+
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
 
-// The resources sit in a static library: referencing their initialiser
-// keeps the linker from dropping them. Outside any namespace, as the
-// macro's extern declaration requires.
-static void InitDotResources()
-{
-    static const bool bDone = [] {
-        Q_INIT_RESOURCE(settings);
-        return true;
-    }();
-    (void)bDone;
-}
-
 CGlyphPreview::CGlyphPreview(QWidget* pParent) : QFrame(pParent)
 {
-    InitDotResources();
+    InitSettingsResources();
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(kEdge);
     // The background is painted with the dots, never erased beforehand.

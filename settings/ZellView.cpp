@@ -5,7 +5,8 @@
 #include "settings/DataExchange.h"
 #include "settings/FontCombo.h"
 #include "settings/GlyphPreview.h"
-#include "shell/DialogUnits.h"
+#include "widgets/DialogUnits.h"
+#include "widgets/Placement.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -46,14 +47,6 @@ void AddLabel(QWidget* pParent, const QString& strText, const QRect& rect)
     auto* pLabel = new QLabel(strText, pParent);
     pLabel->setGeometry(rect);
     pLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-template <class Widget>
-Widget* Place(Widget* pWidget, const QRect& rect, const char* pszName)
-{
-    pWidget->setGeometry(rect);
-    pWidget->setObjectName(QString::fromLatin1(pszName));
-    return pWidget;
 }
 
 QString SizeText(int cx, int cy)
@@ -223,11 +216,10 @@ void CZellView::OnInitialUpdate()
     m_spinHeight->setValue(kStartCell);
     UpdateData(true);
 
-    // The preview renderer has no font yet, so this shows unlit dots only.
+    // No settings are applied yet, so the preview shows unlit dots only.
     m_nPreviewWidth = m_nCellWidth;
     m_nPreviewHeight = m_nCellHeight;
-    m_previewRenderer.SetCell(m_nPreviewWidth, m_nPreviewHeight, m_nAlign);
-    RenderPreview(m_doc.m_strCurChar.c_str());
+    m_preview->SetMatrix(nullptr);
     m_bInitialized = true;
 }
 
@@ -237,14 +229,10 @@ void CZellView::OnUpdate(IDocView*)
     // the box loses the focus, cell included, as if it were confirmed; a
     // cell typed into the fields is kept otherwise, so the run writes the
     // cell the preview shows. A bitmap source shows its own size instead.
-    if (m_bInitialized && m_doc.m_nSourceKind == CZellDoc::kSourceText && m_cbSize->currentText() != m_strSize)
+    if (m_bInitialized && m_doc.GetSourceKind() == SourceKind::Text && m_cbSize->currentText() != m_strSize)
         TakeFontSize(m_cbSize->currentText());
     else
         ApplySettings();
-    const Outcome outcome = m_doc.RunPendingGeneration();
-    if (outcome.kind == Outcome::Failed)
-        emit generationFailed(QString::fromStdString(outcome.strPath),
-                              QString::fromStdString(outcome.strReason));
 }
 
 GlyphSettings CZellView::FormSettings() const
@@ -255,10 +243,9 @@ GlyphSettings CZellView::FormSettings() const
     settings.nWeightIndex = std::clamp(m_nWeight, 0, 9);
     settings.bUnderline = m_bUnderline;
     settings.bStrikeOut = m_bStrikeOut;
-    settings.nCellWidth = m_nCellWidth;
-    settings.nCellHeight = m_nCellHeight;
-    settings.nAlign = m_nAlign;
-    settings.nScanOrder = m_nScanOrder;
+    settings.cell = {m_nCellWidth, m_nCellHeight};
+    FromInt<kAlignCount>(m_nAlign, settings.align);
+    FromInt<kScanOrderCount>(m_nScanOrder, settings.scanOrder);
     return settings;
 }
 
@@ -267,7 +254,7 @@ void CZellView::ApplySettings()
     if (!m_bInitialized)
         return;
     UpdateData(true);
-    if (m_doc.m_nSourceKind == CZellDoc::kSourceBitmap) {
+    if (m_doc.GetSourceKind() == SourceKind::Bitmap) {
         // Only alignment and scan order reach the document; the font stays.
         m_doc.ApplyGlyphSettings(FormSettings());
         ShowBitmapSize();
@@ -284,13 +271,16 @@ void CZellView::ApplySettings()
     m_nCellWidth = ClampCell(m_nCellWidth);
     m_nCellHeight = ClampCell(m_nCellHeight);
     m_doc.ApplyGlyphSettings(FormSettings());
+    RenderPreview();
+}
 
-    const TextExtent extent = m_previewRenderer.Measure(&m_doc.m_font);
-    m_nMeasuredWidth = extent.cx;
-    m_nMeasuredHeight = extent.cy;
-    m_nPreviewWidth = m_nCellWidth;
-    m_nPreviewHeight = m_nCellHeight;
-    m_previewRenderer.SetCell(m_nPreviewWidth, m_nPreviewHeight, m_nAlign);
+void CZellView::RenderPreview()
+{
+    const RenderedGlyph glyph = m_doc.RenderGlyph(m_doc.GetCurChar(), FormSettings());
+    m_nMeasuredWidth = glyph.cxRef;
+    m_nMeasuredHeight = glyph.cyRef;
+    m_nPreviewWidth = glyph.cell.nWidth;
+    m_nPreviewHeight = glyph.cell.nHeight;
     m_strDefaultSize = SizeText(m_nMeasuredWidth, m_nMeasuredHeight);
     UpdateData(false);
 
@@ -298,40 +288,30 @@ void CZellView::ApplySettings()
     m_preview->SetRows(m_nPreviewHeight);
     m_preview->SetColumns(m_nPreviewWidth);
     m_preview->FitToMatrix();
-    RenderPreview(m_doc.m_strCurChar.c_str());
-}
-
-void CZellView::RenderPreview(const char* lpszText)
-{
-    std::vector<std::uint8_t> dots(static_cast<std::size_t>(m_nPreviewWidth) *
-                                   static_cast<std::size_t>(m_nPreviewHeight));
-    m_previewRenderer.Render(lpszText, dots.data());
-    m_preview->SetMatrix(dots.data());
+    m_preview->SetMatrix(glyph.dots.data());
 }
 
 void CZellView::ShowBitmapSize()
 {
-    const int nWidth = m_doc.m_bmpImage.GetWidth();
-    const int nHeight = m_doc.m_bmpImage.GetHeight();
-    m_strDefaultSize = SizeText(nWidth, nHeight);
-    m_nCellWidth = nWidth;
-    m_nCellHeight = nHeight;
+    const Cell size = m_doc.GetBitmapSize();
+    m_strDefaultSize = SizeText(size.nWidth, size.nHeight);
+    m_nCellWidth = size.nWidth;
+    m_nCellHeight = size.nHeight;
     m_bBitmapCell = true;
     UpdateData(false);
 }
 
 void CZellView::ShowBitmapPreview()
 {
-    const int nWidth = m_doc.m_bmpImage.GetWidth();
-    const int nHeight = m_doc.m_bmpImage.GetHeight();
-    const std::uint8_t* pMatrix = m_doc.m_bmpImage.m_pMatrix.get();
+    const Cell size = m_doc.GetBitmapSize();
+    const std::span<const std::uint8_t> matrix = m_doc.GetBitmapMatrix();
     // An empty picture keeps what the preview shows.
-    if (nWidth <= 0 || nHeight <= 0 || !pMatrix)
+    if (size.nWidth <= 0 || size.nHeight <= 0 || matrix.empty())
         return;
-    m_preview->SetRows(nHeight);
-    m_preview->SetColumns(nWidth);
+    m_preview->SetRows(size.nHeight);
+    m_preview->SetColumns(size.nWidth);
     m_preview->FitToMatrix();
-    m_preview->SetMatrix(pMatrix);
+    m_preview->SetMatrix(matrix.data());
 }
 
 void CZellView::OnSelchangeFontName()

@@ -2,7 +2,6 @@
 
 #include "document/DocView.h"
 #include "document/GlyphSettings.h"
-#include "engine/GlyphRenderer.h"
 
 #include <QString>
 #include <QWidget>
@@ -19,9 +18,9 @@ class QSpinBox;
 
 // The settings form: font name, size, weight and effects, cell size, scan
 // order and alignment. It keeps the document's settings and font current,
-// shows the reference character's measured size, previews the current
-// character (or the bitmap source) magnified, and runs the generation the
-// Output command requests.
+// shows the reference character's measured size and previews the current
+// character (or the bitmap source) magnified. Output runs with its
+// settings.
 class CZellView : public QWidget, public IDocView {
     Q_OBJECT
 public:
@@ -32,10 +31,8 @@ public:
     void OnInitialUpdate();
     void OnUpdate(IDocView* pSender) override;
 
-signals:
-    // A generation run this form started could not write or read back its
-    // file; path and reason are for a message box.
-    void generationFailed(const QString& strPath, const QString& strReason);
+    // The choices as the last transfer left them, for the document.
+    GlyphSettings FormSettings() const;
 
 private:
     void CreateCellControls();
@@ -51,8 +48,7 @@ private:
     void UpdateData(bool bSave);
     // The one place that copies the form into the document and the preview.
     void ApplySettings();
-    GlyphSettings FormSettings() const;
-    void RenderPreview(const char* lpszText);
+    void RenderPreview();
     void ShowBitmapSize();
     void ShowBitmapPreview();
 
@@ -95,5 +91,4 @@ private:
     bool m_bInitialized = false;
     bool m_bBitmapCell = false;  // the cell fields show a bitmap source's size
     QString m_strFaceName;
-    CGlyphRenderer m_previewRenderer;
 };

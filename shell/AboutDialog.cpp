@@ -1,7 +1,8 @@
 #include "shell/AboutDialog.h"
 
 #include "shell/AppIcon.h"
-#include "shell/DialogUnits.h"
+#include "version/ZellVersion.h"
+#include "widgets/DialogUnits.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -34,7 +35,7 @@ CAboutDialog::CAboutDialog(QWidget* pParent) : QDialog(pParent)
     pIcon->setGeometry(QRect(DialogRect(11, 17, 20, 20).topLeft(), icon.size()));
     pIcon->setPixmap(icon);
 
-    AddText(this, QStringLiteral("Zell 0.84 测试版"), DialogRect(40, 10, 119, 8), "aboutVersion");
+    AddText(this, QStringLiteral("Zell " ZELL_VERSION " 测试版"), DialogRect(40, 10, 119, 8), "aboutVersion");
     AddText(this, QStringLiteral("按原样提供，不附任何担保。"), DialogRect(40, 25, 119, 8), "aboutNotice");
     AddText(this, QStringLiteral("意见请提交到项目问题列表。"), DialogRect(44, 38, 120, 10), "aboutContact");
 

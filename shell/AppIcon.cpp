@@ -1,19 +1,10 @@
 #include "shell/AppIcon.h"
 
-static void RegisterAppResources()
-{
-    // The resources live in a static library, whose registration the
-    // linker would otherwise drop.
-    static const bool s_bRegistered = [] {
-        Q_INIT_RESOURCE(app);
-        return true;
-    }();
-    (void)s_bRegistered;
-}
+#include "widgets/Resources.h"
 
 QIcon AppIcon()
 {
-    RegisterAppResources();
+    InitAppResources();
     QIcon icon;
     icon.addFile(QStringLiteral(":/icons/zell-16.png"));
     icon.addFile(QStringLiteral(":/icons/zell-32.png"));

@@ -40,10 +40,10 @@ void CHZTreeView::OnInitialUpdate()
 
 void CHZTreeView::OnUpdate(IDocView*)
 {
-    if (m_doc.m_nSourceKind == CZellDoc::kSourceText)
-        FillCharacters(m_doc.m_pCharList.get(), m_doc.m_nCharCount);
-    else if (m_doc.m_nSourceKind == CZellDoc::kSourceBitmap)
-        ShowBitmapSize(m_doc.m_bmpImage.GetWidth(), m_doc.m_bmpImage.GetHeight());
+    if (m_doc.GetSourceKind() == SourceKind::Text)
+        FillCharacters(m_doc.GetCharList().data(), m_doc.GetCharCount());
+    else if (m_doc.GetSourceKind() == SourceKind::Bitmap)
+        ShowBitmapSize(m_doc.GetBitmapSize().nWidth, m_doc.GetBitmapSize().nHeight);
 }
 
 QTreeWidgetItem* CHZTreeView::FillCharacters(const unsigned char* pEntries, int nCount)
@@ -75,6 +75,5 @@ void CHZTreeView::OnSelchanged()
     // Nothing selected leaves the current character as it is.
     if (selection.isEmpty())
         return;
-    m_doc.m_strCurChar = selection.first()->data(0, kBytesRole).toByteArray().toStdString();
-    m_doc.UpdateAllViews(this);
+    m_doc.SetCurChar(selection.first()->data(0, kBytesRole).toByteArray().toStdString(), this);
 }

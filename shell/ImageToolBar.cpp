@@ -1,14 +1,10 @@
 #include "shell/ImageToolBar.h"
 
+#include "widgets/Resources.h"
+
 #include <QAction>
 #include <QImageReader>
 #include <QPixmap>
-
-static void InitShellResources()
-{
-    // The resources live in a static library, which drops them unless asked.
-    Q_INIT_RESOURCE(shell);
-}
 
 namespace {
 

@@ -51,9 +51,6 @@ CMainFrame::CMainFrame(CZellDoc& doc, QWidget* pParent) : QMainWindow(pParent), 
 
     m_pProgress = std::make_unique<CStatusProgress>(m_pStatusBar);
     m_doc.SetProgress(m_pProgress.get());
-    connect(m_pForm, &CZellView::generationFailed, this, [this](const QString& strPath, const QString& strReason) {
-        ShowFailure(QStringLiteral("字模数据无法写入"), strPath, strReason);
-    });
 }
 
 CMainFrame::~CMainFrame()
@@ -224,7 +221,7 @@ void CMainFrame::OnFileOpen()
 void CMainFrame::OpenPath(const QString& strPath)
 {
     const Outcome outcome = m_doc.OnFileOpen(QFile::encodeName(strPath).toStdString());
-    if (outcome.kind == Outcome::Beep)
+    if (outcome.kind == Outcome::Unreadable)
         QApplication::beep();
 }
 
@@ -257,7 +254,16 @@ void CMainFrame::ShowFailure(const QString& strWhat, const QString& strPath, con
 
 void CMainFrame::OnGlyphOutput()
 {
-    m_doc.OnGlyphOutput();
+    // Output, the whole of it: first every view is updated, as for any
+    // change (the form takes a size typed but not yet confirmed, so the run
+    // writes the cell the preview shows); then exactly one run with the
+    // form's settings, which updates the views again with the new text; a
+    // run that cannot write its file is shown with the path and the reason.
+    m_doc.UpdateAllViews(nullptr);
+    const Outcome outcome = m_doc.Generate(m_pForm->FormSettings());
+    if (!outcome.Ok())
+        ShowFailure(QStringLiteral("字模数据无法写入"), QString::fromStdString(outcome.strPath),
+                    QString::fromStdString(outcome.strReason));
 }
 
 void CMainFrame::OnAppAbout()

@@ -29,5 +29,5 @@ void COutputFormView::OnInitialUpdate()
 void COutputFormView::OnUpdate(IDocView*)
 {
     // Replaced on every update, so selection and scrolling start over.
-    m_ctrlOutput->setPlainText(QString::fromStdString(Cp936ToUtf8(m_doc.m_strOutput)));
+    m_ctrlOutput->setPlainText(QString::fromStdString(Cp936ToUtf8(m_doc.GetOutput())));
 }

@@ -2,6 +2,7 @@
 
 #include "document/ZellDoc.h"
 #include "shell/MainFrame.h"
+#include "version/ZellVersion.h"
 
 #include <QCoreApplication>
 
@@ -17,7 +18,7 @@ CZellApp::~CZellApp()
 void CZellApp::InitInstance(const QStringList& arguments)
 {
     QCoreApplication::setApplicationName(QStringLiteral("Zell"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("0.84"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZELL_VERSION));
     m_pDoc = std::make_unique<CZellDoc>();
     m_pFrame = std::make_unique<CMainFrame>(*m_pDoc);
     m_pFrame->OnInitialUpdate();

@@ -1,8 +1,7 @@
-#include "tests/TestFiles.h"
 #include "cli/CliOptions.h"
-#include "document/GlyphSettingsView.h"
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -45,13 +44,10 @@ protected:
     std::string DocumentBytes(const std::string& input, const GlyphSettings& settings) const
     {
         CZellDoc doc;
-        doc.m_strWorkingFile = (dir / "temp.txt").string();
-        GlyphSettingsView view(doc, settings);
-        doc.AddView(&view);
+        doc.SetWorkingFile((dir / "temp.txt").string());
         EXPECT_TRUE(doc.OnFileOpen(input).Ok());
-        doc.OnGlyphOutput();
-        EXPECT_TRUE(view.LastRun().Ok());
-        return Slurp(doc.m_strWorkingFile);
+        EXPECT_TRUE(doc.Generate(settings).Ok());
+        return Slurp(doc.GetWorkingFile());
     }
 
     TestDir dir{"zell-cli"};
@@ -92,16 +88,14 @@ TEST(CliOptionsTest, CellFollowsTheSizeUnlessGiven)
     ASSERT_TRUE(ParseCliOptions({"a.txt", "--size", "24", "--weight", "7", "--underline", "--scan", "3"}, options,
                                 error));
     EXPECT_EQ(options.mode, CliOptions::kGenerate);
-    EXPECT_EQ(options.settings.nCellWidth, 24);
-    EXPECT_EQ(options.settings.nCellHeight, 24);
+    EXPECT_EQ(options.settings.cell, (Cell{24, 24}));
     EXPECT_EQ(options.settings.nWeightIndex, 7);
     EXPECT_TRUE(options.settings.bUnderline);
-    EXPECT_EQ(options.settings.nScanOrder, 3);
+    EXPECT_EQ(options.settings.scanOrder, ScanOrder::ColumnsHighBottom);
 
     ASSERT_TRUE(ParseCliOptions({"--show", "永", "--cell", "20x18", "--font", "新宋体"}, options, error));
     EXPECT_EQ(options.mode, CliOptions::kShow);
-    EXPECT_EQ(options.settings.nCellWidth, 20);
-    EXPECT_EQ(options.settings.nCellHeight, 18);
+    EXPECT_EQ(options.settings.cell, (Cell{20, 18}));
     EXPECT_EQ(options.settings.strFaceName, Utf8ToCp936("新宋体"));
 }
 
@@ -111,9 +105,10 @@ TEST_F(ZellCliTest, WritesTheBytesTheDocumentWrites)
     const RunResult r = Run("'" + sample + "' --size 24 --scan 2 --align 3 -o '" + out.string() + "'");
     ASSERT_EQ(r.nStatus, 0) << r.strErr;
     GlyphSettings settings;
-    settings.nSize = settings.nCellWidth = settings.nCellHeight = 24;
-    settings.nScanOrder = 2;
-    settings.nAlign = 3;
+    settings.nSize = 24;
+    settings.cell = {24, 24};
+    settings.scanOrder = ScanOrder::ColumnsHighTop;
+    settings.align = Align::BottomRight;
     const std::string expected = DocumentBytes(sample, settings);
     EXPECT_FALSE(expected.empty());
     EXPECT_EQ(Slurp(out), expected);

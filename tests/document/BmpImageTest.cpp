@@ -1,5 +1,5 @@
 #include "document/BmpImage.h"
-#include "BmpFile.h"
+#include "tests/support/BmpFile.h"
 
 #include <gtest/gtest.h>
 
@@ -91,9 +91,9 @@ TEST_P(BmpLoadCases, TakesOrRefuses)
     const std::string path = WriteBmp(c.bmp, c.name);
     CBmpImage image;
     ASSERT_EQ(image.Load(path), c.bTaken);
-    EXPECT_EQ(image.m_bLoaded, c.bTaken);
+    EXPECT_EQ(image.IsLoaded(), c.bTaken);
     if (c.bTaken) {
-        EXPECT_EQ(image.m_strPath, path);
+        EXPECT_EQ(image.GetPath(), path);
         EXPECT_EQ(image.GetWidth(), c.bmp.nWidth);
         EXPECT_EQ(image.GetHeight(), c.bmp.nHeight < 0 ? -c.bmp.nHeight : c.bmp.nHeight);
         EXPECT_EQ(image.GetBitCount(), c.bmp.nBitCount);
@@ -155,7 +155,7 @@ TEST_P(BmpMatrixCases, MakesGlyphMatrix)
     ASSERT_TRUE(image.Load(path));
     const std::uint8_t* pMatrix = image.MakeGlyphMatrix();
     ASSERT_NE(pMatrix, nullptr);
-    EXPECT_EQ(pMatrix, image.m_pMatrix.get());
+    EXPECT_EQ(pMatrix, image.GetMatrix());
     const int nWidth = image.GetWidth();
     ASSERT_EQ(image.GetHeight(), static_cast<int>(c.rows.size()));
     for (std::size_t r = 0; r < c.rows.size(); ++r) {
@@ -180,7 +180,7 @@ TEST(BmpImage, EmptyPictureGivesNoMatrix)
         CBmpImage image;
         ASSERT_TRUE(image.Load(path)) << name;
         EXPECT_EQ(image.MakeGlyphMatrix(), nullptr) << name;
-        EXPECT_EQ(image.m_pMatrix, nullptr) << name;
+        EXPECT_EQ(image.GetMatrix(), nullptr) << name;
         std::filesystem::remove(path);
     }
 }
@@ -192,8 +192,8 @@ TEST(BmpImage, RefusedLoadKeepsHeldPicture)
     ASSERT_TRUE(image.Load(goodPath));
     const std::uint8_t* pMatrix = image.MakeGlyphMatrix();
     ASSERT_NE(pMatrix, nullptr);
-    const std::uint8_t* pBits = image.m_pBits.get();
-    const std::uint8_t* pInfo = image.m_pInfo.get();
+    const std::uint8_t* pBits = image.GetBits();
+    const std::uint8_t* pInfo = image.GetInfo();
 
     const BmpFile other = With(BmpFile{}, [](BmpFile& b) {
         b.nWidth = 40;
@@ -209,24 +209,24 @@ TEST(BmpImage, RefusedLoadKeepsHeldPicture)
     };
     for (const std::string& path : refused) {
         EXPECT_FALSE(image.Load(path)) << path;
-        EXPECT_TRUE(image.m_bLoaded);
-        EXPECT_EQ(image.m_strPath, goodPath);
+        EXPECT_TRUE(image.IsLoaded());
+        EXPECT_EQ(image.GetPath(), goodPath);
         EXPECT_EQ(image.GetWidth(), 10);
         EXPECT_EQ(image.GetHeight(), 2);
-        EXPECT_EQ(image.m_pBits.get(), pBits);
-        EXPECT_EQ(image.m_pInfo.get(), pInfo);
-        EXPECT_EQ(image.m_pMatrix.get(), pMatrix);
+        EXPECT_EQ(image.GetBits(), pBits);
+        EXPECT_EQ(image.GetInfo(), pInfo);
+        EXPECT_EQ(image.GetMatrix(), pMatrix);
         std::filesystem::remove(path);
     }
 
     // A file that passes replaces the picture whole.
     const std::string otherPath = WriteBmp(other, "replacing");
     ASSERT_TRUE(image.Load(otherPath));
-    EXPECT_EQ(image.m_strPath, otherPath);
+    EXPECT_EQ(image.GetPath(), otherPath);
     EXPECT_EQ(image.GetWidth(), 40);
     EXPECT_EQ(image.GetHeight(), 3);
     ASSERT_NE(image.MakeGlyphMatrix(), nullptr);
-    EXPECT_EQ(image.m_pMatrix[0], 1);  // all-zero pixel data is all ink
+    EXPECT_EQ(image.GetMatrix()[0], 1);  // all-zero pixel data is all ink
     std::filesystem::remove(goodPath);
     std::filesystem::remove(otherPath);
 }

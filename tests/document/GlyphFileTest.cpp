@@ -31,17 +31,22 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
-GlyphFileHeader TextHeader(int nCharCount)
+GlyphSettings TextSettings()
 {
-    GlyphFileHeader header;
-    header.nAlign = 2;
-    header.strFaceName = Utf8ToCp936("宋体");
-    header.cxRef = 15;
-    header.cyRef = 16;
-    header.nCellWidth = 16;
-    header.nCellHeight = 8;
-    header.nCharCount = nCharCount;
-    return header;
+    GlyphSettings settings;
+    settings.align = Align::TopRight;
+    settings.strFaceName = Utf8ToCp936("宋体");
+    settings.cell = {16, 8};
+    return settings;
+}
+
+GlyphFileSource TextSource(int nCharCount)
+{
+    GlyphFileSource source;
+    source.cxRef = 15;
+    source.cyRef = 16;
+    source.nCharCount = nCharCount;
+    return source;
 }
 
 TEST(GlyphFile, TextSourceMatchesGolden)
@@ -55,9 +60,11 @@ TEST(GlyphFile, TextSourceMatchesGolden)
     for (int y = 0; y < 8; ++y)
         leftColumn[y * 16] = 1;
 
-    const std::string text = FormatFileHeader(TextHeader(2)) +
-                             FormatGlyphBlock(0, "\xB0\xA1", PackGlyph(topRow.data(), 16, 8, 0)) +
-                             FormatGlyphBlock(1, "\xD3\xC0", PackGlyph(leftColumn.data(), 16, 8, 0));
+    const Cell cell{16, 8};
+    const std::string text =
+        FormatFileHeader(TextSettings(), TextSource(2)) +
+        FormatGlyphBlock(0, "\xB0\xA1", PackGlyph(topRow, cell, ScanOrder::RowsHighLeft)) +
+        FormatGlyphBlock(1, "\xD3\xC0", PackGlyph(leftColumn, cell, ScanOrder::RowsHighLeft));
     EXPECT_EQ(text, ReadGolden("text_two_chars.txt"));
 }
 
@@ -68,35 +75,36 @@ TEST(GlyphFile, BitmapSourceMatchesGolden)
         0, 1, 1, 1, 1, 1, 1, 0, 0, 1,
         1, 1, 0, 0, 0, 0, 0, 0, 1, 1,
     };
-    GlyphFileHeader header;
-    header.nAlign = 3;
-    header.bBitmap = true;
-    header.nBitmapWidth = 10;
-    header.nBitmapHeight = 3;
-    const std::string text = FormatFileHeader(header) + FormatGlyphBody(PackGlyph(matrixA, 10, 3, 0));
+    GlyphSettings settings = TextSettings();
+    settings.align = Align::BottomRight;
+    GlyphFileSource source;
+    source.bBitmap = true;
+    source.bitmap = {10, 3};
+    const std::string text =
+        FormatFileHeader(settings, source) + FormatGlyphBody(PackGlyph(matrixA, {10, 3}, ScanOrder::RowsHighLeft));
     EXPECT_EQ(text, ReadGolden("bitmap_10x3.txt"));
 }
 
 TEST(GlyphFile, TextWithoutCharactersIsHeaderAlone)
 {
-    const std::vector<std::string> lines = Lines(FormatFileHeader(TextHeader(0)));
+    const std::vector<std::string> lines = Lines(FormatFileHeader(TextSettings(), TextSource(0)));
     ASSERT_EQ(lines.size(), 9u);
     EXPECT_EQ(lines[8], Utf8ToCp936("//字符数0 "));
 }
 
 TEST(GlyphFile, FaceNameBytesGoInUnchanged)
 {
-    GlyphFileHeader header = TextHeader(1);
-    header.strFaceName = "\x81\x0A%d";  // not a valid character, and a format field
-    const std::vector<std::string> lines = Lines(FormatFileHeader(header));
+    GlyphSettings settings = TextSettings();
+    settings.strFaceName = "\x81\x0A%d";  // not a valid character, and a format field
+    const std::vector<std::string> lines = Lines(FormatFileHeader(settings, TextSource(1)));
     ASSERT_EQ(lines.size(), 9u);
     EXPECT_EQ(lines[7], Utf8ToCp936("//字体:") + "\x81\x0A%d" +
                             Utf8ToCp936(" 大小15*16点阵 取模大小16*8点阵 "));
 }
 
 struct HeaderLinesCase {
-    int nAlign;
-    int nScanOrder;
+    Align align;
+    ScanOrder scanOrder;
     const char* alignLine;
     const char* scanLine;
 };
@@ -106,25 +114,54 @@ class HeaderLines : public testing::TestWithParam<HeaderLinesCase> {};
 TEST_P(HeaderLines, NameAlignmentAndScanOrder)
 {
     const HeaderLinesCase& c = GetParam();
-    GlyphFileHeader header = TextHeader(1);
-    header.nAlign = c.nAlign;
-    header.nScanOrder = c.nScanOrder;
-    const std::vector<std::string> lines = Lines(FormatFileHeader(header));
+    GlyphSettings settings = TextSettings();
+    settings.align = c.align;
+    settings.scanOrder = c.scanOrder;
+    const std::vector<std::string> lines = Lines(FormatFileHeader(settings, TextSource(1)));
     ASSERT_EQ(lines.size(), 9u);
     EXPECT_EQ(Cp936ToUtf8(lines[5]), c.alignLine);
     EXPECT_EQ(Cp936ToUtf8(lines[6]), c.scanLine);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryValue, HeaderLines,
-                         testing::Values(HeaderLinesCase{0, 3, "//对齐方式:左上", "//纵向取模 高位在下"},
-                                         HeaderLinesCase{1, 2, "//对齐方式:左下", "//纵向取模 高位在上"},
-                                         HeaderLinesCase{2, 1, "//对齐方式:右上", "//横向取模 高位在右"},
-                                         HeaderLinesCase{3, 0, "//对齐方式:右下", "//横向取模 高位在左"}));
+                         testing::Values(HeaderLinesCase{Align::TopLeft, ScanOrder::ColumnsHighBottom,
+                                                         "//对齐方式:左上", "//纵向取模 高位在下"},
+                                         HeaderLinesCase{Align::BottomLeft, ScanOrder::ColumnsHighTop,
+                                                         "//对齐方式:左下", "//纵向取模 高位在上"},
+                                         HeaderLinesCase{Align::TopRight, ScanOrder::RowsHighRight,
+                                                         "//对齐方式:右上", "//横向取模 高位在右"},
+                                         HeaderLinesCase{Align::BottomRight, ScanOrder::RowsHighLeft,
+                                                         "//对齐方式:右下", "//横向取模 高位在左"}));
 
 TEST(GlyphFile, BlockNamesIndexAndCharacter)
 {
-    EXPECT_EQ(FormatGlyphBlock(41, "\xB0\xA1", "0x00 "),
-              "hz41[]=\t\t\t\t//\xB0\xA1\r\n\r\n{\r\n0x00 \r\n};\r\n");
+    const std::uint8_t zero = 0;
+    EXPECT_EQ(FormatGlyphBlock(41, "\xB0\xA1", {&zero, 1}), "hz41[]=\t\t\t\t//\xB0\xA1\r\n\r\n{\r\n0x00 \r\n};\r\n");
+}
+
+std::string Repeat(const std::string& token, int n)
+{
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += token;
+    return out;
+}
+
+TEST(GlyphFile, ByteListTokensAndLineBreaks)
+{
+    const struct {
+        const char* pszName;
+        std::vector<std::uint8_t> bytes;
+        std::string expected;
+    } cases[] = {
+        {"empty", {}, ""},
+        {"two digits, comma but after the last", {0x0f, 0x10, 0xab}, "0x0f, 0x10, 0xab "},
+        {"a break after the sixteenth", std::vector<std::uint8_t>(17, 0xff), Repeat("0xff, ", 16) + "\r\n0xff "},
+        {"a full last line ends in a break", std::vector<std::uint8_t>(32, 0),
+         Repeat("0x00, ", 16) + "\r\n" + Repeat("0x00, ", 15) + "0x00 \r\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatByteList(c.bytes), c.expected) << c.pszName;
 }
 
 }  // namespace

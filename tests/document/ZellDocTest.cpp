@@ -1,8 +1,7 @@
-#include "tests/TestFiles.h"
-#include "BmpFile.h"
-#include "document/GlyphSettingsView.h"
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
+#include "tests/support/BmpFile.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -38,11 +37,6 @@ struct RecordingProgress : IGenerationProgress {
     int nSteps = 0;
 };
 
-void WriteFile(const fs::path& p, const std::string& bytes)
-{
-    std::ofstream(p, std::ios::binary) << bytes;
-}
-
 // While it lives, files of this process cannot grow past nBytes: a write
 // beyond fails with EFBIG, as on a full disk.
 class FileSizeLimit {
@@ -70,7 +64,7 @@ class ZellDocTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        doc.m_strWorkingFile = (dir / "temp.txt").string();
+        doc.SetWorkingFile((dir / "temp.txt").string());
         doc.AddView(&view);
     }
 
@@ -92,11 +86,12 @@ protected:
 
 TEST_F(ZellDocTest, StartsWithReferenceCharacterAndNoSource)
 {
-    EXPECT_EQ(doc.m_strCurChar, Utf8ToCp936("永"));
-    EXPECT_EQ(doc.m_nSourceKind, 0);
-    EXPECT_EQ(doc.m_nCharCount, 0);
-    EXPECT_FALSE(doc.m_bGeneratePending);
-    EXPECT_TRUE(doc.m_strOutput.empty());
+    EXPECT_EQ(doc.GetCurChar(), Utf8ToCp936("永"));
+    EXPECT_EQ(doc.GetSourceKind(), SourceKind::None);
+    EXPECT_EQ(doc.GetCharCount(), 0);
+    EXPECT_TRUE(doc.GetCharList().empty());
+    EXPECT_TRUE(doc.GetBitmapMatrix().empty());
+    EXPECT_TRUE(doc.GetOutput().empty());
 }
 
 TEST_F(ZellDocTest, OpenIgnoresNamesThatAreNeitherTxtNorBmp)
@@ -104,51 +99,52 @@ TEST_F(ZellDocTest, OpenIgnoresNamesThatAreNeitherTxtNorBmp)
     for (const char* name : {"a.BMP", "a.Txt", "a.c", "a.h", "txt", "a.bmp.gz"}) {
         const std::string path = Text(name, "你好");
         const Outcome outcome = doc.OnFileOpen(path);
-        EXPECT_EQ(outcome.kind, Outcome::NothingDone) << name;
+        EXPECT_EQ(outcome.kind, Outcome::Ignored) << name;
     }
-    EXPECT_EQ(doc.m_nSourceKind, 0);
+    EXPECT_EQ(doc.GetSourceKind(), SourceKind::None);
     EXPECT_TRUE(log.empty());
 }
 
 TEST_F(ZellDocTest, OpenTextBuildsTheListAndUpdatesViews)
 {
     ASSERT_TRUE(doc.OnFileOpen(Text("a.txt", "你A好\r\n你啊")).Ok());
-    EXPECT_EQ(doc.m_nSourceKind, 2);
-    ASSERT_EQ(doc.m_nCharCount, 3);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(doc.m_pCharList.get()), 8),
-              Utf8ToCp936("啊好你") + std::string(2, '\0'));
+    EXPECT_EQ(doc.GetSourceKind(), SourceKind::Text);
+    ASSERT_EQ(doc.GetCharCount(), 3);
+    EXPECT_EQ(std::string(doc.GetCharList().begin(), doc.GetCharList().end()), Utf8ToCp936("啊好你"));
     EXPECT_EQ(log, std::vector<std::string>{"view"});
 }
 
-TEST_F(ZellDocTest, TextThatCannotBeOpenedBeepsAndStillSelectsText)
+TEST_F(ZellDocTest, TextThatCannotBeOpenedIsUnreadableAndStillSelectsText)
 {
     ASSERT_TRUE(doc.OnFileOpen(Text("a.txt", "你好")).Ok());
     ASSERT_TRUE(doc.OnFileOpen(SampleBitmap()).Ok());
-    ASSERT_EQ(doc.m_nSourceKind, 1);
+    ASSERT_EQ(doc.GetSourceKind(), SourceKind::Bitmap);
     log.clear();
 
-    const Outcome outcome = doc.OnFileOpen((dir / "missing.txt").string());
-    EXPECT_EQ(outcome.kind, Outcome::Beep);
-    EXPECT_EQ(doc.m_nSourceKind, 2);
-    EXPECT_EQ(doc.m_nCharCount, 2) << "the list held before stays";
+    const std::string missing = (dir / "missing.txt").string();
+    const Outcome outcome = doc.OnFileOpen(missing);
+    EXPECT_EQ(outcome.kind, Outcome::Unreadable);
+    EXPECT_EQ(outcome.strPath, missing);
+    EXPECT_FALSE(outcome.strReason.empty());
+    EXPECT_EQ(doc.GetSourceKind(), SourceKind::Text);
+    EXPECT_EQ(doc.GetCharCount(), 2) << "the list held before stays";
     EXPECT_TRUE(log.empty()) << "views are not updated";
 }
 
 TEST_F(ZellDocTest, RefusedBitmapKeepsTheHeldPicture)
 {
     ASSERT_TRUE(doc.OnFileOpen(SampleBitmap()).Ok());
-    const int w = doc.m_bmpImage.GetWidth();
-    const int h = doc.m_bmpImage.GetHeight();
-    const std::vector<std::uint8_t> matrix(doc.m_bmpImage.m_pMatrix.get(), doc.m_bmpImage.m_pMatrix.get() + w * h);
+    const Cell size = doc.GetBitmapSize();
+    const std::vector<std::uint8_t> matrix(doc.GetBitmapMatrix().begin(), doc.GetBitmapMatrix().end());
+    ASSERT_EQ(matrix.size(), static_cast<std::size_t>(size.nWidth * size.nHeight));
     log.clear();
 
     const fs::path bad = dir / "bad.bmp";
     WriteFile(bad, "bm" + std::string(60, '\0'));
-    EXPECT_EQ(doc.OnFileOpen(bad.string()).kind, Outcome::Refused);
-    EXPECT_EQ(doc.m_nSourceKind, 1);
-    EXPECT_EQ(doc.m_bmpImage.GetWidth(), w);
-    EXPECT_EQ(std::vector<std::uint8_t>(doc.m_bmpImage.m_pMatrix.get(), doc.m_bmpImage.m_pMatrix.get() + w * h),
-              matrix);
+    EXPECT_EQ(doc.OnFileOpen(bad.string()).kind, Outcome::Unsupported);
+    EXPECT_EQ(doc.GetSourceKind(), SourceKind::Bitmap);
+    EXPECT_EQ(doc.GetBitmapSize(), size);
+    EXPECT_EQ(std::vector<std::uint8_t>(doc.GetBitmapMatrix().begin(), doc.GetBitmapMatrix().end()), matrix);
     EXPECT_TRUE(log.empty());
 }
 
@@ -163,33 +159,37 @@ TEST_F(ZellDocTest, UpdatesVisitViewsInAttachOrderSkippingTheSender)
     EXPECT_EQ(log, (std::vector<std::string>{"view", "tree", "form", "view", "form"}));
 }
 
-TEST_F(ZellDocTest, OutputRunsExactlyOneGenerationThroughTheSettingsView)
+TEST_F(ZellDocTest, GenerateAppliesTheSettingsRunsOnceAndUpdatesViewsOnce)
 {
     ASSERT_TRUE(doc.OnFileOpen(Text("a.txt", "啊好你")).Ok());
-    GlyphSettingsView settings(doc, GlyphSettings{});
-    doc.AddView(&settings);
     RecordingProgress progress;
     doc.SetProgress(&progress);
     log.clear();
+    GlyphSettings settings;
+    settings.cell = {12, 20};
+    settings.align = Align::BottomRight;
+    settings.scanOrder = ScanOrder::ColumnsHighBottom;
 
-    doc.OnGlyphOutput();
+    const Outcome outcome = doc.Generate(settings);
 
-    EXPECT_EQ(settings.RunCount(), 1);
-    EXPECT_TRUE(settings.LastRun().Ok());
-    EXPECT_FALSE(doc.m_bGeneratePending);
-    // The run's own update nests inside the Output command's update.
-    EXPECT_EQ(log, (std::vector<std::string>{"view", "view"}));
+    EXPECT_TRUE(outcome.Ok()) << outcome.strReason;
+    EXPECT_EQ(outcome.strPath, doc.GetWorkingFile());
+    EXPECT_EQ(log, std::vector<std::string>{"view"});
     EXPECT_EQ(progress.log, (std::vector<std::string>{"begin Progress 3", "完成0% ", "完成33% ", "完成66% ", "end"}));
     EXPECT_EQ(progress.nSteps, 3);
-    EXPECT_FALSE(doc.m_strOutput.empty());
-    EXPECT_EQ(doc.m_strOutput, Slurp(doc.m_strWorkingFile));
+    EXPECT_EQ(doc.GetSettings(), settings);
+    const std::string written = Slurp(doc.GetWorkingFile());
+    EXPECT_NE(written.find(Utf8ToCp936("取模大小12*20点阵")), std::string::npos);
+    EXPECT_NE(written.find(Utf8ToCp936("//对齐方式:右下")), std::string::npos);
+    EXPECT_NE(written.find(Utf8ToCp936("//纵向取模 高位在下")), std::string::npos);
+    EXPECT_EQ(doc.GetOutput(), written);
 }
 
 TEST_F(ZellDocTest, NothingToEncodeGivesAnEmptyFile)
 {
-    WriteFile(doc.m_strWorkingFile, "left from before");
-    EXPECT_TRUE(doc.GenerateGlyphFile().Ok());
-    EXPECT_EQ(Slurp(doc.m_strWorkingFile), "");
+    WriteFile(doc.GetWorkingFile(), "left from before");
+    EXPECT_TRUE(doc.Generate(GlyphSettings{}).Ok());
+    EXPECT_EQ(Slurp(doc.GetWorkingFile()), "");
 
     // A 24-bit picture is taken as a source but not encoded.
     BmpFile deep;
@@ -198,19 +198,20 @@ TEST_F(ZellDocTest, NothingToEncodeGivesAnEmptyFile)
     deep.palette.clear();
     deep.bits.assign(64, 0);
     ASSERT_TRUE(doc.OnFileOpen(WriteBmp(deep, "deep")).Ok());
-    EXPECT_TRUE(doc.GenerateGlyphFile().Ok());
-    EXPECT_EQ(Slurp(doc.m_strWorkingFile), "");
-    EXPECT_TRUE(doc.m_strOutput.empty());
+    EXPECT_TRUE(doc.Generate(GlyphSettings{}).Ok());
+    EXPECT_EQ(Slurp(doc.GetWorkingFile()), "");
+    EXPECT_TRUE(doc.GetOutput().empty());
 }
 
 TEST_F(ZellDocTest, UnwritableWorkingFileIsReported)
 {
     ASSERT_TRUE(doc.OnFileOpen(Text("a.txt", "你好")).Ok());
-    doc.m_strWorkingFile = (dir / "no-such-dir" / "temp.txt").string();
-    const Outcome outcome = doc.GenerateGlyphFile();
-    EXPECT_EQ(outcome.kind, Outcome::Failed);
+    doc.SetWorkingFile((dir / "no-such-dir" / "temp.txt").string());
+    const Outcome outcome = doc.Generate(GlyphSettings{});
+    EXPECT_EQ(outcome.kind, Outcome::Unwritable);
+    EXPECT_EQ(outcome.strPath, doc.GetWorkingFile());
     EXPECT_FALSE(outcome.strReason.empty());
-    EXPECT_TRUE(doc.m_strOutput.empty());
+    EXPECT_TRUE(doc.GetOutput().empty());
 }
 
 TEST_F(ZellDocTest, WorkingFileCutOffByAFailedWriteIsReportedAndNotSaved)
@@ -219,17 +220,17 @@ TEST_F(ZellDocTest, WorkingFileCutOffByAFailedWriteIsReportedAndNotSaved)
     Outcome outcome;
     {
         const FileSizeLimit limit(100);  // less than the header alone
-        outcome = doc.GenerateGlyphFile();
+        outcome = doc.Generate(GlyphSettings{});
     }
-    EXPECT_EQ(outcome.kind, Outcome::Failed);
+    EXPECT_EQ(outcome.kind, Outcome::Unwritable);
     EXPECT_FALSE(outcome.strReason.empty());
-    EXPECT_TRUE(doc.m_strOutput.empty());
-    EXPECT_FALSE(fs::exists(doc.m_strWorkingFile)) << "no cut-off file is left to save";
-    EXPECT_EQ(doc.OnFileSaveAs((dir / "out.h").string()).kind, Outcome::Failed);
+    EXPECT_TRUE(doc.GetOutput().empty());
+    EXPECT_FALSE(fs::exists(doc.GetWorkingFile())) << "no cut-off file is left to save";
+    EXPECT_EQ(doc.OnFileSaveAs((dir / "out.h").string()).kind, Outcome::NothingToSave);
     EXPECT_FALSE(fs::exists(dir / "out.h"));
 }
 
-TEST_F(ZellDocTest, FaceNameIsCutToWhatAFontHolds)
+TEST_F(ZellDocTest, FaceNameIsCutToWhatAFontHoldsAndSizesAreBounded)
 {
     const std::string song = Utf8ToCp936("宋");
     const struct {
@@ -246,28 +247,77 @@ TEST_F(ZellDocTest, FaceNameIsCutToWhatAFontHolds)
         GlyphSettings settings;
         settings.strFaceName = c.strGiven;
         doc.ApplyGlyphSettings(settings);
-        EXPECT_EQ(doc.m_font.GetLogFont().strFaceName, c.strKept) << c.strGiven;
+        EXPECT_EQ(doc.GetSettings().strFaceName, c.strKept) << c.strGiven;
     }
+    GlyphSettings settings;
+    settings.nSize = 0;
+    settings.cell = {-3, kMaxCellSide + 1};
+    doc.ApplyGlyphSettings(settings);
+    EXPECT_EQ(doc.GetSettings().nSize, 1);
+    EXPECT_EQ(doc.GetSettings().cell, (Cell{1, kMaxCellSide}));
+}
+
+TEST_F(ZellDocTest, ABitmapSourceTakesOnlyAlignmentAndScanOrder)
+{
+    GlyphSettings before;
+    before.nSize = 24;
+    before.cell = {24, 24};
+    doc.ApplyGlyphSettings(before);
+    ASSERT_TRUE(doc.OnFileOpen(SampleBitmap()).Ok());
+    GlyphSettings changed;
+    changed.nSize = 12;
+    changed.cell = {5, 5};
+    changed.align = Align::TopRight;
+    changed.scanOrder = ScanOrder::RowsHighRight;
+
+    doc.ApplyGlyphSettings(changed);
+
+    GlyphSettings expected = before;
+    expected.align = Align::TopRight;
+    expected.scanOrder = ScanOrder::RowsHighRight;
+    EXPECT_EQ(doc.GetSettings(), expected);
+}
+
+TEST_F(ZellDocTest, RenderGlyphDrawsWithTheSettingsAndBoundsTheCell)
+{
+    GlyphSettings settings;
+    settings.strFaceName = "Zell Test";
+    settings.nSize = 6;
+    settings.cell = {8, 7};
+    const RenderedGlyph glyph = doc.RenderGlyph(Utf8ToCp936("一"), settings);
+    ASSERT_TRUE(glyph.bFont);
+    EXPECT_EQ(glyph.strFaceFamily, "Zell Test");
+    EXPECT_EQ(glyph.cxRef, 6);
+    EXPECT_EQ(glyph.cyRef, 6);
+    EXPECT_EQ(glyph.cell, (Cell{8, 7}));
+    // Row 2 holds the stroke: three dots from column 1.
+    std::vector<std::uint8_t> expected(8 * 7, 0);
+    for (int x = 1; x <= 3; ++x)
+        expected[2 * 8 + x] = 1;
+    EXPECT_EQ(glyph.dots, expected);
+    EXPECT_TRUE(doc.GetSettings() == GlyphSettings{}) << "rendering applies nothing";
+
+    settings.cell = {0, 900};
+    EXPECT_EQ(doc.RenderGlyph(Utf8ToCp936("一"), settings).cell, (Cell{1, kMaxCellSide}));
 }
 
 TEST_F(ZellDocTest, SaveAsMovesTheWorkingFileAndReplacesATarget)
 {
     const std::string target = (dir / "out.h").string();
-    EXPECT_EQ(doc.OnFileSaveAs(target).kind, Outcome::Failed) << "nothing generated yet";
+    EXPECT_EQ(doc.OnFileSaveAs(target).kind, Outcome::NothingToSave) << "nothing generated yet";
     EXPECT_FALSE(fs::exists(target));
 
     ASSERT_TRUE(doc.OnFileOpen(Text("a.txt", "你好")).Ok());
-    doc.m_font.CreateFont(LogicalFont{Utf8ToCp936("宋体"), 16, 400, false, false});
-    ASSERT_TRUE(doc.GenerateGlyphFile().Ok());
-    const std::string bytes = Slurp(doc.m_strWorkingFile);
+    ASSERT_TRUE(doc.Generate(GlyphSettings{}).Ok());
+    const std::string bytes = Slurp(doc.GetWorkingFile());
     WriteFile(target, "an older file the user chose to replace");
 
     EXPECT_TRUE(doc.OnFileSaveAs(target).Ok());
     EXPECT_EQ(Slurp(target), bytes);
-    EXPECT_FALSE(fs::exists(doc.m_strWorkingFile));
-    EXPECT_EQ(doc.m_strOutput, bytes) << "the output view keeps its text";
+    EXPECT_FALSE(fs::exists(doc.GetWorkingFile()));
+    EXPECT_EQ(doc.GetOutput(), bytes) << "the output view keeps its text";
 
-    EXPECT_EQ(doc.OnFileSaveAs((dir / "again.h").string()).kind, Outcome::Failed);
+    EXPECT_EQ(doc.OnFileSaveAs((dir / "again.h").string()).kind, Outcome::NothingToSave);
     EXPECT_EQ(Slurp(target), bytes);
 }
 
@@ -280,7 +330,7 @@ TEST_F(ZellDocTest, SaveAsAcrossFileSystemsReplacesTheTargetAndNothingBeside)
         ::access(other.c_str(), W_OK) != 0)
         GTEST_SKIP() << "no second writable file system at " << other;
     const fs::path work = other / ("zell-doc-" + std::to_string(::getpid()) + "-temp.txt");
-    doc.m_strWorkingFile = work.string();
+    doc.SetWorkingFile(work.string());
     WriteFile(work, "glyphs");
     const fs::path target = dir / "out.h";
     WriteFile(target, "older");
@@ -298,9 +348,11 @@ TEST_F(ZellDocTest, SaveAsAcrossFileSystemsReplacesTheTargetAndNothingBeside)
 
 TEST_F(ZellDocTest, SaveAsIntoAMissingFolderKeepsTheWorkingFile)
 {
-    WriteFile(doc.m_strWorkingFile, "glyphs");
-    const Outcome outcome = doc.OnFileSaveAs((dir / "missing" / "out.h").string());
-    EXPECT_EQ(outcome.kind, Outcome::Failed);
+    WriteFile(doc.GetWorkingFile(), "glyphs");
+    const std::string target = (dir / "missing" / "out.h").string();
+    const Outcome outcome = doc.OnFileSaveAs(target);
+    EXPECT_EQ(outcome.kind, Outcome::Unwritable);
+    EXPECT_EQ(outcome.strPath, target);
     EXPECT_FALSE(outcome.strReason.empty());
-    EXPECT_EQ(Slurp(doc.m_strWorkingFile), "glyphs");
+    EXPECT_EQ(Slurp(doc.GetWorkingFile()), "glyphs");
 }

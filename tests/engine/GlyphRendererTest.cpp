@@ -20,12 +20,20 @@ protected:
         ASSERT_EQ(m_renderer.Measure(&m_font), (TextExtent{6, 6}));
     }
 
-    std::vector<std::string> Render(const char* pText, int nWidth, int nHeight, int nAlign)
+    std::vector<std::string> Render(const char* pText, int nWidth, int nHeight, Align align)
     {
-        m_renderer.SetCell(nWidth, nHeight, nAlign);
+        m_renderer.SetCell(Settings(nWidth, nHeight, align));
         std::vector<std::uint8_t> dots(static_cast<std::size_t>(nWidth) * nHeight, 0xAB);
-        EXPECT_TRUE(m_renderer.Render(pText, dots.data()));
+        EXPECT_TRUE(m_renderer.Render(pText, dots));
         return DotRows(dots, nWidth);
+    }
+
+    static GlyphSettings Settings(int nWidth, int nHeight, Align align)
+    {
+        GlyphSettings settings;
+        settings.cell = {nWidth, nHeight};
+        settings.align = align;
+        return settings;
     }
 
     CFont m_font;
@@ -33,46 +41,47 @@ protected:
 };
 
 struct AlignCase {
-    int nAlign;
+    Align align;
     std::vector<std::string> expected;
 };
 
 // An 8 x 7 cell: the 6 x 6 reference extent sits in the named corner.
 const AlignCase kAlignments[] = {
-    {0, {"#.......", "##......", "#.#.....", "#..#....", "#...#...", "#####...", "........"}},
-    {1, {"........", "#.......", "##......", "#.#.....", "#..#....", "#...#...", "#####..."}},
-    {2, {"..#.....", "..##....", "..#.#...", "..#..#..", "..#...#.", "..#####.", "........"}},
-    {3, {"........", "..#.....", "..##....", "..#.#...", "..#..#..", "..#...#.", "..#####."}},
+    {Align::TopLeft, {"#.......", "##......", "#.#.....", "#..#....", "#...#...", "#####...", "........"}},
+    {Align::BottomLeft, {"........", "#.......", "##......", "#.#.....", "#..#....", "#...#...", "#####..."}},
+    {Align::TopRight, {"..#.....", "..##....", "..#.#...", "..#..#..", "..#...#.", "..#####.", "........"}},
+    {Align::BottomRight, {"........", "..#.....", "..##....", "..#.#...", "..#..#..", "..#...#.", "..#####."}},
 };
 
 TEST_F(GlyphRendererTest, AlignmentPlacesTheReferenceExtentInItsCorner)
 {
     for (const AlignCase& c : kAlignments)
-        EXPECT_EQ(Render(kYong, 8, 7, c.nAlign), c.expected) << "alignment " << c.nAlign;
+        EXPECT_EQ(Render(kYong, 8, 7, c.align), c.expected) << "alignment " << ToInt(c.align);
 }
 
 TEST_F(GlyphRendererTest, CellNarrowerThanExtentCutsLeft)
 {
     const std::vector<std::string> expected = {"....", "....", "#...", ".#..", "..#.", "###."};
-    EXPECT_EQ(Render(kYong, 4, 6, 2), expected);
+    EXPECT_EQ(Render(kYong, 4, 6, Align::TopRight), expected);
 }
 
 TEST_F(GlyphRendererTest, NarrowCharacterSitsAtTheReferenceOffset)
 {
     const std::vector<std::string> expected = {"........", "........", "...###..", "........",
                                                "........", "........", "........"};
-    EXPECT_EQ(Render(kYi, 8, 7, 2), expected);
+    EXPECT_EQ(Render(kYi, 8, 7, Align::TopRight), expected);
 }
 
 TEST_F(GlyphRendererTest, NoFontReturnsFalseAndLeavesTheBuffer)
 {
     CGlyphRenderer fresh;
-    fresh.SetCell(8, 7, 0);
+    fresh.SetCell(Settings(8, 7, Align::TopLeft));
     std::vector<std::uint8_t> dots(8 * 7, 0xAB);
-    EXPECT_FALSE(fresh.Render(kYong, dots.data()));
+    EXPECT_FALSE(fresh.Render(kYong, dots));
+    m_renderer.SetCell(Settings(8, 7, Align::TopLeft));
+    EXPECT_FALSE(m_renderer.Render(kYong, {dots.data(), 8 * 6})) << "a buffer smaller than the cell";
     m_font.DeleteObject();
-    m_renderer.SetCell(8, 7, 0);
-    EXPECT_FALSE(m_renderer.Render(kYong, dots.data()));
+    EXPECT_FALSE(m_renderer.Render(kYong, dots));
     EXPECT_EQ(dots, std::vector<std::uint8_t>(8 * 7, 0xAB));
 }
 
@@ -80,8 +89,8 @@ TEST_F(GlyphRendererTest, EmptyCellWritesNothing)
 {
     for (const auto& [nWidth, nHeight] : {std::pair{0, 7}, std::pair{8, 0}}) {
         std::vector<std::uint8_t> dots(8 * 7, 0xAB);
-        m_renderer.SetCell(nWidth, nHeight, 3);
-        m_renderer.Render(kYong, dots.data());
+        m_renderer.SetCell(Settings(nWidth, nHeight, Align::BottomRight));
+        m_renderer.Render(kYong, dots);
         EXPECT_EQ(dots, std::vector<std::uint8_t>(8 * 7, 0xAB)) << nWidth << " x " << nHeight;
     }
 }

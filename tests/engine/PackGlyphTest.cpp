@@ -18,14 +18,6 @@ std::vector<std::uint8_t> Dots(const std::vector<std::string>& rows)
     return dots;
 }
 
-std::string Repeat(const std::string& token, int n)
-{
-    std::string out;
-    for (int i = 0; i < n; ++i)
-        out += token;
-    return out;
-}
-
 const std::vector<std::string> kMatrixA = {
     "1000000110",
     "0111111001",
@@ -39,52 +31,43 @@ const std::vector<std::string> kMatrixB = {
 struct PackCase {
     const char* name;
     std::vector<std::string> rows;
-    int nScanOrder;
-    std::string expected;
+    ScanOrder order;
+    std::vector<std::uint8_t> expected;
 };
 
 std::vector<PackCase> PackCases()
 {
-    const std::string kRow16(16, '1');
     return {
-        {"A_RowsHighLeft", kMatrixA, 0, "0x81, 0x80, 0x7e, 0x40, 0xc0, 0xc0 "},
-        {"A_RowsHighRight", kMatrixA, 1, "0x81, 0x01, 0x7e, 0x02, 0x03, 0x03 "},
-        {"A_ColumnsHighTop", kMatrixA, 2,
-         "0xa0, 0x60, 0x40, 0x40, 0x40, 0x40, 0x40, 0x80, 0xa0, 0x60 "},
-        {"A_ColumnsHighBottom", kMatrixA, 3,
-         "0x05, 0x06, 0x02, 0x02, 0x02, 0x02, 0x02, 0x01, 0x05, 0x06 "},
-        {"B_RowsHighLeft", kMatrixB, 0, "0x80, 0x40, 0x20, 0xe0, 0x00, 0xa0, 0x40, 0x80, 0xc0 "},
-        {"B_RowsHighRight", kMatrixB, 1, "0x01, 0x02, 0x04, 0x07, 0x00, 0x05, 0x02, 0x01, 0x03 "},
-        {"B_SecondBandHighTop", kMatrixB, 2, "0x95, 0x52, 0x34, 0x80, 0x80, 0x00 "},
-        {"B_SecondBandHighBottom", kMatrixB, 3, "0xa9, 0x4a, 0x2c, 0x01, 0x01, 0x00 "},
-        {"SeventeenBytesBreakAfterSixteenth", std::vector<std::string>(9, kRow16), 0,
-         Repeat("0xff, ", 16) + "\r\n0xff, 0xff "},
-        {"ThirtyTwoBytesEndWithBreak", std::vector<std::string>(16, kRow16), 0,
-         Repeat("0xff, ", 16) + "\r\n" + Repeat("0xff, ", 15) + "0xff \r\n"},
-        // Fill bits: the missing dots' positions are 0 in every order.
-        {"OneColumnInkInBit7", {"1", "0"}, 0, "0x80, 0x00 "},
-        {"OneColumnInkInBit0", {"1", "0"}, 1, "0x01, 0x00 "},
-        {"OneRowInkInBit7", {"10"}, 2, "0x80, 0x00 "},
-        {"OneRowInkInBit0", {"10"}, 3, "0x01, 0x00 "},
-        {"NoFillAtWidthEight", {"11111111"}, 1, "0xff "},
-        {"FillStaysZeroWhenAllInk", {"111111111"}, 1, "0xff, 0x01 "},
-        {"BandFillStaysZeroWhenAllInk", {"1", "1", "1", "1", "1", "1", "1", "1", "1"}, 2,
-         "0xff, 0x80 "},
-        {"SmallValuesTwoDigits", {"0000111100010000"}, 0, "0x0f, 0x10 "},
-        {"AllBlankTokens", {"0000000000000000", "0000000000000000"}, 0,
-         "0x00, 0x00, 0x00, 0x00 "},
+        {"A_RowsHighLeft", kMatrixA, ScanOrder::RowsHighLeft, {0x81, 0x80, 0x7e, 0x40, 0xc0, 0xc0}},
+        {"A_RowsHighRight", kMatrixA, ScanOrder::RowsHighRight, {0x81, 0x01, 0x7e, 0x02, 0x03, 0x03}},
+        {"A_ColumnsHighTop", kMatrixA, ScanOrder::ColumnsHighTop, {0xa0, 0x60, 0x40, 0x40, 0x40, 0x40, 0x40, 0x80, 0xa0, 0x60}},
+        {"A_ColumnsHighBottom", kMatrixA, ScanOrder::ColumnsHighBottom, {0x05, 0x06, 0x02, 0x02, 0x02, 0x02, 0x02, 0x01, 0x05, 0x06}},
+        {"B_RowsHighLeft", kMatrixB, ScanOrder::RowsHighLeft, {0x80, 0x40, 0x20, 0xe0, 0x00, 0xa0, 0x40, 0x80, 0xc0}},
+        {"B_RowsHighRight", kMatrixB, ScanOrder::RowsHighRight, {0x01, 0x02, 0x04, 0x07, 0x00, 0x05, 0x02, 0x01, 0x03}},
+        {"B_SecondBandHighTop", kMatrixB, ScanOrder::ColumnsHighTop, {0x95, 0x52, 0x34, 0x80, 0x80, 0x00}},
+        {"B_SecondBandHighBottom", kMatrixB, ScanOrder::ColumnsHighBottom, {0xa9, 0x4a, 0x2c, 0x01, 0x01, 0x00}},
+        {"OneColumnInkInBit7", {"1", "0"}, ScanOrder::RowsHighLeft, {0x80, 0x00}},
+        {"OneColumnInkInBit0", {"1", "0"}, ScanOrder::RowsHighRight, {0x01, 0x00}},
+        {"OneRowInkInBit7", {"10"}, ScanOrder::ColumnsHighTop, {0x80, 0x00}},
+        {"OneRowInkInBit0", {"10"}, ScanOrder::ColumnsHighBottom, {0x01, 0x00}},
+        {"NoFillAtWidthEight", {"11111111"}, ScanOrder::RowsHighRight, {0xff}},
+        {"FillStaysZeroWhenAllInk", {"111111111"}, ScanOrder::RowsHighRight, {0xff, 0x01}},
+        {"BandFillStaysZeroWhenAllInk", {"1", "1", "1", "1", "1", "1", "1", "1", "1"}, ScanOrder::ColumnsHighTop, {0xff, 0x80}},
+        {"ValuesFifteenAndSixteen", {"0000111100010000"}, ScanOrder::RowsHighLeft, {0x0f, 0x10}},
+        {"AllBlank", {"0000000000000000", "0000000000000000"}, ScanOrder::RowsHighLeft, {0x00, 0x00, 0x00, 0x00}},
+        {"SeventeenBytesOfFullRows", std::vector<std::string>(9, std::string(16, '1')), ScanOrder::RowsHighLeft,
+         std::vector<std::uint8_t>(18, 0xff)},
     };
 }
 
 class PackGlyphCases : public testing::TestWithParam<PackCase> {};
 
-TEST_P(PackGlyphCases, GivesByteList)
+TEST_P(PackGlyphCases, GivesBytes)
 {
     const PackCase& c = GetParam();
     const std::vector<std::uint8_t> dots = Dots(c.rows);
-    const int nWidth = static_cast<int>(c.rows[0].size());
-    const int nHeight = static_cast<int>(c.rows.size());
-    EXPECT_EQ(PackGlyph(dots.data(), nWidth, nHeight, c.nScanOrder), c.expected);
+    const Cell cell{static_cast<int>(c.rows[0].size()), static_cast<int>(c.rows.size())};
+    EXPECT_EQ(PackGlyph(dots, cell, c.order), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Matrices, PackGlyphCases, testing::ValuesIn(PackCases()),
@@ -92,22 +75,15 @@ INSTANTIATE_TEST_SUITE_P(Matrices, PackGlyphCases, testing::ValuesIn(PackCases()
                              return std::string(info.param.name);
                          });
 
-TEST(PackGlyph, EmptyMatrixGivesEmptyText)
+TEST(PackGlyph, EmptyOrShortMatrixGivesNoBytes)
 {
     const std::uint8_t dot = 1;
-    for (int order = 0; order < 4; ++order) {
-        EXPECT_EQ(PackGlyph(&dot, 0, 1, order), "") << order;
-        EXPECT_EQ(PackGlyph(&dot, 1, 0, order), "") << order;
+    for (int n = 0; n < kScanOrderCount; ++n) {
+        const ScanOrder order = static_cast<ScanOrder>(n);
+        EXPECT_TRUE(PackGlyph({&dot, 1}, Cell{0, 1}, order).empty()) << n;
+        EXPECT_TRUE(PackGlyph({&dot, 1}, Cell{1, 0}, order).empty()) << n;
+        EXPECT_TRUE(PackGlyph({&dot, 1}, Cell{2, 1}, order).empty()) << "fewer dots than the cell: " << n;
     }
-}
-
-TEST(PackGlyph, TokenCountRestartsWithEveryGlyph)
-{
-    // After a 17-byte glyph, a 16-byte one still fills a whole first line.
-    const std::vector<std::uint8_t> seventeen(16 * 9, 1);
-    const std::vector<std::uint8_t> sixteen(16 * 8, 1);
-    PackGlyph(seventeen.data(), 16, 9, 0);
-    EXPECT_EQ(PackGlyph(sixteen.data(), 16, 8, 0), Repeat("0xff, ", 15) + "0xff \r\n");
 }
 
 }  // namespace

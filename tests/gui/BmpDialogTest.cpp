@@ -1,6 +1,6 @@
 #include "dialogs/BmpDialog.h"
 #include "dialogs/PreviewFrame.h"
-#include "TestBmp.h"
+#include "tests/support/TestBmp.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "tests/TestFiles.h"
+#include "tests/support/TestFiles.h"
 #include "document/ZellDoc.h"
 #include "settings/ZellView.h"
 #include "shell/AboutDialog.h"
@@ -86,7 +86,7 @@ class MainFrameTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_doc.m_strWorkingFile = (m_dir / "temp.txt").string();
+        m_doc.SetWorkingFile((m_dir / "temp.txt").string());
         m_pFrame = std::make_unique<CMainFrame>(m_doc);
         m_pFrame->OnInitialUpdate();
         m_pFrame->show();
@@ -122,7 +122,7 @@ TEST_F(MainFrameTest, TitleNeverChangesWhateverIsOpenedOrSaved)
     m_pFrame->OpenPath(Example("sample.txt"));
     EXPECT_EQ(m_pFrame->windowTitle(), kTitle);
     m_pFrame->OnGlyphOutput();
-    ASSERT_FALSE(m_doc.m_strOutput.empty());
+    ASSERT_FALSE(m_doc.GetOutput().empty());
     EXPECT_EQ(m_pFrame->windowTitle(), kTitle);
     m_pFrame->SaveAsPath(Path("glyphs.c"));
     ASSERT_TRUE(fs::exists(m_dir / "glyphs.c"));
@@ -275,13 +275,13 @@ TEST_F(MainFrameTest, ToolbarButtonsRunTheirCommands)
             RunWithModals([&] { pButton->click(); }, std::vector<ModalHandler>(c.modals.size(), Reject));
         EXPECT_EQ(seen, c.modals) << c.pszButton;
     }
-    EXPECT_EQ(m_doc.m_nSourceKind, CZellDoc::kSourceNone) << "a cancelled open dialog opens nothing";
-    EXPECT_TRUE(fs::exists(m_doc.m_strWorkingFile)) << "Output ran";
+    EXPECT_EQ(m_doc.GetSourceKind(), SourceKind::None) << "a cancelled open dialog opens nothing";
+    EXPECT_TRUE(fs::exists(m_doc.GetWorkingFile())) << "Output ran";
 
     // The file chosen in the open dialog is what the document opens.
     RunWithModals([&] { Find<QToolButton>("toolWizard")->click(); }, {ChooseFile(Example("sample.txt"))});
-    EXPECT_EQ(m_doc.m_nSourceKind, CZellDoc::kSourceText);
-    EXPECT_GT(m_doc.m_nCharCount, 0);
+    EXPECT_EQ(m_doc.GetSourceKind(), SourceKind::Text);
+    EXPECT_GT(m_doc.GetCharCount(), 0);
 
     Find<QToolButton>("toolExit")->click();
     EXPECT_FALSE(m_pFrame->isVisible());
@@ -290,11 +290,11 @@ TEST_F(MainFrameTest, ToolbarButtonsRunTheirCommands)
 TEST_F(MainFrameTest, ViewsAreUpdatedOutputFirstThenTreeThenForm)
 {
     m_pFrame->OpenPath(Example("sample.txt"));
-    // The form runs the requested generation in its update, so whatever is
-    // updated before it still sees no output; the run's own update follows.
+    // Output updates every view first, before the run, so they still see no
+    // output; the run's own update follows.
     QStringList order;
     auto log = [&](const char* pszView) {
-        order.append(QString::fromLatin1(pszView) + (m_doc.m_strOutput.empty() ? " before" : " after"));
+        order.append(QString::fromLatin1(pszView) + (m_doc.GetOutput().empty() ? " before" : " after"));
     };
     const QObject listening;
     QObject::connect(Find<QPlainTextEdit>("outputText"), &QPlainTextEdit::textChanged, &listening,
@@ -426,7 +426,7 @@ TEST_F(MainFrameTest, FailedSaveAsShowsThePathAndTheReason)
 
 TEST_F(MainFrameTest, FailedGenerationShowsThePathAndTheReason)
 {
-    m_doc.m_strWorkingFile = (m_dir / "missing" / "temp.txt").string();
+    m_doc.SetWorkingFile((m_dir / "missing" / "temp.txt").string());
     QString strMessage;
     const QStringList seen = RunWithModals([&] { m_pFrame->OnGlyphOutput(); },
                                            {[&](QWidget* pModal) {
@@ -434,7 +434,7 @@ TEST_F(MainFrameTest, FailedGenerationShowsThePathAndTheReason)
                                                Reject(pModal);
                                            }});
     ASSERT_EQ(seen.size(), 1);
-    const QString strPath = QString::fromStdString(m_doc.m_strWorkingFile);
+    const QString strPath = QString::fromStdString(m_doc.GetWorkingFile());
     EXPECT_TRUE(strMessage.contains(strPath)) << strMessage.toStdString();
     EXPECT_GT(strMessage.size(), strPath.size() + 8) << strMessage.toStdString();
     EXPECT_EQ(m_pFrame->windowTitle(), kTitle);
@@ -521,14 +521,14 @@ TEST(ZellAppTest, FileNamedOnTheCommandLineIsOpenedLikeFileOpen)
     struct Case {
         const char* pszBehaviour;
         QString strPath;
-        int nSourceKind;
+        SourceKind sourceKind;
         QString strRoot;  // first tree item, empty for none
     };
     const Case cases[] = {
-        {"NoArgument", QString(), CZellDoc::kSourceNone, QString()},
-        {"Text", Example("sample.txt"), CZellDoc::kSourceText, QStringLiteral("字模序列")},
-        {"Bitmap", Example("sample.bmp"), CZellDoc::kSourceBitmap, QStringLiteral("位图32*8")},
-        {"MissingTextBeepsAndStarts", Example("missing.txt"), CZellDoc::kSourceText, QString()},
+        {"NoArgument", QString(), SourceKind::None, QString()},
+        {"Text", Example("sample.txt"), SourceKind::Text, QStringLiteral("字模序列")},
+        {"Bitmap", Example("sample.bmp"), SourceKind::Bitmap, QStringLiteral("位图32*8")},
+        {"MissingTextBeepsAndStarts", Example("missing.txt"), SourceKind::Text, QString()},
     };
     for (const Case& c : cases) {
         CZellApp app;
@@ -539,12 +539,12 @@ TEST(ZellAppTest, FileNamedOnTheCommandLineIsOpenedLikeFileOpen)
         ASSERT_NE(app.MainFrame(), nullptr);
         EXPECT_TRUE(app.MainFrame()->isVisible()) << c.pszBehaviour;
         EXPECT_EQ(app.MainFrame()->windowTitle(), kTitle);
-        EXPECT_EQ(app.Document().m_nSourceKind, c.nSourceKind) << c.pszBehaviour;
+        EXPECT_EQ(app.Document().GetSourceKind(), c.sourceKind) << c.pszBehaviour;
         auto* pTree = app.MainFrame()->findChild<QTreeWidget*>(QStringLiteral("charTree"));
         const QTreeWidgetItem* pRoot = pTree->topLevelItem(0);
         EXPECT_EQ(pRoot ? pRoot->text(0) : QString(), c.strRoot) << c.pszBehaviour;
-        if (c.nSourceKind == CZellDoc::kSourceText && pRoot) {
-            EXPECT_EQ(pRoot->childCount(), app.Document().m_nCharCount);
+        if (c.sourceKind == SourceKind::Text && pRoot) {
+            EXPECT_EQ(pRoot->childCount(), app.Document().GetCharCount());
         }
     }
 }

@@ -1,9 +1,9 @@
-#include "tests/TestFiles.h"
-#include "document/GlyphSettingsView.h"
 #include "document/ZellDoc.h"
+#include "engine/GlyphRenderer.h"
 #include "platform/Cp936.h"
 #include "settings/GlyphPreview.h"
 #include "shell/MainFrame.h"
+#include "tests/support/TestFiles.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -32,7 +32,7 @@ class RoadTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        doc.m_strWorkingFile = (dir / "temp.txt").string();
+        doc.SetWorkingFile((dir / "temp.txt").string());
         frame = std::make_unique<CMainFrame>(doc);
         frame->OnInitialUpdate();
         frame->show();
@@ -53,13 +53,19 @@ protected:
         return Slurp(out);
     }
 
+    // The text drawn by the engine itself with the document's settings.
     std::vector<std::uint8_t> RendererMatrix(const std::string& text, int w, int h)
     {
+        GlyphSettings settings = doc.GetSettings();
+        settings.cell = {w, h};
+        CFont font;
+        font.CreateFont(LogicalFont{settings.strFaceName, settings.nSize, settings.nWeightIndex * 100,
+                                    settings.bUnderline, settings.bStrikeOut});
         CGlyphRenderer renderer;
-        renderer.Measure(&doc.m_font);
-        renderer.SetCell(w, h, doc.m_nAlign);
+        renderer.Measure(&font);
+        renderer.SetCell(settings);
         std::vector<std::uint8_t> dots(static_cast<std::size_t>(w) * h);
-        renderer.Render(text.c_str(), dots.data());
+        renderer.Render(text, dots);
         return dots;
     }
 
@@ -90,17 +96,17 @@ protected:
 TEST_F(RoadTest, TextFromOpenToSaveAs)
 {
     frame->OpenPath(QString::fromStdString(Example("sample.txt")));
-    ASSERT_EQ(doc.m_nSourceKind, 2);
+    ASSERT_EQ(doc.GetSourceKind(), SourceKind::Text);
     QTreeWidgetItem* pRoot = Tree()->topLevelItem(0);
     ASSERT_NE(pRoot, nullptr);
     EXPECT_EQ(pRoot->text(0), QStringLiteral("字模序列"));
-    ASSERT_EQ(pRoot->childCount(), doc.m_nCharCount);
+    ASSERT_EQ(pRoot->childCount(), doc.GetCharCount());
 
     QTreeWidgetItem* pItem = pRoot->child(5);
-    const std::string chosen(reinterpret_cast<const char*>(&doc.m_pCharList[10]), 2);
+    const std::string chosen(reinterpret_cast<const char*>(&doc.GetCharList()[10]), 2);
     EXPECT_EQ(pItem->text(0), QString::fromStdString(Cp936ToUtf8(chosen)));
     Tree()->setCurrentItem(pItem);
-    EXPECT_EQ(doc.m_strCurChar, chosen);
+    EXPECT_EQ(doc.GetCurChar(), chosen);
     ASSERT_EQ(Preview()->Columns(), 16);
     EXPECT_EQ(Preview()->Dots(), RendererMatrix(chosen, 16, 16));
 
@@ -114,29 +120,26 @@ TEST_F(RoadTest, TextFromOpenToSaveAs)
     frame->OnGlyphOutput();
     doc.RemoveView(&counter);
     EXPECT_EQ(counter.nUpdates, 2) << "the Output update and the one run's closing update";
-    const std::string written = Slurp(doc.m_strWorkingFile);
+    const std::string written = Slurp(doc.GetWorkingFile());
     EXPECT_EQ(written, CliBytes(Example("sample.txt"), "--size 24"));
     EXPECT_EQ(OutputText(), QString::fromStdString(Cp936ToUtf8(written)).remove(QLatin1Char('\r')));
 
     const fs::path target = dir / "glyphs.h";
     EXPECT_TRUE(doc.OnFileSaveAs(target.string()).Ok());
     EXPECT_EQ(Slurp(target), written);
-    EXPECT_FALSE(fs::exists(doc.m_strWorkingFile));
+    EXPECT_FALSE(fs::exists(doc.GetWorkingFile()));
 }
 
 TEST_F(RoadTest, BitmapBecomesOneArray)
 {
     frame->OpenPath(QString::fromStdString(Example("sample.bmp")));
-    ASSERT_EQ(doc.m_nSourceKind, 1);
-    const int w = doc.m_bmpImage.GetWidth();
-    const int h = doc.m_bmpImage.GetHeight();
-    EXPECT_EQ(Preview()->Columns(), w);
-    EXPECT_EQ(Preview()->Rows(), h);
-    EXPECT_EQ(Preview()->Dots(),
-              std::vector<std::uint8_t>(doc.m_bmpImage.m_pMatrix.get(), doc.m_bmpImage.m_pMatrix.get() + w * h));
+    ASSERT_EQ(doc.GetSourceKind(), SourceKind::Bitmap);
+    EXPECT_EQ(Preview()->Columns(), doc.GetBitmapSize().nWidth);
+    EXPECT_EQ(Preview()->Rows(), doc.GetBitmapSize().nHeight);
+    EXPECT_EQ(Preview()->Dots(), std::vector<std::uint8_t>(doc.GetBitmapMatrix().begin(), doc.GetBitmapMatrix().end()));
 
     frame->OnGlyphOutput();
-    const std::string written = Slurp(doc.m_strWorkingFile);
+    const std::string written = Slurp(doc.GetWorkingFile());
     EXPECT_NE(written.find(Utf8ToCp936("//位图大小32*8")), std::string::npos);
     EXPECT_EQ(written, CliBytes(Example("sample.bmp"), ""));
     EXPECT_FALSE(OutputText().isEmpty());

@@ -1,6 +1,7 @@
 #include "document/ZellDoc.h"
 #include "engine/GlyphRenderer.h"
 #include "platform/Cp936.h"
+#include "platform/Font.h"
 #include "platform/FontMapper.h"
 #include "settings/FontCombo.h"
 #include "settings/GlyphPreview.h"
@@ -32,6 +33,13 @@ inline void PrintTo(const QString& str, std::ostream* pOut)
 namespace {
 
 const std::string kSongTi = "\xCB\xCE\xCC\xE5";  // "宋体" in code page 936
+
+// The font the document's settings ask for.
+LogicalFont FontOf(const GlyphSettings& settings)
+{
+    return LogicalFont{settings.strFaceName, settings.nSize, settings.nWeightIndex * 100, settings.bUnderline,
+                       settings.bStrikeOut};
+}
 
 struct CountingProgress : IGenerationProgress {
     int nRuns = 0;
@@ -77,7 +85,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_doc.m_strWorkingFile = Path("temp.txt");
+        m_doc.SetWorkingFile(Path("temp.txt"));
         m_doc.SetProgress(&m_progress);
         m_doc.AddView(&m_view);
         m_view.OnInitialUpdate();
@@ -137,21 +145,33 @@ protected:
 
     QString MeasuredText() { return Find<QLineEdit>("measuredSize")->text(); }
 
-    // What the generation run would render for the current character.
+    // Output as the window runs it: the views' update, then one run with
+    // the form's settings.
+    void Output()
+    {
+        m_doc.UpdateAllViews(nullptr);
+        const Outcome outcome = m_doc.Generate(m_view.FormSettings());
+        EXPECT_TRUE(outcome.Ok()) << outcome.strReason;
+    }
+
+    // What the engine renders for the current character with the
+    // document's settings, as the generation run does.
     std::vector<std::uint8_t> DocumentGlyph()
     {
+        const GlyphSettings& settings = m_doc.GetSettings();
+        CFont font;
+        font.CreateFont(FontOf(settings));
         CGlyphRenderer renderer;
-        renderer.Measure(&m_doc.m_font);
-        renderer.SetCell(m_doc.m_nCellWidth, m_doc.m_nCellHeight, m_doc.m_nAlign);
-        std::vector<std::uint8_t> dots(static_cast<std::size_t>(m_doc.m_nCellWidth * m_doc.m_nCellHeight));
-        renderer.Render(m_doc.m_strCurChar.c_str(), dots.data());
+        renderer.Measure(&font);
+        renderer.SetCell(settings);
+        std::vector<std::uint8_t> dots(static_cast<std::size_t>(settings.cell.nWidth * settings.cell.nHeight));
+        renderer.Render(m_doc.GetCurChar().c_str(), dots);
         return dots;
     }
 
     void ExpectPreviewShowsCell(int nWidth, int nHeight)
     {
-        EXPECT_EQ(m_doc.m_nCellWidth, nWidth);
-        EXPECT_EQ(m_doc.m_nCellHeight, nHeight);
+        EXPECT_EQ(m_doc.GetSettings().cell, (Cell{nWidth, nHeight}));
         EXPECT_EQ(Find<QSpinBox>("cellWidth")->value(), nWidth);
         EXPECT_EQ(Find<QSpinBox>("cellHeight")->value(), nHeight);
         EXPECT_EQ(Preview()->Columns(), nWidth);
@@ -162,8 +182,10 @@ protected:
 
     QString ExpectedMeasure()
     {
+        CFont font;
+        font.CreateFont(FontOf(m_doc.GetSettings()));
         CGlyphRenderer renderer;
-        const TextExtent extent = renderer.Measure(&m_doc.m_font);
+        const TextExtent extent = renderer.Measure(&font);
         return QStringLiteral("%1*%2").arg(extent.cx).arg(extent.cy);
     }
 
@@ -185,11 +207,11 @@ TEST_F(SettingsFormTest, StartsWithUnlitCellUntilTheFirstChange)
 
     Find<QAbstractButton>("align0")->click();
 
-    EXPECT_EQ(m_doc.m_font.GetLogFont().strFaceName, kSongTi);
-    EXPECT_EQ(m_doc.m_font.GetLogFont().nHeight, 16);
-    EXPECT_EQ(m_doc.m_font.GetLogFont().nWeight, 400);
+    EXPECT_EQ(m_doc.GetSettings().strFaceName, kSongTi);
+    EXPECT_EQ(m_doc.GetSettings().nSize, 16);
+    EXPECT_EQ(m_doc.GetSettings().nWeightIndex, 4);
     EXPECT_EQ(MeasuredText(), ExpectedMeasure());
-    if (FontMapper::Instance().Match(m_doc.m_font.GetLogFont()).strFamily == "AR PL SungtiL GB") {
+    if (m_doc.RenderGlyph({}, m_doc.GetSettings()).strFaceFamily == "AR PL SungtiL GB") {
         EXPECT_EQ(MeasuredText(), QStringLiteral("16*16"));
     }
     ExpectPreviewShowsCell(16, 16);
@@ -200,7 +222,7 @@ TEST_F(SettingsFormTest, ChoosingASizeMakesASquareCellOfIt)
 {
     ChooseSize("24");
 
-    EXPECT_EQ(m_doc.m_font.GetLogFont().nHeight, 24);
+    EXPECT_EQ(m_doc.GetSettings().nSize, 24);
     EXPECT_EQ(MeasuredText(), ExpectedMeasure());
     ExpectPreviewShowsCell(24, 24);
 }
@@ -215,9 +237,9 @@ TEST_F(SettingsFormTest, TypedCellSurvivesUpdatesAndIsWhatOutputWrites)
     m_doc.UpdateAllViews(nullptr);
     ExpectPreviewShowsCell(20, 18);
 
-    m_doc.OnGlyphOutput();
+    Output();
     ExpectPreviewShowsCell(20, 18);
-    EXPECT_NE(m_doc.m_strOutput.find("20*18"), std::string::npos) << m_doc.m_strOutput;
+    EXPECT_NE(m_doc.GetOutput().find("20*18"), std::string::npos) << m_doc.GetOutput();
 }
 
 TEST_F(SettingsFormTest, CellFieldsTakeOnlyOneToFourHundred)
@@ -228,8 +250,8 @@ TEST_F(SettingsFormTest, CellFieldsTakeOnlyOneToFourHundred)
     }
     TypeCell("cellWidth", "0");
     TypeCell("cellHeight", "4000");
-    EXPECT_GE(m_doc.m_nCellWidth, 1);
-    EXPECT_LE(m_doc.m_nCellHeight, kMaxCellSide);
+    EXPECT_GE(m_doc.GetSettings().cell.nWidth, 1);
+    EXPECT_LE(m_doc.GetSettings().cell.nHeight, kMaxCellSide);
     EXPECT_EQ(Find<QSpinBox>("cellWidth")->minimum(), 1);
     EXPECT_EQ(Find<QSpinBox>("cellHeight")->maximum(), kMaxCellSide);
 }
@@ -249,7 +271,7 @@ TEST_P(TypedSizeTest, TypedSizeStaysAsTypedAndSetsTheCell)
     Type(pCombo->lineEdit(), pCombo->lineEdit(), c.text);
 
     EXPECT_EQ(pCombo->currentText(), QString::fromLatin1(c.text));
-    EXPECT_EQ(m_doc.m_font.GetLogFont().nHeight, c.nFont);
+    EXPECT_EQ(m_doc.GetSettings().nSize, c.nFont);
     ExpectPreviewShowsCell(c.nCell, c.nCell);
 }
 
@@ -269,9 +291,8 @@ TEST_F(SettingsFormTest, SizeTypedButNotLeftCountsAtTheNextUpdateWithItsCell)
 
     m_doc.UpdateAllViews(nullptr);
 
-    EXPECT_EQ(m_doc.m_font.GetLogFont().nHeight, 12);
-    EXPECT_EQ(m_doc.m_nCellWidth, 12);
-    EXPECT_EQ(m_doc.m_nCellHeight, 12);
+    EXPECT_EQ(m_doc.GetSettings().nSize, 12);
+    EXPECT_EQ(m_doc.GetSettings().cell, (Cell{12, 12}));
     ExpectPreviewShowsCell(12, 12);
 }
 
@@ -283,12 +304,12 @@ TEST_F(SettingsFormTest, FontOptionsScanOrderAndAlignmentReachTheDocument)
     Find<QAbstractButton>("scanOrder2")->click();
     Find<QAbstractButton>("align3")->click();
 
-    const LogicalFont& font = m_doc.m_font.GetLogFont();
-    EXPECT_EQ(font.nWeight, 700);
-    EXPECT_TRUE(font.bUnderline);
-    EXPECT_TRUE(font.bStrikeOut);
-    EXPECT_EQ(m_doc.m_nScanOrder, 2);
-    EXPECT_EQ(m_doc.m_nAlign, 3);
+    const GlyphSettings& settings = m_doc.GetSettings();
+    EXPECT_EQ(settings.nWeightIndex, 7);
+    EXPECT_TRUE(settings.bUnderline);
+    EXPECT_TRUE(settings.bStrikeOut);
+    EXPECT_EQ(settings.scanOrder, ScanOrder::ColumnsHighTop);
+    EXPECT_EQ(settings.align, Align::BottomRight);
     ExpectPreviewShowsCell(16, 16);
 }
 
@@ -298,7 +319,7 @@ TEST_F(SettingsFormTest, IncludeVerticalRefillKeepsTheFaceInUse)
     ASSERT_GE(pCombo->count(), 2);
     const QString face = pCombo->itemText(pCombo->count() - 1);
     pCombo->setCurrentIndex(pCombo->count() - 1);
-    EXPECT_EQ(m_doc.m_font.GetLogFont().strFaceName, Utf8ToCp936(face.toStdString()));
+    EXPECT_EQ(m_doc.GetSettings().strFaceName, Utf8ToCp936(face.toStdString()));
 
     QAbstractButton* pInclude = Find<QAbstractButton>("includeVertical");
     auto verticalCount = [pCombo] {
@@ -313,7 +334,7 @@ TEST_F(SettingsFormTest, IncludeVerticalRefillKeepsTheFaceInUse)
         EXPECT_EQ(g_bIncludeVertical, bInclude);
         EXPECT_EQ(verticalCount() > 0, bInclude);
         EXPECT_EQ(pCombo->currentText(), face);
-        EXPECT_EQ(m_doc.m_font.GetLogFont().strFaceName, Utf8ToCp936(face.toStdString()));
+        EXPECT_EQ(m_doc.GetSettings().strFaceName, Utf8ToCp936(face.toStdString()));
     }
 }
 
@@ -329,41 +350,26 @@ TEST_F(SettingsFormTest, FaceListIsThePlatformsGb2312Faces)
     EXPECT_EQ(listed, faces);
 }
 
-TEST_F(SettingsFormTest, OutputStartsExactlyOneRun)
+TEST_F(SettingsFormTest, OutputRunsOnceWithTheFormsSettings)
 {
     OpenText("\xD3\xC0\xBA\xCD");
     ChooseSize("24");
-    QSignalSpy failed(&m_view, &CZellView::generationFailed);
 
-    m_doc.OnGlyphOutput();
+    Output();
 
     EXPECT_EQ(m_progress.nRuns, 1);
-    EXPECT_FALSE(m_doc.m_bGeneratePending);
-    EXPECT_EQ(failed.count(), 0);
-    std::ifstream file(m_doc.m_strWorkingFile, std::ios::binary);
+    EXPECT_EQ(m_view.FormSettings().cell, (Cell{24, 24}));
+    std::ifstream file(m_doc.GetWorkingFile(), std::ios::binary);
     const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(written, m_doc.m_strOutput);
+    EXPECT_EQ(written, m_doc.GetOutput());
     EXPECT_NE(written.find("24*24"), std::string::npos);
     ExpectPreviewShowsCell(24, 24);
-}
-
-TEST_F(SettingsFormTest, FailedRunIsSignalledOnce)
-{
-    OpenText("\xD3\xC0");
-    m_doc.m_strWorkingFile = Path("missing/temp.txt");
-    QSignalSpy failed(&m_view, &CZellView::generationFailed);
-
-    m_doc.OnGlyphOutput();
-
-    ASSERT_EQ(failed.count(), 1);
-    EXPECT_EQ(failed.at(0).at(0).toString().toStdString(), m_doc.m_strWorkingFile);
-    EXPECT_FALSE(failed.at(0).at(1).toString().isEmpty());
 }
 
 TEST_F(SettingsFormTest, BitmapSourceShowsItsSizeAndMatrix)
 {
     ChooseSize("24");
-    const LogicalFont fontBefore = m_doc.m_font.GetLogFont();
+    const LogicalFont fontBefore = FontOf(m_doc.GetSettings());
     const std::string strPath = Path("pic.bmp");
     WriteBmp1(strPath, 10, {"#........#", ".########.", "#.#.#.#.#."});
     ASSERT_TRUE(m_doc.OnFileOpen(strPath).Ok());
@@ -375,10 +381,10 @@ TEST_F(SettingsFormTest, BitmapSourceShowsItsSizeAndMatrix)
         EXPECT_EQ(Preview()->Columns(), 10);
         EXPECT_EQ(Preview()->Rows(), 3);
         EXPECT_EQ(Preview()->size(), QSize(34, 13));
-        const std::uint8_t* pMatrix = m_doc.m_bmpImage.m_pMatrix.get();
-        ASSERT_NE(pMatrix, nullptr);
-        EXPECT_EQ(Preview()->Dots(), std::vector<std::uint8_t>(pMatrix, pMatrix + 30));
-        EXPECT_EQ(m_doc.m_font.GetLogFont(), fontBefore);
+        ASSERT_EQ(m_doc.GetBitmapMatrix().size(), 30u);
+        EXPECT_EQ(Preview()->Dots(),
+                  std::vector<std::uint8_t>(m_doc.GetBitmapMatrix().begin(), m_doc.GetBitmapMatrix().end()));
+        EXPECT_EQ(FontOf(m_doc.GetSettings()), fontBefore);
     };
     expectBitmap();
     EXPECT_EQ(Preview()->Dots()[0], 1);
@@ -388,7 +394,7 @@ TEST_F(SettingsFormTest, BitmapSourceShowsItsSizeAndMatrix)
     Find<QAbstractButton>("underline")->click();
     Find<QAbstractButton>("scanOrder1")->click();
     expectBitmap();
-    EXPECT_EQ(m_doc.m_nScanOrder, 1);
+    EXPECT_EQ(m_doc.GetSettings().scanOrder, ScanOrder::RowsHighRight);
 
     // The picture's size was no choice of the user's: a text source that
     // follows it starts from the font size again, in fields of 1 to 400.

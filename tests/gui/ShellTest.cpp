@@ -6,7 +6,7 @@
 #include "shell/ProgressBar.h"
 #include "shell/StatusBar.h"
 #include "shell/StatusProgress.h"
-#include "TestBmp.h"
+#include "tests/support/TestBmp.h"
 
 #include <QAction>
 #include <QFile>
@@ -318,7 +318,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_doc.m_strWorkingFile = m_dir.filePath("temp.txt").toStdString();
+        m_doc.SetWorkingFile(m_dir.filePath("temp.txt").toStdString());
     }
 
     std::string WriteFile(const char* pszName, const QByteArray& bytes)
@@ -391,7 +391,7 @@ TEST_F(ViewTest, SelectionSetsTheCurrentCharacterAndUpdatesOnlyTheOthers)
     QTreeWidgetItem* pChar = pRoot->child(1);
 
     tree.setCurrentItem(pChar);
-    EXPECT_EQ(m_doc.m_strCurChar, Utf8ToCp936("字"));
+    EXPECT_EQ(m_doc.GetCurChar(), Utf8ToCp936("字"));
     EXPECT_EQ(other.m_nUpdates, 2);
     // Not rebuilt: the same items, still expanded.
     EXPECT_EQ(tree.topLevelItem(0), pRoot);
@@ -399,11 +399,11 @@ TEST_F(ViewTest, SelectionSetsTheCurrentCharacterAndUpdatesOnlyTheOthers)
     EXPECT_TRUE(pRoot->isExpanded());
 
     tree.setCurrentItem(pRoot);
-    EXPECT_EQ(m_doc.m_strCurChar, Utf8ToCp936("字模序列"));
+    EXPECT_EQ(m_doc.GetCurChar(), Utf8ToCp936("字模序列"));
 
     // A rebuild deselects without touching the current character.
     m_doc.UpdateAllViews(nullptr);
-    EXPECT_EQ(m_doc.m_strCurChar, Utf8ToCp936("字模序列"));
+    EXPECT_EQ(m_doc.GetCurChar(), Utf8ToCp936("字模序列"));
     EXPECT_EQ(other.m_nUpdates, 4);
     m_doc.RemoveView(&tree);
     m_doc.RemoveView(&other);
@@ -415,9 +415,9 @@ TEST_F(ViewTest, SelectionPassesAnEntryThatIsNoCharacterUnchanged)
     const unsigned char entries[] = {0x81, 0x0A, 0xD3, 0xC0};
     tree.FillCharacters(entries, 2);
     tree.setCurrentItem(tree.topLevelItem(0)->child(0));
-    EXPECT_EQ(m_doc.m_strCurChar, std::string("\x81\n"));
+    EXPECT_EQ(m_doc.GetCurChar(), std::string("\x81\n"));
     tree.setCurrentItem(tree.topLevelItem(0)->child(1));
-    EXPECT_EQ(m_doc.m_strCurChar, Utf8ToCp936("永"));
+    EXPECT_EQ(m_doc.GetCurChar(), Utf8ToCp936("永"));
 
     QTreeWidgetItem* pRoot = tree.FillCharacters(entries, 0);
     EXPECT_EQ(pRoot, tree.topLevelItem(0));
@@ -433,9 +433,12 @@ TEST_F(ViewTest, OutputViewShowsTheOutputReadOnlyFillingItsPane)
     view.OnInitialUpdate();
     EXPECT_TRUE(pText->toPlainText().isEmpty());
 
-    m_doc.m_strOutput = Utf8ToCp936("/* 字模: 永 */\r\n0x01,0x02,\r\n");
-    m_doc.UpdateAllViews(nullptr);
-    EXPECT_EQ(pText->toPlainText(), QStringLiteral("/* 字模: 永 */\n0x01,0x02,\n"));
+    OpenText("永");
+    ASSERT_TRUE(m_doc.Generate(GlyphSettings{}).Ok());
+    ASSERT_NE(m_doc.GetOutput().find("\r\n"), std::string::npos);
+    const QString expected = QString::fromStdString(Cp936ToUtf8(m_doc.GetOutput())).remove(QLatin1Char('\r'));
+    EXPECT_TRUE(expected.contains(QStringLiteral("hz0[]=\t\t\t\t//永\n"))) << expected.toStdString();
+    EXPECT_EQ(pText->toPlainText(), expected);
     EXPECT_TRUE(pText->isReadOnly());
     EXPECT_EQ(pText->font().family(), QStringLiteral("宋体"));
     EXPECT_EQ(pText->font().pointSize(), 12);

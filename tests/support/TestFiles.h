@@ -1,7 +1,7 @@
 #pragma once
 
-// Files for tests: a folder of its own for the running test, and whole-file
-// reads.
+// Files for tests: a folder of its own for the running test, whole-file
+// reads and writes.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,11 @@ inline std::string Slurp(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteFile(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 // A fresh folder named after the process and the running test, removed

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/GlyphSettings.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One character drawn with the settings, as the preview and the command
+// line's --show need it.
+struct RenderedGlyph {
+    Cell cell{0, 0};                 // the settings' cell, as the document bounds it
+    std::vector<std::uint8_t> dots;  // cell.nWidth x cell.nHeight, row-major, 1 = ink
+    int cxRef = 0;                   // the reference character's extent in the font
+    int cyRef = 0;
+    bool bFont = false;              // false when no face could be opened: no ink
+    std::string strFaceFamily;       // UTF-8, the face that drew
+    std::string strFaceFile;
+};

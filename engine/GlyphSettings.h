@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/ScanOrder.h"
+
+#include <string>
+
+// Largest cell side and font size the settings can give.
+inline constexpr int kMaxCellSide = 400;
+
+// The corner of the cell the reference character's extent is placed in.
+enum class Align {
+    TopLeft = 0,
+    BottomLeft = 1,
+    TopRight = 2,
+    BottomRight = 3,
+};
+
+inline constexpr int kAlignCount = 4;
+
+constexpr bool IsRight(Align align)
+{
+    return align == Align::TopRight || align == Align::BottomRight;
+}
+
+constexpr bool IsBottom(Align align)
+{
+    return align == Align::BottomLeft || align == Align::BottomRight;
+}
+
+// The size of a glyph matrix in dots.
+struct Cell {
+    int nWidth = 16;
+    int nHeight = 16;
+
+    bool operator==(const Cell&) const = default;
+};
+
+// The choices of the settings form. The window, the command line, the
+// renderer and the glyph data file header all take this one struct, so the
+// same choices give the same bytes.
+struct GlyphSettings {
+    std::string strFaceName = "\xCB\xCE\xCC\xE5";  // "宋体" in code page 936
+    int nSize = 16;                                 // em height in pixels
+    int nWeightIndex = 4;                           // weight in hundreds, 0-9
+    bool bUnderline = false;
+    bool bStrikeOut = false;
+    Cell cell;
+    Align align = Align::TopLeft;
+    ScanOrder scanOrder = ScanOrder::RowsHighLeft;
+
+    bool operator==(const GlyphSettings&) const = default;
+};
