@@ -8,7 +8,7 @@ JOBS      ?= $(shell nproc)
 FUZZ_SECS ?= 30
 SAMPLE    ?= examples/sample.txt
 
-.PHONY: all deps build run test test-asan fuzz bench screenshots clean
+.PHONY: all deps build lint run test test-asan fuzz bench screenshots clean
 
 all: build
 
@@ -18,6 +18,10 @@ deps:
 build: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELL_GUI=ON -DZELL_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
+
+# Every tracked C++ file as .clang-format lays it out.
+lint: deps
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 
 run: build
 	@scripts/run-sample $(BUILD) $(SAMPLE)

@@ -6,6 +6,7 @@
 #include "settings/FontCombo.h"
 #include "settings/GlyphPreview.h"
 #include "settings/ZellView.h"
+#include "tests/support/BmpFile.h"
 
 #include <gtest/gtest.h>
 
@@ -48,37 +49,6 @@ struct CountingProgress : IGenerationProgress {
     void StepIt() override {}
     void End() override {}
 };
-
-// A 1-bit picture; palette index 0 is ink, so a set bit is background.
-void WriteBmp1(const std::string& strPath, int nWidth, const std::vector<std::string>& rows)
-{
-    const int nHeight = static_cast<int>(rows.size());
-    const int nStride = (nWidth + 31) / 32 * 4;
-    std::string bits;
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-        std::string line(static_cast<std::size_t>(nStride), '\0');
-        for (int x = 0; x < nWidth; ++x) {
-            if ((*it)[static_cast<std::size_t>(x)] != '#')
-                line[static_cast<std::size_t>(x / 8)] |= static_cast<char>(0x80 >> (x % 8));
-        }
-        bits += line;
-    }
-    // The bitmap source takes no file that ends at the pixel data.
-    if (bits.empty())
-        bits.assign(4, '\0');
-    auto le = [](std::uint32_t v, int n) {
-        std::string s;
-        for (int i = 0; i < n; ++i)
-            s += static_cast<char>((v >> (8 * i)) & 0xFF);
-        return s;
-    };
-    const std::uint32_t nOffset = 14 + 40 + 8;
-    std::ofstream file(strPath, std::ios::binary);
-    file << "BM" << le(nOffset + static_cast<std::uint32_t>(bits.size()), 4) << le(0, 4) << le(nOffset, 4)
-         << le(40, 4) << le(static_cast<std::uint32_t>(nWidth), 4) << le(static_cast<std::uint32_t>(nHeight), 4)
-         << le(1, 2) << le(1, 2) << le(0, 4) << le(static_cast<std::uint32_t>(bits.size()), 4) << le(0, 4)
-         << le(0, 4) << le(2, 4) << le(0, 4) << le(0, 4) << le(0xFFFFFF, 4) << bits;
-}
 
 class SettingsFormTest : public testing::Test {
 protected:
@@ -371,7 +341,7 @@ TEST_F(SettingsFormTest, BitmapSourceShowsItsSizeAndMatrix)
     ChooseSize("24");
     const LogicalFont fontBefore = FontOf(m_doc.GetSettings());
     const std::string strPath = Path("pic.bmp");
-    WriteBmp1(strPath, 10, {"#........#", ".########.", "#.#.#.#.#."});
+    WriteBmpTo(OneBitPicture(10, {"#........#", ".########.", "#.#.#.#.#."}), strPath);
     ASSERT_TRUE(m_doc.OnFileOpen(strPath).Ok());
 
     auto expectBitmap = [&] {
@@ -408,7 +378,7 @@ TEST_F(SettingsFormTest, EmptyBitmapKeepsWhatThePreviewShows)
     Find<QAbstractButton>("align0")->click();
     const std::vector<std::uint8_t> shown = Preview()->Dots();
     const std::string strPath = Path("empty.bmp");
-    WriteBmp1(strPath, 10, {});
+    WriteBmpTo(OneBitPicture(10, {}), strPath);
     ASSERT_TRUE(m_doc.OnFileOpen(strPath).Ok());
 
     EXPECT_EQ(MeasuredText(), QStringLiteral("10*0"));

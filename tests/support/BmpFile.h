@@ -56,12 +56,40 @@ struct BmpFile {
     }
 };
 
+// A 1-bit picture from rows of '#' (ink, palette index 0) and '.', top row
+// first.
+inline BmpFile OneBitPicture(int nWidth, const std::vector<std::string>& rows)
+{
+    BmpFile bmp;
+    bmp.nWidth = nWidth;
+    bmp.nHeight = static_cast<std::int32_t>(rows.size());
+    bmp.bits.clear();
+    const std::size_t nStride = static_cast<std::size_t>((nWidth + 31) / 32 * 4);
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        Bytes line(nStride, 0);
+        for (int x = 0; x < nWidth; ++x) {
+            if ((*it)[static_cast<std::size_t>(x)] != '#')
+                line[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+        }
+        bmp.bits.insert(bmp.bits.end(), line.begin(), line.end());
+    }
+    // The bitmap source takes no file that ends at the pixel data.
+    if (bmp.bits.empty())
+        bmp.bits.assign(4, 0);
+    return bmp;
+}
+
+inline void WriteBmpTo(const BmpFile& bmp, const std::string& strPath)
+{
+    const Bytes bytes = bmp.Serialize();
+    std::ofstream(strPath, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Writes the file into the test temporary folder and returns its path.
 inline std::string WriteBmp(const BmpFile& bmp, const std::string& name)
 {
     const std::string path = testing::TempDir() + "zell_bmp_" + name + ".bmp";
-    const Bytes bytes = bmp.Serialize();
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    WriteBmpTo(bmp, path);
     return path;
 }
-
