@@ -15,16 +15,17 @@ struct Dialect {
     const char* pszWord;
     const char* pszBeforeName;  // storage between type and name
     const char* pszAfterName;   // storage after the declarator
-    const char* pszReadCode;    // printf format over the name: one code
+    const char* pszReadOpen;    // around the code table's element in the lookup
+    const char* pszReadClose;
 };
 
 const Dialect& DialectOf(Toolchain toolchain)
 {
-    static const Dialect kGeneric = {"#include <stdint.h>\n", "uint8_t", "uint16_t", "", "", "%s_codes[mid]"};
+    static const Dialect kGeneric = {"#include <stdint.h>\n", "uint8_t", "uint16_t", "", "", "", ""};
     static const Dialect kAvr = {"#include <stdint.h>\n#include <avr/pgmspace.h>\n", "uint8_t", "uint16_t", "",
-                                 " PROGMEM", "pgm_read_word(&%s_codes[mid])"};
-    static const Dialect kSdcc = {"#include <stdint.h>\n", "uint8_t", "uint16_t", "__code ", "", "%s_codes[mid]"};
-    static const Dialect kC51 = {"", "unsigned char", "unsigned int", "code ", "", "%s_codes[mid]"};
+                                 " PROGMEM", "pgm_read_word(&", ")"};
+    static const Dialect kSdcc = {"#include <stdint.h>\n", "uint8_t", "uint16_t", "__code ", "", "", ""};
+    static const Dialect kC51 = {"", "unsigned char", "unsigned int", "code ", "", "", ""};
     switch (toolchain) {
     case Toolchain::Avr:
         return kAvr;
@@ -122,8 +123,7 @@ std::string Lookup(const CSourceOptions& options, const Dialect& d)
 {
     const std::string& name = options.strName;
     const std::string word = d.pszWord;
-    char read[128];
-    std::snprintf(read, sizeof read, d.pszReadCode, name.c_str());
+    const std::string read = d.pszReadOpen + name + "_codes[mid]" + d.pszReadClose;
     return "/* The glyph of a GBK code (lead << 8 | trail), null when absent. */\n"
            "const " + std::string(d.pszByte) + " *" + name + "_find(" + word + " gbk)\n"
            "{\n"

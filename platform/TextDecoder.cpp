@@ -7,6 +7,7 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#include <cstdint>
 #include <optional>
 #include <set>
 
@@ -179,6 +180,11 @@ bool TextEncodingFromName(std::string_view strName, TextEncoding& encoding)
 DecodedText DecodeText(std::string_view bytes, TextEncoding encoding)
 {
     DecodedText out;
+    // ICU's macros index with 32-bit offsets.
+    if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
+        out.strError = "text too large";
+        return out;
+    }
     const Detected detected = Chosen(bytes, encoding);
     if (detected.form == Form::Gbk) {
         out.strCp936 = bytes;

@@ -70,6 +70,16 @@ TEST(CSourceWriter, C51NamesGlyphsInGbkWithoutStdint)
     EXPECT_NE(src.find("const unsigned char *zell_16x16_find(unsigned int gbk)"), std::string::npos);
 }
 
+TEST(CSourceWriter, AvrLookupReadsCodesFromFlashWhateverTheNameLength)
+{
+    CSourceOptions options = Options(Toolchain::Avr);
+    options.strName = std::string(200, 'f');
+    const std::string src = Source(options);
+    EXPECT_NE(src.find("#include <avr/pgmspace.h>\n"), std::string::npos);
+    EXPECT_NE(src.find("[" + std::string(200, 'F') + "_COUNT] PROGMEM = {"), std::string::npos);
+    EXPECT_NE(src.find("= pgm_read_word(&" + options.strName + "_codes[mid]);"), std::string::npos);
+}
+
 struct RefusedCase {
     const char* name;
     std::string strName;
