@@ -1,8 +1,10 @@
+#include "tests/TestFiles.h"
 #include "platform/CharSets.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -69,6 +71,22 @@ TEST(CharSets, HanziAreTheTailOfGb2312)
     const std::string all = CharSetText(CharSet::Gb2312);
     const std::string hanzi = CharSetText(CharSet::Gb2312Hanzi);
     EXPECT_EQ(all.substr(all.size() - hanzi.size()), hanzi);
+}
+
+// The benchmark inputs come from Python's codecs, a table of their own.
+TEST(CharSets, AgreeWithTheBenchmarkInputs)
+{
+    if (std::system("command -v python3 >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3 is not installed";
+    const TestDir dir("zell-charsets");
+    const std::string cmd = "python3 '" ZELL_SOURCE_DIR "/bench/make-inputs.py' '" + dir.String() + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    auto withoutLineEnds = [](std::string text) {
+        std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+        return text;
+    };
+    EXPECT_EQ(withoutLineEnds(Slurp(dir / "gb2312.txt")), CharSetText(CharSet::Gb2312));
+    EXPECT_EQ(withoutLineEnds(Slurp(dir / "gbk.txt")), CharSetText(CharSet::Gbk));
 }
 
 TEST(CharSets, Names)
