@@ -1,25 +1,18 @@
 #include "platform/Cp936.h"
 
+#include "platform/Cp936Converter.h"
+
 #include <unicode/ucnv.h>
 #include <unicode/utf8.h>
 
-#include <memory>
 #include <vector>
 
 namespace {
 
-struct ConverterCloser {
-    void operator()(UConverter* p) const { ucnv_close(p); }
-};
-
 // One converter for the process; the program runs on one thread.
 UConverter* Converter()
 {
-    static std::unique_ptr<UConverter, ConverterCloser> s_converter([] {
-        UErrorCode status = U_ZERO_ERROR;
-        UConverter* p = ucnv_open("windows-936", &status);
-        return U_SUCCESS(status) ? p : nullptr;
-    }());
+    static const Cp936Converter s_converter = OpenCp936Converter();
     return s_converter.get();
 }
 
