@@ -239,7 +239,9 @@ TEST_F(ZellCliTest, EachKindOfOutputTargetIsWrittenWhereItPoints)
          {"link.h", "real.h"}, "real.h", "", S_IFLNK},
         {"DanglingSymlinkCreatesItsTarget", "ln -s made.h link.h", "link.h", 0, {"link.h", "made.h"}, "made.h", "", S_IFLNK},
         {"FifoIsStreamed", "mkfifo f.h && { cat f.h > got & }", "f.h", 0, {"f.h", "got"}, "got", "", S_IFIFO},
-        {"DevStdoutIsStreamed", "", "/dev/stdout", 0, {}, "stdout", ""},
+        // Through a link of the test's own: a broken build replaces the link,
+        // never the system's /dev/stdout.
+        {"DevStdoutIsStreamed", "ln -s /dev/stdout out.h", "out.h", 0, {"out.h"}, "stdout", "", S_IFLNK},
         {"PrivateFileKeepsItsMode", "echo old > p.h && chmod 600 p.h", "p.h", 0, {"p.h"}, "p.h", "", S_IFREG, 0600},
         {"ReadOnlyFolderFails",
          "mkdir ro && echo old > ro/out.h && chmod 555 ro && { [ $(id -u) != 0 ] || chattr +i ro; }", "ro/out.h", 1,
