@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -244,7 +245,7 @@ TEST_F(ZellCliTest, EachKindOfOutputTargetIsWrittenWhereItPoints)
         {"DevStdoutIsStreamed", "ln -s /dev/stdout out.h", "out.h", 0, {"out.h"}, "stdout", "", S_IFLNK},
         {"PrivateFileKeepsItsMode", "echo old > p.h && chmod 600 p.h", "p.h", 0, {"p.h"}, "p.h", "", S_IFREG, 0600},
         {"ReadOnlyFolderFails",
-         "mkdir ro && echo old > ro/out.h && chmod 555 ro && { [ $(id -u) != 0 ] || chattr +i ro; }", "ro/out.h", 1,
+         "mkdir ro && echo old > ro/out.h && chmod 555 ro && { chattr +i ro 2>/dev/null || true; }", "ro/out.h", 1,
          {"ro"}, "", "ro/out.h"},
         {"TheInputIsRefused", "", "in.txt", 2, {}, "", "in.txt"},
         {"TheInputThroughALinkIsRefused", "ln -s in.txt in-link.txt", "in-link.txt", 2, {"in-link.txt"}, "",
@@ -261,6 +262,12 @@ TEST_F(ZellCliTest, EachKindOfOutputTargetIsWrittenWhereItPoints)
         fs::copy_file(sample, dir / "in.txt");
         if (!c.strSetup.empty())
             Shell("cd '" + dir.String() + "' && " + c.strSetup);
+        if (c.strOutput == "ro/out.h" && std::ofstream(dir / "ro" / "probe")) {
+            // Root on a file system without the immutable attribute.
+            std::cout << "skipped " << c.pszBehaviour << ": the folder cannot be made read-only here\n";
+            std::system(("chmod -f 755 '" + dir.String() + "/ro'").c_str());
+            continue;
+        }
         const RunResult r = Run("in.txt -o '" + c.strOutput + "'");
         std::system(("chattr -i '" + dir.String() + "/ro' 2>/dev/null; chmod -f 755 '" + dir.String() + "/ro'").c_str());
         EXPECT_EQ(r.nStatus, c.nStatus) << r.strErr;

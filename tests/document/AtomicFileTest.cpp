@@ -37,6 +37,8 @@ TEST(AtomicFile, ReplacesOnlyOnCommitAndKeepsTheMode)
         const fs::path target = dir / "out.h";
         std::ofstream(target) << "old";
         ::chmod(target.c_str(), 0640);
+        // Only root may give a file away; the replacement then keeps the owner.
+        const bool bGivenAway = ::geteuid() == 0 && ::chown(target.c_str(), 65534, 65534) == 0;
         {
             AtomicFile dropped(naming);
             std::string strError;
@@ -57,6 +59,10 @@ TEST(AtomicFile, ReplacesOnlyOnCommitAndKeepsTheMode)
         struct stat st {};
         ASSERT_EQ(::stat(target.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0640u);
+        if (bGivenAway) {
+            EXPECT_EQ(st.st_uid, 65534u);
+            EXPECT_EQ(st.st_gid, 65534u);
+        }
         EXPECT_EQ(Entries(dir), 1u);
 
         // A name of its own, with no target before it.
