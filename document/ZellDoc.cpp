@@ -111,6 +111,7 @@ Outcome CZellDoc::OnFileSaveAs(const std::string& strPath)
     std::string strError;
     if (!MoveReplacing(m_strWorkingFile, strPath, &strError))
         return {Outcome::Failed, strPath, strError};
+    m_bWorkingFileComplete = false;
     return {Outcome::Done, strPath, {}};
 }
 
@@ -174,12 +175,12 @@ Outcome CZellDoc::GenerateGlyphFile()
     if (strError.empty() && !bStream)
         file.Commit(strError);
     if (!strError.empty()) {
-        std::error_code ec;
-        if (!bStream && std::filesystem::is_regular_file(m_strWorkingFile, ec))
+        if (!bStream && m_bWorkingFileComplete)
             strError += "\n上一次输出的字模数据仍然保留";
         UpdateAllViews(nullptr);
         return {Outcome::Failed, m_strWorkingFile, strError};
     }
+    m_bWorkingFileComplete = !bStream;
     m_strOutput.clear();
     if (m_bKeepOutput && !bStream) {
         std::optional<std::string> content = ReadWholeFile(m_strWorkingFile, &strError);

@@ -90,6 +90,9 @@ private:
     bool OpenWorkingFile(AtomicFile& file, GlyphFileWriter& writer, std::string& strError);
 
     WorkingFolder m_workingFolder;
+    // The working file holds this document's last complete run (not yet
+    // saved elsewhere).
+    bool m_bWorkingFileComplete = false;
 
     std::vector<IDocView*> m_views;
     IGenerationProgress* m_pProgress = nullptr;
