@@ -1,7 +1,7 @@
 #include "cli/CliRunner.h"
 
+#include "cli/OutputTarget.h"
 #include "cli/StderrProgress.h"
-#include "cli/TempFile.h"
 #include "document/GlyphSettingsView.h"
 #include "document/ZellDoc.h"
 #include "engine/PackGlyph.h"
@@ -9,7 +9,6 @@
 #include "platform/FontMapper.h"
 
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <vector>
 
@@ -100,7 +99,7 @@ int CliRunner::OpenInput(CZellDoc& doc, const std::string& input)
     std::error_code ec;
     if (!fs::exists(input, ec))
         return Fail(input + ": no such file");
-    if (!fs::is_regular_file(input, ec) || access(input.c_str(), R_OK) != 0)
+    if (access(input.c_str(), R_OK) != 0)
         return Fail(input + ": cannot be read");
     const Outcome opened = doc.OnFileOpen(input);
     switch (opened.kind) {
@@ -108,6 +107,8 @@ int CliRunner::OpenInput(CZellDoc& doc, const std::string& input)
         break;
     case Outcome::NothingDone:
         return Fail(input + ": the name must end in .txt (GBK text) or .bmp (bitmap)");
+    case Outcome::NotAFile:
+        return Fail(input + ": not a regular file (a FIFO or device is never read)");
     case Outcome::Refused:
         return Fail(input + ": not a bitmap Zell can use (a Windows bitmap with a 40-byte info header,"
                             " not run-length compressed)");
@@ -131,27 +132,26 @@ int CliRunner::Generate(const CliOptions& options)
         return nStatus;
     NoteUnknownFace(options, doc);
 
-    TempFile work;
+    OutputTarget target;
     std::string strError;
-    if (!work.Create(options.strOutput, strError))
-        return Fail((options.strOutput.empty() ? std::string("temporary file") : options.strOutput) +
-                    ": cannot be written: " + strError);
-    doc.m_strWorkingFile = work.Path();
+    const std::string strName = options.strOutput.empty() ? std::string("standard output") : options.strOutput;
+    switch (target.Open(options.strOutput, options.strInput, strError)) {
+    case OutputTarget::kReady:
+        break;
+    case OutputTarget::kIsTheInput:
+        m_err << "zell-cli: " << options.strOutput << ": is the input file; it is left as it was\n";
+        return 2;
+    case OutputTarget::kCannotWrite:
+        return Fail(strName + ": cannot be written: " + strError);
+    }
+    doc.m_nStreamFd = target.StreamFd();
+    doc.m_strWorkingFile = target.Path();
     StderrProgress progress(m_err);
     if (options.bProgress)
         doc.SetProgress(&progress);
 
     doc.OnGlyphOutput();
     if (!view.LastRun().Ok())
-        return Fail(view.LastRun().strPath + ": cannot be written: " + view.LastRun().strReason);
-    if (!options.strOutput.empty())
-        return work.CommitTo(options.strOutput, strError) ? 0
-                                                          : Fail(options.strOutput + ": cannot be written: " + strError);
-    std::ifstream text(work.Path(), std::ios::binary);
-    if (!text)
-        return Fail(work.Path() + ": cannot be read back");
-    if (text.peek() != std::ifstream::traits_type::eof())
-        m_out << text.rdbuf();
-    m_out << std::flush;
-    return m_out ? 0 : Fail("standard output cannot be written");
+        return Fail(strName + ": cannot be written: " + view.LastRun().strReason);
+    return 0;
 }

@@ -8,11 +8,12 @@
 class CZellDoc;
 
 // Runs one command-line request on the document code the window uses.
+// Glyph data goes to the -o target or straight to descriptor 1, not to out.
 class CliRunner {
 public:
     CliRunner(std::ostream& out, std::ostream& err) : m_out(out), m_err(err) {}
 
-    // The exit status: 0 done, 1 failed.
+    // The exit status: 0 done, 1 failed, 2 when -o names the input.
     int Run(const CliOptions& options);
 
 private:

@@ -12,8 +12,8 @@ public:
     GlyphFileWriter(const GlyphFileWriter&) = delete;
     GlyphFileWriter& operator=(const GlyphFileWriter&) = delete;
 
-    // Creates the file, or cuts an existing one to length 0.
-    bool Open(const std::string& strPath);
+    // Writes through a copy of the open descriptor nFd.
+    bool Open(int nFd);
     bool Write(const std::string& strText);
     // Flushes and closes; false when any write or the close failed.
     bool Close();

@@ -9,6 +9,7 @@ struct Outcome {
         NothingDone,  // silently nothing (a name neither .txt nor .bmp, ...)
         Beep,         // a text file could not be opened
         Refused,      // a bitmap the source does not take
+        NotAFile,     // a FIFO, device or folder, refused unopened
         Failed,       // an error to show in words
     };
     Kind kind = Done;

@@ -1,5 +1,6 @@
 #include "document/ZellDoc.h"
 
+#include "document/AtomicFile.h"
 #include "document/CharList.h"
 #include "document/FileOps.h"
 #include "document/GlyphFile.h"
@@ -10,6 +11,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -40,6 +43,14 @@ bool EndsWith(const std::string& s, const char* suffix)
     return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
 }
 
+// Reading a FIFO or a device would wait for ever; a missing file is left
+// to the reader to report.
+bool IsNotAFile(const std::string& strPath)
+{
+    struct stat st {};
+    return stat(strPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
 }  // namespace
 
 CZellDoc::CZellDoc() : m_strCurChar(kReferenceChar) {}
@@ -50,7 +61,10 @@ Outcome CZellDoc::OnFileOpen(const std::string& strPath)
 {
     // Told apart by the last four bytes, case-sensitively: ".BMP" or ".c"
     // names are left alone.
-    if (EndsWith(strPath, ".bmp"))
+    const bool bBitmap = EndsWith(strPath, ".bmp");
+    if ((bBitmap || EndsWith(strPath, ".txt")) && IsNotAFile(strPath))
+        return {Outcome::NotAFile, strPath, "不是普通文件"};
+    if (bBitmap)
         return OpenBitmap(strPath);
     if (EndsWith(strPath, ".txt"))
         return OpenText(strPath);
@@ -97,6 +111,7 @@ Outcome CZellDoc::OnFileSaveAs(const std::string& strPath)
     std::string strError;
     if (!MoveReplacing(m_strWorkingFile, strPath, &strError))
         return {Outcome::Failed, strPath, strError};
+    m_bWorkingFileComplete = false;
     return {Outcome::Done, strPath, {}};
 }
 
@@ -149,31 +164,25 @@ void CZellDoc::UpdateAllViews(IDocView* pSender)
 
 Outcome CZellDoc::GenerateGlyphFile()
 {
-    m_strOutput.clear();
+    AtomicFile file;
     GlyphFileWriter writer;
-    const bool bOpened = writer.Open(m_strWorkingFile);
     std::string strError;
-    if (bOpened) {
-        const TextExtent extent = m_renderer.Measure(&m_font);
-        m_renderer.SetCell(m_nCellWidth, m_nCellHeight, m_nAlign);
-        GlyphFileHeader header;
-        header.nAlign = m_nAlign;
-        header.nScanOrder = m_nScanOrder;
-        if (m_nSourceKind == kSourceText)
-            WriteTextSource(writer, header, extent);
-        else if (m_nSourceKind == kSourceBitmap && m_bmpImage.GetBitCount() == 1 &&
-                 !WriteBitmapSource(writer, header))
-            strError = std::strerror(ENOMEM);
-    }
-    if (!writer.Close())
+    const bool bStream = m_nStreamFd >= 0;
+    if (bStream ? writer.Open(m_nStreamFd) : OpenWorkingFile(file, writer, strError))
+        strError = WriteGlyphData(writer);
+    if (!writer.Close() && strError.empty())
         strError = writer.Error();
-    if (!strError.empty() && bOpened) {
-        // A cut-off file must not be saved later as if it were complete.
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(m_strWorkingFile, ec))
-            std::filesystem::remove(m_strWorkingFile, ec);
+    if (strError.empty() && !bStream)
+        file.Commit(strError);
+    if (!strError.empty()) {
+        if (!bStream && m_bWorkingFileComplete)
+            strError += "\n上一次输出的字模数据仍然保留";
+        UpdateAllViews(nullptr);
+        return {Outcome::Failed, m_strWorkingFile, strError};
     }
-    if (strError.empty() && m_bKeepOutput) {
+    m_bWorkingFileComplete = !bStream;
+    m_strOutput.clear();
+    if (m_bKeepOutput && !bStream) {
         std::optional<std::string> content = ReadWholeFile(m_strWorkingFile, &strError);
         if (content)
             m_strOutput = std::move(*content);
@@ -182,6 +191,31 @@ Outcome CZellDoc::GenerateGlyphFile()
     if (!strError.empty())
         return {Outcome::Failed, m_strWorkingFile, strError};
     return {Outcome::Done, m_strWorkingFile, {}};
+}
+
+bool CZellDoc::OpenWorkingFile(AtomicFile& file, GlyphFileWriter& writer, std::string& strError)
+{
+    if (m_strWorkingFile.empty()) {
+        const std::string strFolder = m_workingFolder.Path(strError);
+        if (strFolder.empty())
+            return false;
+        m_strWorkingFile = strFolder + "/temp.txt";
+    }
+    return file.Create(m_strWorkingFile, strError) && writer.Open(file.Fd());
+}
+
+std::string CZellDoc::WriteGlyphData(GlyphFileWriter& writer)
+{
+    const TextExtent extent = m_renderer.Measure(&m_font);
+    m_renderer.SetCell(m_nCellWidth, m_nCellHeight, m_nAlign);
+    GlyphFileHeader header;
+    header.nAlign = m_nAlign;
+    header.nScanOrder = m_nScanOrder;
+    if (m_nSourceKind == kSourceText)
+        WriteTextSource(writer, header, extent);
+    else if (m_nSourceKind == kSourceBitmap && m_bmpImage.GetBitCount() == 1 && !WriteBitmapSource(writer, header))
+        return std::strerror(ENOMEM);
+    return writer.Error();
 }
 
 void CZellDoc::WriteTextSource(GlyphFileWriter& writer, GlyphFileHeader& header, const TextExtent& extent)

@@ -5,6 +5,7 @@
 #include "document/GenerationProgress.h"
 #include "document/GlyphSettings.h"
 #include "document/Outcome.h"
+#include "document/WorkingFolder.h"
 #include "engine/GlyphRenderer.h"
 #include "platform/Font.h"
 
@@ -14,6 +15,7 @@
 
 // The one document: settings, font and renderer, the loaded source, the
 // current character and the last generated glyph data file.
+class AtomicFile;
 class GlyphFileWriter;
 struct GlyphFileHeader;
 
@@ -28,7 +30,8 @@ public:
     virtual ~CZellDoc();
 
     // Open: ".bmp" and ".txt" are told apart by the last four bytes of the
-    // path, case-sensitively; any other name does nothing.
+    // path, case-sensitively; any other name does nothing. A FIFO, device or
+    // folder is refused without being opened.
     Outcome OnFileOpen(const std::string& strPath);
     // Output: requests a generation run and updates all views; the settings
     // view starts the run in its update.
@@ -42,8 +45,8 @@ public:
     // Clears the request and runs, when a run was requested.
     Outcome RunPendingGeneration();
     // Writes the working file for the current source and reads it back
-    // into m_strOutput. A file whose writing failed is removed, and
-    // m_strOutput stays empty.
+    // into m_strOutput. The new file replaces the working file only when
+    // complete: a failed run keeps the last complete file and m_strOutput.
     Outcome GenerateGlyphFile();
 
     void AddView(IDocView* pView);
@@ -65,9 +68,13 @@ public:
     int m_nAlign = 0;
     int m_nScanOrder = 0;
 
-    // The working file; the window keeps "temp.txt" in the current
-    // directory, the command line and tests point it elsewhere.
-    std::string m_strWorkingFile = "temp.txt";
+    // The working file. When empty, the first run makes it "temp.txt" in a
+    // folder of this document's own (see WorkingFolder), removed with the
+    // document; the command line and tests point it elsewhere.
+    std::string m_strWorkingFile;
+    // When set, runs write to this descriptor as they go (standard output,
+    // a FIFO or a device) and leave the working file alone.
+    int m_nStreamFd = -1;
     // The window shows the generated text; the command line only writes it
     // and so need not hold the whole file in memory.
     bool m_bKeepOutput = true;
@@ -78,6 +85,14 @@ private:
     void WriteTextSource(GlyphFileWriter& writer, GlyphFileHeader& header, const TextExtent& extent);
     // False when the picture's matrix could not be made.
     bool WriteBitmapSource(GlyphFileWriter& writer, GlyphFileHeader& header);
+    // The error of the run so far, empty when it wrote all it had.
+    std::string WriteGlyphData(GlyphFileWriter& writer);
+    bool OpenWorkingFile(AtomicFile& file, GlyphFileWriter& writer, std::string& strError);
+
+    WorkingFolder m_workingFolder;
+    // The working file holds this document's last complete run (not yet
+    // saved elsewhere).
+    bool m_bWorkingFileComplete = false;
 
     std::vector<IDocView*> m_views;
     IGenerationProgress* m_pProgress = nullptr;

@@ -304,3 +304,88 @@ TEST_F(ZellDocTest, SaveAsIntoAMissingFolderKeepsTheWorkingFile)
     EXPECT_FALSE(outcome.strReason.empty());
     EXPECT_EQ(Slurp(doc.m_strWorkingFile), "glyphs");
 }
+
+TEST_F(ZellDocTest, FailedRunKeepsTheLastCompleteFileAndSaveAsSavesIt)
+{
+    ASSERT_TRUE(doc.OnFileOpen(Text("a.txt", "你好")).Ok());
+    ASSERT_TRUE(doc.GenerateGlyphFile().Ok());
+    const std::string first = Slurp(doc.m_strWorkingFile);
+    ASSERT_FALSE(first.empty());
+
+    ASSERT_TRUE(doc.OnFileOpen(Text("b.txt", "永和九年岁在癸丑")).Ok());
+    Outcome outcome;
+    {
+        const FileSizeLimit limit(first.size() + 1);
+        outcome = doc.GenerateGlyphFile();
+    }
+    EXPECT_EQ(outcome.kind, Outcome::Failed);
+    EXPECT_NE(outcome.strReason.find("上一次输出的字模数据仍然保留"), std::string::npos) << outcome.strReason;
+    EXPECT_EQ(doc.m_strOutput, first);
+    EXPECT_EQ(Slurp(doc.m_strWorkingFile), first);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3) << "nothing left beside";
+
+    const fs::path saved = dir / "saved.h";
+    EXPECT_TRUE(doc.OnFileSaveAs(saved.string()).Ok());
+    EXPECT_EQ(Slurp(saved), first);
+}
+
+TEST_F(ZellDocTest, FifoOrFolderSourceIsRefusedUnopened)
+{
+    ASSERT_EQ(::mkfifo((dir / "pipe.txt").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((dir / "pipe.bmp").c_str(), 0600), 0);
+    fs::create_directory(dir / "folder.txt");
+    for (const char* pszName : {"pipe.txt", "pipe.bmp", "folder.txt"}) {
+        const std::string path = (dir / pszName).string();
+        const Outcome outcome = doc.OnFileOpen(path);
+        EXPECT_EQ(outcome.kind, Outcome::NotAFile) << pszName;
+        EXPECT_EQ(outcome.strPath, path);
+        EXPECT_FALSE(outcome.strReason.empty());
+        EXPECT_EQ(doc.m_nSourceKind, CZellDoc::kSourceNone) << pszName;
+    }
+}
+
+// The window's document: no working file named by the caller.
+TEST(ZellDocWorkingFolderTest, OutputLeavesTheCurrentDirectoryAloneAndGoesWithTheDocument)
+{
+    TestDir dir("zell-doc-folder");
+    const fs::path old = fs::current_path();
+    fs::current_path(dir);
+    WriteFile(dir / "temp.txt", "the user's own");
+    WriteFile(dir / "a.txt", Utf8ToCp936("你好"));
+    const struct {
+        const char* pszRuntime;  // null: unset
+        const char* pszCache;
+        const char* pszFolder;   // where the working folders go
+    } cases[] = {
+        {"run", "cache", "run/zell"},
+        {nullptr, "cache", "cache/zell"},
+        {"no-such-folder", "cache", "cache/zell"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszFolder);
+        fs::create_directories(dir / "run");
+        if (c.pszRuntime)
+            ::setenv("XDG_RUNTIME_DIR", (dir / c.pszRuntime).c_str(), 1);
+        else
+            ::unsetenv("XDG_RUNTIME_DIR");
+        ::setenv("XDG_CACHE_HOME", (dir / c.pszCache).c_str(), 1);
+        std::string working;
+        {
+            CZellDoc doc;
+            ASSERT_TRUE(doc.OnFileOpen("a.txt").Ok());
+            ASSERT_TRUE(doc.GenerateGlyphFile().Ok());
+            working = doc.m_strWorkingFile;
+            EXPECT_EQ(fs::path(working).parent_path().parent_path(), dir / c.pszFolder);
+            EXPECT_EQ(Slurp(working), doc.m_strOutput);
+            EXPECT_FALSE(doc.m_strOutput.empty());
+            EXPECT_TRUE(doc.OnFileSaveAs((dir / "saved.h").string()).Ok());
+            EXPECT_EQ(Slurp(dir / "saved.h"), doc.m_strOutput);
+            ASSERT_TRUE(doc.GenerateGlyphFile().Ok());
+        }
+        EXPECT_FALSE(fs::exists(fs::path(working).parent_path())) << "the folder goes with the document";
+        EXPECT_EQ(Slurp(dir / "temp.txt"), "the user's own");
+    }
+    fs::current_path(old);
+    ::unsetenv("XDG_RUNTIME_DIR");
+    ::unsetenv("XDG_CACHE_HOME");
+}
