@@ -43,8 +43,11 @@ public:
     Outcome RunPendingGeneration();
     // Writes the working file for the current source and reads it back
     // into m_strOutput. A file whose writing failed is removed, and
-    // m_strOutput stays empty.
+    // m_strOutput stays empty. A text source without a usable font fails
+    // before anything is written, keeping the file and m_strOutput.
     Outcome GenerateGlyphFile();
+    // Whether the font opened a face whose reference character has height.
+    bool HasUsableFont() const;
 
     void AddView(IDocView* pView);
     void RemoveView(IDocView* pView);
