@@ -122,6 +122,8 @@ std::vector<CatalogFace> FontCatalog::ListFaces() const
 
 std::vector<CatalogFace> FontCatalog::FacesNamed(const std::string& strName, int nWeight) const
 {
+    if (strName.empty())
+        return {};
     return Faces(strName, FcWeightFromOpenTypeDouble(nWeight));
 }
 

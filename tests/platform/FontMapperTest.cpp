@@ -58,12 +58,14 @@ TEST(FontMapper, FaceWithoutTheReferenceCharacterIsPassedOver)
 
 TEST(FontMapper, UnknownNameStillYieldsAFace)
 {
-    const LogicalFont font = Font("No Such Face");
-    EXPECT_FALSE(FontMapper::Instance().FaceExists(font.strFaceName));
-    EXPECT_FALSE(FontMapper::Instance().Match(font).strFile.empty());
-    const std::shared_ptr<FontFace> face = FontMapper::Instance().CreateFace(font);
-    ASSERT_NE(face, nullptr);
-    EXPECT_GT(face->MeasureText("\xD3\xC0").cx, 0);
+    for (const char* pName : {"No Such Face", ""}) {
+        const LogicalFont font = Font(pName);
+        EXPECT_FALSE(FontMapper::Instance().FaceExists(font.strFaceName)) << pName;
+        EXPECT_FALSE(FontMapper::Instance().Match(font).strFile.empty());
+        const std::shared_ptr<FontFace> face = FontMapper::Instance().CreateFace(font);
+        ASSERT_NE(face, nullptr);
+        EXPECT_GT(face->MeasureText("\xD3\xC0").cx, 0);
+    }
 }
 
 TEST(FontMapper, FaceExistsByAnyFamilyOrFullNameIgnoringCase)
