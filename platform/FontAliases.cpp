@@ -41,7 +41,7 @@ std::vector<FontAlias> ReadFontAliases(const std::string& strConfFile)
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<FontAlias> aliases;
     std::size_t nPos = 0;
-    // An <alias> opens with attributes, so its body starts after the first '>'.
+    // An <alias> tag may carry attributes (binding="strong"): found by its start.
     for (std::size_t nStart; (nStart = text.find("<alias", nPos)) != std::string::npos;) {
         const std::size_t nEnd = text.find("</alias>", nStart);
         if (nEnd == std::string::npos)
