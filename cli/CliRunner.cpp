@@ -48,6 +48,11 @@ int CliRunner::Fail(const std::string& strMessage)
     return 1;
 }
 
+int CliRunner::FailNoFont(const CliOptions& options)
+{
+    return Fail("no usable font for '" + Cp936ToUtf8(options.settings.strFaceName) + "'");
+}
+
 void CliRunner::NoteUnknownFace(const CliOptions& options, const CZellDoc& doc)
 {
     // A misspelt face name still draws, with the font mapper's fallback;
@@ -70,8 +75,8 @@ int CliRunner::Show(const CliOptions& options)
 {
     CZellDoc doc;
     doc.ApplyGlyphSettings(options.settings);
-    if (doc.m_font.IsNull())
-        return Fail("no font could be opened for '" + Cp936ToUtf8(options.settings.strFaceName) + "'");
+    if (!doc.HasUsableFont())
+        return FailNoFont(options);
 
     NoteUnknownFace(options, doc);
     const MatchedFace face = doc.m_font.GetFace()->Matched();
@@ -130,6 +135,8 @@ int CliRunner::Generate(const CliOptions& options)
     doc.AddView(&view);
     if (const int nStatus = OpenInput(doc, options.strInput))
         return nStatus;
+    if (doc.m_nSourceKind == CZellDoc::kSourceText && !doc.HasUsableFont())
+        return FailNoFont(options);
     NoteUnknownFace(options, doc);
 
     OutputTarget target;

@@ -23,6 +23,8 @@ private:
     // 0 when the document holds the input as a source it can encode.
     int OpenInput(CZellDoc& doc, const std::string& input);
     int Fail(const std::string& strMessage);
+    // Nothing opened for the face name, or a face without height.
+    int FailNoFont(const CliOptions& options);
     void NoteUnknownFace(const CliOptions& options, const CZellDoc& doc);
 
     std::ostream& m_out;

@@ -6,6 +6,7 @@
 #include "document/GlyphFile.h"
 #include "document/GlyphFileWriter.h"
 #include "engine/PackGlyph.h"
+#include "platform/Cp936.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -162,8 +163,16 @@ void CZellDoc::UpdateAllViews(IDocView* pSender)
     }
 }
 
+bool CZellDoc::HasUsableFont() const
+{
+    return !m_font.IsNull() && m_font.GetFace()->MeasureText(kReferenceChar).cy > 0;
+}
+
 Outcome CZellDoc::GenerateGlyphFile()
 {
+    if (m_nSourceKind == kSourceText && !HasUsableFont())
+        return {Outcome::Failed, m_strWorkingFile,
+                "没有可以使用的字体“" + Cp936ToUtf8(m_font.GetLogFont().strFaceName) + "”"};
     AtomicFile file;
     GlyphFileWriter writer;
     std::string strError;

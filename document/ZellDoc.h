@@ -47,7 +47,10 @@ public:
     // Writes the working file for the current source and reads it back
     // into m_strOutput. The new file replaces the working file only when
     // complete: a failed run keeps the last complete file and m_strOutput.
+    // A text source without a usable font fails before anything is written.
     Outcome GenerateGlyphFile();
+    // Whether the font opened a face whose reference character has height.
+    bool HasUsableFont() const;
 
     void AddView(IDocView* pView);
     void RemoveView(IDocView* pView);

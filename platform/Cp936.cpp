@@ -30,6 +30,16 @@ std::u16string ToUtf16(std::string_view cp936)
     return out;
 }
 
+bool IsLeadByte(unsigned char b)
+{
+    return b >= 0x81 && b <= 0xFE;
+}
+
+bool IsTrailByte(unsigned char b)
+{
+    return b >= 0x40 && b <= 0xFE && b != 0x7F;
+}
+
 }  // namespace
 
 std::u32string Cp936ToCodePoints(std::string_view cp936)
@@ -46,6 +56,26 @@ std::u32string Cp936ToCodePoints(std::string_view cp936)
         out.push_back(c);
     }
     return out;
+}
+
+std::u32string Cp936ToDrawnCodePoints(std::string_view cp936)
+{
+    std::string text;
+    text.reserve(cp936.size());
+    for (std::size_t i = 0; i < cp936.size(); ++i) {
+        const auto b = static_cast<unsigned char>(cp936[i]);
+        if (!IsLeadByte(b)) {
+            text += cp936[i];
+            continue;
+        }
+        const bool bTrail = i + 1 < cp936.size() && cp936[i + 1] != '\0';
+        if (bTrail && IsTrailByte(static_cast<unsigned char>(cp936[i + 1])))
+            text.append(cp936.substr(i, 2));
+        else
+            text += '?';
+        i += bTrail ? 1 : 0;
+    }
+    return Cp936ToCodePoints(text);
 }
 
 std::string Cp936ToUtf8(std::string_view cp936)

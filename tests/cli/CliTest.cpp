@@ -39,9 +39,10 @@ protected:
         sample = std::string(ZELL_SOURCE_DIR) + "/examples/sample.txt";
     }
 
-    RunResult Run(const std::string& args) const
+    // strEnv: assignments put before the command, as a shell takes them.
+    RunResult Run(const std::string& args, const std::string& strEnv = {}) const
     {
-        const std::string cmd = "cd '" + dir.String() + "' && '" ZELL_BINARY_DIR "/zell-cli' " + args + " >'" +
+        const std::string cmd = "cd '" + dir.String() + "' && " + strEnv + " '" ZELL_BINARY_DIR "/zell-cli' " + args + " >'" +
                                 (dir / "stdout").string() + "' 2>'" + (dir / "stderr").string() + "'";
         const int raw = std::system(cmd.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(dir / "stdout"), Slurp(dir / "stderr")};
@@ -220,6 +221,15 @@ void Shell(const std::string& cmd)
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
 }
 
+// A font world of its own: a config listing only folder fonts/ of the test.
+std::string FontWorld(const TestDir& dir)
+{
+    fs::create_directories(dir / "fonts");
+    std::ofstream(dir / "fonts.conf") << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << (dir / "fonts").string()
+                                      << "</dir><cachedir>" << (dir / "cache").string() << "</cachedir></fontconfig>\n";
+    return "FONTCONFIG_FILE='" + (dir / "fonts.conf").string() + "'";
+}
+
 }  // namespace
 
 TEST_F(ZellCliTest, EachKindOfOutputTargetIsWrittenWhereItPoints)
@@ -326,5 +336,40 @@ TEST_F(ZellCliTest, AnInterruptedRunLeavesTheOldTargetAndNoTemporaryFile)
         EXPECT_TRUE(WIFSIGNALED(nRaw) && WTERMSIG(nRaw) == nSignal) << nRaw;
         EXPECT_EQ(Slurp(dir / "out.h"), "old");
         EXPECT_EQ(Listing(dir), (std::vector<std::string>{"big.txt", "out.h"}));
+    }
+}
+
+// With no usable font a text source writes nothing and names the face; so
+// does a font file corrupted after fontconfig has seen it.
+TEST_F(ZellCliTest, NoUsableFontFailsNamingTheFaceAndWritesNothing)
+{
+    const std::string env = FontWorld(dir);
+    const fs::path fixture = fs::path(ZELL_FIXTURES) / "fonts" / "zelltest-outline.ttf";
+    std::ofstream(dir / "kept.h") << "an older output";
+    for (const bool bCorrupted : {false, true}) {
+        if (bCorrupted) {
+            fs::copy_file(fixture, dir / "fonts" / "broken.ttf");
+            ASSERT_EQ(Run("--list-fonts", env).strOut, "Zell Outline\n") << "fontconfig has seen the face";
+            std::ofstream(dir / "fonts" / "broken.ttf", std::ios::binary) << std::string(fs::file_size(fixture), 'x');
+        } else {
+            EXPECT_EQ(Run("--list-fonts", env).strOut, "") << "no alias is listed without its face";
+        }
+        const struct {
+            std::string args;
+            const char* pszMessage;
+        } cases[] = {
+            {"'" + sample + "' -o out.h", "no usable font for '宋体'\n"},
+            {"'" + sample + "' -o kept.h --font 'Zell Outline'", "no usable font for 'Zell Outline'\n"},
+            {"'" + sample + "'", "no usable font for '宋体'\n"},
+            {"--show 永 --font 'Zell Outline'", "no usable font for 'Zell Outline'\n"},
+        };
+        for (const auto& c : cases) {
+            const RunResult r = Run(c.args, env);
+            EXPECT_EQ(r.nStatus, 1) << c.args;
+            EXPECT_EQ(r.strErr, std::string("zell-cli: ") + c.pszMessage) << c.args;
+            EXPECT_EQ(r.strOut, "") << c.args;
+        }
+        EXPECT_FALSE(fs::exists(dir / "out.h"));
+        EXPECT_EQ(Slurp(dir / "kept.h"), "an older output");
     }
 }

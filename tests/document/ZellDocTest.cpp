@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -71,6 +73,7 @@ protected:
     void SetUp() override
     {
         doc.m_strWorkingFile = (dir / "temp.txt").string();
+        doc.m_font.CreateFont(LogicalFont{Utf8ToCp936("宋体"), 16});
         doc.AddView(&view);
     }
 
@@ -229,6 +232,36 @@ TEST_F(ZellDocTest, WorkingFileCutOffByAFailedWriteIsReportedAndNotSaved)
     EXPECT_FALSE(fs::exists(dir / "out.h"));
 }
 
+// A face that opened but measures no height, as a broken font file may.
+struct FlatFace : FontFace {
+    TextExtent MeasureText(std::string_view) override { return {8, 0}; }
+    void DrawText(std::string_view, int, int, const GlyphCell&) override {}
+    MatchedFace Matched() const override { return {}; }
+};
+
+TEST_F(ZellDocTest, TextWithoutAUsableFontFailsNamingTheFaceAndKeepsTheLastOutput)
+{
+    ASSERT_TRUE(doc.OnFileOpen(Text("a.txt", "你好")).Ok());
+    ASSERT_TRUE(doc.GenerateGlyphFile().Ok());
+    const std::string bytes = Slurp(doc.m_strWorkingFile);
+    ASSERT_EQ(doc.m_strOutput, bytes);
+    const LogicalFont font{Utf8ToCp936("宋体"), 16};
+    const std::function<void()> breakFont[] = {
+        [&] { doc.m_font.DeleteObject(); },
+        [&] { doc.m_font.Attach(std::make_shared<FlatFace>(), font); },
+    };
+    for (const auto& breakIt : breakFont) {
+        breakIt();
+        log.clear();
+        const Outcome outcome = doc.GenerateGlyphFile();
+        EXPECT_EQ(outcome.kind, Outcome::Failed);
+        EXPECT_NE(outcome.strReason.find("宋体"), std::string::npos) << outcome.strReason;
+        EXPECT_EQ(Slurp(doc.m_strWorkingFile), bytes);
+        EXPECT_EQ(doc.m_strOutput, bytes);
+        EXPECT_TRUE(log.empty()) << "nothing changed for the views";
+    }
+}
+
 TEST_F(ZellDocTest, FaceNameIsCutToWhatAFontHolds)
 {
     const std::string song = Utf8ToCp936("宋");
@@ -372,6 +405,7 @@ TEST(ZellDocWorkingFolderTest, OutputLeavesTheCurrentDirectoryAloneAndGoesWithTh
         std::string working;
         {
             CZellDoc doc;
+            doc.ApplyGlyphSettings(GlyphSettings{});
             ASSERT_TRUE(doc.OnFileOpen("a.txt").Ok());
             ASSERT_TRUE(doc.GenerateGlyphFile().Ok());
             working = doc.m_strWorkingFile;
