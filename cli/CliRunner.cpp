@@ -1,13 +1,12 @@
 #include "cli/CliRunner.h"
 
+#include "cli/OutputTarget.h"
 #include "cli/StderrProgress.h"
-#include "cli/TempFile.h"
 #include "document/GlyphFile.h"
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
 
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <vector>
 
@@ -47,11 +46,16 @@ int CliRunner::Fail(const std::string& strMessage)
     return 1;
 }
 
+int CliRunner::FailNoFont(const CliOptions& options)
+{
+    return Fail("no usable font for '" + Cp936ToUtf8(options.settings.strFaceName) + "'");
+}
+
 void CliRunner::NoteUnknownFace(const CliOptions& options, const RenderedGlyph& glyph)
 {
     // A misspelt face name still draws, with the font mapper's fallback;
     // say which face that is, as the output gives no other sign of it.
-    if (!options.bFaceGiven || !glyph.bFont || CZellDoc::FaceExists(options.settings.strFaceName))
+    if (!options.bFaceGiven || CZellDoc::FaceExists(options.settings.strFaceName))
         return;
     m_err << "zell-cli: note: no installed face is named '" << Cp936ToUtf8(options.settings.strFaceName)
           << "'; drawing with " << glyph.strFaceFamily << '\n';
@@ -68,8 +72,8 @@ int CliRunner::Show(const CliOptions& options)
 {
     const CZellDoc doc;
     const RenderedGlyph glyph = doc.RenderGlyph(Utf8ToCp936(options.strShowText), options.settings);
-    if (!glyph.bFont)
-        return Fail("no font could be opened for '" + Cp936ToUtf8(options.settings.strFaceName) + "'");
+    if (!glyph.bUsableFont)
+        return FailNoFont(options);
 
     NoteUnknownFace(options, glyph);
     m_out << "face: " << glyph.strFaceFamily << " (" << glyph.strFaceFile << ")\n";
@@ -89,7 +93,7 @@ int CliRunner::OpenInput(CZellDoc& doc, const std::string& input)
     std::error_code ec;
     if (!fs::exists(input, ec))
         return Fail(input + ": no such file");
-    if (!fs::is_regular_file(input, ec) || access(input.c_str(), R_OK) != 0)
+    if (access(input.c_str(), R_OK) != 0)
         return Fail(input + ": cannot be read");
     const Outcome opened = doc.OnFileOpen(input);
     switch (opened.kind) {
@@ -97,10 +101,13 @@ int CliRunner::OpenInput(CZellDoc& doc, const std::string& input)
         break;
     case Outcome::Ignored:
         return Fail(input + ": the name must end in .txt (GBK text) or .bmp (bitmap)");
+    case Outcome::NotAFile:
+        return Fail(input + ": not a regular file (a FIFO or device is never read)");
     case Outcome::Unsupported:
         return Fail(input + ": not a bitmap Zell can use (a Windows bitmap with a 40-byte info header,"
                             " not run-length compressed)");
     case Outcome::Unreadable:
+    case Outcome::NoUsableFont:
     case Outcome::NothingToSave:
     case Outcome::Unwritable:
         return Fail(input + ": cannot be read: " + opened.strReason);
@@ -118,30 +125,33 @@ int CliRunner::Generate(const CliOptions& options)
     if (const int nStatus = OpenInput(doc, options.strInput))
         return nStatus;
     // Only a text source draws with the font.
-    if (doc.GetSourceKind() == SourceKind::Text)
-        NoteUnknownFace(options, doc.RenderGlyph({}, options.settings));
+    if (doc.GetSourceKind() == SourceKind::Text) {
+        const RenderedGlyph glyph = doc.RenderGlyph({}, options.settings);
+        if (!glyph.bUsableFont)
+            return FailNoFont(options);
+        NoteUnknownFace(options, glyph);
+    }
 
-    TempFile work;
+    OutputTarget target;
     std::string strError;
-    if (!work.Create(options.strOutput, strError))
-        return Fail((options.strOutput.empty() ? std::string("temporary file") : options.strOutput) +
-                    ": cannot be written: " + strError);
-    doc.SetWorkingFile(work.Path());
+    const std::string strName = options.strOutput.empty() ? std::string("standard output") : options.strOutput;
+    switch (target.Open(options.strOutput, options.strInput, strError)) {
+    case OutputTarget::kReady:
+        break;
+    case OutputTarget::kIsTheInput:
+        m_err << "zell-cli: " << options.strOutput << ": is the input file; it is left as it was\n";
+        return 2;
+    case OutputTarget::kCannotWrite:
+        return Fail(strName + ": cannot be written: " + strError);
+    }
+    doc.SetOutputStream(target.StreamFd());
+    doc.SetWorkingFile(target.Path());
     StderrProgress progress(m_err);
     if (options.bProgress)
         doc.SetProgress(&progress);
 
     const Outcome run = doc.Generate(options.settings);
     if (!run.Ok())
-        return Fail(run.strPath + ": cannot be written: " + run.strReason);
-    if (!options.strOutput.empty())
-        return work.CommitTo(options.strOutput, strError) ? 0
-                                                          : Fail(options.strOutput + ": cannot be written: " + strError);
-    std::ifstream text(work.Path(), std::ios::binary);
-    if (!text)
-        return Fail(work.Path() + ": cannot be read back");
-    if (text.peek() != std::ifstream::traits_type::eof())
-        m_out << text.rdbuf();
-    m_out << std::flush;
-    return m_out ? 0 : Fail("standard output cannot be written");
+        return Fail(strName + ": cannot be written: " + run.strReason);
+    return 0;
 }

@@ -1,12 +1,14 @@
 #include "document/FileOps.h"
 
+#include "document/AtomicFile.h"
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
-#include <stdlib.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -36,23 +38,45 @@ Outcome ReadWholeFile(const std::string& strPath, std::string& strContent, std::
 
 namespace {
 
-// The copy goes to a new file of a unique name, so no file of the user's
-// next to the target is overwritten.
+bool WriteAll(int fd, const char* pBytes, std::size_t nBytes)
+{
+    while (nBytes > 0) {
+        const ssize_t n = write(fd, pBytes, nBytes);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        pBytes += n;
+        nBytes -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool CopyInto(const fs::path& from, int fdTo)
+{
+    const int fdFrom = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fdFrom < 0)
+        return false;
+    char buf[1 << 16];
+    ssize_t n = 0;
+    while ((n = read(fdFrom, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR)) {
+        if (n > 0 && !WriteAll(fdTo, buf, static_cast<std::size_t>(n)))
+            break;
+    }
+    const int nError = errno;
+    close(fdFrom);
+    errno = nError;
+    return n == 0;
+}
+
+// The copy replaces the target only when complete, and no file of the
+// user's next to the target is overwritten.
 bool CopyThenRename(const fs::path& from, const fs::path& to, std::error_code& ec)
 {
-    std::string tmp = to.string() + ".XXXXXX";
-    const int fd = mkstemp(tmp.data());
-    if (fd < 0) {
-        ec.assign(errno, std::generic_category());
-        return false;
-    }
-    close(fd);
-    fs::copy_file(from, tmp, fs::copy_options::overwrite_existing, ec);
-    if (!ec)
-        fs::rename(tmp, to, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(tmp, ignored);
+    AtomicFile file;
+    std::string strError;
+    if (!file.Create(to.string(), strError) || !CopyInto(from, file.Fd()) || !file.Commit(strError)) {
+        ec.assign(errno ? errno : EIO, std::generic_category());
         return false;
     }
     fs::remove(from, ec);

@@ -3,18 +3,26 @@
 #include <cerrno>
 #include <cstring>
 
+#include <unistd.h>
+
 GlyphFileWriter::~GlyphFileWriter()
 {
     if (m_pFile)
         std::fclose(m_pFile);
 }
 
-bool GlyphFileWriter::Open(const std::string& strPath)
+bool GlyphFileWriter::Open(int nFd, const std::string& strPath)
 {
     m_strPath = strPath;
     m_strError.clear();
-    m_pFile = std::fopen(strPath.c_str(), "wb");
-    return m_pFile ? true : Fail();
+    const int nCopy = nFd >= 0 ? dup(nFd) : -1;
+    if (nCopy < 0)
+        return Fail();
+    m_pFile = fdopen(nCopy, "wb");
+    if (m_pFile)
+        return true;
+    close(nCopy);
+    return Fail();
 }
 
 bool GlyphFileWriter::Write(const std::string& strText)

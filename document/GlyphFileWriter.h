@@ -14,8 +14,9 @@ public:
     GlyphFileWriter(const GlyphFileWriter&) = delete;
     GlyphFileWriter& operator=(const GlyphFileWriter&) = delete;
 
-    // Creates the file, or cuts an existing one to length 0.
-    bool Open(const std::string& strPath);
+    // Writes through a copy of the open descriptor nFd; strPath names the
+    // file in the outcome.
+    bool Open(int nFd, const std::string& strPath);
     // False once any write has failed.
     bool Write(const std::string& strText);
     // Flushes and closes; Unwritable, with the first error, when opening,

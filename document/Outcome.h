@@ -11,6 +11,8 @@ struct Outcome {
         Ignored,        // nothing to do: a name neither .txt nor .bmp
         Unreadable,     // a file could not be opened or read
         Unsupported,    // a bitmap the source does not take
+        NotAFile,       // a FIFO, device or folder, refused unopened
+        NoUsableFont,   // no face opened for the settings, or one without height
         NothingToSave,  // no glyph data file has been generated yet
         Unwritable,     // a file could not be written, moved or read back
     };

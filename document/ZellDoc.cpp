@@ -1,11 +1,13 @@
 #include "document/ZellDoc.h"
 
+#include "document/AtomicFile.h"
 #include "document/CharList.h"
 #include "document/FileOps.h"
 #include "document/GlyphFile.h"
 #include "document/GlyphFileWriter.h"
 #include "engine/GlyphRenderer.h"
 #include "engine/PackGlyph.h"
+#include "platform/Cp936.h"
 #include "platform/Font.h"
 #include "platform/FontMapper.h"
 
@@ -13,6 +15,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -61,6 +65,20 @@ bool EndsWith(const std::string& s, const char* suffix)
     return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
 }
 
+// Reading a FIFO or a device would wait for ever; a missing file is left
+// to the reader to report.
+bool IsNotAFile(const std::string& strPath)
+{
+    struct stat st {};
+    return stat(strPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+// A face opened, and its reference character has height.
+bool IsUsable(const CFont& font)
+{
+    return !font.IsNull() && font.GetFace()->MeasureText(kReferenceChar).cy > 0;
+}
+
 std::size_t DotCount(Cell cell)
 {
     return static_cast<std::size_t>(std::max(cell.nWidth, 0)) * static_cast<std::size_t>(std::max(cell.nHeight, 0));
@@ -79,7 +97,10 @@ Outcome CZellDoc::OnFileOpen(const std::string& strPath)
 {
     // Told apart by the last four bytes, case-sensitively: ".BMP" or ".c"
     // names are left alone.
-    if (EndsWith(strPath, ".bmp"))
+    const bool bBitmap = EndsWith(strPath, ".bmp");
+    if ((bBitmap || EndsWith(strPath, ".txt")) && IsNotAFile(strPath))
+        return {Outcome::NotAFile, strPath, "不是普通文件"};
+    if (bBitmap)
         return OpenBitmap(strPath);
     if (EndsWith(strPath, ".txt"))
         return OpenText(strPath);
@@ -117,7 +138,10 @@ Outcome CZellDoc::OnFileSaveAs(const std::string& strPath)
     std::error_code ec;
     if (!std::filesystem::is_regular_file(m_strWorkingFile, ec))
         return {Outcome::NothingToSave, strPath, "还没有可以保存的字模数据，请先输出"};
-    return MoveReplacing(m_strWorkingFile, strPath);
+    const Outcome moved = MoveReplacing(m_strWorkingFile, strPath);
+    if (moved.Ok())
+        m_bWorkingFileComplete = false;
+    return moved;
 }
 
 void CZellDoc::ApplyGlyphSettings(const GlyphSettings& settings)
@@ -128,8 +152,16 @@ void CZellDoc::ApplyGlyphSettings(const GlyphSettings& settings)
         return;
     const GlyphSettings bounded = Bounded(settings);
     m_settings = bounded;
-    m_pFont->DeleteObject();
-    m_pFont->CreateFont(LogicalFontOf(bounded));
+    MakeFont(*m_pFont, LogicalFontOf(bounded));
+}
+
+void CZellDoc::MakeFont(CFont& font, const LogicalFont& logFont) const
+{
+    font.DeleteObject();
+    if (m_faceSource)
+        font.Attach(m_faceSource(logFont), logFont);
+    else
+        font.CreateFont(logFont);
 }
 
 Outcome CZellDoc::Generate(const GlyphSettings& settings)
@@ -200,7 +232,7 @@ RenderedGlyph CZellDoc::RenderGlyph(const std::string& strText, const GlyphSetti
     CFont font;
     const CFont* pFont = m_pFont.get();
     if (m_pFont->IsNull() || !(m_pFont->GetLogFont() == logFont)) {
-        font.CreateFont(logFont);
+        MakeFont(font, logFont);
         pFont = &font;
     }
     CGlyphRenderer renderer;
@@ -214,8 +246,8 @@ RenderedGlyph CZellDoc::RenderGlyph(const std::string& strText, const GlyphSetti
     renderer.Render(strText.c_str(), glyph.dots);
     glyph.cxRef = extent.cx;
     glyph.cyRef = extent.cy;
-    glyph.bFont = !pFont->IsNull();
-    if (glyph.bFont) {
+    glyph.bUsableFont = IsUsable(*pFont);
+    if (!pFont->IsNull()) {
         const MatchedFace face = pFont->GetFace()->Matched();
         glyph.strFaceFamily = face.strFamily;
         glyph.strFaceFile = face.strFile;
@@ -225,24 +257,27 @@ RenderedGlyph CZellDoc::RenderGlyph(const std::string& strText, const GlyphSetti
 
 Outcome CZellDoc::GenerateGlyphFile()
 {
-    m_strOutput.clear();
-    GlyphFileWriter writer;
-    bool bNoMemory = false;
-    const bool bOpened = writer.Open(m_strWorkingFile);
-    if (bOpened) {
-        m_pRenderer->Measure(m_pFont.get());
-        m_pRenderer->SetCell(m_settings);
-        if (m_sourceKind == SourceKind::Text)
-            WriteTextSource(writer);
-        else if (m_sourceKind == SourceKind::Bitmap && m_bmpImage.GetBitCount() == 1)
-            bNoMemory = !WriteBitmapSource(writer);
+    if (m_sourceKind == SourceKind::Text && !IsUsable(*m_pFont))
+        return {Outcome::NoUsableFont, m_strWorkingFile,
+                "没有可以使用的字体“" + Cp936ToUtf8(m_settings.strFaceName) + "”"};
+    const bool bStream = m_nStreamFd >= 0;
+    AtomicFile file;
+    Outcome outcome = bStream ? WriteGlyphData(m_nStreamFd) : CreateWorkingFile(file);
+    if (outcome.Ok() && !bStream) {
+        outcome = WriteGlyphData(file.Fd());
+        std::string strError;
+        if (outcome.Ok() && !file.Commit(strError))
+            outcome = {Outcome::Unwritable, m_strWorkingFile, strError};
     }
-    Outcome outcome = writer.Close();
-    if (outcome.Ok() && bNoMemory)
-        outcome = {Outcome::Unwritable, m_strWorkingFile, std::strerror(ENOMEM)};
-    if (!outcome.Ok() && bOpened)
-        DropCutOffWorkingFile();
-    if (outcome.Ok() && m_bKeepOutput) {
+    if (!outcome.Ok()) {
+        if (!bStream && m_bWorkingFileComplete)
+            outcome.strReason += "\n上一次输出的字模数据仍然保留";
+        UpdateAllViews(nullptr);
+        return outcome;
+    }
+    m_bWorkingFileComplete = !bStream;
+    m_strOutput.clear();
+    if (m_bKeepOutput && !bStream) {
         const Outcome read = ReadWholeFile(m_strWorkingFile, m_strOutput);
         if (!read.Ok())
             outcome = {Outcome::Unwritable, read.strPath, read.strReason};
@@ -251,12 +286,36 @@ Outcome CZellDoc::GenerateGlyphFile()
     return outcome;
 }
 
-void CZellDoc::DropCutOffWorkingFile()
+Outcome CZellDoc::CreateWorkingFile(AtomicFile& file)
 {
-    // A cut-off file must not be saved later as if it were complete.
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(m_strWorkingFile, ec))
-        std::filesystem::remove(m_strWorkingFile, ec);
+    std::string strError;
+    if (m_strWorkingFile.empty()) {
+        const std::string strFolder = m_workingFolder.Path(strError);
+        if (strFolder.empty())
+            return {Outcome::Unwritable, m_strWorkingFile, strError};
+        m_strWorkingFile = strFolder + "/temp.txt";
+    }
+    if (!file.Create(m_strWorkingFile, strError))
+        return {Outcome::Unwritable, m_strWorkingFile, strError};
+    return Outcome::Success(m_strWorkingFile);
+}
+
+Outcome CZellDoc::WriteGlyphData(int nFd)
+{
+    GlyphFileWriter writer;
+    if (!writer.Open(nFd, m_strWorkingFile))
+        return writer.Close();
+    m_pRenderer->Measure(m_pFont.get());
+    m_pRenderer->SetCell(m_settings);
+    bool bMatrixMade = true;
+    if (m_sourceKind == SourceKind::Text)
+        WriteTextSource(writer);
+    else if (m_sourceKind == SourceKind::Bitmap && m_bmpImage.GetBitCount() == 1)
+        bMatrixMade = WriteBitmapSource(writer);
+    const Outcome closed = writer.Close();
+    if (!bMatrixMade)
+        return {Outcome::Unwritable, m_strWorkingFile, std::strerror(ENOMEM)};
+    return closed;
 }
 
 void CZellDoc::WriteTextSource(GlyphFileWriter& writer)

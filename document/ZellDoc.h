@@ -6,16 +6,25 @@
 #include "document/GlyphSettings.h"
 #include "document/Outcome.h"
 #include "document/RenderedGlyph.h"
+#include "document/WorkingFolder.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
+class AtomicFile;
 class CFont;
 class CGlyphRenderer;
+class FontFace;
 class GlyphFileWriter;
+struct LogicalFont;
+
+// Where the document's fonts get their faces: the font mapper, unless a
+// test hands in faces of its own.
+using FaceSource = std::function<std::shared_ptr<FontFace>(const LogicalFont&)>;
 
 // What the document encodes: nothing yet, the picture of a bitmap file, or
 // the characters of a text file.
@@ -33,7 +42,8 @@ public:
     CZellDoc& operator=(const CZellDoc&) = delete;
 
     // Open: ".bmp" and ".txt" are told apart by the last four bytes of the
-    // path, case-sensitively; any other name is Ignored.
+    // path, case-sensitively; any other name is Ignored. A FIFO, device or
+    // folder is refused without being opened.
     Outcome OnFileOpen(const std::string& strPath);
     // Save As: moves the working file to strPath, replacing a file there.
     Outcome OnFileSaveAs(const std::string& strPath);
@@ -42,8 +52,10 @@ public:
     // to 1-kMaxCellSide, the face name to what a font holds.
     void ApplyGlyphSettings(const GlyphSettings& settings);
     // Applies the settings, writes the working file for the current source
-    // and reads it back as the output, then updates all views. A file whose
-    // writing failed is removed, and the output stays empty.
+    // and reads it back as the output, then updates all views. The new file
+    // replaces the working file only when complete: a failed run keeps the
+    // last complete file and the output. A text source without a usable
+    // font fails before anything is written, and the views are not told.
     Outcome Generate(const GlyphSettings& settings);
     // Makes strChar (code page 936) the current character and tells every
     // view but the sender.
@@ -54,10 +66,15 @@ public:
     void UpdateAllViews(IDocView* pSender);
     void SetProgress(IGenerationProgress* pProgress) { m_pProgress = pProgress; }
 
-    // The working file; the window keeps "temp.txt" in the current
-    // directory, the command line and tests point it elsewhere.
+    // The working file. When none is set, the first run makes it "temp.txt"
+    // in a folder of this document's own (see WorkingFolder), removed with
+    // the document; the command line and tests point it elsewhere.
     void SetWorkingFile(const std::string& strPath) { m_strWorkingFile = strPath; }
     const std::string& GetWorkingFile() const { return m_strWorkingFile; }
+    // When set (not -1), runs write to this descriptor as they go (standard
+    // output, a FIFO or a device) and leave the working file alone.
+    void SetOutputStream(int nFd) { m_nStreamFd = nFd; }
+    void SetFaceSource(FaceSource source) { m_faceSource = std::move(source); }
     // The window shows the generated text; the command line only writes it
     // and so need not hold the whole file in memory.
     void SetKeepOutput(bool bKeep) { m_bKeepOutput = bKeep; }
@@ -90,10 +107,14 @@ private:
     Outcome OpenBitmap(const std::string& strPath);
     Outcome OpenText(const std::string& strPath);
     Outcome GenerateGlyphFile();
+    Outcome CreateWorkingFile(AtomicFile& file);
+    // Writes the glyph data for the current source to the descriptor.
+    Outcome WriteGlyphData(int nFd);
     void WriteTextSource(GlyphFileWriter& writer);
     // False when the picture's matrix could not be made.
     bool WriteBitmapSource(GlyphFileWriter& writer);
-    void DropCutOffWorkingFile();
+    // Builds font anew for the logical font from the face source.
+    void MakeFont(CFont& font, const LogicalFont& logFont) const;
 
     GlyphSettings m_settings;
     std::unique_ptr<CFont> m_pFont;  // the settings' font; kept while only the face is rebuilt
@@ -104,8 +125,14 @@ private:
     std::unique_ptr<unsigned char[]> m_pCharList;
     CBmpImage m_bmpImage;
     SourceKind m_sourceKind = SourceKind::None;
-    std::string m_strWorkingFile = "temp.txt";
+    std::string m_strWorkingFile;
+    int m_nStreamFd = -1;
     bool m_bKeepOutput = true;
+    WorkingFolder m_workingFolder;
+    // The working file holds this document's last complete run (not yet
+    // saved elsewhere).
+    bool m_bWorkingFileComplete = false;
+    FaceSource m_faceSource;
 
     std::vector<IDocView*> m_views;
     IGenerationProgress* m_pProgress = nullptr;

@@ -8,9 +8,11 @@
 
 // Gathers the dots of a W x H glyph matrix (one byte per dot, row-major,
 // non-zero = ink) eight to a byte in the scan order. Rows (orders 0, 1) give
-// H x ceil(W / 8) bytes, each row packed on its own; bands of eight rows
-// (orders 2, 3) give W x ceil(H / 8) bytes, each band packed on its own.
-// Bits of dots beyond the right edge or the bottom band are 0.
+// H x ceil(W / 8) bytes, each row packed on its own; columns (orders 2-5)
+// give W x ceil(H / 8) bytes, each band of eight rows packed on its own.
+// Bits of dots beyond the right edge or the bottom band are 0, inverted or
+// not (bInvert: ink is a 0 bit). Empty for an empty cell or fewer dots than
+// the cell holds.
 //
 // Worked example, W = 10, H = 3:
 //
@@ -31,5 +33,8 @@
 //       column 0: the same dots take bits 0, 1, 2 (0x05).
 //
 // With H = 9 the orders 2 and 3 give a second band, holding row 8 alone:
-// its dot lands in bit 7 (order 2) or bit 0 (order 3).
-std::vector<std::uint8_t> PackGlyph(std::span<const std::uint8_t> dots, Cell cell, ScanOrder order);
+// its dot lands in bit 7 (order 2) or bit 0 (order 3). Orders 4 and 5 walk
+// each column over its whole height first: column 0 gives its band of rows
+// 0-7, then its byte of row 8, before column 1 begins.
+std::vector<std::uint8_t> PackGlyph(std::span<const std::uint8_t> dots, Cell cell, ScanOrder order,
+                                    bool bInvert = false);

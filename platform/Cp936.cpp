@@ -1,25 +1,18 @@
 #include "platform/Cp936.h"
 
+#include "platform/Cp936Converter.h"
+
 #include <unicode/ucnv.h>
 #include <unicode/utf8.h>
 
-#include <memory>
 #include <vector>
 
 namespace {
 
-struct ConverterCloser {
-    void operator()(UConverter* p) const { ucnv_close(p); }
-};
-
 // One converter for the process; the program runs on one thread.
 UConverter* Converter()
 {
-    static std::unique_ptr<UConverter, ConverterCloser> s_converter([] {
-        UErrorCode status = U_ZERO_ERROR;
-        UConverter* p = ucnv_open("windows-936", &status);
-        return U_SUCCESS(status) ? p : nullptr;
-    }());
+    static const Cp936Converter s_converter = OpenCp936Converter();
     return s_converter.get();
 }
 
@@ -35,6 +28,16 @@ std::u16string ToUtf16(std::string_view cp936)
                                     static_cast<int32_t>(cp936.size()), &status);
     out.resize(U_SUCCESS(status) ? static_cast<std::size_t>(n) : 0);
     return out;
+}
+
+bool IsLeadByte(unsigned char b)
+{
+    return b >= 0x81 && b <= 0xFE;
+}
+
+bool IsTrailByte(unsigned char b)
+{
+    return b >= 0x40 && b <= 0xFE && b != 0x7F;
 }
 
 }  // namespace
@@ -53,6 +56,26 @@ std::u32string Cp936ToCodePoints(std::string_view cp936)
         out.push_back(c);
     }
     return out;
+}
+
+std::u32string Cp936ToDrawnCodePoints(std::string_view cp936)
+{
+    std::string text;
+    text.reserve(cp936.size());
+    for (std::size_t i = 0; i < cp936.size(); ++i) {
+        const auto b = static_cast<unsigned char>(cp936[i]);
+        if (!IsLeadByte(b)) {
+            text += cp936[i];
+            continue;
+        }
+        const bool bTrail = i + 1 < cp936.size() && cp936[i + 1] != '\0';
+        if (bTrail && IsTrailByte(static_cast<unsigned char>(cp936[i + 1])))
+            text.append(cp936.substr(i, 2));
+        else
+            text += '?';
+        i += bTrail ? 1 : 0;
+    }
+    return Cp936ToCodePoints(text);
 }
 
 std::string Cp936ToUtf8(std::string_view cp936)

@@ -8,6 +8,11 @@
 // Unicode code points of CP936 text; an invalid sequence gives U+FFFD.
 std::u32string Cp936ToCodePoints(std::string_view cp936);
 
+// Code points of text as the drawing functions take it: a lead byte with a
+// trail byte outside the double-byte range, or with none, is one default
+// character '?'.
+std::u32string Cp936ToDrawnCodePoints(std::string_view cp936);
+
 std::string Cp936ToUtf8(std::string_view cp936);
 
 // Characters CP936 cannot hold become '?'.

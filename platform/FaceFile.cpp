@@ -352,6 +352,9 @@ struct FaceFile::Impl {
     GlyphImage CopyBitmap(const FaceMetrics& metrics, bool bEmbolden)
     {
         const FT_GlyphSlot slot = face->glyph;
+        // A bitmap glyph may state a box and carry no dots.
+        if (!slot->bitmap.buffer)
+            return {};
         const FT_Pos nRows = slot->bitmap.rows;
         const FT_Pos nWidth = slot->bitmap.width + (bEmbolden ? 1 : 0);
         const Box box{slot->bitmap_left * 64, (slot->bitmap_top - nRows) * 64, (slot->bitmap_left + nWidth) * 64,

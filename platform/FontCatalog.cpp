@@ -4,6 +4,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -66,13 +67,13 @@ MatchedFace FaceOf(FcPattern* pFont)
     return {StringOf(pFont, FC_FAMILY), StringOf(pFont, FC_FILE), nIndex};
 }
 
-int StyleRank(FcPattern* pFont)
+int StyleRank(FcPattern* pFont, double dTargetWeight)
 {
     double dWeight = FC_WEIGHT_REGULAR;
     int nSlant = FC_SLANT_ROMAN;
     FcPatternGetDouble(pFont, FC_WEIGHT, 0, &dWeight);
     FcPatternGetInteger(pFont, FC_SLANT, 0, &nSlant);
-    return static_cast<int>(std::abs(dWeight - FC_WEIGHT_REGULAR)) + (nSlant != FC_SLANT_ROMAN ? 1000 : 0);
+    return static_cast<int>(std::abs(dWeight - dTargetWeight)) + (nSlant != FC_SLANT_ROMAN ? 1000 : 0);
 }
 
 }  // namespace
@@ -80,8 +81,10 @@ int StyleRank(FcPattern* pFont)
 FontCatalog::FontCatalog()
 {
     const std::string strAliases = FindResFile("fonts/zell-fonts.conf");
-    if (!strAliases.empty())
-        FcConfigParseAndLoad(FcConfigGetCurrent(), Fc(strAliases.c_str()), FcFalse);
+    if (strAliases.empty())
+        return;
+    FcConfigParseAndLoad(FcConfigGetCurrent(), Fc(strAliases.c_str()), FcFalse);
+    m_aliases = ReadFontAliases(strAliases);
 }
 
 CatalogMatch FontCatalog::Match(const std::string& strFamily, int nWeight) const
@@ -114,16 +117,32 @@ CatalogMatch FontCatalog::Match(const std::string& strFamily, int nWeight) const
 
 std::vector<CatalogFace> FontCatalog::ListFaces() const
 {
+    return Faces({}, FC_WEIGHT_REGULAR);
+}
+
+std::vector<CatalogFace> FontCatalog::FacesNamed(const std::string& strName, int nWeight) const
+{
+    if (strName.empty())
+        return {};
+    return Faces(strName, FcWeightFromOpenTypeDouble(nWeight));
+}
+
+// All faces, or those with the name when one is given, nearest the weight
+// first.
+std::vector<CatalogFace> FontCatalog::Faces(const std::string& strName, double dWeight) const
+{
     std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
     std::unique_ptr<FcObjectSet, ObjectSetDeleter> objects(
-        FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_INDEX, FC_LANG, FC_WEIGHT, FC_SLANT, nullptr));
+        FcObjectSetBuild(FC_FAMILY, FC_FULLNAME, FC_FILE, FC_INDEX, FC_LANG, FC_WEIGHT, FC_SLANT, nullptr));
     std::unique_ptr<FcFontSet, FontSetDeleter> fonts(FcFontList(nullptr, pattern.get(), objects.get()));
     std::vector<CatalogFace> faces;
     for (int i = 0; fonts && i < fonts->nfont; ++i) {
         FcPattern* pFont = fonts->fonts[i];
         const MatchedFace face = FaceOf(pFont);
-        if (!face.strFile.empty())
-            faces.push_back({face.strFile, face.nIndex, face.strFamily, CoversZhCn(pFont), StyleRank(pFont)});
+        if (!face.strFile.empty() && (strName.empty() || HasName(pFont, strName)))
+            faces.push_back({face.strFile, face.nIndex, face.strFamily, CoversZhCn(pFont), StyleRank(pFont, dWeight)});
     }
+    std::stable_sort(faces.begin(), faces.end(),
+                     [](const CatalogFace& a, const CatalogFace& b) { return a.nStyleRank < b.nStyleRank; });
     return faces;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FontAliases.h"
 #include "platform/FontFace.h"
 
 #include <string>
@@ -17,7 +18,7 @@ struct CatalogFace {
     int nIndex = 0;
     std::string strFamily;    // UTF-8, the first family name
     bool bCoversZhCn = false;
-    int nStyleRank = 0;       // 0 for the upright regular face, larger further from it
+    int nStyleRank = 0;       // 0 for the upright face of the weight asked for, larger further from it
 };
 
 // The installed fonts as fontconfig sees them, with the program's own
@@ -31,5 +32,18 @@ public:
     // best candidate of all when none does.
     CatalogMatch Match(const std::string& strFamily, int nWeight) const;
 
+    // Every face, the upright regular ones first.
     std::vector<CatalogFace> ListFaces() const;
+
+    // The faces that have the name (UTF-8) as a family or full name, ignoring
+    // case, nearest the weight first and upright before slanted.
+    std::vector<CatalogFace> FacesNamed(const std::string& strName, int nWeight) const;
+
+    // The aliases of the program's own configuration.
+    const std::vector<FontAlias>& Aliases() const { return m_aliases; }
+
+private:
+    std::vector<CatalogFace> Faces(const std::string& strName, double dWeight) const;
+
+    std::vector<FontAlias> m_aliases;
 };

@@ -6,6 +6,7 @@
 #include "platform/FreeTypeFace.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <optional>
 #include <set>
@@ -25,6 +26,12 @@ bool IsGb2312Face(const CatalogFace& face, const FaceFile& file)
     return file.ClaimsGb2312().value_or(face.bCoversZhCn);
 }
 
+bool SameName(const std::string& a, const std::string& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
 }  // namespace
 
 struct FontMapper::Impl {
@@ -38,8 +45,34 @@ struct FontMapper::Impl {
         const auto key = std::make_pair(strFaceName, EffectiveWeight(nWeight));
         auto it = matches.find(key);
         if (it == matches.end())
-            it = matches.emplace(key, catalog.Match(Cp936ToUtf8(strFaceName), key.second)).first;
+            it = matches.emplace(key, Resolve(Cp936ToUtf8(strFaceName), key.second)).first;
         return it->second;
+    }
+
+    // A face the list admits is drawn by its own name; other names go to
+    // fontconfig's choice.
+    CatalogMatch Resolve(const std::string& strName, int nWeight)
+    {
+        for (const CatalogFace& face : catalog.FacesNamed(strName, nWeight)) {
+            const std::shared_ptr<FaceFile> file = OpenFile({face.strFamily, face.strFile, face.nIndex});
+            if (file && IsGb2312Face(face, *file))
+                return {{face.strFamily, face.strFile, face.nIndex}, true};
+        }
+        CatalogMatch match = catalog.Match(strName, nWeight);
+        if (IsMappedAlias(strName, match.face))
+            match.bNameExists = true;
+        return match;
+    }
+
+    // Whether the name is one of the program's aliases and the face one it
+    // prefers for it.
+    bool IsMappedAlias(const std::string& strName, const MatchedFace& face) const
+    {
+        for (const FontAlias& alias : catalog.Aliases())
+            if (alias.strName == strName)
+                return std::any_of(alias.preferred.begin(), alias.preferred.end(),
+                                   [&](const std::string& strFamily) { return SameName(strFamily, face.strFamily); });
+        return false;
     }
 
     std::shared_ptr<FaceFile> OpenFile(const MatchedFace& face)
@@ -51,30 +84,34 @@ struct FontMapper::Impl {
         return it->second;
     }
 
-    std::vector<std::string> CollectGb2312Faces() const;
+    std::vector<std::string> CollectGb2312Faces();
 };
 
-// One name per family, taken from its most regular face; faces are opened
-// only for the check and closed again, so the list holds no files open.
-std::vector<std::string> FontMapper::Impl::CollectGb2312Faces() const
+// One name per family, taken from its most regular face, and the aliases
+// that draw with a face they prefer; faces are opened only for the check and
+// closed again, so the list holds no files open.
+std::vector<std::string> FontMapper::Impl::CollectGb2312Faces()
 {
-    std::vector<CatalogFace> faces = catalog.ListFaces();
-    std::stable_sort(faces.begin(), faces.end(),
-                     [](const CatalogFace& a, const CatalogFace& b) { return a.nStyleRank < b.nStyleRank; });
     std::set<std::string> families;
     std::vector<std::string> names;
-    for (const CatalogFace& face : faces) {
+    auto add = [&names](const std::string& strUtf8) {
+        const std::string strCp936 = Utf8ToCp936(strUtf8);
+        if (std::find(names.begin(), names.end(), strCp936) == names.end())
+            names.push_back(strCp936);
+    };
+    for (const CatalogFace& face : catalog.ListFaces()) {
         if (families.count(face.strFamily))
             continue;
         const std::shared_ptr<FaceFile> file = FaceFile::Open(face.strFile, face.nIndex);
         if (!file || !IsGb2312Face(face, *file))
             continue;
         families.insert(face.strFamily);
-        std::string strName = file->FullName();
-        const std::string strCp936 = Utf8ToCp936(strName.empty() ? face.strFamily : strName);
-        if (std::find(names.begin(), names.end(), strCp936) == names.end())
-            names.push_back(strCp936);
+        const std::string strName = file->FullName();
+        add(strName.empty() ? face.strFamily : strName);
     }
+    for (const FontAlias& alias : catalog.Aliases())
+        if (IsMappedAlias(alias.strName, catalog.Match(alias.strName, 400).face))
+            add(alias.strName);
     std::sort(names.begin(), names.end());
     return names;
 }

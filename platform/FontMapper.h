@@ -21,11 +21,13 @@ public:
     // The face the logical font would match, without opening it.
     MatchedFace Match(const LogicalFont& logFont);
 
-    // True when the face name (code page 936) names an installed family.
+    // True when the face name (code page 936) names an installed face, or is
+    // one of the program's aliases drawn with a face it prefers.
     bool FaceExists(const std::string& strFaceName);
 
-    // GB2312 faces, one name (code page 936) per family, sorted; names
-    // beginning with '@' only when bIncludeVertical is set.
+    // GB2312 faces, one name (code page 936) per family, and the program's
+    // aliases that map to one of them, sorted; names beginning with '@' only
+    // when bIncludeVertical is set. Each name draws with the face it names.
     std::vector<std::string> ListGb2312Faces(bool bIncludeVertical);
 
     FontMapper(const FontMapper&) = delete;

@@ -38,7 +38,7 @@ FreeTypeFace::FreeTypeFace(std::shared_ptr<FaceFile> pFile, MatchedFace matched,
 TextExtent FreeTypeFace::MeasureText(std::string_view cp936)
 {
     TextExtent extent{0, m_metrics.nAscent + m_metrics.nDescent};
-    for (char32_t c : Cp936ToCodePoints(cp936))
+    for (char32_t c : Cp936ToDrawnCodePoints(cp936))
         extent.cx += m_pFile->Advance(c, m_style.nPixels, m_style.bEmbolden);
     return extent;
 }
@@ -49,7 +49,7 @@ void FreeTypeFace::DrawText(std::string_view cp936, int x, int y, const GlyphCel
         return;
     const int nBaseline = y + m_metrics.nAscent;
     int nPen = x;
-    for (char32_t c : Cp936ToCodePoints(cp936)) {
+    for (char32_t c : Cp936ToDrawnCodePoints(cp936)) {
         const GlyphWindow window{-nPen, cell.nWidth - nPen, nBaseline - cell.nHeight, nBaseline};
         const GlyphImage image = m_pFile->Render(c, m_style.nPixels, m_style.bEmbolden, window);
         DrawGlyph(image, nPen, nBaseline, cell);

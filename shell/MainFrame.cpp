@@ -223,6 +223,8 @@ void CMainFrame::OpenPath(const QString& strPath)
     const Outcome outcome = m_doc.OnFileOpen(QFile::encodeName(strPath).toStdString());
     if (outcome.kind == Outcome::Unreadable)
         QApplication::beep();
+    else if (outcome.kind == Outcome::NotAFile)
+        ShowFailure(QStringLiteral("无法打开"), strPath, QString::fromStdString(outcome.strReason));
 }
 
 void CMainFrame::OnFileSaveAs()

@@ -5,13 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,9 +38,10 @@ protected:
         sample = std::string(ZELL_SOURCE_DIR) + "/examples/sample.txt";
     }
 
-    RunResult Run(const std::string& args) const
+    // strEnv: assignments put before the command, as a shell takes them.
+    RunResult Run(const std::string& args, const std::string& strEnv = {}) const
     {
-        const std::string cmd = "cd '" + dir.String() + "' && '" ZELL_BINARY_DIR "/zell-cli' " + args + " >'" +
+        const std::string cmd = "cd '" + dir.String() + "' && " + strEnv + " '" ZELL_BINARY_DIR "/zell-cli' " + args + " >'" +
                                 (dir / "stdout").string() + "' 2>'" + (dir / "stderr").string() + "'";
         const int raw = std::system(cmd.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(dir / "stdout"), Slurp(dir / "stderr")};
@@ -145,6 +152,7 @@ TEST_F(ZellCliTest, EachErrorHasItsMessageAndStatus)
 {
     std::ofstream(dir / "notes.md") << "x";
     std::ofstream(dir / "bad.bmp", std::ios::binary) << "bm" << std::string(60, '\0');
+    ASSERT_EQ(::mkfifo((dir / "pipe.txt").c_str(), 0600), 0);
     const struct {
         std::string args;
         int nStatus;
@@ -153,6 +161,7 @@ TEST_F(ZellCliTest, EachErrorHasItsMessageAndStatus)
         {"missing.txt -o out.h", 1, "no such file"},
         {"notes.md -o out.h", 1, "must end in .txt"},
         {"bad.bmp -o out.h", 1, "not a bitmap"},
+        {"pipe.txt -o out.h", 1, "pipe.txt: not a regular file"},
         {"'" + sample + "' -o no-such-dir/out.h", 1, "cannot be written"},
         {"'" + sample + "' --size big", 2, "bad value for --size"},
     };
@@ -189,4 +198,173 @@ TEST_F(ZellCliTest, NamesTheFallbackFaceForAnUnknownFontName)
     const RunResult known = Run("--show 永 --font 'AR PL SungtiL GB'");
     EXPECT_EQ(known.nStatus, 0);
     EXPECT_EQ(known.strErr.find("no installed face"), std::string::npos) << known.strErr;
+}
+
+namespace {
+
+std::vector<std::string> Listing(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void Shell(const std::string& cmd)
+{
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+}
+
+// A font world of its own: a config listing only folder fonts/ of the test.
+std::string FontWorld(const TestDir& dir)
+{
+    fs::create_directories(dir / "fonts");
+    std::ofstream(dir / "fonts.conf") << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << (dir / "fonts").string()
+                                      << "</dir><cachedir>" << (dir / "cache").string() << "</cachedir></fontconfig>\n";
+    return "FONTCONFIG_FILE='" + (dir / "fonts.conf").string() + "'";
+}
+
+}  // namespace
+
+TEST_F(ZellCliTest, EachKindOfOutputTargetIsWrittenWhereItPoints)
+{
+    const std::string longName(250, 'g');
+    const struct Case {
+        const char* pszBehaviour;
+        std::string strSetup;  // shell commands run in the test's folder
+        std::string strOutput;
+        int nStatus;
+        std::vector<std::string> files;  // the folder's listing after the run
+        std::string strHolds;            // the file holding the glyph data
+        std::string strOld;              // the file left as it was
+        mode_t nType = 0;                // of what -o names after the run (lstat)
+        mode_t nPermissions = 0;
+    } cases[] = {
+        {"SymlinkIsWrittenThrough", "echo old > real.h && ln -s real.h link.h", "link.h", 0,
+         {"link.h", "real.h"}, "real.h", "", S_IFLNK},
+        {"DanglingSymlinkCreatesItsTarget", "ln -s made.h link.h", "link.h", 0, {"link.h", "made.h"}, "made.h", "", S_IFLNK},
+        {"FifoIsStreamed", "mkfifo f.h && { cat f.h > got & }", "f.h", 0, {"f.h", "got"}, "got", "", S_IFIFO},
+        // Through a link of the test's own: a broken build replaces the link,
+        // never the system's /dev/stdout.
+        {"DevStdoutIsStreamed", "ln -s /dev/stdout out.h", "out.h", 0, {"out.h"}, "stdout", "", S_IFLNK},
+        {"PrivateFileKeepsItsMode", "echo old > p.h && chmod 600 p.h", "p.h", 0, {"p.h"}, "p.h", "", S_IFREG, 0600},
+        {"ReadOnlyFolderFails",
+         "mkdir ro && echo old > ro/out.h && chmod 555 ro && { chattr +i ro 2>/dev/null || true; }", "ro/out.h", 1,
+         {"ro"}, "", "ro/out.h"},
+        {"TheInputIsRefused", "", "in.txt", 2, {}, "", "in.txt"},
+        {"TheInputThroughALinkIsRefused", "ln -s in.txt in-link.txt", "in-link.txt", 2, {"in-link.txt"}, "",
+         "in.txt"},
+        {"LongNameIsWritten", "", longName, 0, {longName}, longName, ""},
+    };
+    const std::string expected = Run("'" + sample + "'").strOut;
+    ASSERT_FALSE(expected.empty());
+    const std::string input = Slurp(sample);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszBehaviour);
+        for (const auto& entry : fs::directory_iterator(dir))
+            fs::remove_all(entry.path());
+        fs::copy_file(sample, dir / "in.txt");
+        if (!c.strSetup.empty())
+            Shell("cd '" + dir.String() + "' && " + c.strSetup);
+        if (c.strOutput == "ro/out.h" && std::ofstream(dir / "ro" / "probe")) {
+            // Root on a file system without the immutable attribute.
+            std::cout << "skipped " << c.pszBehaviour << ": the folder cannot be made read-only here\n";
+            std::system(("chmod -f 755 '" + dir.String() + "/ro'").c_str());
+            continue;
+        }
+        const RunResult r = Run("in.txt -o '" + c.strOutput + "'");
+        std::system(("chattr -i '" + dir.String() + "/ro' 2>/dev/null; chmod -f 755 '" + dir.String() + "/ro'").c_str());
+        EXPECT_EQ(r.nStatus, c.nStatus) << r.strErr;
+        if (c.nStatus != 0) {
+            EXPECT_NE(r.strErr.find(c.strOutput + ": "), std::string::npos) << "names the path given: " << r.strErr;
+        }
+        if (!c.strHolds.empty()) {
+            for (int nWait = 0; nWait < 100 && Slurp(dir / c.strHolds).size() < expected.size(); ++nWait)
+                ::usleep(20000);  // the FIFO's reader may still be writing
+            EXPECT_EQ(Slurp(dir / c.strHolds), expected);
+        }
+        if (!c.strOld.empty()) {
+            EXPECT_EQ(Slurp(dir / c.strOld), c.strOld == "in.txt" ? input : "old\n");
+        }
+        std::vector<std::string> files = c.files;
+        files.insert(files.end(), {"in.txt", "stderr", "stdout"});
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(Listing(dir), files) << "no temporary file is left";
+        struct stat st {};
+        if (c.nType != 0) {
+            ASSERT_EQ(::lstat((dir / c.strOutput).c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & S_IFMT, c.nType);
+        }
+        if (c.nPermissions != 0) {
+            EXPECT_EQ(st.st_mode & 07777, c.nPermissions);
+        }
+    }
+}
+
+TEST_F(ZellCliTest, AnInterruptedRunLeavesTheOldTargetAndNoTemporaryFile)
+{
+    // Every GB2312 hanzi at 256 px: seconds of work, hundreds of megabytes.
+    std::string text;
+    for (int nRow = 0xB0; nRow <= 0xF7; ++nRow) {
+        for (int nCell = 0xA1; nCell <= 0xFE; ++nCell)
+            text += {static_cast<char>(nRow), static_cast<char>(nCell)};
+    }
+    std::ofstream(dir / "big.txt", std::ios::binary) << text;
+    for (const int nSignal : {SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGKILL}) {
+        SCOPED_TRACE(strsignal(nSignal));
+        std::ofstream(dir / "out.h") << "old";
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (::chdir(dir.String().c_str()) != 0 || !std::freopen("/dev/null", "w", stdout) ||
+                !std::freopen("/dev/null", "w", stderr))
+                ::_exit(127);
+            ::execl(ZELL_BINARY_DIR "/zell-cli", "zell-cli", "big.txt", "--size", "256", "-o", "out.h", nullptr);
+            ::_exit(127);
+        }
+        ::usleep(300000);
+        int nRaw = 0;
+        ASSERT_EQ(::waitpid(pid, &nRaw, WNOHANG), 0) << "the run is still going when the signal comes";
+        ::kill(pid, nSignal);
+        ASSERT_EQ(::waitpid(pid, &nRaw, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(nRaw) && WTERMSIG(nRaw) == nSignal) << nRaw;
+        EXPECT_EQ(Slurp(dir / "out.h"), "old");
+        EXPECT_EQ(Listing(dir), (std::vector<std::string>{"big.txt", "out.h"}));
+    }
+}
+
+// With no usable font a text source writes nothing and names the face; so
+// does a font file corrupted after fontconfig has seen it.
+TEST_F(ZellCliTest, NoUsableFontFailsNamingTheFaceAndWritesNothing)
+{
+    const std::string env = FontWorld(dir);
+    const fs::path fixture = fs::path(ZELL_FIXTURES) / "fonts" / "zelltest-outline.ttf";
+    std::ofstream(dir / "kept.h") << "an older output";
+    for (const bool bCorrupted : {false, true}) {
+        if (bCorrupted) {
+            fs::copy_file(fixture, dir / "fonts" / "broken.ttf");
+            ASSERT_EQ(Run("--list-fonts", env).strOut, "Zell Outline\n") << "fontconfig has seen the face";
+            std::ofstream(dir / "fonts" / "broken.ttf", std::ios::binary) << std::string(fs::file_size(fixture), 'x');
+        } else {
+            EXPECT_EQ(Run("--list-fonts", env).strOut, "") << "no alias is listed without its face";
+        }
+        const struct {
+            std::string args;
+            const char* pszMessage;
+        } cases[] = {
+            {"'" + sample + "' -o out.h", "no usable font for '宋体'\n"},
+            {"'" + sample + "' -o kept.h --font 'Zell Outline'", "no usable font for 'Zell Outline'\n"},
+            {"'" + sample + "'", "no usable font for '宋体'\n"},
+            {"--show 永 --font 'Zell Outline'", "no usable font for 'Zell Outline'\n"},
+        };
+        for (const auto& c : cases) {
+            const RunResult r = Run(c.args, env);
+            EXPECT_EQ(r.nStatus, 1) << c.args;
+            EXPECT_EQ(r.strErr, std::string("zell-cli: ") + c.pszMessage) << c.args;
+            EXPECT_EQ(r.strOut, "") << c.args;
+        }
+        EXPECT_FALSE(fs::exists(dir / "out.h"));
+        EXPECT_EQ(Slurp(dir / "kept.h"), "an older output");
+    }
 }

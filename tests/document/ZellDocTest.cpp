@@ -1,5 +1,7 @@
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
+#include "platform/FontFace.h"
+#include "platform/LogicalFont.h"
 #include "tests/support/BmpFile.h"
 #include "tests/support/TestFiles.h"
 
@@ -7,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -230,6 +233,36 @@ TEST_F(ZellDocTest, WorkingFileCutOffByAFailedWriteIsReportedAndNotSaved)
     EXPECT_FALSE(fs::exists(dir / "out.h"));
 }
 
+// A face that opened but measures no height, as a broken font file may.
+struct FlatFace : FontFace {
+    TextExtent MeasureText(std::string_view) override { return {8, 0}; }
+    void DrawText(std::string_view, int, int, const GlyphCell&) override {}
+    MatchedFace Matched() const override { return {}; }
+};
+
+TEST_F(ZellDocTest, TextWithoutAUsableFontFailsNamingTheFaceAndKeepsTheLastOutput)
+{
+    ASSERT_TRUE(doc.OnFileOpen(Text("a.txt", "你好")).Ok());
+    ASSERT_TRUE(doc.Generate(GlyphSettings{}).Ok());
+    const std::string bytes = Slurp(doc.GetWorkingFile());
+    ASSERT_EQ(doc.GetOutput(), bytes);
+    const FaceSource brokenFaces[] = {
+        [](const LogicalFont&) { return std::shared_ptr<FontFace>(); },
+        [](const LogicalFont&) -> std::shared_ptr<FontFace> { return std::make_shared<FlatFace>(); },
+    };
+    for (const FaceSource& source : brokenFaces) {
+        doc.SetFaceSource(source);
+        log.clear();
+        const Outcome outcome = doc.Generate(GlyphSettings{});
+        EXPECT_EQ(outcome.kind, Outcome::NoUsableFont);
+        EXPECT_NE(outcome.strReason.find("宋体"), std::string::npos) << outcome.strReason;
+        EXPECT_EQ(Slurp(doc.GetWorkingFile()), bytes);
+        EXPECT_EQ(doc.GetOutput(), bytes);
+        EXPECT_TRUE(log.empty()) << "nothing changed for the views";
+        EXPECT_FALSE(doc.RenderGlyph(Utf8ToCp936("你"), GlyphSettings{}).bUsableFont);
+    }
+}
+
 TEST_F(ZellDocTest, FaceNameIsCutToWhatAFontHoldsAndSizesAreBounded)
 {
     const std::string song = Utf8ToCp936("宋");
@@ -285,7 +318,7 @@ TEST_F(ZellDocTest, RenderGlyphDrawsWithTheSettingsAndBoundsTheCell)
     settings.nSize = 6;
     settings.cell = {8, 7};
     const RenderedGlyph glyph = doc.RenderGlyph(Utf8ToCp936("一"), settings);
-    ASSERT_TRUE(glyph.bFont);
+    ASSERT_TRUE(glyph.bUsableFont);
     EXPECT_EQ(glyph.strFaceFamily, "Zell Test");
     EXPECT_EQ(glyph.cxRef, 6);
     EXPECT_EQ(glyph.cyRef, 6);
@@ -355,4 +388,89 @@ TEST_F(ZellDocTest, SaveAsIntoAMissingFolderKeepsTheWorkingFile)
     EXPECT_EQ(outcome.strPath, target);
     EXPECT_FALSE(outcome.strReason.empty());
     EXPECT_EQ(Slurp(doc.GetWorkingFile()), "glyphs");
+}
+
+TEST_F(ZellDocTest, FailedRunKeepsTheLastCompleteFileAndSaveAsSavesIt)
+{
+    ASSERT_TRUE(doc.OnFileOpen(Text("a.txt", "你好")).Ok());
+    ASSERT_TRUE(doc.Generate(GlyphSettings{}).Ok());
+    const std::string first = Slurp(doc.GetWorkingFile());
+    ASSERT_FALSE(first.empty());
+
+    ASSERT_TRUE(doc.OnFileOpen(Text("b.txt", "永和九年岁在癸丑")).Ok());
+    Outcome outcome;
+    {
+        const FileSizeLimit limit(first.size() + 1);
+        outcome = doc.Generate(GlyphSettings{});
+    }
+    EXPECT_EQ(outcome.kind, Outcome::Unwritable);
+    EXPECT_NE(outcome.strReason.find("上一次输出的字模数据仍然保留"), std::string::npos) << outcome.strReason;
+    EXPECT_EQ(doc.GetOutput(), first);
+    EXPECT_EQ(Slurp(doc.GetWorkingFile()), first);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3) << "nothing left beside";
+
+    const fs::path saved = dir / "saved.h";
+    EXPECT_TRUE(doc.OnFileSaveAs(saved.string()).Ok());
+    EXPECT_EQ(Slurp(saved), first);
+}
+
+TEST_F(ZellDocTest, FifoOrFolderSourceIsRefusedUnopened)
+{
+    ASSERT_EQ(::mkfifo((dir / "pipe.txt").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((dir / "pipe.bmp").c_str(), 0600), 0);
+    fs::create_directory(dir / "folder.txt");
+    for (const char* pszName : {"pipe.txt", "pipe.bmp", "folder.txt"}) {
+        const std::string path = (dir / pszName).string();
+        const Outcome outcome = doc.OnFileOpen(path);
+        EXPECT_EQ(outcome.kind, Outcome::NotAFile) << pszName;
+        EXPECT_EQ(outcome.strPath, path);
+        EXPECT_FALSE(outcome.strReason.empty());
+        EXPECT_EQ(doc.GetSourceKind(), SourceKind::None) << pszName;
+    }
+}
+
+// The window's document: no working file named by the caller.
+TEST(ZellDocWorkingFolderTest, OutputLeavesTheCurrentDirectoryAloneAndGoesWithTheDocument)
+{
+    TestDir dir("zell-doc-folder");
+    const fs::path old = fs::current_path();
+    fs::current_path(dir);
+    WriteFile(dir / "temp.txt", "the user's own");
+    WriteFile(dir / "a.txt", Utf8ToCp936("你好"));
+    const struct {
+        const char* pszRuntime;  // null: unset
+        const char* pszCache;
+        const char* pszFolder;   // where the working folders go
+    } cases[] = {
+        {"run", "cache", "run/zell"},
+        {nullptr, "cache", "cache/zell"},
+        {"no-such-folder", "cache", "cache/zell"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszFolder);
+        fs::create_directories(dir / "run");
+        if (c.pszRuntime)
+            ::setenv("XDG_RUNTIME_DIR", (dir / c.pszRuntime).c_str(), 1);
+        else
+            ::unsetenv("XDG_RUNTIME_DIR");
+        ::setenv("XDG_CACHE_HOME", (dir / c.pszCache).c_str(), 1);
+        std::string working;
+        {
+            CZellDoc doc;
+            ASSERT_TRUE(doc.OnFileOpen("a.txt").Ok());
+            ASSERT_TRUE(doc.Generate(GlyphSettings{}).Ok());
+            working = doc.GetWorkingFile();
+            EXPECT_EQ(fs::path(working).parent_path().parent_path(), dir / c.pszFolder);
+            EXPECT_EQ(Slurp(working), doc.GetOutput());
+            EXPECT_FALSE(doc.GetOutput().empty());
+            EXPECT_TRUE(doc.OnFileSaveAs((dir / "saved.h").string()).Ok());
+            EXPECT_EQ(Slurp(dir / "saved.h"), doc.GetOutput());
+            ASSERT_TRUE(doc.Generate(GlyphSettings{}).Ok());
+        }
+        EXPECT_FALSE(fs::exists(fs::path(working).parent_path())) << "the folder goes with the document";
+        EXPECT_EQ(Slurp(dir / "temp.txt"), "the user's own");
+    }
+    fs::current_path(old);
+    ::unsetenv("XDG_RUNTIME_DIR");
+    ::unsetenv("XDG_CACHE_HOME");
 }

@@ -95,4 +95,30 @@ TEST_F(GlyphRendererTest, EmptyCellWritesNothing)
     }
 }
 
+// A lead byte whose next byte is no trail byte, or that ends the text, draws
+// the default character "?" in the pair's place, as the text functions do;
+// the next byte is not drawn after it.
+TEST(GlyphRendererDefaultChar, InvalidPairsAndALoneLeadByteDrawTheQuestionMark)
+{
+    CFont font;
+    ASSERT_TRUE(font.CreateFont(LogicalFont{"\xCB\xCE\xCC\xE5", 16}));  // 宋体
+    CGlyphRenderer renderer;
+    renderer.Measure(&font);
+    GlyphSettings settings;
+    settings.cell = {24, 16};
+    renderer.SetCell(settings);
+    auto render = [&](const std::string& text) {
+        std::vector<std::uint8_t> dots(24 * 16);
+        EXPECT_TRUE(renderer.Render(text.c_str(), dots));
+        return DotRows(dots, 24);
+    };
+    const std::vector<std::string> question = render("?");
+    ASSERT_NE(question, render(" "));
+    for (const char* pText : {"\x81\n", "\xB0\r", "\xD3 ", "\xFE\x30", "\x81\x3F", "\xB0\x7F", "\xD3\xFF", "\xB0"})
+        EXPECT_EQ(render(pText), question) << testing::PrintToString(std::string(pText));
+    EXPECT_EQ(render("\xB0\x30?"), render("??"));
+    for (const char* pText : {kYong, "\x81\x40", "\xFE\xFE", "\x80", "A"})
+        EXPECT_NE(render(pText), question) << testing::PrintToString(std::string(pText));
+}
+
 }  // namespace

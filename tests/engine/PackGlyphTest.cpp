@@ -1,4 +1,5 @@
 #include "engine/PackGlyph.h"
+#include "tests/support/DotMatrix.h"
 
 #include <gtest/gtest.h>
 
@@ -7,26 +8,6 @@
 #include <vector>
 
 namespace {
-
-// A matrix from rows of '1' (ink) and '0'.
-std::vector<std::uint8_t> Dots(const std::vector<std::string>& rows)
-{
-    std::vector<std::uint8_t> dots;
-    for (const std::string& row : rows)
-        for (char c : row)
-            dots.push_back(c == '1' ? 1 : 0);
-    return dots;
-}
-
-const std::vector<std::string> kMatrixA = {
-    "1000000110",
-    "0111111001",
-    "1100000011",
-};
-
-const std::vector<std::string> kMatrixB = {
-    "100", "010", "001", "111", "000", "101", "010", "100", "110",
-};
 
 struct PackCase {
     const char* name;

@@ -31,6 +31,7 @@
 #include <functional>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -438,6 +439,21 @@ TEST_F(MainFrameTest, FailedGenerationShowsThePathAndTheReason)
     EXPECT_TRUE(strMessage.contains(strPath)) << strMessage.toStdString();
     EXPECT_GT(strMessage.size(), strPath.size() + 8) << strMessage.toStdString();
     EXPECT_EQ(m_pFrame->windowTitle(), kTitle);
+}
+
+TEST_F(MainFrameTest, FifoNamedOnTheCommandLineIsRefusedWithAMessage)
+{
+    const fs::path fifo = m_dir / "pipe.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    QString strMessage;
+    const QStringList seen = RunWithModals([&] { m_pFrame->OpenPath(QString::fromStdString(fifo.string())); },
+                                           {[&](QWidget* pModal) {
+                                               strMessage = qobject_cast<QMessageBox*>(pModal)->text();
+                                               Reject(pModal);
+                                           }});
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(strMessage.contains(QString::fromStdString(fifo.string()))) << strMessage.toStdString();
+    EXPECT_EQ(m_doc.GetSourceKind(), SourceKind::None);
 }
 
 TEST_F(MainFrameTest, AboutBoxFollowsItsTemplate)

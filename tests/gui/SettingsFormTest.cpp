@@ -308,6 +308,20 @@ TEST_F(SettingsFormTest, IncludeVerticalRefillKeepsTheFaceInUse)
     }
 }
 
+// 宋体 is an alias of the program's font configuration: listed, selected at
+// start, and chosen again after another face.
+TEST_F(SettingsFormTest, FaceBoxShowsSongTiAtStartAndCanChooseItAgain)
+{
+    CFontCombo* pCombo = Find<CFontCombo>("fontName");
+    EXPECT_EQ(pCombo->currentText(), QStringLiteral("宋体"));
+    const int nSongTi = pCombo->findText(QStringLiteral("宋体"), Qt::MatchExactly);
+    ASSERT_GE(nSongTi, 0);
+    pCombo->setCurrentIndex(nSongTi == 0 ? 1 : 0);
+    EXPECT_NE(m_doc.GetSettings().strFaceName, kSongTi);
+    pCombo->setCurrentIndex(nSongTi);
+    EXPECT_EQ(m_doc.GetSettings().strFaceName, kSongTi);
+}
+
 TEST_F(SettingsFormTest, FaceListIsThePlatformsGb2312Faces)
 {
     CFontCombo* pCombo = Find<CFontCombo>("fontName");

@@ -1,6 +1,7 @@
 // Exact dots with the fixture BDF font "Zell Test": a 6 px strike with
 // ascent 5 and descent 1; 永 (advance 6) fills rows 0-5, 一 (advance 4) is
-// three dots at column 1 of row 2, 口 (advance 5) is eight rows tall.
+// three dots at column 1 of row 2, 口 (advance 5) is eight rows tall, 二
+// (advance 5) states a box but has no bitmap data.
 #include "platform/FontMapper.h"
 #include "tests/platform/DotRows.h"
 
@@ -13,6 +14,7 @@ namespace {
 constexpr char kYong[] = "\xD3\xC0";  // 永
 constexpr char kYi[] = "\xD2\xBB";    // 一
 constexpr char kKou[] = "\xBF\xDA";   // 口
+constexpr char kEr[] = "\xB6\xFE";    // 二
 
 std::shared_ptr<FontFace> TestFace(int nHeight = 6, int nWeight = 400, bool bUnderline = false,
                                    bool bStrikeOut = false)
@@ -53,6 +55,17 @@ TEST(BitmapFace, DrawsStringsGlyphByGlyph)
     };
     const std::string text = std::string(kYong) + kYi + kKou;
     EXPECT_EQ(DotRows(DrawDots(*TestFace(), text, 0, 0, 16, 7), 16), expected);
+}
+
+TEST(BitmapFace, GlyphWithABoxButNoBitmapDrawsNothingAndAdvances)
+{
+    const std::shared_ptr<FontFace> face = TestFace();
+    EXPECT_EQ(face->MeasureText(kEr), (TextExtent{5, 6}));
+    const std::vector<std::string> expected = {
+        ".....#......", ".....##.....", ".....#.#....", ".....#..#...", ".....#...#..", ".....#####..",
+    };
+    EXPECT_EQ(DotRows(DrawDots(*face, std::string(kEr) + kYong, 0, 0, 12, 6), 12), expected);
+    EXPECT_EQ(DotRows(DrawDots(*TestFace(6, 700), kEr, 0, 0, 6, 6), 6), std::vector<std::string>(6, "......"));
 }
 
 TEST(BitmapFace, DotsOutsideTheCellAreDropped)

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+// A new file that takes a target's place only once it is complete. It is
+// made unnamed in the target's folder (O_TMPFILE) and named at Commit;
+// where the file system refuses that, it gets a short unique name that a
+// fatal signal removes. Until Commit the target is untouched, and a file
+// not committed goes with the object. A replaced file's mode carries over,
+// and its owner and group when the process may set them.
+class AtomicFile {
+public:
+    enum Naming { kUnnamedWherePossible, kNamed };
+
+    explicit AtomicFile(Naming naming = kUnnamedWherePossible) : m_naming(naming) {}
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // strTarget is the final name; a symlink there is replaced, not followed.
+    bool Create(const std::string& strTarget, std::string& strError);
+    int Fd() const { return m_fd; }
+    bool IsUnnamed() const { return m_bUnnamed; }
+    // Gives the file the target's name, replacing what was there.
+    bool Commit(std::string& strError);
+
+private:
+    bool CreateUnnamed(const std::string& strFolder, std::string& strError);
+    bool CreateNamed(const std::string& strFolder, std::string& strError);
+    void TakeModeOfTarget();
+    bool LinkTo(const std::string& strPath) const;
+    bool LinkBesideAndRename(const std::string& strFolder, std::string& strError);
+    void ForgetName();
+    void Discard();
+
+    Naming m_naming;
+    std::string m_strTarget;
+    std::string m_strName;  // while the file has a name other than the target
+    int m_nCleanupSlot = -1;
+    int m_fd = -1;
+    bool m_bUnnamed = false;
+};

@@ -1,0 +1,202 @@
+#include "document/CSourceWriter.h"
+
+#include "platform/NamedValue.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+namespace {
+
+// How each toolchain spells the types, the storage and the code read.
+struct Dialect {
+    const char* pszIncludes;
+    const char* pszByte;
+    const char* pszWord;
+    const char* pszBeforeName;  // storage between type and name
+    const char* pszAfterName;   // storage after the declarator
+    const char* pszReadOpen;    // around the code table's element in the lookup
+    const char* pszReadClose;
+};
+
+const Dialect& DialectOf(Toolchain toolchain)
+{
+    static const Dialect kGeneric = {"#include <stdint.h>\n", "uint8_t", "uint16_t", "", "", "", ""};
+    static const Dialect kAvr = {"#include <stdint.h>\n#include <avr/pgmspace.h>\n", "uint8_t", "uint16_t", "",
+                                 " PROGMEM", "pgm_read_word(&", ")"};
+    static const Dialect kSdcc = {"#include <stdint.h>\n", "uint8_t", "uint16_t", "__code ", "", "", ""};
+    static const Dialect kC51 = {"", "unsigned char", "unsigned int", "code ", "", "", ""};
+    switch (toolchain) {
+    case Toolchain::Avr:
+        return kAvr;
+    case Toolchain::Sdcc:
+        return kSdcc;
+    case Toolchain::C51:
+        return kC51;
+    case Toolchain::Generic:
+        break;
+    }
+    return kGeneric;
+}
+
+std::string Hex(unsigned v, int nDigits)
+{
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "0x%0*X", nDigits, v);
+    return buf;
+}
+
+std::string Upper(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+}
+
+// A block comment line; a "*/" inside would end it early.
+std::string Comment(std::string_view text)
+{
+    std::string body(text);
+    for (std::size_t at = body.find("*/"); at != std::string::npos; at = body.find("*/", at))
+        body.insert(at + 1, " ");
+    return "/* " + body + " */";
+}
+
+std::string CharComment(const CSourceOptions& options, const CSourceGlyph& glyph)
+{
+    std::string strChar = glyph.strChar;
+    if (options.bGbkComments) {
+        strChar.clear();
+        if (glyph.nCode > 0xFF)
+            strChar += static_cast<char>(glyph.nCode >> 8);
+        strChar += static_cast<char>(glyph.nCode & 0xFF);
+    }
+    return Comment(strChar + " " + Hex(glyph.nCode, 4).substr(2));
+}
+
+std::string Declaration(const Dialect& d, const std::string& strType, const std::string& strDeclarator)
+{
+    return "const " + strType + " " + d.pszBeforeName + strDeclarator + d.pszAfterName + " = {\n";
+}
+
+std::string Macros(const CSourceOptions& options, std::size_t nCount)
+{
+    const std::string upper = Upper(options.strName);
+    return "#define " + upper + "_WIDTH " + std::to_string(options.nWidth) + "\n#define " + upper + "_HEIGHT " +
+           std::to_string(options.nHeight) + "\n#define " + upper + "_BYTES " +
+           std::to_string(options.nBytesPerGlyph) + "\n#define " + upper + "_COUNT " + std::to_string(nCount) +
+           "\n\n";
+}
+
+std::string CodeTable(const CSourceOptions& options, const Dialect& d, const std::vector<CSourceGlyph>& glyphs)
+{
+    std::string out = Declaration(d, d.pszWord, options.strName + "_codes[" + Upper(options.strName) + "_COUNT]");
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        out += i % 8 == 0 ? "    " : " ";
+        out += Hex(glyphs[i].nCode, 4) + ",";
+        if (i % 8 == 7 || i + 1 == glyphs.size())
+            out += "\n";
+    }
+    return out + "};\n\n";
+}
+
+std::string GlyphRow(const CSourceOptions& options, const CSourceGlyph& glyph)
+{
+    std::string out = "    " + CharComment(options, glyph) + "\n    {";
+    for (std::size_t i = 0; i < glyph.bytes.size(); ++i) {
+        if (i > 0)
+            out += i % 16 == 0 ? ",\n     " : ", ";
+        out += Hex(glyph.bytes[i], 2);
+    }
+    return out + "},\n";
+}
+
+std::string GlyphTable(const CSourceOptions& options, const Dialect& d, const std::vector<CSourceGlyph>& glyphs)
+{
+    const std::string upper = Upper(options.strName);
+    std::string out = Declaration(d, d.pszByte, options.strName + "_glyphs[" + upper + "_COUNT][" + upper + "_BYTES]");
+    for (const CSourceGlyph& glyph : glyphs)
+        out += GlyphRow(options, glyph);
+    return out + "};\n\n";
+}
+
+std::string Lookup(const CSourceOptions& options, const Dialect& d)
+{
+    const std::string& name = options.strName;
+    const std::string word = d.pszWord;
+    const std::string read = d.pszReadOpen + name + "_codes[mid]" + d.pszReadClose;
+    return "/* The glyph of a GBK code (lead << 8 | trail), null when absent. */\n"
+           "const " + std::string(d.pszByte) + " *" + name + "_find(" + word + " gbk)\n"
+           "{\n"
+           "    " + word + " lo = 0;\n"
+           "    " + word + " hi = " + Upper(name) + "_COUNT;\n"
+           "    while (lo < hi) {\n"
+           "        " + word + " mid = lo + (hi - lo) / 2;\n"
+           "        " + word + " at = " + read + ";\n"
+           "        if (at == gbk)\n"
+           "            return " + name + "_glyphs[mid];\n"
+           "        if (at < gbk)\n"
+           "            lo = mid + 1;\n"
+           "        else\n"
+           "            hi = mid;\n"
+           "    }\n"
+           "    return 0;\n"
+           "}\n";
+}
+
+std::string CheckInput(const CSourceOptions& options, const std::vector<CSourceGlyph>& glyphs)
+{
+    if (!IsCIdentifier(options.strName))
+        return "not a C identifier: " + options.strName;
+    if (glyphs.empty())
+        return "no glyphs to write";
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        if (glyphs[i].bytes.size() != options.nBytesPerGlyph)
+            return "glyph " + Hex(glyphs[i].nCode, 4) + " has " + std::to_string(glyphs[i].bytes.size()) +
+                   " bytes, not " + std::to_string(options.nBytesPerGlyph);
+        if (i > 0 && glyphs[i].nCode <= glyphs[i - 1].nCode)
+            return "codes out of order at " + Hex(glyphs[i].nCode, 4);
+    }
+    return {};
+}
+
+}  // namespace
+
+bool ToolchainFromName(std::string_view strName, Toolchain& toolchain)
+{
+    static constexpr std::pair<std::string_view, Toolchain> kNames[] = {
+        {"generic", Toolchain::Generic},
+        {"avr", Toolchain::Avr},
+        {"sdcc", Toolchain::Sdcc},
+        {"c51", Toolchain::C51},
+    };
+    return ValueFromName(kNames, strName, toolchain);
+}
+
+bool IsCIdentifier(std::string_view strName)
+{
+    auto isWordChar = [](unsigned char c) { return std::isalnum(c) || c == '_'; };
+    return !strName.empty() && !std::isdigit(static_cast<unsigned char>(strName[0])) &&
+           std::all_of(strName.begin(), strName.end(), [&](char c) {
+               return c > 0 && isWordChar(static_cast<unsigned char>(c));
+           });
+}
+
+CSourceResult WriteCSource(const CSourceOptions& options, const std::vector<CSourceGlyph>& glyphs)
+{
+    CSourceResult result;
+    result.strError = CheckInput(options, glyphs);
+    if (!result.Ok())
+        return result;
+    const Dialect& d = DialectOf(options.toolchain);
+    std::string& out = result.strSource;
+    for (const std::string& line : options.vecHeader)
+        out += Comment(line) + "\n";
+    out += "\n";
+    if (*d.pszIncludes)
+        out += d.pszIncludes + std::string("\n");
+    out += Macros(options, glyphs.size());
+    out += CodeTable(options, d, glyphs);
+    out += GlyphTable(options, d, glyphs);
+    out += Lookup(options, d);
+    return result;
+}

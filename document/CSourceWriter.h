@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Glyph data as one self-contained C source for firmware: size macros, the
+// GBK codes, the glyph bytes and a binary-search lookup.
+
+enum class Toolchain {
+    Generic,  // const data, <stdint.h>
+    Avr,      // PROGMEM, lookup reads the codes with pgm_read_word
+    Sdcc,     // __code
+    C51,      // code, unsigned char / unsigned int
+};
+
+// "generic", "avr", "sdcc" or "c51"; false for any other name.
+bool ToolchainFromName(std::string_view strName, Toolchain& toolchain);
+
+bool IsCIdentifier(std::string_view strName);
+
+struct CSourceGlyph {
+    std::uint16_t nCode;               // lead << 8 | trail
+    std::string strChar;               // the character in UTF-8
+    std::vector<std::uint8_t> bytes;  // nBytesPerGlyph of them
+};
+
+struct CSourceOptions {
+    std::string strName;                // prefix of every name, a C identifier
+    int nWidth = 0;
+    int nHeight = 0;
+    std::size_t nBytesPerGlyph = 0;
+    std::vector<std::string> vecHeader;  // comment lines, in the caller's encoding
+    Toolchain toolchain = Toolchain::Generic;
+    bool bGbkComments = false;           // name each glyph by its GBK bytes, not its UTF-8
+};
+
+struct CSourceResult {
+    std::string strSource;
+    std::string strError;  // why nothing was written
+
+    bool Ok() const { return strError.empty(); }
+};
+
+// Glyphs in strictly ascending code order, at least one.
+CSourceResult WriteCSource(const CSourceOptions& options, const std::vector<CSourceGlyph>& glyphs);

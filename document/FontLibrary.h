@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+// A positional font library: every glyph at a fixed offset computed from its
+// GBK code (lead << 8 | trail), as firmware reads it from flash.
+
+enum class LibraryLayout {
+    Gb2312,  // rows A1-F7 x cells A1-FE, 8178 slots
+    Gbk,     // leads 81-FE x trails 40-FE without 7F, 23940 slots
+};
+
+// "gb2312" or "gbk"; false for any other name.
+bool LibraryLayoutFromName(std::string_view strName, LibraryLayout& layout);
+
+std::size_t LibrarySlotCount(LibraryLayout layout);
+
+// The slot of a code (offset = slot x bytes per glyph), none outside the layout.
+std::optional<std::size_t> LibrarySlot(LibraryLayout layout, std::uint16_t nCode);
+
+struct LibraryGlyph {
+    std::uint16_t nCode;
+    std::vector<std::uint8_t> bytes;
+};
+
+struct LibraryImage {
+    std::vector<std::uint8_t> bytes;         // every slot, blank where no glyph was given
+    std::vector<std::uint16_t> vecLeftOut;  // codes outside the layout, in the order given
+};
+
+// The whole library. Each slot is nBytesPerGlyph long: a glyph's bytes cut or
+// padded with the blank glyph's, which is zeros when blank is empty. A later
+// glyph with the same code wins.
+LibraryImage BuildFontLibrary(LibraryLayout layout, std::size_t nBytesPerGlyph,
+                              const std::vector<LibraryGlyph>& glyphs, const std::vector<std::uint8_t>& blank = {});

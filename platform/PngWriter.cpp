@@ -1,0 +1,85 @@
+#include "platform/PngWriter.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Keeps a picture within what libpng and memory take.
+constexpr long long kMaxPixels = 1LL << 28;
+
+struct Picture {
+    int nWidth = 0;
+    int nHeight = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+std::string CheckGrid(std::size_t nGlyphs, const PngGrid& grid)
+{
+    if (nGlyphs == 0)
+        return "no glyphs to draw";
+    if (grid.nGlyphWidth <= 0 || grid.nGlyphHeight <= 0 || grid.nColumns <= 0 || grid.nScale <= 0 ||
+        grid.nGap < 0)
+        return "bad picture grid";
+    const long long nColumns = std::min<long long>(grid.nColumns, static_cast<long long>(nGlyphs));
+    const long long nRows = (static_cast<long long>(nGlyphs) + grid.nColumns - 1) / grid.nColumns;
+    const long long w = nColumns * (grid.nGlyphWidth * static_cast<long long>(grid.nScale) + grid.nGap) - grid.nGap;
+    const long long h = nRows * (grid.nGlyphHeight * static_cast<long long>(grid.nScale) + grid.nGap) - grid.nGap;
+    if (w * h > kMaxPixels)
+        return "picture too large";
+    return {};
+}
+
+void DrawGlyph(Picture& picture, const std::vector<std::uint8_t>& dots, const PngGrid& grid, int x0, int y0)
+{
+    for (int y = 0; y < grid.nGlyphHeight * grid.nScale; ++y) {
+        std::uint8_t* row = picture.pixels.data() + static_cast<std::size_t>(y0 + y) * picture.nWidth + x0;
+        for (int x = 0; x < grid.nGlyphWidth * grid.nScale; ++x) {
+            const std::size_t dot = static_cast<std::size_t>(y / grid.nScale) * grid.nGlyphWidth + x / grid.nScale;
+            row[x] = dot < dots.size() && dots[dot] ? kPngInk : kPngBlank;
+        }
+    }
+}
+
+Picture Compose(const std::vector<std::vector<std::uint8_t>>& glyphs, const PngGrid& grid)
+{
+    const int nColumns = std::min(grid.nColumns, static_cast<int>(glyphs.size()));
+    const int nRows = static_cast<int>((glyphs.size() + grid.nColumns - 1) / grid.nColumns);
+    const int cxStep = grid.nGlyphWidth * grid.nScale + grid.nGap;
+    const int cyStep = grid.nGlyphHeight * grid.nScale + grid.nGap;
+    Picture picture;
+    picture.nWidth = nColumns * cxStep - grid.nGap;
+    picture.nHeight = nRows * cyStep - grid.nGap;
+    picture.pixels.assign(static_cast<std::size_t>(picture.nWidth) * picture.nHeight, kPngGap);
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const int column = static_cast<int>(i % grid.nColumns);
+        const int row = static_cast<int>(i / grid.nColumns);
+        DrawGlyph(picture, glyphs[i], grid, column * cxStep, row * cyStep);
+    }
+    return picture;
+}
+
+}  // namespace
+
+bool WritePngGrid(const std::string& strPath, const std::vector<std::vector<std::uint8_t>>& glyphs,
+                  const PngGrid& grid, std::string& strError)
+{
+    strError = CheckGrid(glyphs.size(), grid);
+    if (!strError.empty())
+        return false;
+    const Picture picture = Compose(glyphs, grid);
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(picture.nWidth);
+    image.height = static_cast<png_uint_32>(picture.nHeight);
+    image.format = PNG_FORMAT_GRAY;
+    if (!png_image_write_to_file(&image, strPath.c_str(), 0, picture.pixels.data(), 0, nullptr)) {
+        strError = std::string("cannot write ") + strPath + ": " + image.message;
+        png_image_free(&image);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Glyph matrices drawn as one grayscale PNG: a grid of glyphs in reading
+// order, each dot a square of nScale pixels, black for ink and white for
+// blank, with grey gaps of nGap pixels between glyphs.
+
+struct PngGrid {
+    int nGlyphWidth = 0;
+    int nGlyphHeight = 0;
+    int nColumns = 16;  // glyphs a row
+    int nScale = 4;
+    int nGap = 2;
+};
+
+inline constexpr std::uint8_t kPngInk = 0x00;
+inline constexpr std::uint8_t kPngBlank = 0xFF;
+inline constexpr std::uint8_t kPngGap = 0xC0;
+
+// Each glyph is W x H bytes, one a dot, row by row, non-zero for ink. False,
+// with the reason in strError, when there is nothing to draw, the picture
+// would be too large or the file cannot be written.
+bool WritePngGrid(const std::string& strPath, const std::vector<std::vector<std::uint8_t>>& glyphs,
+                  const PngGrid& grid, std::string& strError);

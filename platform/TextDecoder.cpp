@@ -1,0 +1,205 @@
+#include "platform/TextDecoder.h"
+
+#include "platform/Cp936Converter.h"
+#include "platform/NamedValue.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
+
+#include <cstdint>
+#include <optional>
+#include <set>
+
+namespace {
+
+enum class Form { Gbk, Utf8, Utf16Le, Utf16Be };
+
+struct Detected {
+    Form form;
+    std::size_t nBomLength;
+};
+
+bool StartsWith(std::string_view bytes, std::string_view prefix)
+{
+    return bytes.substr(0, prefix.size()) == prefix;
+}
+
+std::optional<Detected> BomForm(std::string_view bytes)
+{
+    if (StartsWith(bytes, "\xEF\xBB\xBF"))
+        return Detected{Form::Utf8, 3};
+    if (StartsWith(bytes, "\xFF\xFE"))
+        return Detected{Form::Utf16Le, 2};
+    if (StartsWith(bytes, "\xFE\xFF"))
+        return Detected{Form::Utf16Be, 2};
+    return std::nullopt;
+}
+
+// Code points of strictly valid UTF-8 (ICU's U8_NEXT refuses overlong forms,
+// surrogates and values above U+10FFFF); the offset of the first bad byte
+// otherwise.
+std::u32string DecodeUtf8(std::string_view bytes, std::size_t& nBad)
+{
+    std::u32string out;
+    const auto n = static_cast<int32_t>(bytes.size());
+    for (int32_t i = 0; i < n;) {
+        const int32_t start = i;
+        UChar32 c = 0;
+        U8_NEXT(bytes.data(), i, n, c);
+        if (c < 0) {
+            nBad = static_cast<std::size_t>(start);
+            return {};
+        }
+        out.push_back(static_cast<char32_t>(c));
+    }
+    nBad = std::string_view::npos;
+    return out;
+}
+
+// Code points of UTF-16 without unpaired surrogates or a lone last byte.
+std::u32string DecodeUtf16(std::string_view bytes, bool bBigEndian, std::size_t& nBad)
+{
+    nBad = bytes.size() % 2 ? bytes.size() - 1 : std::string_view::npos;
+    if (nBad != std::string_view::npos)
+        return {};
+    std::u16string units;
+    for (std::size_t i = 0; i < bytes.size(); i += 2) {
+        const auto b0 = static_cast<unsigned char>(bytes[i]);
+        const auto b1 = static_cast<unsigned char>(bytes[i + 1]);
+        units.push_back(static_cast<char16_t>(bBigEndian ? b0 << 8 | b1 : b1 << 8 | b0));
+    }
+    std::u32string out;
+    const auto n = static_cast<int32_t>(units.size());
+    for (int32_t i = 0; i < n;) {
+        const int32_t start = i;
+        UChar32 c = 0;
+        U16_NEXT(units.data(), i, n, c);
+        if (U_IS_SURROGATE(c)) {
+            nBad = static_cast<std::size_t>(start) * 2;
+            return {};
+        }
+        out.push_back(static_cast<char32_t>(c));
+    }
+    return out;
+}
+
+Detected Guess(std::string_view bytes)
+{
+    if (const auto bom = BomForm(bytes))
+        return *bom;
+    std::size_t nBad = 0;
+    const std::u32string text = DecodeUtf8(bytes, nBad);
+    for (char32_t c : text)
+        if (c >= 0x80)
+            return {Form::Utf8, 0};
+    return {Form::Gbk, 0};
+}
+
+Detected Chosen(std::string_view bytes, TextEncoding encoding)
+{
+    const auto bom = BomForm(bytes);
+    switch (encoding) {
+    case TextEncoding::Gbk:
+        return {Form::Gbk, 0};
+    case TextEncoding::Utf8:
+        return {Form::Utf8, bom && bom->form == Form::Utf8 ? bom->nBomLength : 0};
+    case TextEncoding::Utf16:
+        if (bom && bom->form != Form::Utf8)
+            return *bom;
+        return {Form::Utf16Le, 0};
+    case TextEncoding::Auto:
+        break;
+    }
+    return Guess(bytes);
+}
+
+// A converter of its own that stops at a character code page 936 lacks,
+// where the shared one substitutes '?'.
+UConverter* StrictConverter()
+{
+    static const Cp936Converter s_converter = [] {
+        Cp936Converter conv = OpenCp936Converter();
+        UErrorCode status = U_ZERO_ERROR;
+        if (conv)
+            ucnv_setFromUCallBack(conv.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+        return conv;
+    }();
+    return s_converter.get();
+}
+
+bool AppendCp936(char32_t c, std::string& out)
+{
+    UConverter* conv = StrictConverter();
+    if (!conv)
+        return false;
+    UChar units[2];
+    int32_t nUnits = 0;
+    UBool bError = false;
+    U16_APPEND(units, nUnits, 2, static_cast<UChar32>(c), bError);
+    char buf[8];
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_reset(conv);
+    const int32_t n = ucnv_fromUChars(conv, buf, sizeof buf, units, nUnits, &status);
+    if (bError || U_FAILURE(status))
+        return false;
+    out.append(buf, static_cast<std::size_t>(n));
+    return true;
+}
+
+std::string ToUtf8(char32_t c)
+{
+    char buf[U8_MAX_LENGTH];
+    int32_t n = 0;
+    U8_APPEND_UNSAFE(buf, n, static_cast<UChar32>(c));
+    return std::string(buf, static_cast<std::size_t>(n));
+}
+
+void Encode(const std::u32string& text, DecodedText& out)
+{
+    std::set<char32_t> leftOut;
+    for (char32_t c : text) {
+        if (!AppendCp936(c, out.strCp936) && leftOut.insert(c).second)
+            out.vecLeftOut.push_back(ToUtf8(c));
+    }
+}
+
+}  // namespace
+
+bool TextEncodingFromName(std::string_view strName, TextEncoding& encoding)
+{
+    static constexpr std::pair<std::string_view, TextEncoding> kNames[] = {
+        {"auto", TextEncoding::Auto},
+        {"gbk", TextEncoding::Gbk},
+        {"utf-8", TextEncoding::Utf8},
+        {"utf-16", TextEncoding::Utf16},
+    };
+    return ValueFromName(kNames, strName, encoding);
+}
+
+DecodedText DecodeText(std::string_view bytes, TextEncoding encoding)
+{
+    DecodedText out;
+    // ICU's macros index with 32-bit offsets.
+    if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
+        out.strError = "text too large";
+        return out;
+    }
+    const Detected detected = Chosen(bytes, encoding);
+    if (detected.form == Form::Gbk) {
+        out.strCp936 = bytes;
+        return out;
+    }
+    const std::string_view body = bytes.substr(detected.nBomLength);
+    std::size_t nBad = 0;
+    const bool bUtf8 = detected.form == Form::Utf8;
+    const std::u32string text =
+        bUtf8 ? DecodeUtf8(body, nBad) : DecodeUtf16(body, detected.form == Form::Utf16Be, nBad);
+    if (nBad != std::string_view::npos) {
+        out.strError = std::string(bUtf8 ? "invalid UTF-8" : "invalid UTF-16") + " at byte " +
+                       std::to_string(nBad + detected.nBomLength);
+        return out;
+    }
+    Encode(text, out);
+    return out;
+}

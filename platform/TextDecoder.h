@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A text source in any encoding turned into the code page 936 bytes that the
+// GBK file of the same text holds.
+
+enum class TextEncoding { Auto, Gbk, Utf8, Utf16 };
+
+// "auto", "gbk", "utf-8" or "utf-16"; false for any other name.
+bool TextEncodingFromName(std::string_view strName, TextEncoding& encoding);
+
+struct DecodedText {
+    std::string strCp936;                // the text as code page 936 bytes
+    std::vector<std::string> vecLeftOut;  // characters (UTF-8) with no GBK code, each once
+    std::string strError;                // why the bytes are not text of their encoding
+
+    bool Ok() const { return strError.empty(); }
+};
+
+// Auto reads UTF-8 after its BOM, UTF-16 after either BOM, UTF-8 when the
+// whole text is strictly valid UTF-8 with at least one non-ASCII character,
+// and GBK otherwise. GBK bytes pass through untouched; UTF-16 without a BOM
+// is little-endian. A named encoding whose bytes are invalid is an error.
+DecodedText DecodeText(std::string_view bytes, TextEncoding encoding = TextEncoding::Auto);

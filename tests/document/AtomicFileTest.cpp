@@ -1,0 +1,98 @@
+#include "tests/support/TestFiles.h"
+#include "document/AtomicFile.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::size_t Entries(const fs::path& folder)
+{
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+bool WriteText(const AtomicFile& file, const std::string& text)
+{
+    return ::write(file.Fd(), text.data(), text.size()) == static_cast<ssize_t>(text.size());
+}
+
+}  // namespace
+
+TEST(AtomicFile, ReplacesOnlyOnCommitAndKeepsTheMode)
+{
+    for (const AtomicFile::Naming naming : {AtomicFile::kUnnamedWherePossible, AtomicFile::kNamed}) {
+        SCOPED_TRACE(naming);
+        TestDir dir("zell-atomic");
+        const fs::path target = dir / "out.h";
+        std::ofstream(target) << "old";
+        ::chmod(target.c_str(), 0640);
+        // Only root may give a file away; the replacement then keeps the owner.
+        const bool bGivenAway = ::geteuid() == 0 && ::chown(target.c_str(), 65534, 65534) == 0;
+        {
+            AtomicFile dropped(naming);
+            std::string strError;
+            ASSERT_TRUE(dropped.Create(target.string(), strError)) << strError;
+            EXPECT_EQ(dropped.IsUnnamed(), naming == AtomicFile::kUnnamedWherePossible);
+            ASSERT_TRUE(WriteText(dropped, "never committed"));
+        }
+        EXPECT_EQ(Slurp(target), "old");
+        EXPECT_EQ(Entries(dir), 1u) << "an uncommitted file goes with the object";
+
+        AtomicFile file(naming);
+        std::string strError;
+        ASSERT_TRUE(file.Create(target.string(), strError)) << strError;
+        ASSERT_TRUE(WriteText(file, "new"));
+        EXPECT_EQ(Slurp(target), "old");
+        ASSERT_TRUE(file.Commit(strError)) << strError;
+        EXPECT_EQ(Slurp(target), "new");
+        struct stat st {};
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        if (bGivenAway) {
+            EXPECT_EQ(st.st_uid, 65534u);
+            EXPECT_EQ(st.st_gid, 65534u);
+        }
+        EXPECT_EQ(Entries(dir), 1u);
+
+        // A name of its own, with no target before it.
+        const std::string longName = (dir / std::string(255, 'n')).string();
+        AtomicFile fresh(naming);
+        ASSERT_TRUE(fresh.Create(longName, strError) && WriteText(fresh, "x") && fresh.Commit(strError)) << strError;
+        EXPECT_EQ(Slurp(longName), "x");
+    }
+}
+
+TEST(AtomicFile, NamedFileIsRemovedWhenAFatalSignalEndsTheProcess)
+{
+    TestDir dir("zell-atomic");
+    const fs::path target = dir / "out.h";
+    for (const int nSignal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+        SCOPED_TRACE(strsignal(nSignal));
+        std::ofstream(target) << "old";
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            AtomicFile file(AtomicFile::kNamed);
+            std::string strError;
+            if (file.Create(target.string(), strError) && WriteText(file, "half") && Entries(dir) == 2)
+                ::raise(nSignal);
+            ::_exit(3);
+        }
+        int nRaw = 0;
+        ASSERT_EQ(::waitpid(pid, &nRaw, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(nRaw) && WTERMSIG(nRaw) == nSignal) << "the signal keeps its course: " << nRaw;
+        EXPECT_EQ(Slurp(target), "old");
+        EXPECT_EQ(Entries(dir), 1u);
+    }
+}
