@@ -35,10 +35,13 @@ void Draw(const std::shared_ptr<FaceFile>& pFile, const FaceStyle& style, int nC
     font.Attach(std::make_shared<FreeTypeFace>(pFile, MatchedFace{}, style), LogicalFont{});
     CGlyphRenderer renderer;
     renderer.Measure(&font);
-    for (int nAlign = 0; nAlign < 4; nAlign += 3) {
-        renderer.SetCell(nCell, nCell, nAlign);
+    GlyphSettings settings;
+    settings.cell = {nCell, nCell};
+    for (const Align align : {Align::TopLeft, Align::BottomRight}) {
+        settings.align = align;
+        renderer.SetCell(settings);
         std::vector<std::uint8_t> dots(static_cast<std::size_t>(nCell) * nCell, 0xAB);
-        if (!renderer.Render(kText, dots.data()))
+        if (!renderer.Render(kText, dots))
             std::abort();
         for (const std::uint8_t dot : dots)
             if (dot > 1)
