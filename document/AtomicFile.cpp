@@ -35,7 +35,23 @@ AtomicFile::~AtomicFile()
     Discard();
 }
 
-bool AtomicFile::Create(const std::string& strTarget, std::string& strError)
+Outcome AtomicFile::Create(const std::string& strTarget)
+{
+    std::string strError;
+    if (!CreateFile(strTarget, strError))
+        return {Outcome::Unwritable, strTarget, strError};
+    return Outcome::Success(strTarget);
+}
+
+Outcome AtomicFile::Commit()
+{
+    std::string strError;
+    if (!CommitFile(strError))
+        return {Outcome::Unwritable, m_strTarget, strError};
+    return Outcome::Success(m_strTarget);
+}
+
+bool AtomicFile::CreateFile(const std::string& strTarget, std::string& strError)
 {
     Discard();
     strError.clear();
@@ -130,7 +146,7 @@ bool AtomicFile::LinkBesideAndRename(const std::string& strFolder, std::string& 
     return true;
 }
 
-bool AtomicFile::Commit(std::string& strError)
+bool AtomicFile::CommitFile(std::string& strError)
 {
     if (m_fd < 0) {
         errno = EBADF;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/Outcome.h"
+
 #include <string>
 
 // A new file that takes a target's place only once it is complete. It is
@@ -18,13 +20,16 @@ public:
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     // strTarget is the final name; a symlink there is replaced, not followed.
-    bool Create(const std::string& strTarget, std::string& strError);
+    // Unwritable, with the reason, when no file can be made beside it.
+    Outcome Create(const std::string& strTarget);
     int Fd() const { return m_fd; }
     bool IsUnnamed() const { return m_bUnnamed; }
     // Gives the file the target's name, replacing what was there.
-    bool Commit(std::string& strError);
+    Outcome Commit();
 
 private:
+    bool CreateFile(const std::string& strTarget, std::string& strError);
+    bool CommitFile(std::string& strError);
     bool CreateUnnamed(const std::string& strFolder, std::string& strError);
     bool CreateNamed(const std::string& strFolder, std::string& strError);
     void TakeModeOfTarget();

@@ -74,8 +74,7 @@ bool CopyInto(const fs::path& from, int fdTo)
 bool CopyThenRename(const fs::path& from, const fs::path& to, std::error_code& ec)
 {
     AtomicFile file;
-    std::string strError;
-    if (!file.Create(to.string(), strError) || !CopyInto(from, file.Fd()) || !file.Commit(strError)) {
+    if (!file.Create(to.string()).Ok() || !CopyInto(from, file.Fd()) || !file.Commit().Ok()) {
         ec.assign(errno ? errno : EIO, std::generic_category());
         return false;
     }

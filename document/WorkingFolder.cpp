@@ -53,27 +53,23 @@ WorkingFolder::~WorkingFolder()
     Remove();
 }
 
-std::string WorkingFolder::Path(std::string& strError)
+Outcome WorkingFolder::Path(std::string& strFolder)
 {
+    strFolder = m_strPath;
     if (!m_strPath.empty())
-        return m_strPath;
+        return Outcome::Success(m_strPath);
     const std::string strBase = BaseFolder();
-    if (strBase.empty()) {
-        strError = std::strerror(ENOENT);
-        return "";
-    }
+    if (strBase.empty())
+        return {Outcome::Unwritable, "zell", std::strerror(ENOENT)};
     const std::string strOwn = strBase + "/zell";
-    if (mkdir(strOwn.c_str(), 0700) != 0 && errno != EEXIST) {
-        strError = std::strerror(errno);
-        return "";
-    }
+    if (mkdir(strOwn.c_str(), 0700) != 0 && errno != EEXIST)
+        return {Outcome::Unwritable, strOwn, std::strerror(errno)};
     std::string strPattern = strOwn + "/XXXXXX";
-    if (!mkdtemp(strPattern.data())) {
-        strError = std::strerror(errno);
-        return "";
-    }
+    if (!mkdtemp(strPattern.data()))
+        return {Outcome::Unwritable, strOwn, std::strerror(errno)};
     m_strPath = strPattern;
-    return m_strPath;
+    strFolder = m_strPath;
+    return Outcome::Success(m_strPath);
 }
 
 void WorkingFolder::Remove()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/Outcome.h"
+
 #include <string>
 
 // A folder of the program's own for one window's working file:
@@ -13,9 +15,9 @@ public:
     WorkingFolder(const WorkingFolder&) = delete;
     WorkingFolder& operator=(const WorkingFolder&) = delete;
 
-    // The folder, made on the first call; empty, with the reason in
-    // strError, when it cannot be made.
-    std::string Path(std::string& strError);
+    // The folder, made on the first call, into strFolder; Unwritable, with
+    // the reason, when it cannot be made.
+    Outcome Path(std::string& strFolder);
     void Remove();
 
 private:

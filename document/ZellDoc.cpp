@@ -265,9 +265,8 @@ Outcome CZellDoc::GenerateGlyphFile()
     Outcome outcome = bStream ? WriteGlyphData(m_nStreamFd) : CreateWorkingFile(file);
     if (outcome.Ok() && !bStream) {
         outcome = WriteGlyphData(file.Fd());
-        std::string strError;
-        if (outcome.Ok() && !file.Commit(strError))
-            outcome = {Outcome::Unwritable, m_strWorkingFile, strError};
+        if (outcome.Ok())
+            outcome = file.Commit();
     }
     if (!outcome.Ok()) {
         if (!bStream && m_bWorkingFileComplete)
@@ -288,16 +287,14 @@ Outcome CZellDoc::GenerateGlyphFile()
 
 Outcome CZellDoc::CreateWorkingFile(AtomicFile& file)
 {
-    std::string strError;
     if (m_strWorkingFile.empty()) {
-        const std::string strFolder = m_workingFolder.Path(strError);
-        if (strFolder.empty())
-            return {Outcome::Unwritable, m_strWorkingFile, strError};
+        std::string strFolder;
+        const Outcome made = m_workingFolder.Path(strFolder);
+        if (!made.Ok())
+            return made;
         m_strWorkingFile = strFolder + "/temp.txt";
     }
-    if (!file.Create(m_strWorkingFile, strError))
-        return {Outcome::Unwritable, m_strWorkingFile, strError};
-    return Outcome::Success(m_strWorkingFile);
+    return file.Create(m_strWorkingFile);
 }
 
 Outcome CZellDoc::WriteGlyphData(int nFd)

@@ -41,8 +41,8 @@ TEST(AtomicFile, ReplacesOnlyOnCommitAndKeepsTheMode)
         const bool bGivenAway = ::geteuid() == 0 && ::chown(target.c_str(), 65534, 65534) == 0;
         {
             AtomicFile dropped(naming);
-            std::string strError;
-            ASSERT_TRUE(dropped.Create(target.string(), strError)) << strError;
+            const Outcome created = dropped.Create(target.string());
+            ASSERT_TRUE(created.Ok()) << created.strReason;
             EXPECT_EQ(dropped.IsUnnamed(), naming == AtomicFile::kUnnamedWherePossible);
             ASSERT_TRUE(WriteText(dropped, "never committed"));
         }
@@ -50,11 +50,13 @@ TEST(AtomicFile, ReplacesOnlyOnCommitAndKeepsTheMode)
         EXPECT_EQ(Entries(dir), 1u) << "an uncommitted file goes with the object";
 
         AtomicFile file(naming);
-        std::string strError;
-        ASSERT_TRUE(file.Create(target.string(), strError)) << strError;
+        const Outcome created = file.Create(target.string());
+        ASSERT_TRUE(created.Ok()) << created.strReason;
         ASSERT_TRUE(WriteText(file, "new"));
         EXPECT_EQ(Slurp(target), "old");
-        ASSERT_TRUE(file.Commit(strError)) << strError;
+        const Outcome committed = file.Commit();
+        ASSERT_TRUE(committed.Ok()) << committed.strReason;
+        EXPECT_EQ(committed.strPath, target.string());
         EXPECT_EQ(Slurp(target), "new");
         struct stat st {};
         ASSERT_EQ(::stat(target.c_str(), &st), 0);
@@ -68,7 +70,7 @@ TEST(AtomicFile, ReplacesOnlyOnCommitAndKeepsTheMode)
         // A name of its own, with no target before it.
         const std::string longName = (dir / std::string(255, 'n')).string();
         AtomicFile fresh(naming);
-        ASSERT_TRUE(fresh.Create(longName, strError) && WriteText(fresh, "x") && fresh.Commit(strError)) << strError;
+        ASSERT_TRUE(fresh.Create(longName).Ok() && WriteText(fresh, "x") && fresh.Commit().Ok());
         EXPECT_EQ(Slurp(longName), "x");
     }
 }
@@ -84,8 +86,7 @@ TEST(AtomicFile, NamedFileIsRemovedWhenAFatalSignalEndsTheProcess)
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             AtomicFile file(AtomicFile::kNamed);
-            std::string strError;
-            if (file.Create(target.string(), strError) && WriteText(file, "half") && Entries(dir) == 2)
+            if (file.Create(target.string()).Ok() && WriteText(file, "half") && Entries(dir) == 2)
                 ::raise(nSignal);
             ::_exit(3);
         }
