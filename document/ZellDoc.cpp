@@ -150,6 +150,7 @@ void CZellDoc::UpdateAllViews(IDocView* pSender)
 Outcome CZellDoc::GenerateGlyphFile()
 {
     m_strOutput.clear();
+    ++m_nOutputSerial;
     GlyphFileWriter writer;
     const bool bOpened = writer.Open(m_strWorkingFile);
     std::string strError;

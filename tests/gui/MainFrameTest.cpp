@@ -292,6 +292,7 @@ TEST_F(MainFrameTest, ViewsAreUpdatedOutputFirstThenTreeThenForm)
     m_pFrame->OpenPath(Example("sample.txt"));
     // The form runs the requested generation in its update, so whatever is
     // updated before it still sees no output; the run's own update follows.
+    // The output view reloads only for the run's new output.
     QStringList order;
     auto log = [&](const char* pszView) {
         order.append(QString::fromLatin1(pszView) + (m_doc.m_strOutput.empty() ? " before" : " after"));
@@ -302,7 +303,7 @@ TEST_F(MainFrameTest, ViewsAreUpdatedOutputFirstThenTreeThenForm)
     QObject::connect(Find<QTreeWidget>("charTree")->model(), &QAbstractItemModel::modelReset, &listening,
                      [&] { log("tree"); });
     m_pFrame->OnGlyphOutput();
-    EXPECT_EQ(order, (QStringList{"output before", "tree before", "output after", "tree after"}));
+    EXPECT_EQ(order, (QStringList{"tree before", "output after", "tree after"}));
 }
 
 TEST_F(MainFrameTest, SplittersGiveTheTopRow300AndTheTree120AndTheRestToTheLastPane)
