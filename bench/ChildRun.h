@@ -3,6 +3,7 @@
 // Child processes for the benchmarks: a function or zell-cli run on its
 // own, with the wall time, CPU time and peak memory the child used.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -38,6 +39,20 @@ Measured InChild(Fn fn)
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         std::fprintf(stderr, "child failed (status %d)\n", status);
     return {std::chrono::duration<double>(end - start).count(), CpuSeconds(usage), usage.ru_maxrss};
+}
+
+// Best times and largest peak of nRuns measurements.
+template <typename Fn>
+Measured BestOf(int nRuns, Fn measure)
+{
+    Measured best = measure();
+    for (int i = 1; i < nRuns; ++i) {
+        const Measured m = measure();
+        best.seconds = std::min(best.seconds, m.seconds);
+        best.cpuSeconds = std::min(best.cpuSeconds, m.cpuSeconds);
+        best.peakKiB = std::max(best.peakKiB, m.peakKiB);
+    }
+    return best;
 }
 
 // In the child: becomes `zell-cli INPUT --size N -o OUTPUT`.

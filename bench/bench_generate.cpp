@@ -57,17 +57,11 @@ int BareLoop(const std::string& input, int nSize, const std::string& output)
     return 0;
 }
 
-// Best time and largest peak of kRuns runs.
+// Best time and largest peak of kRuns runs, each in a child.
 template <typename Fn>
 Measured Best(Fn fn)
 {
-    Measured best = InChild(fn);
-    for (int i = 1; i < kRuns; ++i) {
-        const Measured m = InChild(fn);
-        best.seconds = std::min(best.seconds, m.seconds);
-        best.peakKiB = std::max(best.peakKiB, m.peakKiB);
-    }
-    return best;
+    return BestOf(kRuns, [&] { return InChild(fn); });
 }
 
 long CountChars(const std::string& input)

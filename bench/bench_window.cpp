@@ -42,28 +42,6 @@ Measured TimeOutput(CMainFrame& frame)
     return {std::chrono::duration<double>(end - start).count(), ProcessCpuSeconds() - cpuStart, 0};
 }
 
-Measured BestWindow(CMainFrame& frame)
-{
-    Measured best = TimeOutput(frame);
-    for (int i = 1; i < kRuns; ++i) {
-        const Measured m = TimeOutput(frame);
-        best.seconds = std::min(best.seconds, m.seconds);
-        best.cpuSeconds = std::min(best.cpuSeconds, m.cpuSeconds);
-    }
-    return best;
-}
-
-Measured BestCli(const std::string& input, int nSize, const std::string& output)
-{
-    Measured best = InChild([&] { return RunCli(input, nSize, output); });
-    for (int i = 1; i < kRuns; ++i) {
-        const Measured m = InChild([&] { return RunCli(input, nSize, output); });
-        best.seconds = std::min(best.seconds, m.seconds);
-        best.cpuSeconds = std::min(best.cpuSeconds, m.cpuSeconds);
-    }
-    return best;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -92,8 +70,8 @@ int main(int argc, char** argv)
     for (int nSize : {16, 32}) {
         // A size typed into the box counts at the next Output.
         pSize->setCurrentText(QString::number(nSize));
-        const Measured window = BestWindow(frame);
-        const Measured cli = BestCli(input, nSize, cliOut);
+        const Measured window = BestOf(kRuns, [&] { return TimeOutput(frame); });
+        const Measured cli = BestOf(kRuns, [&] { return InChild([&] { return RunCli(input, nSize, cliOut); }); });
         const double target = 3 * cli.cpuSeconds + 0.3;
         const std::string cell = std::to_string(doc.m_nCellWidth) + "x" + std::to_string(doc.m_nCellHeight);
         std::printf("%4d %7s | %9.3f %9.3f | %9.3f %9.3f | %9.3f %s\n", nSize, cell.c_str(), window.seconds, window.cpuSeconds,
