@@ -7,6 +7,8 @@
 #include "settings/GlyphPreview.h"
 #include "shell/DialogUnits.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -80,6 +82,8 @@ CZellView::CZellView(CZellDoc& doc, QWidget* pParent) : QWidget(pParent), m_doc(
     CreateFontOptions();
     CreateAlignControls();
     ConnectControls();
+    // The frame scrolls the form once its pane cuts into a control.
+    setMinimumSize(childrenRect().bottomRight().x() + 1, childrenRect().bottomRight().y() + 1);
 }
 
 CZellView::~CZellView()
@@ -352,15 +356,21 @@ void CZellView::OnSelchangeFontSize(int nIndex)
 
 void CZellView::OnKillfocusFontSize()
 {
+    // Opening the list moves the focus into it for as long as it is open;
+    // that is not leaving the field.
+    if (QApplication::activePopupWidget() && QApplication::activePopupWidget() == m_cbSize->view()->window())
+        return;
     TakeFontSize(m_cbSize->currentText());
 }
 
 void CZellView::TakeFontSize(const QString& strSize)
 {
-    // The cell follows the font size: a square of the size in pixels.
-    m_strSize = strSize;
-    m_nCellWidth = ClampCell(LeadingInt(m_strSize));
-    m_nCellHeight = m_nCellWidth;
+    // The box shows the size in use, and the cell follows it: a square of
+    // the size in pixels.
+    const int nSize = ClampCell(LeadingInt(strSize));
+    m_strSize = QString::number(nSize);
+    m_nCellWidth = nSize;
+    m_nCellHeight = nSize;
     UpdateData(false);
     ApplySettings();
 }

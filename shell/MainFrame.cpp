@@ -17,6 +17,7 @@
 #include <QFileDialog>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSplitter>
 
@@ -79,10 +80,18 @@ void CMainFrame::CreateClient()
     m_doc.AddView(m_pTree);
     m_doc.AddView(m_pForm);
 
+    // The form keeps its layout and scrolls when its pane is smaller.
+    auto* pFormPane = new QScrollArea;
+    pFormPane->setObjectName(QStringLiteral("settingsPane"));
+    pFormPane->setFrameShape(QFrame::NoFrame);
+    pFormPane->setFocusPolicy(Qt::NoFocus);
+    pFormPane->setWidgetResizable(true);
+    pFormPane->setWidget(m_pForm);
+
     m_pTopSplitter->addWidget(m_pTree);
-    m_pTopSplitter->addWidget(m_pForm);
+    m_pTopSplitter->addWidget(pFormPane);
     m_pTree->setMinimumWidth(80);
-    m_pForm->setMinimumWidth(100);
+    pFormPane->setMinimumWidth(100);
     m_pTopSplitter->setStretchFactor(1, 1);
     m_pTopSplitter->setSizes({kTreeWidth, kFormWidth});
 

@@ -17,6 +17,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QSplitter>
@@ -315,8 +317,10 @@ TEST_F(MainFrameTest, SplittersGiveTheTopRow300AndTheTree120AndTheRestToTheLastP
     EXPECT_EQ(pMain->widget(0), pTop);
     EXPECT_EQ(pMain->widget(1)->objectName(), QStringLiteral("outputView"));
     EXPECT_EQ(pTop->widget(0)->objectName(), QStringLiteral("charTree"));
-    EXPECT_EQ(pTop->widget(1), static_cast<QWidget*>(m_pFrame->Form()));
-    EXPECT_EQ(pTop->widget(1)->objectName(), QStringLiteral("settingsForm"));
+    auto* pFormPane = qobject_cast<QScrollArea*>(pTop->widget(1));
+    ASSERT_NE(pFormPane, nullptr);
+    EXPECT_EQ(pFormPane->widget(), static_cast<QWidget*>(m_pFrame->Form()));
+    EXPECT_EQ(pFormPane->widget()->objectName(), QStringLiteral("settingsForm"));
 
     for (const QSize& size : {m_pFrame->size(), m_pFrame->size() + QSize(300, 200)}) {
         m_pFrame->resize(size);
@@ -342,6 +346,28 @@ TEST_F(MainFrameTest, SplittersGiveTheTopRow300AndTheTree120AndTheRestToTheLastP
         const int nFirst = c.pSplitter->sizes().value(0);
         EXPECT_TRUE(nFirst == 0 || nFirst == c.nMinimum) << c.pSplitter->objectName().toStdString() << " " << nFirst;
     }
+}
+
+TEST_F(MainFrameTest, SettingsFormScrollsWhenItsPaneIsSmaller)
+{
+    auto* pFormPane = Find<QScrollArea>("settingsPane");
+    auto* pLastOrder = Find<QWidget>("scanOrder3");
+    QApplication::processEvents();
+    EXPECT_FALSE(pFormPane->verticalScrollBar()->isVisible()) << "the whole form fits at start";
+
+    // The top row at its minimum, as far as a drag of the splitter goes.
+    auto* pMain = Find<QSplitter>("mainSplitter");
+    pMain->setSizes({200, pMain->height()});
+    QApplication::processEvents();
+    ASSERT_LT(pFormPane->viewport()->height(), m_pFrame->Form()->height());
+    ASSERT_TRUE(pFormPane->verticalScrollBar()->isVisible());
+    const auto shown = [&] {
+        const QRect rc(pLastOrder->mapTo(pFormPane->viewport(), QPoint(0, 0)), pLastOrder->size());
+        return pFormPane->viewport()->rect().contains(rc);
+    };
+    EXPECT_FALSE(shown());
+    pFormPane->verticalScrollBar()->setValue(pFormPane->verticalScrollBar()->maximum());
+    EXPECT_TRUE(shown());
 }
 
 TEST_F(MainFrameTest, TreeHasTheFocusAtStartAndF6WalksThePanes)
