@@ -2,6 +2,7 @@
 #include "document/ZellDoc.h"
 #include "settings/ZellView.h"
 #include "shell/AboutDialog.h"
+#include "shell/ImageToolBar.h"
 #include "shell/LockIndicators.h"
 #include "shell/MainFrame.h"
 #include "shell/StatusBar.h"
@@ -11,7 +12,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -80,7 +83,9 @@ ModalHandler ChooseFile(const QString& strPath)
     return [strPath](QWidget* pModal) {
         auto* pDialog = qobject_cast<QFileDialog*>(pModal);
         pDialog->selectFile(strPath);
-        static_cast<QDialog*>(pDialog)->accept();
+        // Queued, so that a prompt the dialog opens as it accepts is seen
+        // as the next modal window.
+        QMetaObject::invokeMethod(static_cast<QDialog*>(pDialog), &QDialog::accept, Qt::QueuedConnection);
     };
 }
 
@@ -406,39 +411,58 @@ TEST_F(MainFrameTest, StatusBarItemTogglesTheBarWithACheckMark)
     }
 }
 
-TEST_F(MainFrameTest, FailedSaveAsShowsThePathAndTheReason)
+ModalHandler Answer(QMessageBox::StandardButton button, QString* pText = nullptr)
+{
+    return [button, pText](QWidget* pModal) {
+        auto* pBox = qobject_cast<QMessageBox*>(pModal);
+        ASSERT_NE(pBox, nullptr);
+        if (pText)
+            *pText = pBox->text();
+        pBox->button(button)->click();
+    };
+}
+
+TEST_F(MainFrameTest, SaveAsConfirmsANewNameOrAnExistingOneAndShowsAFailure)
 {
     struct Case {
         const char* pszBehaviour;
         bool bOutputFirst;
         const char* pszTarget;
+        bool bExists;
+        const char* pszPrompt;  // the confirmation the name gets
         const char* pszReason;  // null: saved without a message
     };
     const Case cases[] = {
-        {"NoOutputYet", false, "a.h", "还没有可以保存的字模数据，请先输出"},
-        {"MissingFolder", true, "missing/a.h", ""},
-        {"Saved", true, "a.h", nullptr},
+        {"NoOutputYet", false, "a.h", false, "createPrompt", "还没有可以保存的字模数据，请先输出"},
+        {"MissingFolder", true, "missing/a.h", false, "createPrompt", ""},
+        {"NewName", true, "a.h", false, "createPrompt", nullptr},
+        {"ExistingName", true, "b.h", true, "QMessageBox", nullptr},
     };
+    // Saved files are not empty, an existing one is empty until replaced.
+    m_pFrame->OpenPath(Example("sample.txt"));
     for (const Case& c : cases) {
         if (c.bOutputFirst)
             m_pFrame->OnGlyphOutput();
         const QString strTarget = Path(c.pszTarget);
+        if (c.bExists)
+            QFile(strTarget).open(QIODevice::WriteOnly);
         QStringList filters;
+        QString strPrompt;
         QString strMessage;
         std::vector<ModalHandler> handlers{[&](QWidget* pModal) {
-            const auto* pCombo = pModal->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-            for (int i = 0; pCombo && i < pCombo->count(); ++i)
-                filters.append(pCombo->itemText(i));
-            ChooseFile(strTarget)(pModal);
-        }};
-        if (c.pszReason) {
-            handlers.push_back([&](QWidget* pModal) {
-                strMessage = qobject_cast<QMessageBox*>(pModal)->text();
-                Reject(pModal);
-            });
-        }
+                                               const auto* pCombo =
+                                                   pModal->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+                                               for (int i = 0; pCombo && i < pCombo->count(); ++i)
+                                                   filters.append(pCombo->itemText(i));
+                                               ChooseFile(strTarget)(pModal);
+                                           },
+                                           Answer(QMessageBox::Yes, &strPrompt)};
+        if (c.pszReason)
+            handlers.push_back(Answer(QMessageBox::Ok, &strMessage));
         const QStringList seen = RunWithModals([&] { m_pFrame->OnFileSaveAs(); }, handlers);
-        EXPECT_EQ(seen.size(), handlers.size()) << c.pszBehaviour;
+        ASSERT_EQ(seen.size(), handlers.size()) << c.pszBehaviour;
+        EXPECT_EQ(seen[1], QString::fromLatin1(c.pszPrompt)) << c.pszBehaviour;
+        EXPECT_TRUE(strPrompt.contains(QFileInfo(strTarget).fileName())) << c.pszBehaviour;
         EXPECT_EQ(filters, (QStringList{"文本文件 (*.txt)", "C源文件 (*.c)", "C头文件 (*.h)", "All Files (*.*)"}))
             << c.pszBehaviour;
         if (c.pszReason) {
@@ -446,25 +470,66 @@ TEST_F(MainFrameTest, FailedSaveAsShowsThePathAndTheReason)
             EXPECT_TRUE(strMessage.contains(QString::fromUtf8(c.pszReason))) << c.pszBehaviour;
             EXPECT_GT(strMessage.size(), strTarget.size() + 8) << c.pszBehaviour << ": a reason follows the path";
         } else {
-            EXPECT_TRUE(fs::exists(strTarget.toStdString())) << c.pszBehaviour;
+            EXPECT_GT(fs::file_size(strTarget.toStdString()), 0u) << c.pszBehaviour;
         }
     }
 }
 
-TEST_F(MainFrameTest, FailedGenerationShowsThePathAndTheReason)
+TEST_F(MainFrameTest, RefusedNewNameLeavesTheSaveAsDialogOpen)
 {
-    m_doc.m_strWorkingFile = (m_dir / "missing" / "temp.txt").string();
-    QString strMessage;
-    const QStringList seen = RunWithModals([&] { m_pFrame->OnGlyphOutput(); },
+    m_pFrame->OnGlyphOutput();
+    const QString strTarget = Path("new.h");
+    QString strPrompt;
+    QWidget* pDialog = nullptr;
+    bool bStillOpen = false;
+    const QStringList seen = RunWithModals([&] { m_pFrame->OnFileSaveAs(); },
                                            {[&](QWidget* pModal) {
-                                               strMessage = qobject_cast<QMessageBox*>(pModal)->text();
-                                               Reject(pModal);
-                                           }});
-    ASSERT_EQ(seen.size(), 1);
-    const QString strPath = QString::fromStdString(m_doc.m_strWorkingFile);
-    EXPECT_TRUE(strMessage.contains(strPath)) << strMessage.toStdString();
-    EXPECT_GT(strMessage.size(), strPath.size() + 8) << strMessage.toStdString();
+                                                pDialog = pModal;
+                                                ChooseFile(strTarget)(pModal);
+                                            },
+                                            [&](QWidget* pModal) {
+                                                Answer(QMessageBox::No, &strPrompt)(pModal);
+                                                QTimer::singleShot(20, pDialog, [&] {
+                                                    bStillOpen = pDialog->isVisible();
+                                                    Reject(pDialog);
+                                                });
+                                            }});
+    EXPECT_EQ(seen, (QStringList{"saveAsDialog", "createPrompt"}));
+    EXPECT_TRUE(bStillOpen);
+    EXPECT_EQ(strPrompt, QStringLiteral("%1\n该文件不存在。\n要创建该文件吗？").arg(strTarget));
+    EXPECT_FALSE(fs::exists(strTarget.toStdString()));
+    EXPECT_TRUE(fs::exists(m_doc.m_strWorkingFile));
+}
+
+TEST_F(MainFrameTest, FailedGenerationShowsTheFullPathAndTheReason)
+{
+    // A relative working file is named in full, from the current folder.
+    const std::string relative = "missing-zell-folder/temp.txt";
+    for (const std::string& strFile : {(m_dir / "missing" / "temp.txt").string(), relative}) {
+        m_doc.m_strWorkingFile = strFile;
+        QString strMessage;
+        const QStringList seen = RunWithModals([&] { m_pFrame->OnGlyphOutput(); },
+                                               {[&](QWidget* pModal) {
+                                                   strMessage = qobject_cast<QMessageBox*>(pModal)->text();
+                                                   Reject(pModal);
+                                               }});
+        ASSERT_EQ(seen.size(), 1) << strFile;
+        const QString strPath = QString::fromStdString(fs::absolute(strFile).string());
+        EXPECT_TRUE(strMessage.contains(strPath)) << strMessage.toStdString();
+        EXPECT_GT(strMessage.size(), strPath.size() + 8) << strMessage.toStdString();
+    }
     EXPECT_EQ(m_pFrame->windowTitle(), kTitle);
+}
+
+TEST_F(MainFrameTest, ToolbarHasNoContextMenu)
+{
+    EXPECT_EQ(m_pFrame->createPopupMenu(), nullptr);
+    QWidget* pToolBar = m_pFrame->ToolBar();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), pToolBar->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(pToolBar, &event);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(pToolBar->isVisible());
 }
 
 TEST_F(MainFrameTest, AboutBoxFollowsItsTemplate)
@@ -574,4 +639,24 @@ TEST(ZellAppTest, FileNamedOnTheCommandLineIsOpenedLikeFileOpen)
             EXPECT_EQ(pRoot->childCount(), app.Document().m_nCharCount);
         }
     }
+}
+
+TEST(ZellAppTest, TextsQtDrawsItselfAreSimplifiedChineseWhileTheAppLives)
+{
+    const auto yesAndLookIn = [] {
+        QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        const auto* pLookIn = dialog.findChild<QLabel*>(QStringLiteral("lookInLabel"));
+        return QStringList{box.button(QMessageBox::Yes)->text(), pLookIn ? pLookIn->text() : QString()};
+    };
+    const QStringList english = yesAndLookIn();
+    EXPECT_EQ(english, (QStringList{"&Yes", "Look in:"}));
+    {
+        CZellApp app;
+        app.InitInstance({QStringLiteral("zell")});
+        const QStringList chinese = yesAndLookIn();
+        EXPECT_EQ(chinese, (QStringList{"是(&Y)", "查找范围："}));
+    }
+    EXPECT_EQ(yesAndLookIn(), english);
 }
