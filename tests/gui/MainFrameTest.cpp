@@ -243,6 +243,9 @@ TEST_F(MainFrameTest, PromptsGoToTheStatusBarAndTipsToTheButtons)
         EXPECT_EQ(m_pFrame->statusBar()->currentMessage().toStdString(), c.pszPrompt) << c.pszAction;
         pMenu->hide();
     }
+    // The pointer enters the window away from the buttons first.
+    QTest::mouseMove(m_pFrame.get(), m_pFrame->rect().center());
+    QTest::qWait(50);
 
     struct ButtonCase {
         const char* pszButton;
@@ -261,7 +264,11 @@ TEST_F(MainFrameTest, PromptsGoToTheStatusBarAndTipsToTheButtons)
     for (const ButtonCase& c : buttonCases) {
         auto* pButton = Find<QToolButton>(c.pszButton);
         EXPECT_EQ(pButton->toolTip(), QString::fromUtf8(c.pszTip)) << c.pszButton;
+        // On a real display the pointer moves through the server, so the
+        // hover arrives a little later.
+        m_pFrame->statusBar()->clearMessage();
         QTest::mouseMove(m_pFrame.get(), pButton->mapTo(m_pFrame.get(), pButton->rect().center()));
+        QTest::qWaitFor([&] { return !m_pFrame->statusBar()->currentMessage().isEmpty(); }, 2000);
         EXPECT_EQ(m_pFrame->statusBar()->currentMessage().toStdString(), c.pszPrompt) << c.pszButton;
     }
 }
@@ -591,8 +598,10 @@ TEST(LockIndicatorsTest, PanesAreLitOnlyForLocksKnownToBeOn)
             EXPECT_EQ(pPane->isEnabled(), c.lit[i]) << names[i];
         }
     }
-    // Without X11 the state is unknown, so every pane is dimmed.
-    EXPECT_FALSE(LockIndicators::QueryKeyboard().bKnown);
+    // Only X11 tells the state; elsewhere it is unknown and every pane is
+    // dimmed.
+    const bool bX11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    EXPECT_EQ(LockIndicators::QueryKeyboard().bKnown, bX11);
 }
 
 TEST_F(MainFrameTest, StatusBarHasTheMessagePaneThenTheThreeLocks)
