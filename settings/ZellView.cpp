@@ -12,12 +12,15 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGlyphRun>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QRawFont>
 #include <QSpinBox>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <vector>
@@ -56,6 +59,17 @@ Widget* Place(Widget* pWidget, const QRect& rect, const char* pszName)
     pWidget->setGeometry(rect);
     pWidget->setObjectName(QString::fromLatin1(pszName));
     return pWidget;
+}
+
+// The face a font draws hanzi in, after fontconfig's aliases and fallbacks.
+QString HanziFace(const QFont& font)
+{
+    QTextLayout layout(QStringLiteral("包"), font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    return runs.isEmpty() ? font.family() : runs.first().rawFont().familyName();
 }
 
 QString SizeText(int cx, int cy)
@@ -222,6 +236,13 @@ void CZellView::OnInitialUpdate()
         m_cbFont->setCurrentIndex(nFace);
     }
     m_strFaceName = QStringLiteral("宋体");
+
+    // The Song faces draw "@" as a blob at this size: it comes from a Latin
+    // face, the hanzi still from the face that draws them in the rest of
+    // the form.
+    QFont fontAt = font();
+    fontAt.setFamilies({QStringLiteral("DejaVu Sans"), HanziFace(font())});
+    m_checkIncludeAt->setFont(fontAt);
 
     m_spinWidth->setValue(kStartCell);
     m_spinHeight->setValue(kStartCell);

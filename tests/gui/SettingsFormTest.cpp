@@ -11,6 +11,9 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -346,6 +349,32 @@ TEST_F(SettingsFormTest, IncludeVerticalRefillKeepsTheFaceInUse)
         EXPECT_EQ(pCombo->currentText(), face);
         EXPECT_EQ(m_doc.m_font.GetLogFont().strFaceName, Utf8ToCp936(face.toStdString()));
     }
+}
+
+// The face of each glyph run of strText, in order.
+QStringList RunFaces(const QString& strText, const QFont& font)
+{
+    QTextLayout layout(strText, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList faces;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        faces.append(run.rawFont().familyName());
+    return faces;
+}
+
+TEST_F(SettingsFormTest, IncludeVerticalDrawsItsHanziLikeTheFormAndTheAtInAFaceThatHasIt)
+{
+    const QFont font = Find<QAbstractButton>("includeVertical")->font();
+    const QStringList hanzi = RunFaces(QStringLiteral("包括"), font);
+    EXPECT_EQ(hanzi, RunFaces(QStringLiteral("包括"), m_view.font()));
+    QTextLayout layout(QStringLiteral("@"), font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    ASSERT_EQ(layout.glyphRuns().size(), 1);
+    EXPECT_TRUE(layout.glyphRuns().first().rawFont().supportsCharacter(QLatin1Char('@')));
 }
 
 TEST_F(SettingsFormTest, FaceListIsThePlatformsGb2312Faces)
