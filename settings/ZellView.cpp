@@ -379,7 +379,7 @@ void CZellView::OnKillfocusFontSize()
 {
     // Opening the list moves the focus into it for as long as it is open;
     // that is not leaving the field.
-    if (QApplication::activePopupWidget() && QApplication::activePopupWidget() == m_cbSize->view()->window())
+    if (QApplication::activePopupWidget() == m_cbSize->view()->window())
         return;
     TakeFontSize(m_cbSize->currentText());
 }
