@@ -530,7 +530,8 @@ TEST_F(MainFrameTest, FailedGenerationShowsTheFullPathAndTheReason)
 
 TEST_F(MainFrameTest, ToolbarHasNoContextMenu)
 {
-    EXPECT_EQ(m_pFrame->createPopupMenu(), nullptr);
+    // A menu would block the test in its own loop, so stop here if there is one.
+    ASSERT_EQ(m_pFrame->createPopupMenu(), nullptr);
     QWidget* pToolBar = m_pFrame->ToolBar();
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), pToolBar->mapToGlobal(QPoint(2, 2)));
     QApplication::sendEvent(pToolBar, &event);
