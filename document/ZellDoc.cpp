@@ -191,6 +191,7 @@ Outcome CZellDoc::GenerateGlyphFile()
     }
     m_bWorkingFileComplete = !bStream;
     m_strOutput.clear();
+    ++m_nOutputSerial;
     if (m_bKeepOutput && !bStream) {
         std::optional<std::string> content = ReadWholeFile(m_strWorkingFile, &strError);
         if (content)

@@ -60,6 +60,9 @@ public:
     CFont m_font;
     CGlyphRenderer m_renderer;
     std::string m_strOutput;
+    // Counts the runs that replaced m_strOutput, so a view can tell a new
+    // output from an update that left it as it was.
+    unsigned m_nOutputSerial = 0;
     std::string m_strCurChar;  // code page 936, "永" at start
     int m_nCellWidth = 16;
     int m_nCellHeight = 16;
