@@ -4,6 +4,7 @@
 // peak memory of each. Run by hand: see bench/README.md.
 
 #include "BareFreeType.h"
+#include "ChildRun.h"
 
 #include "document/CharList.h"
 #include "document/FileOps.h"
@@ -11,52 +12,16 @@
 #include "platform/FontMapper.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace {
 
 constexpr char kSongTi[] = "\xCB\xCE\xCC\xE5";  // 宋体
 constexpr int kRuns = 3;
-
-struct Measured {
-    double seconds = 0;
-    long peakKiB = 0;
-};
-
-// Runs fn in a child process, so its peak memory is its own.
-template <typename Fn>
-Measured InChild(Fn fn)
-{
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0)
-        _exit(fn());
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    const auto end = std::chrono::steady_clock::now();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        std::fprintf(stderr, "child failed (status %d)\n", status);
-    return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss};
-}
-
-int RunCli(const std::string& input, int nSize, const std::string& output)
-{
-    const std::string cli = ZELL_BINARY_DIR "/zell-cli";
-    const std::string size = std::to_string(nSize);
-    execl(cli.c_str(), cli.c_str(), input.c_str(), "--size", size.c_str(), "-o", output.c_str(),
-          static_cast<char*>(nullptr));
-    return 127;
-}
 
 // The byte list as PackGlyph writes it, so both sides write the same text.
 void AppendHex(std::string& out, const std::vector<std::uint8_t>& bits)
@@ -93,17 +58,11 @@ int BareLoop(const std::string& input, int nSize, const std::string& output)
     return 0;
 }
 
-// Best time and largest peak of kRuns runs.
+// Best time and largest peak of kRuns runs, each in a child.
 template <typename Fn>
 Measured Best(Fn fn)
 {
-    Measured best = InChild(fn);
-    for (int i = 1; i < kRuns; ++i) {
-        const Measured m = InChild(fn);
-        best.seconds = std::min(best.seconds, m.seconds);
-        best.peakKiB = std::max(best.peakKiB, m.peakKiB);
-    }
-    return best;
+    return BestOf(kRuns, [&] { return InChild(fn); });
 }
 
 long CountChars(const std::string& input)

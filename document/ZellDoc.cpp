@@ -276,6 +276,7 @@ Outcome CZellDoc::GenerateGlyphFile()
     }
     m_bWorkingFileComplete = !bStream;
     m_strOutput.clear();
+    ++m_nOutputSerial;
     if (m_bKeepOutput && !bStream) {
         const Outcome read = ReadWholeFile(m_strWorkingFile, m_strOutput);
         if (!read.Ok())

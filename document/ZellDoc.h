@@ -87,6 +87,9 @@ public:
     const std::string& GetCurChar() const { return m_strCurChar; }
     // The last generated glyph data file, code page 936.
     const std::string& GetOutput() const { return m_strOutput; }
+    // Counts the runs that replaced the output, so a view can tell a new
+    // output from an update that left it as it was.
+    unsigned GetOutputSerial() const { return m_nOutputSerial; }
     // The bitmap source's glyph matrix, width x height bytes; empty for an
     // empty picture or without a bitmap.
     std::span<const std::uint8_t> GetBitmapMatrix() const;
@@ -120,6 +123,7 @@ private:
     std::unique_ptr<CFont> m_pFont;  // the settings' font; kept while only the face is rebuilt
     std::unique_ptr<CGlyphRenderer> m_pRenderer;
     std::string m_strOutput;
+    unsigned m_nOutputSerial = 0;
     std::string m_strCurChar;  // code page 936, "永" at start
     int m_nCharCount = 0;
     std::unique_ptr<unsigned char[]> m_pCharList;

@@ -8,15 +8,20 @@
 #include "widgets/DialogUnits.h"
 #include "widgets/Placement.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGlyphRun>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QRawFont>
 #include <QSpinBox>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <vector>
@@ -49,6 +54,17 @@ void AddLabel(QWidget* pParent, const QString& strText, const QRect& rect)
     pLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+// The face a font draws hanzi in, after fontconfig's aliases and fallbacks.
+QString HanziFace(const QFont& font)
+{
+    QTextLayout layout(QStringLiteral("包"), font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    return runs.isEmpty() ? font.family() : runs.first().rawFont().familyName();
+}
+
 QString SizeText(int cx, int cy)
 {
     return QStringLiteral("%1*%2").arg(cx).arg(cy);
@@ -73,6 +89,8 @@ CZellView::CZellView(CZellDoc& doc, QWidget* pParent) : QWidget(pParent), m_doc(
     CreateFontOptions();
     CreateAlignControls();
     ConnectControls();
+    // The frame scrolls the form once its pane cuts into a control.
+    setMinimumSize(childrenRect().bottomRight().x() + 1, childrenRect().bottomRight().y() + 1);
 }
 
 CZellView::~CZellView()
@@ -212,6 +230,13 @@ void CZellView::OnInitialUpdate()
     }
     m_strFaceName = QStringLiteral("宋体");
 
+    // The Song faces draw "@" as a blob at this size: it comes from a Latin
+    // face, the hanzi still from the face that draws them in the rest of
+    // the form.
+    QFont fontAt = font();
+    fontAt.setFamilies({QStringLiteral("DejaVu Sans"), HanziFace(font())});
+    m_checkIncludeAt->setFont(fontAt);
+
     m_spinWidth->setValue(kStartCell);
     m_spinHeight->setValue(kStartCell);
     UpdateData(true);
@@ -332,15 +357,21 @@ void CZellView::OnSelchangeFontSize(int nIndex)
 
 void CZellView::OnKillfocusFontSize()
 {
+    // Opening the list moves the focus into it for as long as it is open;
+    // that is not leaving the field.
+    if (QApplication::activePopupWidget() == m_cbSize->view()->window())
+        return;
     TakeFontSize(m_cbSize->currentText());
 }
 
 void CZellView::TakeFontSize(const QString& strSize)
 {
-    // The cell follows the font size: a square of the size in pixels.
-    m_strSize = strSize;
-    m_nCellWidth = ClampCell(LeadingInt(m_strSize));
-    m_nCellHeight = m_nCellWidth;
+    // The box shows the size in use, and the cell follows it: a square of
+    // the size in pixels.
+    const int nSize = ClampCell(LeadingInt(strSize));
+    m_strSize = QString::number(nSize);
+    m_nCellWidth = nSize;
+    m_nCellHeight = nSize;
     UpdateData(false);
     ApplySettings();
 }

@@ -1,6 +1,7 @@
 #include "shell/MainFrame.h"
 
 #include "dialogs/BmpDialog.h"
+#include "dialogs/SaveAsDialog.h"
 #include "document/ZellDoc.h"
 #include "settings/ZellView.h"
 #include "shell/AboutDialog.h"
@@ -14,9 +15,10 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSplitter>
 
@@ -29,11 +31,6 @@ constexpr int kFormWidth = 600;
 // Room for the tree and the whole settings form above a few output lines.
 constexpr int kWindowWidth = 700;
 constexpr int kWindowHeight = 660;
-
-// Each entry ends in its pattern list, which the dialog hides, so the entry
-// reads as its display text ("All Files (*.*)" still lists every file).
-const char* const kSaveFilters[] = {"文本文件 (*.txt) (*.txt)", "C源文件 (*.c) (*.c)", "C头文件 (*.h) (*.h)",
-                                    "All Files (*.*) (*)"};
 
 }  // namespace
 
@@ -76,10 +73,18 @@ void CMainFrame::CreateClient()
     m_doc.AddView(m_pTree);
     m_doc.AddView(m_pForm);
 
+    // The form keeps its layout and scrolls when its pane is smaller.
+    auto* pFormPane = new QScrollArea;
+    pFormPane->setObjectName(QStringLiteral("settingsPane"));
+    pFormPane->setFrameShape(QFrame::NoFrame);
+    pFormPane->setFocusPolicy(Qt::NoFocus);
+    pFormPane->setWidgetResizable(true);
+    pFormPane->setWidget(m_pForm);
+
     m_pTopSplitter->addWidget(m_pTree);
-    m_pTopSplitter->addWidget(m_pForm);
+    m_pTopSplitter->addWidget(pFormPane);
     m_pTree->setMinimumWidth(80);
-    m_pForm->setMinimumWidth(100);
+    pFormPane->setMinimumWidth(100);
     m_pTopSplitter->setStretchFactor(1, 1);
     m_pTopSplitter->setSizes({kTreeWidth, kFormWidth});
 
@@ -202,6 +207,12 @@ void CMainFrame::FocusPane(QWidget* pPane)
     pTarget->setFocus(Qt::TabFocusReason);
 }
 
+QMenu* CMainFrame::createPopupMenu()
+{
+    // No menu to hide the toolbar or the status bar with.
+    return nullptr;
+}
+
 void CMainFrame::OnInitialUpdate()
 {
     m_pOutput->OnInitialUpdate();
@@ -229,14 +240,7 @@ void CMainFrame::OpenPath(const QString& strPath)
 
 void CMainFrame::OnFileSaveAs()
 {
-    QFileDialog dialog(this, QStringLiteral("另存为"));
-    dialog.setObjectName(QStringLiteral("saveAsDialog"));
-    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    QStringList filters;
-    for (const char* pszFilter : kSaveFilters)
-        filters.append(QString::fromUtf8(pszFilter));
-    dialog.setNameFilters(filters);
+    CSaveAsDialog dialog(this);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     SaveAsPath(dialog.selectedFiles().constFirst());
@@ -251,7 +255,8 @@ void CMainFrame::SaveAsPath(const QString& strPath)
 
 void CMainFrame::ShowFailure(const QString& strWhat, const QString& strPath, const QString& strReason)
 {
-    QMessageBox::warning(this, windowTitle(), QStringLiteral("%1 %2：\n%3").arg(strWhat, strPath, strReason));
+    const QString strFullPath = QFileInfo(strPath).absoluteFilePath();
+    QMessageBox::warning(this, windowTitle(), QStringLiteral("%1 %2：\n%3").arg(strWhat, strFullPath, strReason));
 }
 
 void CMainFrame::OnGlyphOutput()

@@ -43,6 +43,9 @@ public:
     CStatusBar* StatusBar() const { return m_pStatusBar; }
     CImageToolBar* ToolBar() const { return m_pToolBar; }
 
+    // The toolbar has no context menu.
+    QMenu* createPopupMenu() override;
+
 private:
     void CreateClient();
     void CreateMenus();

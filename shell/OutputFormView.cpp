@@ -14,7 +14,11 @@ COutputFormView::COutputFormView(CZellDoc& doc, QWidget* pParent)
     m_ctrlOutput->setReadOnly(true);
     m_ctrlOutput->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_ctrlOutput->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_ctrlOutput->setFont(QFont(QStringLiteral("宋体"), 12));
+    // One monospaced face for Latin and hanzi alike, so the byte columns
+    // line up under the comment lines.
+    QFont font(QStringLiteral("WenQuanYi Zen Hei Mono"), 12);
+    font.setStyleHint(QFont::Monospace);
+    m_ctrlOutput->setFont(font);
 
     auto* pLayout = new QVBoxLayout(this);
     pLayout->setContentsMargins(0, 0, 0, 0);
@@ -23,11 +27,19 @@ COutputFormView::COutputFormView(CZellDoc& doc, QWidget* pParent)
 
 void COutputFormView::OnInitialUpdate()
 {
-    OnUpdate(nullptr);
+    ShowOutput();
 }
 
 void COutputFormView::OnUpdate(IDocView*)
 {
-    // Replaced on every update, so selection and scrolling start over.
+    // A new output starts selection and scrolling over; any other update
+    // keeps the text as it is, which for a large file saves seconds.
+    if (m_doc.GetOutputSerial() != m_nShownSerial)
+        ShowOutput();
+}
+
+void COutputFormView::ShowOutput()
+{
     m_ctrlOutput->setPlainText(QString::fromStdString(Cp936ToUtf8(m_doc.GetOutput())));
+    m_nShownSerial = m_doc.GetOutputSerial();
 }

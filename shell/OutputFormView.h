@@ -19,6 +19,9 @@ public:
     void OnUpdate(IDocView* pSender) override;
 
 private:
+    void ShowOutput();
+
     CZellDoc& m_doc;
     QPlainTextEdit* m_ctrlOutput;
+    unsigned m_nShownSerial = 0;  // the document's output serial on show
 };

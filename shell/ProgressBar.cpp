@@ -57,9 +57,11 @@ bool CProgressBar::Resize()
     CStatusBar* pStatusBar = GetStatusBar();
     if (!pStatusBar)
         return false;
-    // isVisible() holds only while the status bar and the frame are shown too.
-    if (isVisible()) {
-        pStatusBar->SetPaneText(m_nPane, m_strText, true);
+    // isVisible() holds only while the status bar and the frame are shown
+    // too. The run calls this once a character: only a new text, or a prompt
+    // still covering pane 0, is painted.
+    if (isVisible() && !pStatusBar->ShowsPaneText(m_nPane, m_strText)) {
+        pStatusBar->SetPaneText(m_nPane, m_strText, false);
         pStatusBar->repaint();
     }
     const QRect rc = PlacedRect(*pStatusBar);
@@ -124,6 +126,10 @@ int CProgressBar::StepIt()
     // Past the upper end the bar starts again from the lower end.
     const int nNext = nPrevious + m_nStep;
     setValue(nNext > maximum() ? minimum() + (nNext - maximum()) : nNext);
+    // QProgressBar repaints in steps of its chunk width; the run holds the
+    // thread, so every pixel the bar grows is painted here.
+    if (isVisible() && FilledWidth() != m_nPaintedWidth)
+        repaint();
     return nPrevious;
 }
 
@@ -136,6 +142,20 @@ void CProgressBar::Clear()
     const QString strRestore = m_nPane == 0 ? CStatusBar::IdleText() : m_strSavedPaneText;
     pStatusBar->SetPaneText(m_nPane, strRestore, true);
     pStatusBar->repaint();
+}
+
+int CProgressBar::FilledWidth() const
+{
+    const qint64 nSpan = qint64(maximum()) - minimum();
+    if (nSpan <= 0)
+        return 0;
+    return static_cast<int>(qint64(width()) * (qint64(value()) - minimum()) / nSpan);
+}
+
+void CProgressBar::paintEvent(QPaintEvent* pEvent)
+{
+    m_nPaintedWidth = FilledWidth();
+    QProgressBar::paintEvent(pEvent);
 }
 
 bool CProgressBar::eventFilter(QObject* pWatched, QEvent* pEvent)

@@ -41,11 +41,20 @@ QString CStatusBar::GetPaneText(int nPane) const
     return pPane ? pPane->text() : QString();
 }
 
+bool CStatusBar::ShowsPaneText(int nPane, const QString& strText) const
+{
+    const QLabel* pPane = GetPane(nPane);
+    return pPane && pPane->text() == strText && (nPane != 0 || currentMessage().isEmpty());
+}
+
 bool CStatusBar::SetPaneText(int nPane, const QString& strText, bool bUpdate)
 {
     QLabel* pPane = GetPane(nPane);
     if (!pPane)
         return false;
+    // The same text again changes nothing on screen: no paint.
+    if (ShowsPaneText(nPane, strText))
+        return true;
     // A prompt showing over pane 0 gives way to the text written into it.
     if (nPane == 0)
         clearMessage();

@@ -23,7 +23,10 @@ public:
     // In status-bar coordinates; an empty rectangle for no pane.
     QRect GetItemRect(int nPane) const;
     QString GetPaneText(int nPane) const;
+    // True when the pane shows strText and no prompt covers it.
+    bool ShowsPaneText(int nPane, const QString& strText) const;
     // Replaces a prompt shown over pane 0. bUpdate paints the pane at once,
-    // for callers that hold the thread.
+    // for callers that hold the thread;
+    // the text the pane already shows is not painted again.
     bool SetPaneText(int nPane, const QString& strText, bool bUpdate = true);
 };

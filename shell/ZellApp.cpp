@@ -5,6 +5,8 @@
 #include "version/ZellVersion.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 CZellApp::CZellApp() = default;
 
@@ -13,12 +15,16 @@ CZellApp::~CZellApp()
     // The window's views refer to the document, so the window goes first.
     m_pFrame.reset();
     m_pDoc.reset();
+    m_pQtTexts.reset();
 }
 
 void CZellApp::InitInstance(const QStringList& arguments)
 {
     QCoreApplication::setApplicationName(QStringLiteral("Zell"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZELL_VERSION));
+    m_pQtTexts = std::make_unique<QTranslator>();
+    if (m_pQtTexts->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(m_pQtTexts.get());
     m_pDoc = std::make_unique<CZellDoc>();
     m_pFrame = std::make_unique<CMainFrame>(*m_pDoc);
     m_pFrame->OnInitialUpdate();

@@ -6,6 +6,7 @@
 
 class CMainFrame;
 class CZellDoc;
+class QTranslator;
 
 // The application: the one document and its main window. The process's
 // QApplication is made before it, so tests can start it with arguments of
@@ -15,7 +16,8 @@ public:
     CZellApp();
     ~CZellApp();
 
-    // Builds the document and the window, opens a file named after the
+    // Loads Qt's Simplified Chinese texts for the dialogs and buttons Qt
+    // draws itself, builds the document and the window, opens a file named after the
     // program's own name like File > Open, and shows the window.
     void InitInstance(const QStringList& arguments);
 
@@ -23,6 +25,8 @@ public:
     CMainFrame* MainFrame() const { return m_pFrame.get(); }
 
 private:
+    // Installed while the application lives.
+    std::unique_ptr<QTranslator> m_pQtTexts;
     std::unique_ptr<CZellDoc> m_pDoc;
     std::unique_ptr<CMainFrame> m_pFrame;
 };

@@ -1,9 +1,10 @@
 // Drives the window through a typical session and saves a PNG of each
 // state: start-up, an opened text, a selected character, a bitmap, an
-// Output, the about box and the open dialog. Run by scripts/screenshots
-// under Xvfb.
+// Output, the about box, the open dialog, and the Save As dialog with its
+// prompt for a new name. Run by scripts/screenshots under Xvfb.
 
 #include "dialogs/BmpDialog.h"
+#include "dialogs/SaveAsDialog.h"
 #include "document/ZellDoc.h"
 #include "shell/AboutDialog.h"
 #include "shell/MainFrame.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -81,5 +83,21 @@ int main(int argc, char** argv)
     }
     Shoot(&open, outDir + "/8-open-dialog.png");
     open.close();
+
+    // Save As to a new name: the dialog, then the prompt it asks before it
+    // creates the file, refused.
+    CSaveAsDialog save(pFrame);
+    save.setDirectory(outDir);
+    save.show();
+    save.selectFile(outDir + "/glyphs.h");
+    Shoot(&save, outDir + "/9-save-as-dialog.png");
+    QTimer::singleShot(100, [&] {
+        if (auto* pPrompt = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            Shoot(pPrompt, outDir + "/10-create-prompt.png");
+            pPrompt->reject();
+        }
+    });
+    save.accept();
+    save.close();
     return 0;
 }

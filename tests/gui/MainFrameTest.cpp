@@ -2,6 +2,7 @@
 #include "document/ZellDoc.h"
 #include "settings/ZellView.h"
 #include "shell/AboutDialog.h"
+#include "shell/ImageToolBar.h"
 #include "shell/LockIndicators.h"
 #include "shell/MainFrame.h"
 #include "shell/StatusBar.h"
@@ -11,12 +12,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QSplitter>
@@ -79,7 +84,9 @@ ModalHandler ChooseFile(const QString& strPath)
     return [strPath](QWidget* pModal) {
         auto* pDialog = qobject_cast<QFileDialog*>(pModal);
         pDialog->selectFile(strPath);
-        static_cast<QDialog*>(pDialog)->accept();
+        // Queued, so that a prompt the dialog opens as it accepts is seen
+        // as the next modal window.
+        QMetaObject::invokeMethod(static_cast<QDialog*>(pDialog), &QDialog::accept, Qt::QueuedConnection);
     };
 }
 
@@ -237,6 +244,9 @@ TEST_F(MainFrameTest, PromptsGoToTheStatusBarAndTipsToTheButtons)
         EXPECT_EQ(m_pFrame->statusBar()->currentMessage().toStdString(), c.pszPrompt) << c.pszAction;
         pMenu->hide();
     }
+    // The pointer enters the window away from the buttons first.
+    QTest::mouseMove(m_pFrame.get(), m_pFrame->rect().center());
+    QTest::qWait(50);
 
     struct ButtonCase {
         const char* pszButton;
@@ -255,7 +265,11 @@ TEST_F(MainFrameTest, PromptsGoToTheStatusBarAndTipsToTheButtons)
     for (const ButtonCase& c : buttonCases) {
         auto* pButton = Find<QToolButton>(c.pszButton);
         EXPECT_EQ(pButton->toolTip(), QString::fromUtf8(c.pszTip)) << c.pszButton;
+        // On a real display the pointer moves through the server, so the
+        // hover arrives a little later.
+        m_pFrame->statusBar()->clearMessage();
         QTest::mouseMove(m_pFrame.get(), pButton->mapTo(m_pFrame.get(), pButton->rect().center()));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !m_pFrame->statusBar()->currentMessage().isEmpty(); }, 2000));
         EXPECT_EQ(m_pFrame->statusBar()->currentMessage().toStdString(), c.pszPrompt) << c.pszButton;
     }
 }
@@ -292,7 +306,8 @@ TEST_F(MainFrameTest, ViewsAreUpdatedOutputFirstThenTreeThenForm)
 {
     m_pFrame->OpenPath(Example("sample.txt"));
     // Output updates every view first, before the run, so they still see no
-    // output; the run's own update follows.
+    // output; the run's own update follows. The output view reloads only
+    // for the run's new output.
     QStringList order;
     auto log = [&](const char* pszView) {
         order.append(QString::fromLatin1(pszView) + (m_doc.GetOutput().empty() ? " before" : " after"));
@@ -303,7 +318,7 @@ TEST_F(MainFrameTest, ViewsAreUpdatedOutputFirstThenTreeThenForm)
     QObject::connect(Find<QTreeWidget>("charTree")->model(), &QAbstractItemModel::modelReset, &listening,
                      [&] { log("tree"); });
     m_pFrame->OnGlyphOutput();
-    EXPECT_EQ(order, (QStringList{"output before", "tree before", "output after", "tree after"}));
+    EXPECT_EQ(order, (QStringList{"tree before", "output after", "tree after"}));
 }
 
 TEST_F(MainFrameTest, SplittersGiveTheTopRow300AndTheTree120AndTheRestToTheLastPane)
@@ -315,8 +330,10 @@ TEST_F(MainFrameTest, SplittersGiveTheTopRow300AndTheTree120AndTheRestToTheLastP
     EXPECT_EQ(pMain->widget(0), pTop);
     EXPECT_EQ(pMain->widget(1)->objectName(), QStringLiteral("outputView"));
     EXPECT_EQ(pTop->widget(0)->objectName(), QStringLiteral("charTree"));
-    EXPECT_EQ(pTop->widget(1), static_cast<QWidget*>(m_pFrame->Form()));
-    EXPECT_EQ(pTop->widget(1)->objectName(), QStringLiteral("settingsForm"));
+    auto* pFormPane = qobject_cast<QScrollArea*>(pTop->widget(1));
+    ASSERT_NE(pFormPane, nullptr);
+    EXPECT_EQ(pFormPane->widget(), static_cast<QWidget*>(m_pFrame->Form()));
+    EXPECT_EQ(pFormPane->widget()->objectName(), QStringLiteral("settingsForm"));
 
     for (const QSize& size : {m_pFrame->size(), m_pFrame->size() + QSize(300, 200)}) {
         m_pFrame->resize(size);
@@ -342,6 +359,28 @@ TEST_F(MainFrameTest, SplittersGiveTheTopRow300AndTheTree120AndTheRestToTheLastP
         const int nFirst = c.pSplitter->sizes().value(0);
         EXPECT_TRUE(nFirst == 0 || nFirst == c.nMinimum) << c.pSplitter->objectName().toStdString() << " " << nFirst;
     }
+}
+
+TEST_F(MainFrameTest, SettingsFormScrollsWhenItsPaneIsSmaller)
+{
+    auto* pFormPane = Find<QScrollArea>("settingsPane");
+    auto* pLastOrder = Find<QWidget>("scanOrder3");
+    QApplication::processEvents();
+    EXPECT_FALSE(pFormPane->verticalScrollBar()->isVisible()) << "the whole form fits at start";
+
+    // The top row at its minimum, as far as a drag of the splitter goes.
+    auto* pMain = Find<QSplitter>("mainSplitter");
+    pMain->setSizes({200, pMain->height()});
+    QApplication::processEvents();
+    ASSERT_LT(pFormPane->viewport()->height(), m_pFrame->Form()->height());
+    ASSERT_TRUE(pFormPane->verticalScrollBar()->isVisible());
+    const auto shown = [&] {
+        const QRect rc(pLastOrder->mapTo(pFormPane->viewport(), QPoint(0, 0)), pLastOrder->size());
+        return pFormPane->viewport()->rect().contains(rc);
+    };
+    EXPECT_FALSE(shown());
+    pFormPane->verticalScrollBar()->setValue(pFormPane->verticalScrollBar()->maximum());
+    EXPECT_TRUE(shown());
 }
 
 TEST_F(MainFrameTest, TreeHasTheFocusAtStartAndF6WalksThePanes)
@@ -380,39 +419,58 @@ TEST_F(MainFrameTest, StatusBarItemTogglesTheBarWithACheckMark)
     }
 }
 
-TEST_F(MainFrameTest, FailedSaveAsShowsThePathAndTheReason)
+ModalHandler Answer(QMessageBox::StandardButton button, QString* pText = nullptr)
+{
+    return [button, pText](QWidget* pModal) {
+        auto* pBox = qobject_cast<QMessageBox*>(pModal);
+        ASSERT_NE(pBox, nullptr);
+        if (pText)
+            *pText = pBox->text();
+        pBox->button(button)->click();
+    };
+}
+
+TEST_F(MainFrameTest, SaveAsConfirmsANewNameOrAnExistingOneAndShowsAFailure)
 {
     struct Case {
         const char* pszBehaviour;
         bool bOutputFirst;
         const char* pszTarget;
+        bool bExists;
+        const char* pszPrompt;  // the confirmation the name gets
         const char* pszReason;  // null: saved without a message
     };
     const Case cases[] = {
-        {"NoOutputYet", false, "a.h", "还没有可以保存的字模数据，请先输出"},
-        {"MissingFolder", true, "missing/a.h", ""},
-        {"Saved", true, "a.h", nullptr},
+        {"NoOutputYet", false, "a.h", false, "createPrompt", "还没有可以保存的字模数据，请先输出"},
+        {"MissingFolder", true, "missing/a.h", false, "createPrompt", ""},
+        {"NewName", true, "a.h", false, "createPrompt", nullptr},
+        {"ExistingName", true, "b.h", true, "QMessageBox", nullptr},
     };
+    // Saved files are not empty, an existing one is empty until replaced.
+    m_pFrame->OpenPath(Example("sample.txt"));
     for (const Case& c : cases) {
         if (c.bOutputFirst)
             m_pFrame->OnGlyphOutput();
         const QString strTarget = Path(c.pszTarget);
+        if (c.bExists)
+            QFile(strTarget).open(QIODevice::WriteOnly);
         QStringList filters;
+        QString strPrompt;
         QString strMessage;
         std::vector<ModalHandler> handlers{[&](QWidget* pModal) {
-            const auto* pCombo = pModal->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-            for (int i = 0; pCombo && i < pCombo->count(); ++i)
-                filters.append(pCombo->itemText(i));
-            ChooseFile(strTarget)(pModal);
-        }};
-        if (c.pszReason) {
-            handlers.push_back([&](QWidget* pModal) {
-                strMessage = qobject_cast<QMessageBox*>(pModal)->text();
-                Reject(pModal);
-            });
-        }
+                                               const auto* pCombo =
+                                                   pModal->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+                                               for (int i = 0; pCombo && i < pCombo->count(); ++i)
+                                                   filters.append(pCombo->itemText(i));
+                                               ChooseFile(strTarget)(pModal);
+                                           },
+                                           Answer(QMessageBox::Yes, &strPrompt)};
+        if (c.pszReason)
+            handlers.push_back(Answer(QMessageBox::Ok, &strMessage));
         const QStringList seen = RunWithModals([&] { m_pFrame->OnFileSaveAs(); }, handlers);
-        EXPECT_EQ(seen.size(), handlers.size()) << c.pszBehaviour;
+        ASSERT_EQ(seen.size(), handlers.size()) << c.pszBehaviour;
+        EXPECT_EQ(seen[1], QString::fromLatin1(c.pszPrompt)) << c.pszBehaviour;
+        EXPECT_TRUE(strPrompt.contains(QFileInfo(strTarget).fileName())) << c.pszBehaviour;
         EXPECT_EQ(filters, (QStringList{"文本文件 (*.txt)", "C源文件 (*.c)", "C头文件 (*.h)", "All Files (*.*)"}))
             << c.pszBehaviour;
         if (c.pszReason) {
@@ -420,24 +478,54 @@ TEST_F(MainFrameTest, FailedSaveAsShowsThePathAndTheReason)
             EXPECT_TRUE(strMessage.contains(QString::fromUtf8(c.pszReason))) << c.pszBehaviour;
             EXPECT_GT(strMessage.size(), strTarget.size() + 8) << c.pszBehaviour << ": a reason follows the path";
         } else {
-            EXPECT_TRUE(fs::exists(strTarget.toStdString())) << c.pszBehaviour;
+            EXPECT_GT(fs::file_size(strTarget.toStdString()), 0u) << c.pszBehaviour;
         }
     }
 }
 
-TEST_F(MainFrameTest, FailedGenerationShowsThePathAndTheReason)
+TEST_F(MainFrameTest, RefusedNewNameLeavesTheSaveAsDialogOpen)
 {
-    m_doc.SetWorkingFile((m_dir / "missing" / "temp.txt").string());
-    QString strMessage;
-    const QStringList seen = RunWithModals([&] { m_pFrame->OnGlyphOutput(); },
+    m_pFrame->OnGlyphOutput();
+    const QString strTarget = Path("new.h");
+    QString strPrompt;
+    QWidget* pDialog = nullptr;
+    bool bStillOpen = false;
+    const QStringList seen = RunWithModals([&] { m_pFrame->OnFileSaveAs(); },
                                            {[&](QWidget* pModal) {
-                                               strMessage = qobject_cast<QMessageBox*>(pModal)->text();
-                                               Reject(pModal);
-                                           }});
-    ASSERT_EQ(seen.size(), 1);
-    const QString strPath = QString::fromStdString(m_doc.GetWorkingFile());
-    EXPECT_TRUE(strMessage.contains(strPath)) << strMessage.toStdString();
-    EXPECT_GT(strMessage.size(), strPath.size() + 8) << strMessage.toStdString();
+                                                pDialog = pModal;
+                                                ChooseFile(strTarget)(pModal);
+                                            },
+                                            [&](QWidget* pModal) {
+                                                Answer(QMessageBox::No, &strPrompt)(pModal);
+                                                QTimer::singleShot(20, pDialog, [&] {
+                                                    bStillOpen = pDialog->isVisible();
+                                                    Reject(pDialog);
+                                                });
+                                            }});
+    EXPECT_EQ(seen, (QStringList{"saveAsDialog", "createPrompt"}));
+    EXPECT_TRUE(bStillOpen);
+    EXPECT_EQ(strPrompt, QStringLiteral("%1\n该文件不存在。\n要创建该文件吗？").arg(strTarget));
+    EXPECT_FALSE(fs::exists(strTarget.toStdString()));
+    EXPECT_TRUE(fs::exists(m_doc.GetWorkingFile()));
+}
+
+TEST_F(MainFrameTest, FailedGenerationShowsTheFullPathAndTheReason)
+{
+    // A relative working file is named in full, from the current folder.
+    const std::string relative = "missing-zell-folder/temp.txt";
+    for (const std::string& strFile : {(m_dir / "missing" / "temp.txt").string(), relative}) {
+        m_doc.SetWorkingFile(strFile);
+        QString strMessage;
+        const QStringList seen = RunWithModals([&] { m_pFrame->OnGlyphOutput(); },
+                                               {[&](QWidget* pModal) {
+                                                   strMessage = qobject_cast<QMessageBox*>(pModal)->text();
+                                                   Reject(pModal);
+                                               }});
+        ASSERT_EQ(seen.size(), 1) << strFile;
+        const QString strPath = QString::fromStdString(fs::absolute(strFile).string());
+        EXPECT_TRUE(strMessage.contains(strPath)) << strMessage.toStdString();
+        EXPECT_GT(strMessage.size(), strPath.size() + 8) << strMessage.toStdString();
+    }
     EXPECT_EQ(m_pFrame->windowTitle(), kTitle);
 }
 
@@ -454,6 +542,18 @@ TEST_F(MainFrameTest, FifoNamedOnTheCommandLineIsRefusedWithAMessage)
     ASSERT_EQ(seen.size(), 1);
     EXPECT_TRUE(strMessage.contains(QString::fromStdString(fifo.string()))) << strMessage.toStdString();
     EXPECT_EQ(m_doc.GetSourceKind(), SourceKind::None);
+}
+
+TEST_F(MainFrameTest, ToolbarHasNoContextMenu)
+{
+    // A menu would block the test in its own loop, so stop here if there is one.
+    ASSERT_EQ(m_pFrame->createPopupMenu(), nullptr);
+    QWidget* pToolBar = m_pFrame->ToolBar();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), pToolBar->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(pToolBar, &event);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(pToolBar->isVisible());
 }
 
 TEST_F(MainFrameTest, AboutBoxFollowsItsTemplate)
@@ -515,8 +615,10 @@ TEST(LockIndicatorsTest, PanesAreLitOnlyForLocksKnownToBeOn)
             EXPECT_EQ(pPane->isEnabled(), c.lit[i]) << names[i];
         }
     }
-    // Without X11 the state is unknown, so every pane is dimmed.
-    EXPECT_FALSE(LockIndicators::QueryKeyboard().bKnown);
+    // Only X11 tells the state; elsewhere it is unknown and every pane is
+    // dimmed.
+    const bool bX11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    EXPECT_EQ(LockIndicators::QueryKeyboard().bKnown, bX11);
 }
 
 TEST_F(MainFrameTest, StatusBarHasTheMessagePaneThenTheThreeLocks)
@@ -563,4 +665,24 @@ TEST(ZellAppTest, FileNamedOnTheCommandLineIsOpenedLikeFileOpen)
             EXPECT_EQ(pRoot->childCount(), app.Document().GetCharCount());
         }
     }
+}
+
+TEST(ZellAppTest, TextsQtDrawsItselfAreSimplifiedChineseWhileTheAppLives)
+{
+    const auto yesAndLookIn = [] {
+        QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        const auto* pLookIn = dialog.findChild<QLabel*>(QStringLiteral("lookInLabel"));
+        return QStringList{box.button(QMessageBox::Yes)->text(), pLookIn ? pLookIn->text() : QString()};
+    };
+    const QStringList english = yesAndLookIn();
+    EXPECT_EQ(english, (QStringList{"&Yes", "Look in:"}));
+    {
+        CZellApp app;
+        app.InitInstance({QStringLiteral("zell")});
+        const QStringList chinese = yesAndLookIn();
+        EXPECT_EQ(chinese, (QStringList{"是(&Y)", "查找范围："}));
+    }
+    EXPECT_EQ(yesAndLookIn(), english);
 }

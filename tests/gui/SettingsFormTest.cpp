@@ -11,7 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -228,27 +232,57 @@ TEST_F(SettingsFormTest, CellFieldsTakeOnlyOneToFourHundred)
 
 struct TypedSize {
     const char* text;
-    int nFont;  // the font's em height that results
-    int nCell;
+    const char* shown;  // what the box shows once the field is left
+    int nSize;          // the font's em height and the cell side that result
 };
 
 class TypedSizeTest : public SettingsFormTest, public testing::WithParamInterface<TypedSize> {};
 
-TEST_P(TypedSizeTest, TypedSizeStaysAsTypedAndSetsTheCell)
+TEST_P(TypedSizeTest, BoxShowsTheTypedSizeInUseAndTheCellFollows)
 {
     const TypedSize& c = GetParam();
     QComboBox* pCombo = Find<QComboBox>("fontSize");
     Type(pCombo->lineEdit(), pCombo->lineEdit(), c.text);
 
-    EXPECT_EQ(pCombo->currentText(), QString::fromLatin1(c.text));
-    EXPECT_EQ(m_doc.GetSettings().nSize, c.nFont);
-    ExpectPreviewShowsCell(c.nCell, c.nCell);
+    EXPECT_EQ(pCombo->currentText(), QString::fromLatin1(c.shown));
+    EXPECT_EQ(m_doc.GetSettings().nSize, c.nSize);
+    ExpectPreviewShowsCell(c.nSize, c.nSize);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TypedSizeTest,
-                         testing::Values(TypedSize{"8", 8, 8}, TypedSize{"20", 20, 20}, TypedSize{"24x", 24, 24},
-                                         TypedSize{"0", 1, 1}, TypedSize{"-3", 1, 1}, TypedSize{"abc", 1, 1},
-                                         TypedSize{"99999999999", kMaxCellSide, kMaxCellSide}));
+                         testing::Values(TypedSize{"8", "8", 8}, TypedSize{"20", "20", 20}, TypedSize{"24x", "24", 24},
+                                         TypedSize{"0", "1", 1}, TypedSize{"-3", "1", 1}, TypedSize{"abc", "1", 1},
+                                         TypedSize{"500", "400", kMaxCellSide},
+                                         TypedSize{"99999999999", "400", kMaxCellSide}));
+
+TEST_F(SettingsFormTest, OpeningAndClosingTheSizeListIsNotLeavingTheField)
+{
+    OpenText("\xD3\xC0");
+    QComboBox* pCombo = Find<QComboBox>("fontSize");
+    QAbstractItemView* pList = pCombo->view();
+    // A click on the arrow, as the user opens the list.
+    const auto openList = [&] {
+        const QPoint arrow(pCombo->width() - 4, pCombo->height() / 2);
+        QTest::mouseClick(pCombo, Qt::LeftButton, {}, arrow);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pList->isVisible(); }));
+    };
+    openList();
+    // 24 is the item after 16.
+    QTest::keyClick(pList, Qt::Key_Down);
+    QTest::keyClick(pList, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pList->isVisible(); }));
+    ExpectPreviewShowsCell(24, 24);
+
+    TypeCell("cellWidth", "20");
+    TypeCell("cellHeight", "18");
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_F4}) {
+        openList();
+        QTest::keyClick(pList, key);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !pList->isVisible(); }));
+        EXPECT_EQ(pCombo->currentText(), QStringLiteral("24"));
+        ExpectPreviewShowsCell(20, 18);
+    }
+}
 
 TEST_F(SettingsFormTest, SizeTypedButNotLeftCountsAtTheNextUpdateWithItsCell)
 {
@@ -320,6 +354,32 @@ TEST_F(SettingsFormTest, FaceBoxShowsSongTiAtStartAndCanChooseItAgain)
     EXPECT_NE(m_doc.GetSettings().strFaceName, kSongTi);
     pCombo->setCurrentIndex(nSongTi);
     EXPECT_EQ(m_doc.GetSettings().strFaceName, kSongTi);
+}
+
+// The face of each glyph run of strText, in order.
+QStringList RunFaces(const QString& strText, const QFont& font)
+{
+    QTextLayout layout(strText, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList faces;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        faces.append(run.rawFont().familyName());
+    return faces;
+}
+
+TEST_F(SettingsFormTest, IncludeVerticalDrawsItsHanziLikeTheFormAndTheAtInAFaceThatHasIt)
+{
+    const QFont font = Find<QAbstractButton>("includeVertical")->font();
+    const QStringList hanzi = RunFaces(QStringLiteral("包括"), font);
+    EXPECT_EQ(hanzi, RunFaces(QStringLiteral("包括"), m_view.font()));
+    QTextLayout layout(QStringLiteral("@"), font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    ASSERT_EQ(layout.glyphRuns().size(), 1);
+    EXPECT_TRUE(layout.glyphRuns().first().rawFont().supportsCharacter(QLatin1Char('@')));
 }
 
 TEST_F(SettingsFormTest, FaceListIsThePlatformsGb2312Faces)

@@ -13,7 +13,11 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMainWindow>
+#include <QGlyphRun>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -185,6 +189,71 @@ TEST_F(ProgressBarTest, StatusProgressShowsARunInPaneZero)
     progress.End();
     EXPECT_EQ(m_pStatusBar->findChild<CProgressBar*>(), nullptr);
     EXPECT_EQ(m_pStatusBar->GetPaneText(0), QStringLiteral("就绪"));
+}
+
+// Counts the paint events a widget gets and notes the pane text at each.
+// Paints that lie within pSkip (a child) only redraw behind that child.
+class PaintCounter : public QObject {
+public:
+    PaintCounter(QWidget* pWidget, const QLabel* pPane, const QWidget* pSkip = nullptr)
+        : m_pPane(pPane), m_pSkip(pSkip)
+    {
+        pWidget->installEventFilter(this);
+    }
+
+    int m_nPaints = 0;
+    QStringList m_texts;
+
+protected:
+    bool eventFilter(QObject*, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Paint &&
+            !(m_pSkip && m_pSkip->geometry().contains(static_cast<QPaintEvent*>(pEvent)->rect()))) {
+            ++m_nPaints;
+            if (m_texts.isEmpty() || m_texts.last() != m_pPane->text())
+                m_texts.append(m_pPane->text());
+        }
+        return false;
+    }
+
+private:
+    const QLabel* m_pPane;
+    const QWidget* m_pSkip;
+};
+
+TEST_F(ProgressBarTest, ARunPaintsOnlyWhatChangesAndEachChangeAtOnce)
+{
+    // A run steps once a character and sets its text every time, as the
+    // document does; the text changes 100 times.
+    constexpr int nChars = 3000;
+    CStatusProgress progress(m_pStatusBar);
+    progress.Begin("Progress", nChars);
+    auto* pBar = m_pStatusBar->findChild<CProgressBar*>(QStringLiteral("progressBar"));
+    ASSERT_NE(pBar, nullptr);
+    PaintCounter statusPaints(m_pStatusBar, m_pStatusBar->GetPane(0), pBar);
+    PaintCounter barPaints(pBar, m_pStatusBar->GetPane(0));
+    int nBarWidthPainted = 0;
+    for (int c = 0; c < nChars; ++c) {
+        progress.SetText("完成" + std::to_string(c * 100 / nChars) + "% ");
+        progress.StepIt();
+        // Painted while the loop holds the thread: no event loop runs here.
+        const int nFilled = pBar->width() * (c + 1) / nChars;
+        if (nFilled != nBarWidthPainted) {
+            EXPECT_GT(barPaints.m_nPaints, 0) << "character " << c;
+            nBarWidthPainted = nFilled;
+        }
+    }
+    EXPECT_LE(statusPaints.m_nPaints, 100 + 5);
+    EXPECT_GE(statusPaints.m_nPaints, 100);
+    // The bar is painted with the status bar and once a pixel it grows.
+    EXPECT_LE(barPaints.m_nPaints, statusPaints.m_nPaints + pBar->width() + 5);
+    ASSERT_EQ(statusPaints.m_texts.size(), 100);
+    for (int n = 0; n < 100; ++n)
+        EXPECT_EQ(statusPaints.m_texts[n], QStringLiteral("完成%1% ").arg(n));
+
+    progress.End();
+    EXPECT_EQ(m_pStatusBar->GetPaneText(0), QStringLiteral("就绪"));
+    EXPECT_EQ(statusPaints.m_texts.last(), QStringLiteral("就绪"));
 }
 
 // ---- Toolbar ----------------------------------------------------------------
@@ -440,14 +509,61 @@ TEST_F(ViewTest, OutputViewShowsTheOutputReadOnlyFillingItsPane)
     EXPECT_TRUE(expected.contains(QStringLiteral("hz0[]=\t\t\t\t//永\n"))) << expected.toStdString();
     EXPECT_EQ(pText->toPlainText(), expected);
     EXPECT_TRUE(pText->isReadOnly());
-    EXPECT_EQ(pText->font().family(), QStringLiteral("宋体"));
-    EXPECT_EQ(pText->font().pointSize(), 12);
 
     view.resize(500, 260);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     EXPECT_EQ(pText->geometry(), view.rect());
     m_doc.RemoveView(&view);
+}
+
+TEST_F(ViewTest, OutputViewKeepsItsTextUntilTheOutputChanges)
+{
+    COutputFormView view(m_doc);
+    m_doc.AddView(&view);
+    auto* pText = view.findChild<QPlainTextEdit*>(QStringLiteral("outputText"));
+    auto shownOutput = [this] {
+        return QString::fromStdString(Cp936ToUtf8(m_doc.GetOutput())).remove(QLatin1Char('\r'));
+    };
+    OpenText("你好");
+    ASSERT_TRUE(m_doc.Generate(GlyphSettings{}).Ok());
+    view.OnInitialUpdate();
+    ASSERT_EQ(pText->toPlainText(), shownOutput());
+    QTextCursor selection(pText->document());
+    selection.setPosition(2);
+    selection.setPosition(8, QTextCursor::KeepAnchor);
+    pText->setTextCursor(selection);
+    const QSignalSpy changes(pText, &QPlainTextEdit::textChanged);
+
+    // Updates that leave the output alone, as a tree click sends them.
+    m_doc.UpdateAllViews(nullptr);
+    m_doc.SetCurChar(Utf8ToCp936("啊"), nullptr);
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(pText->textCursor().selectedText(), shownOutput().mid(2, 6).replace(QLatin1Char('\n'), QChar(0x2029)));
+
+    OpenText("永");
+    ASSERT_TRUE(m_doc.Generate(GlyphSettings{}).Ok());
+    EXPECT_GT(changes.count(), 0);
+    EXPECT_EQ(pText->toPlainText(), shownOutput());
+    EXPECT_FALSE(pText->textCursor().hasSelection());
+    m_doc.RemoveView(&view);
+}
+
+TEST_F(ViewTest, OutputViewDrawsLatinAndHanziInOneMonospacedFace)
+{
+    COutputFormView view(m_doc);
+    const auto* pText = view.findChild<QPlainTextEdit*>(QStringLiteral("outputText"));
+    // One glyph run is one face: nothing falls back to another font.
+    QTextLayout layout(QStringLiteral("/* 字模: 永 */ 0x01,0xFE,"), pText->font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs.first().rawFont().familyName(), QStringLiteral("WenQuanYi Zen Hei Mono"));
+    const QFontMetrics metrics(pText->font());
+    EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("0x01,")), metrics.horizontalAdvance(QStringLiteral("/* @ ")));
+    EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("永")), 2 * metrics.horizontalAdvance(QLatin1Char('0')));
 }
 
 }  // namespace
