@@ -21,6 +21,14 @@ void ComboIndex(bool bSave, QComboBox* pCombo, int& nIndex);
 void ComboText(bool bSave, QComboBox* pCombo, QString& strValue);
 // The id of the checked button; with none checked a read keeps nValue.
 void Radio(bool bSave, QButtonGroup* pGroup, int& nValue);
+// The same for a setting whose values are the buttons' ids.
+template <class Enum>
+void Radio(bool bSave, QButtonGroup* pGroup, Enum& value)
+{
+    int nValue = static_cast<int>(value);
+    Radio(bSave, pGroup, nValue);
+    value = static_cast<Enum>(nValue);
+}
 void Text(bool bSave, QLineEdit* pEdit, QString& strValue);
 // The range widens to take a written value beyond it (a bitmap's size).
 void Int(bool bSave, QSpinBox* pSpin, int& nValue, int nMin, int nMax);

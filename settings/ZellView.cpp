@@ -196,15 +196,15 @@ void CZellView::ConnectControls()
 void CZellView::UpdateData(bool bSave)
 {
     // The controls themselves are bound once, at construction.
-    DataExchange::Check(bSave, m_checkStrikeOut, m_bStrikeOut);
-    DataExchange::Check(bSave, m_checkUnderline, m_bUnderline);
-    DataExchange::ComboIndex(bSave, m_cbWeight, m_nWeight);
+    DataExchange::Check(bSave, m_checkStrikeOut, m_settings.bStrikeOut);
+    DataExchange::Check(bSave, m_checkUnderline, m_settings.bUnderline);
+    DataExchange::ComboIndex(bSave, m_cbWeight, m_settings.nWeightIndex);
     DataExchange::ComboText(bSave, m_cbSize, m_strSize);
-    DataExchange::Radio(bSave, m_groupScanOrder, m_nScanOrder);
+    DataExchange::Radio(bSave, m_groupScanOrder, m_settings.scanOrder);
     DataExchange::Text(bSave, m_editDefaultSize, m_strDefaultSize);
-    DataExchange::Radio(bSave, m_groupAlign, m_nAlign);
-    DataExchange::Int(bSave, m_spinWidth, m_nCellWidth, 1, kMaxCellSide);
-    DataExchange::Int(bSave, m_spinHeight, m_nCellHeight, 1, kMaxCellSide);
+    DataExchange::Radio(bSave, m_groupAlign, m_settings.align);
+    DataExchange::Int(bSave, m_spinWidth, m_settings.cell.nWidth, 1, kMaxCellSide);
+    DataExchange::Int(bSave, m_spinHeight, m_settings.cell.nHeight, 1, kMaxCellSide);
     DataExchange::Check(bSave, m_checkIncludeAt, m_bIncludeAt);
 }
 
@@ -242,8 +242,8 @@ void CZellView::OnInitialUpdate()
     UpdateData(true);
 
     // No settings are applied yet, so the preview shows unlit dots only.
-    m_nPreviewWidth = m_nCellWidth;
-    m_nPreviewHeight = m_nCellHeight;
+    m_nPreviewWidth = m_settings.cell.nWidth;
+    m_nPreviewHeight = m_settings.cell.nHeight;
     m_preview->SetMatrix(nullptr);
     m_bInitialized = true;
 }
@@ -262,15 +262,11 @@ void CZellView::OnUpdate(IDocView*)
 
 GlyphSettings CZellView::FormSettings() const
 {
-    GlyphSettings settings;
+    GlyphSettings settings = m_settings;
     settings.strFaceName = Utf8ToCp936(m_strFaceName.toStdString());
     settings.nSize = LeadingInt(m_strSize);
-    settings.nWeightIndex = std::clamp(m_nWeight, 0, 9);
-    settings.bUnderline = m_bUnderline;
-    settings.bStrikeOut = m_bStrikeOut;
-    settings.cell = {m_nCellWidth, m_nCellHeight};
-    FromInt<kAlignCount>(m_nAlign, settings.align);
-    FromInt<kScanOrderCount>(m_nScanOrder, settings.scanOrder);
+    // No weight selected reads as -1.
+    settings.nWeightIndex = std::clamp(m_settings.nWeightIndex, 0, 9);
     return settings;
 }
 
@@ -289,12 +285,12 @@ void CZellView::ApplySettings()
     if (m_bBitmapCell) {
         // The fields showed a picture's size, no choice of the user's: a
         // text source starts from the font size again.
-        m_nCellWidth = LeadingInt(m_strSize);
-        m_nCellHeight = m_nCellWidth;
+        m_settings.cell.nWidth = LeadingInt(m_strSize);
+        m_settings.cell.nHeight = m_settings.cell.nWidth;
         m_bBitmapCell = false;
     }
-    m_nCellWidth = ClampCell(m_nCellWidth);
-    m_nCellHeight = ClampCell(m_nCellHeight);
+    m_settings.cell.nWidth = ClampCell(m_settings.cell.nWidth);
+    m_settings.cell.nHeight = ClampCell(m_settings.cell.nHeight);
     m_doc.ApplyGlyphSettings(FormSettings());
     RenderPreview();
 }
@@ -320,8 +316,7 @@ void CZellView::ShowBitmapSize()
 {
     const Cell size = m_doc.GetBitmapSize();
     m_strDefaultSize = SizeText(size.nWidth, size.nHeight);
-    m_nCellWidth = size.nWidth;
-    m_nCellHeight = size.nHeight;
+    m_settings.cell = size;
     m_bBitmapCell = true;
     UpdateData(false);
 }
@@ -370,8 +365,7 @@ void CZellView::TakeFontSize(const QString& strSize)
     // the size in pixels.
     const int nSize = ClampCell(LeadingInt(strSize));
     m_strSize = QString::number(nSize);
-    m_nCellWidth = nSize;
-    m_nCellHeight = nSize;
+    m_settings.cell = {nSize, nSize};
     UpdateData(false);
     ApplySettings();
 }

@@ -75,19 +75,15 @@ private:
     QButtonGroup* m_groupAlign = nullptr;
 
     bool m_bIncludeAt = false;
-    bool m_bStrikeOut = false;
-    bool m_bUnderline = false;
-    int m_nWeight = 4;
+    // The choices the controls hold, but for the face name and the size,
+    // which are kept as shown; the cell fields start from 0.
+    GlyphSettings m_settings{.cell = {0, 0}};
     QString m_strSize = QStringLiteral("16");
-    int m_nScanOrder = 0;
     QString m_strDefaultSize;
     int m_nMeasuredWidth = 0;
     int m_nMeasuredHeight = 0;
     int m_nPreviewWidth = 0;
     int m_nPreviewHeight = 0;
-    int m_nAlign = 0;
-    int m_nCellWidth = 0;
-    int m_nCellHeight = 0;
     bool m_bInitialized = false;
     bool m_bBitmapCell = false;  // the cell fields show a bitmap source's size
     QString m_strFaceName;
