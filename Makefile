@@ -26,7 +26,7 @@ lint: deps
 run: build
 	@scripts/run-sample $(BUILD) $(SAMPLE)
 
-test: build
+test: lint build
 	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 
 # Every test under address and undefined-behaviour sanitizers; leak checking

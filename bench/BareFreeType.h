@@ -43,7 +43,8 @@ public:
     const std::vector<std::uint8_t>& Render(unsigned nGlyph)
     {
         std::fill(m_cell.begin(), m_cell.end(), 0);
-        if (FT_Load_Glyph(m_face, nGlyph, FT_LOAD_TARGET_MONO | FT_LOAD_NO_AUTOHINT | FT_LOAD_IGNORE_GLOBAL_ADVANCE_WIDTH))
+        if (FT_Load_Glyph(m_face, nGlyph,
+                          FT_LOAD_TARGET_MONO | FT_LOAD_NO_AUTOHINT | FT_LOAD_IGNORE_GLOBAL_ADVANCE_WIDTH))
             return m_cell;
         FT_GlyphSlot slot = m_face->glyph;
         if (slot->format != FT_GLYPH_FORMAT_OUTLINE)

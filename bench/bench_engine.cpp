@@ -88,8 +88,8 @@ int main()
     for (int nPixels : {16, 32}) {
         const double dEngine = EngineRate(codes, nPixels, nOutput);
         const double dBare = BareRate(codes, matched, nPixels, nInk);
-        std::printf("%2d px: engine (render + pack) %9.0f chars/s, bare FreeType %9.0f chars/s, ratio %.2f\n",
-                    nPixels, dEngine, dBare, dBare > 0 ? dEngine / dBare : 0.0);
+        std::printf("%2d px: engine (render + pack) %9.0f chars/s, bare FreeType %9.0f chars/s, ratio %.2f\n", nPixels,
+                    dEngine, dBare, dBare > 0 ? dEngine / dBare : 0.0);
     }
     std::printf("(%zu bytes of text packed, check %zu)\n", nOutput, nInk);
     return 0;

@@ -94,8 +94,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string zellOut = "/tmp/zell-bench-zell.h", bareOut = "/tmp/zell-bench-bare.h";
-    std::printf("%-12s %4s %7s | %9s %9s %9s | %9s %9s %9s | %5s\n", "input", "px", "chars", "zell s",
-                "chars/s", "peak KiB", "bare s", "chars/s", "peak KiB", "ratio");
+    std::printf("%-12s %4s %7s | %9s %9s %9s | %9s %9s %9s | %5s\n", "input", "px", "chars", "zell s", "chars/s",
+                "peak KiB", "bare s", "chars/s", "peak KiB", "ratio");
     for (int i = 1; i < argc; ++i) {
         const std::string input = argv[i];
         const long n = CountChars(input);

@@ -65,7 +65,8 @@ int main(int argc, char** argv)
     QApplication::processEvents();
     frame.OpenPath(QString::fromStdString(input));
     std::printf("%s: %d characters\n", input.c_str(), doc.GetCharCount());
-    std::printf("%4s %7s | %9s %9s | %9s %9s | %9s\n", "px", "cell", "window s", "cpu s", "cli s", "cli cpu s", "target s");
+    std::printf("%4s %7s | %9s %9s | %9s %9s | %9s\n", "px", "cell", "window s", "cpu s", "cli s", "cli cpu s",
+                "target s");
     auto* pSize = frame.findChild<QComboBox*>(QStringLiteral("fontSize"));
     for (int nSize : {16, 32}) {
         // A size typed into the box counts at the next Output.
@@ -73,9 +74,11 @@ int main(int argc, char** argv)
         const Measured window = BestOf(kRuns, [&] { return TimeOutput(frame); });
         const Measured cli = BestOf(kRuns, [&] { return InChild([&] { return RunCli(input, nSize, cliOut); }); });
         const double target = 3 * cli.cpuSeconds + 0.3;
-        const std::string cell = std::to_string(doc.GetSettings().cell.nWidth) + "x" + std::to_string(doc.GetSettings().cell.nHeight);
-        std::printf("%4d %7s | %9.3f %9.3f | %9.3f %9.3f | %9.3f %s\n", nSize, cell.c_str(), window.seconds, window.cpuSeconds,
-                    cli.seconds, cli.cpuSeconds, target, window.seconds <= target ? "met" : "MISSED");
+        const std::string cell = std::to_string(doc.GetSettings().cell.nWidth) + "x" +
+                                 std::to_string(doc.GetSettings().cell.nHeight);
+        std::printf("%4d %7s | %9.3f %9.3f | %9.3f %9.3f | %9.3f %s\n", nSize, cell.c_str(), window.seconds,
+                    window.cpuSeconds, cli.seconds, cli.cpuSeconds, target,
+                    window.seconds <= target ? "met" : "MISSED");
     }
     std::remove(cliOut.c_str());
     std::remove(doc.GetWorkingFile().c_str());

@@ -37,7 +37,8 @@ using ValueOption = std::function<bool(CliOptions&, const std::string&)>;
 const std::map<std::string, ValueOption>& ValueOptions()
 {
     static const std::map<std::string, ValueOption> s_options = {
-        {"--font", [](CliOptions& o, const std::string& v) {
+        {"--font",
+         [](CliOptions& o, const std::string& v) {
              o.settings.strFaceName = Utf8ToCp936(v);
              o.bFaceGiven = true;
              return !v.empty();
@@ -47,15 +48,16 @@ const std::map<std::string, ValueOption>& ValueOptions()
         {"--align", [](CliOptions& o, const std::string& v) { return ParseEnum<kAlignCount>(v, o.settings.align); }},
         {"--scan",
          [](CliOptions& o, const std::string& v) { return ParseEnum<kScanOrderCount>(v, o.settings.scanOrder); }},
-        {"--cell", [](CliOptions& o, const std::string& v) {
-             return ParseCell(v, o.settings.cell.nWidth, o.settings.cell.nHeight);
-         }},
-        {"--show", [](CliOptions& o, const std::string& v) {
+        {"--cell", [](CliOptions& o,
+                      const std::string& v) { return ParseCell(v, o.settings.cell.nWidth, o.settings.cell.nHeight); }},
+        {"--show",
+         [](CliOptions& o, const std::string& v) {
              o.mode = CliOptions::kShow;
              o.strShowText = v;
              return !v.empty();
          }},
-        {"-o", [](CliOptions& o, const std::string& v) {
+        {"-o",
+         [](CliOptions& o, const std::string& v) {
              o.strOutput = v;
              return !v.empty();
          }},

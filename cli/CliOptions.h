@@ -12,7 +12,7 @@ struct CliOptions {
     bool bIncludeVertical = false;
     std::string strShowText;  // UTF-8, as given
     std::string strInput;
-    std::string strOutput;    // empty: standard output
+    std::string strOutput;  // empty: standard output
     bool bProgress = false;
     bool bFaceGiven = false;  // --font was given
     GlyphSettings settings;   // the cell follows the size unless --cell is given

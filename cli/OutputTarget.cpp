@@ -43,8 +43,7 @@ OutputTarget::~OutputTarget()
         close(m_fd);
 }
 
-OutputTarget::Result OutputTarget::Open(const std::string& strName, const std::string& strInput,
-                                        std::string& strError)
+OutputTarget::Result OutputTarget::Open(const std::string& strName, const std::string& strInput, std::string& strError)
 {
     struct stat out {};
     struct stat own {};

@@ -9,9 +9,9 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
-#include <QTreeView>
 #include <QImageReader>
 #include <QLabel>
+#include <QTreeView>
 #include <QtEndian>
 
 bool g_bShowPreview = true;
@@ -43,12 +43,18 @@ int ReadBitCount(const QString& strPath)
 QString ColourText(int nBitCount)
 {
     switch (nBitCount) {
-    case 1: return QStringLiteral("色彩: 2 ");
-    case 4: return QStringLiteral("色彩: 16");
-    case 8: return QStringLiteral("色彩: 256");
-    case 16: return QStringLiteral("色彩: 65,536");
-    case 24: return QStringLiteral("色彩: 16 M");
-    default: return QString();
+    case 1:
+        return QStringLiteral("色彩: 2 ");
+    case 4:
+        return QStringLiteral("色彩: 16");
+    case 8:
+        return QStringLiteral("色彩: 256");
+    case 16:
+        return QStringLiteral("色彩: 65,536");
+    case 24:
+        return QStringLiteral("色彩: 16 M");
+    default:
+        return QString();
     }
 }
 
@@ -109,8 +115,7 @@ QWidget* CBmpDialog::CreatePanel()
     m_pHeightLine = Place(new QLabel(pPanel), Dlu(143, 57, 86, 9), "heightLine");
     m_pColourLine = Place(new QLabel(pPanel), Dlu(143, 73, 86, 9), "colourLine");
     m_pSizeLine = Place(new QLabel(pPanel), Dlu(143, 89, 86, 9), "sizeLine");
-    m_pShowPreview = Place(new QCheckBox(QStringLiteral("显示预览"), pPanel), Dlu(143, 8, 86, 13),
-                           "showPreviewCheck");
+    m_pShowPreview = Place(new QCheckBox(QStringLiteral("显示预览"), pPanel), Dlu(143, 8, 86, 13), "showPreviewCheck");
     return pPanel;
 }
 

@@ -30,9 +30,10 @@ void CSaveAsDialog::accept()
     const QStringList files = selectedFiles();
     const QString strPath = files.isEmpty() ? QString() : files.constFirst();
     if (!strPath.isEmpty() && !QFileInfo::exists(strPath)) {
-        QMessageBox box(QMessageBox::Warning, windowTitle(),
-                        QStringLiteral("%1\n该文件不存在。\n要创建该文件吗？").arg(QFileInfo(strPath).absoluteFilePath()),
-                        QMessageBox::Yes | QMessageBox::No, this);
+        QMessageBox box(
+            QMessageBox::Warning, windowTitle(),
+            QStringLiteral("%1\n该文件不存在。\n要创建该文件吗？").arg(QFileInfo(strPath).absoluteFilePath()),
+            QMessageBox::Yes | QMessageBox::No, this);
         box.setObjectName(QStringLiteral("createPrompt"));
         if (box.exec() != QMessageBox::Yes)
             return;

@@ -118,8 +118,7 @@ bool AtomicFile::LinkTo(const std::string& strPath) const
 bool AtomicFile::LinkBesideAndRename(const std::string& strFolder, std::string& strError)
 {
     for (int nTry = 0; nTry < 100; ++nTry) {
-        const std::string strName =
-            strFolder + "/.zell-" + std::to_string(getpid()) + "-" + std::to_string(nTry);
+        const std::string strName = strFolder + "/.zell-" + std::to_string(getpid()) + "-" + std::to_string(nTry);
         m_nCleanupSlot = SignalCleanup::Hold(strName);
         m_strName = strName;
         if (LinkTo(strName))

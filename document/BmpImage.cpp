@@ -21,8 +21,7 @@ constexpr std::size_t kInfoBitCount = 14;
 
 std::uint32_t ReadU32(const std::uint8_t* p)
 {
-    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-           std::uint32_t{p[3]} << 24;
+    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
 }
 
 std::uint16_t ReadU16(const std::uint8_t* p)
@@ -141,7 +140,7 @@ std::unique_ptr<std::uint8_t[]> CBmpImage::ReadInfo(std::istream& file, const He
 std::uint64_t CBmpImage::PixelBytesNeeded(const Header& header)
 {
     const std::uint64_t nHeight = static_cast<std::uint64_t>(header.nHeight < 0 ? -std::int64_t{header.nHeight}
-                                                                                 : std::int64_t{header.nHeight});
+                                                                                : std::int64_t{header.nHeight});
     return nHeight * RowStride(static_cast<std::uint64_t>(header.nWidth));
 }
 
@@ -152,8 +151,7 @@ bool CBmpImage::CheckPictureSize(const Header& header, std::uint64_t nLength)
     if (header.nWidth < 0 || header.nHeight == INT_MIN)
         return false;
     const std::uint64_t nWidth = static_cast<std::uint64_t>(header.nWidth);
-    const std::uint64_t nHeight = static_cast<std::uint64_t>(header.nHeight < 0 ? -header.nHeight
-                                                                                : header.nHeight);
+    const std::uint64_t nHeight = static_cast<std::uint64_t>(header.nHeight < 0 ? -header.nHeight : header.nHeight);
     if (nWidth * nHeight > kMaxDots)
         return false;
     const std::uint64_t nAvailable = nLength > header.nOffBits ? nLength - header.nOffBits : 0;
@@ -164,8 +162,8 @@ bool CBmpImage::CheckPictureSize(const Header& header, std::uint64_t nLength)
 // at the pixel-data offset is still refused. Bytes after the rows would be
 // ignored; they are not read, so the file's length does not decide how much
 // memory a picture takes.
-std::unique_ptr<std::uint8_t[]> CBmpImage::ReadBits(std::istream& file, std::uint64_t nLength,
-                                                    const Header& header, std::size_t& nBits)
+std::unique_ptr<std::uint8_t[]> CBmpImage::ReadBits(std::istream& file, std::uint64_t nLength, const Header& header,
+                                                    std::size_t& nBits)
 {
     if (nLength <= header.nOffBits)
         return nullptr;
@@ -251,8 +249,8 @@ const std::uint8_t* CBmpImage::MakeGlyphMatrix()
     const std::uint64_t nStride = RowStride(static_cast<std::uint64_t>(nWidth));
     if (nWidth <= 0 || nHeight <= 0 || nStride * static_cast<std::uint64_t>(nHeight) > m_nBitsSize)
         return nullptr;
-    std::unique_ptr<std::uint8_t[]> pMatrix =
-        AllocZeroed(static_cast<std::size_t>(nWidth) * static_cast<std::size_t>(nHeight));
+    std::unique_ptr<std::uint8_t[]> pMatrix = AllocZeroed(static_cast<std::size_t>(nWidth) *
+                                                          static_cast<std::size_t>(nHeight));
     if (!pMatrix)
         return nullptr;
     const bool bTopDown = IsTopDown();

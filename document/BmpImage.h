@@ -18,8 +18,8 @@ public:
     // on false the held picture is kept intact.
     bool Load(const std::string& strPath);
 
-    int GetWidth() const;     // 0 when no picture is held
-    int GetHeight() const;    // rows of the matrix: |biHeight|
+    int GetWidth() const;   // 0 when no picture is held
+    int GetHeight() const;  // rows of the matrix: |biHeight|
     int GetBitCount() const;
 
     // Makes the W x H glyph matrix anew (kept in m_pMatrix) and returns it;
@@ -43,8 +43,8 @@ private:
     static std::unique_ptr<std::uint8_t[]> ReadInfo(std::istream& file, const Header& header);
     static std::uint64_t PixelBytesNeeded(const Header& header);
     static bool CheckPictureSize(const Header& header, std::uint64_t nLength);
-    static std::unique_ptr<std::uint8_t[]> ReadBits(std::istream& file, std::uint64_t nLength,
-                                                    const Header& header, std::size_t& nBits);
+    static std::unique_ptr<std::uint8_t[]> ReadBits(std::istream& file, std::uint64_t nLength, const Header& header,
+                                                    std::size_t& nBits);
     static std::uint16_t GetPaletteSize(const Header& header);
     static std::uint32_t GetColorCount(const Header& header);
     static std::unique_ptr<std::uint8_t[]> AllocZeroed(std::size_t nSize);

@@ -22,8 +22,13 @@ struct Dialect {
 const Dialect& DialectOf(Toolchain toolchain)
 {
     static const Dialect kGeneric = {"#include <stdint.h>\n", "uint8_t", "uint16_t", "", "", "", ""};
-    static const Dialect kAvr = {"#include <stdint.h>\n#include <avr/pgmspace.h>\n", "uint8_t", "uint16_t", "",
-                                 " PROGMEM", "pgm_read_word(&", ")"};
+    static const Dialect kAvr = {"#include <stdint.h>\n#include <avr/pgmspace.h>\n",
+                                 "uint8_t",
+                                 "uint16_t",
+                                 "",
+                                 " PROGMEM",
+                                 "pgm_read_word(&",
+                                 ")"};
     static const Dialect kSdcc = {"#include <stdint.h>\n", "uint8_t", "uint16_t", "__code ", "", "", ""};
     static const Dialect kC51 = {"", "unsigned char", "unsigned int", "code ", "", "", ""};
     switch (toolchain) {
@@ -82,9 +87,8 @@ std::string Macros(const CSourceOptions& options, std::size_t nCount)
 {
     const std::string upper = Upper(options.strName);
     return "#define " + upper + "_WIDTH " + std::to_string(options.nWidth) + "\n#define " + upper + "_HEIGHT " +
-           std::to_string(options.nHeight) + "\n#define " + upper + "_BYTES " +
-           std::to_string(options.nBytesPerGlyph) + "\n#define " + upper + "_COUNT " + std::to_string(nCount) +
-           "\n\n";
+           std::to_string(options.nHeight) + "\n#define " + upper + "_BYTES " + std::to_string(options.nBytesPerGlyph) +
+           "\n#define " + upper + "_COUNT " + std::to_string(nCount) + "\n\n";
 }
 
 std::string CodeTable(const CSourceOptions& options, const Dialect& d, const std::vector<CSourceGlyph>& glyphs)
@@ -125,15 +129,27 @@ std::string Lookup(const CSourceOptions& options, const Dialect& d)
     const std::string word = d.pszWord;
     const std::string read = d.pszReadOpen + name + "_codes[mid]" + d.pszReadClose;
     return "/* The glyph of a GBK code (lead << 8 | trail), null when absent. */\n"
-           "const " + std::string(d.pszByte) + " *" + name + "_find(" + word + " gbk)\n"
+           "const " +
+           std::string(d.pszByte) + " *" + name + "_find(" + word +
+           " gbk)\n"
            "{\n"
-           "    " + word + " lo = 0;\n"
-           "    " + word + " hi = " + Upper(name) + "_COUNT;\n"
+           "    " +
+           word +
+           " lo = 0;\n"
+           "    " +
+           word + " hi = " + Upper(name) +
+           "_COUNT;\n"
            "    while (lo < hi) {\n"
-           "        " + word + " mid = lo + (hi - lo) / 2;\n"
-           "        " + word + " at = " + read + ";\n"
+           "        " +
+           word +
+           " mid = lo + (hi - lo) / 2;\n"
+           "        " +
+           word + " at = " + read +
+           ";\n"
            "        if (at == gbk)\n"
-           "            return " + name + "_glyphs[mid];\n"
+           "            return " +
+           name +
+           "_glyphs[mid];\n"
            "        if (at < gbk)\n"
            "            lo = mid + 1;\n"
            "        else\n"
@@ -176,9 +192,8 @@ bool IsCIdentifier(std::string_view strName)
 {
     auto isWordChar = [](unsigned char c) { return std::isalnum(c) || c == '_'; };
     return !strName.empty() && !std::isdigit(static_cast<unsigned char>(strName[0])) &&
-           std::all_of(strName.begin(), strName.end(), [&](char c) {
-               return c > 0 && isWordChar(static_cast<unsigned char>(c));
-           });
+           std::all_of(strName.begin(), strName.end(),
+                       [&](char c) { return c > 0 && isWordChar(static_cast<unsigned char>(c)); });
 }
 
 CSourceResult WriteCSource(const CSourceOptions& options, const std::vector<CSourceGlyph>& glyphs)

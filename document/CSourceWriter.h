@@ -22,19 +22,19 @@ bool ToolchainFromName(std::string_view strName, Toolchain& toolchain);
 bool IsCIdentifier(std::string_view strName);
 
 struct CSourceGlyph {
-    std::uint16_t nCode;               // lead << 8 | trail
-    std::string strChar;               // the character in UTF-8
+    std::uint16_t nCode;              // lead << 8 | trail
+    std::string strChar;              // the character in UTF-8
     std::vector<std::uint8_t> bytes;  // nBytesPerGlyph of them
 };
 
 struct CSourceOptions {
-    std::string strName;                // prefix of every name, a C identifier
+    std::string strName;  // prefix of every name, a C identifier
     int nWidth = 0;
     int nHeight = 0;
     std::size_t nBytesPerGlyph = 0;
     std::vector<std::string> vecHeader;  // comment lines, in the caller's encoding
     Toolchain toolchain = Toolchain::Generic;
-    bool bGbkComments = false;           // name each glyph by its GBK bytes, not its UTF-8
+    bool bGbkComments = false;  // name each glyph by its GBK bytes, not its UTF-8
 };
 
 struct CSourceResult {

@@ -58,8 +58,7 @@ int CompareCharCode(const void* pLeft, const void* pRight)
     return static_cast<int>(left) - static_cast<int>(right);
 }
 
-std::unique_ptr<unsigned char[]> ExtractCharList(const unsigned char* pBytes, std::size_t nBytes,
-                                                 int& nCount)
+std::unique_ptr<unsigned char[]> ExtractCharList(const unsigned char* pBytes, std::size_t nBytes, int& nCount)
 {
     std::vector<std::uint16_t> codes = ScanCodes(pBytes, nBytes);
     if (!codes.empty())  // qsort wants a real pointer even for no elements

@@ -32,8 +32,8 @@ std::optional<std::size_t> LibrarySlot(LibraryLayout layout, std::uint16_t nCode
     return (lead - 0x81) * 190 + (trail - 0x40) - (trail > 0x7F ? 1 : 0);
 }
 
-LibraryImage BuildFontLibrary(LibraryLayout layout, std::size_t nBytesPerGlyph,
-                              const std::vector<LibraryGlyph>& glyphs, const std::vector<std::uint8_t>& blank)
+LibraryImage BuildFontLibrary(LibraryLayout layout, std::size_t nBytesPerGlyph, const std::vector<LibraryGlyph>& glyphs,
+                              const std::vector<std::uint8_t>& blank)
 {
     std::vector<std::uint8_t> slot(nBytesPerGlyph, 0);
     std::copy_n(blank.begin(), std::min(blank.size(), nBytesPerGlyph), slot.begin());

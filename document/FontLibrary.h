@@ -28,12 +28,12 @@ struct LibraryGlyph {
 };
 
 struct LibraryImage {
-    std::vector<std::uint8_t> bytes;         // every slot, blank where no glyph was given
+    std::vector<std::uint8_t> bytes;        // every slot, blank where no glyph was given
     std::vector<std::uint16_t> vecLeftOut;  // codes outside the layout, in the order given
 };
 
 // The whole library. Each slot is nBytesPerGlyph long: a glyph's bytes cut or
 // padded with the blank glyph's, which is zeros when blank is empty. A later
 // glyph with the same code wins.
-LibraryImage BuildFontLibrary(LibraryLayout layout, std::size_t nBytesPerGlyph,
-                              const std::vector<LibraryGlyph>& glyphs, const std::vector<std::uint8_t>& blank = {});
+LibraryImage BuildFontLibrary(LibraryLayout layout, std::size_t nBytesPerGlyph, const std::vector<LibraryGlyph>& glyphs,
+                              const std::vector<std::uint8_t>& blank = {});

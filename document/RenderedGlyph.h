@@ -13,7 +13,7 @@ struct RenderedGlyph {
     std::vector<std::uint8_t> dots;  // cell.nWidth x cell.nHeight, row-major, 1 = ink
     int cxRef = 0;                   // the reference character's extent in the font
     int cyRef = 0;
-    bool bUsableFont = false;        // a face opened and its reference character has height
-    std::string strFaceFamily;       // UTF-8, the face that drew; empty without a face
+    bool bUsableFont = false;   // a face opened and its reference character has height
+    std::string strFaceFamily;  // UTF-8, the face that drew; empty without a face
     std::string strFaceFile;
 };

@@ -13,9 +13,8 @@ std::size_t GlyphByteCount(Cell cell, ScanOrder order)
 {
     if (cell.nWidth <= 0 || cell.nHeight <= 0)
         return 0;
-    return ScanLayoutOf(order).walk == ScanWalk::Rows
-               ? static_cast<std::size_t>(cell.nHeight) * Eighths(cell.nWidth)
-               : static_cast<std::size_t>(cell.nWidth) * Eighths(cell.nHeight);
+    return ScanLayoutOf(order).walk == ScanWalk::Rows ? static_cast<std::size_t>(cell.nHeight) * Eighths(cell.nWidth)
+                                                      : static_cast<std::size_t>(cell.nWidth) * Eighths(cell.nHeight);
 }
 
 DotBit LocateDot(int x, int y, Cell cell, ScanOrder order)

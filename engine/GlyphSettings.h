@@ -40,8 +40,8 @@ struct Cell {
 // same choices give the same bytes.
 struct GlyphSettings {
     std::string strFaceName = "\xCB\xCE\xCC\xE5";  // "宋体" in code page 936
-    int nSize = 16;                                 // em height in pixels
-    int nWeightIndex = 4;                           // weight in hundreds, 0-9
+    int nSize = 16;                                // em height in pixels
+    int nWeightIndex = 4;                          // weight in hundreds, 0-9
     bool bUnderline = false;
     bool bStrikeOut = false;
     Cell cell;

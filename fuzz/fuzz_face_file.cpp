@@ -20,8 +20,7 @@ namespace {
 std::string FontPath(const std::uint8_t* pData, std::size_t nSize)
 {
     static const int s_fd = memfd_create("zell-fuzz-font", 0);
-    if (s_fd < 0 || ftruncate(s_fd, 0) != 0 ||
-        pwrite(s_fd, pData, nSize, 0) != static_cast<ssize_t>(nSize))
+    if (s_fd < 0 || ftruncate(s_fd, 0) != 0 || pwrite(s_fd, pData, nSize, 0) != static_cast<ssize_t>(nSize))
         std::abort();
     return "/proc/self/fd/" + std::to_string(s_fd);
 }

@@ -42,14 +42,12 @@ bool MapsOutsidePrivateUse(unsigned nCode)
 
 bool InGb2312(unsigned nCode)
 {
-    return MapsOutsidePrivateUse(nCode) &&
-           !InRanges(std::begin(kGbkInGb2312Rows), std::end(kGbkInGb2312Rows), nCode);
+    return MapsOutsidePrivateUse(nCode) && !InRanges(std::begin(kGbkInGb2312Rows), std::end(kGbkInGb2312Rows), nCode);
 }
 
 bool InGbk(unsigned nCode)
 {
-    return MapsOutsidePrivateUse(nCode) ||
-           InRanges(std::begin(kGbkInPrivateUse), std::end(kGbkInPrivateUse), nCode);
+    return MapsOutsidePrivateUse(nCode) || InRanges(std::begin(kGbkInPrivateUse), std::end(kGbkInPrivateUse), nCode);
 }
 
 template <class Pred>

@@ -419,8 +419,8 @@ GlyphImage FaceFile::Render(char32_t c, int nPixels, bool bEmbolden, const Glyph
     if (!d.Load(FT_Get_Char_Index(d.face, c), 0))
         return image;
     const FT_GlyphSlot glyph = d.face->glyph;
-    const int nAdvance =
-        slot.bStrike ? nStrikeAdvance : d.RoundAdvance(glyph->advance.x, nPixels) + (bEmbolden ? 1 : 0);
+    const int nAdvance = slot.bStrike ? nStrikeAdvance
+                                      : d.RoundAdvance(glyph->advance.x, nPixels) + (bEmbolden ? 1 : 0);
     if (glyph->format == FT_GLYPH_FORMAT_OUTLINE)
         image = d.RasteriseOutline(slot.metrics, nPixels, bEmbolden, window);
     else if (glyph->format == FT_GLYPH_FORMAT_BITMAP)

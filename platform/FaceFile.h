@@ -20,8 +20,8 @@ struct FaceMetrics {
 // nWidth dots, one bit a dot with the leftmost in bit 7, nPitch bytes a row.
 // pBits stays valid until the face renders again.
 struct GlyphImage {
-    int nLeft = 0;     // first column, relative to the pen
-    int nTop = 0;      // first row, in rows above the baseline
+    int nLeft = 0;  // first column, relative to the pen
+    int nTop = 0;   // first row, in rows above the baseline
     int nWidth = 0;
     int nRows = 0;
     int nPitch = 0;

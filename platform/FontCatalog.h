@@ -8,17 +8,17 @@
 
 // What fontconfig sorted first for a family name.
 struct CatalogMatch {
-    MatchedFace face;         // strFile empty when no font is installed at all
-    bool bNameExists = false; // some candidate has the name as family or full name
+    MatchedFace face;          // strFile empty when no font is installed at all
+    bool bNameExists = false;  // some candidate has the name as family or full name
 };
 
 // One installed face as fontconfig lists it.
 struct CatalogFace {
     std::string strFile;
     int nIndex = 0;
-    std::string strFamily;    // UTF-8, the first family name
+    std::string strFamily;  // UTF-8, the first family name
     bool bCoversZhCn = false;
-    int nStyleRank = 0;       // 0 for the upright face of the weight asked for, larger further from it
+    int nStyleRank = 0;  // 0 for the upright face of the weight asked for, larger further from it
 };
 
 // The installed fonts as fontconfig sees them, with the program's own

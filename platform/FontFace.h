@@ -22,7 +22,7 @@ struct GlyphCell {
 struct MatchedFace {
     std::string strFamily;  // UTF-8
     std::string strFile;
-    int nIndex = 0;         // face index inside a collection file
+    int nIndex = 0;  // face index inside a collection file
 };
 
 // A realised font: a face at one pixel size with weight and effects, ready

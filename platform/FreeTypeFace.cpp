@@ -30,7 +30,9 @@ void FillRun(const GlyphCell& cell, int x, int nTop, int nWidth, int nRows)
 }  // namespace
 
 FreeTypeFace::FreeTypeFace(std::shared_ptr<FaceFile> pFile, MatchedFace matched, const FaceStyle& style)
-    : m_pFile(std::move(pFile)), m_matched(std::move(matched)), m_style(style),
+    : m_pFile(std::move(pFile)),
+      m_matched(std::move(matched)),
+      m_style(style),
       m_metrics(m_pFile->Metrics(style.nPixels))
 {
 }

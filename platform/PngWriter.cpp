@@ -20,8 +20,7 @@ std::string CheckGrid(std::size_t nGlyphs, const PngGrid& grid)
 {
     if (nGlyphs == 0)
         return "no glyphs to draw";
-    if (grid.nGlyphWidth <= 0 || grid.nGlyphHeight <= 0 || grid.nColumns <= 0 || grid.nScale <= 0 ||
-        grid.nGap < 0)
+    if (grid.nGlyphWidth <= 0 || grid.nGlyphHeight <= 0 || grid.nColumns <= 0 || grid.nScale <= 0 || grid.nGap < 0)
         return "bad picture grid";
     const long long nColumns = std::min<long long>(grid.nColumns, static_cast<long long>(nGlyphs));
     const long long nRows = (static_cast<long long>(nGlyphs) + grid.nColumns - 1) / grid.nColumns;
@@ -63,8 +62,8 @@ Picture Compose(const std::vector<std::vector<std::uint8_t>>& glyphs, const PngG
 
 }  // namespace
 
-bool WritePngGrid(const std::string& strPath, const std::vector<std::vector<std::uint8_t>>& glyphs,
-                  const PngGrid& grid, std::string& strError)
+bool WritePngGrid(const std::string& strPath, const std::vector<std::vector<std::uint8_t>>& glyphs, const PngGrid& grid,
+                  std::string& strError)
 {
     strError = CheckGrid(glyphs.size(), grid);
     if (!strError.empty())

@@ -23,5 +23,5 @@ inline constexpr std::uint8_t kPngGap = 0xC0;
 // Each glyph is W x H bytes, one a dot, row by row, non-zero for ink. False,
 // with the reason in strError, when there is nothing to draw, the picture
 // would be too large or the file cannot be written.
-bool WritePngGrid(const std::string& strPath, const std::vector<std::vector<std::uint8_t>>& glyphs,
-                  const PngGrid& grid, std::string& strError);
+bool WritePngGrid(const std::string& strPath, const std::vector<std::vector<std::uint8_t>>& glyphs, const PngGrid& grid,
+                  std::string& strError);

@@ -193,8 +193,8 @@ DecodedText DecodeText(std::string_view bytes, TextEncoding encoding)
     const std::string_view body = bytes.substr(detected.nBomLength);
     std::size_t nBad = 0;
     const bool bUtf8 = detected.form == Form::Utf8;
-    const std::u32string text =
-        bUtf8 ? DecodeUtf8(body, nBad) : DecodeUtf16(body, detected.form == Form::Utf16Be, nBad);
+    const std::u32string text = bUtf8 ? DecodeUtf8(body, nBad)
+                                      : DecodeUtf16(body, detected.form == Form::Utf16Be, nBad);
     if (nBad != std::string_view::npos) {
         out.strError = std::string(bUtf8 ? "invalid UTF-8" : "invalid UTF-16") + " at byte " +
                        std::to_string(nBad + detected.nBomLength);

@@ -13,9 +13,9 @@ enum class TextEncoding { Auto, Gbk, Utf8, Utf16 };
 bool TextEncodingFromName(std::string_view strName, TextEncoding& encoding);
 
 struct DecodedText {
-    std::string strCp936;                // the text as code page 936 bytes
+    std::string strCp936;                 // the text as code page 936 bytes
     std::vector<std::string> vecLeftOut;  // characters (UTF-8) with no GBK code, each once
-    std::string strError;                // why the bytes are not text of their encoding
+    std::string strError;                 // why the bytes are not text of their encoding
 
     bool Ok() const { return strError.empty(); }
 };

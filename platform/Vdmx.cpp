@@ -22,8 +22,7 @@ bool CoversSquarePixels(const std::uint8_t* pRatio)
     return yStart <= x && x <= yEnd;
 }
 
-std::optional<VdmxBounds> FindInGroup(const std::uint8_t* pTable, std::size_t nSize, std::size_t nGroup,
-                                      int nPixels)
+std::optional<VdmxBounds> FindInGroup(const std::uint8_t* pTable, std::size_t nSize, std::size_t nGroup, int nPixels)
 {
     if (nGroup + 4 > nSize)
         return std::nullopt;
@@ -50,8 +49,7 @@ std::optional<VdmxBounds> FindVdmxBounds(const std::uint8_t* pTable, std::size_t
         return std::nullopt;
     for (unsigned i = 0; i < nRatios; ++i) {
         if (CoversSquarePixels(pTable + 6 + 4 * static_cast<std::size_t>(i)))
-            return FindInGroup(pTable, nSize, ReadU16(pTable + nOffsets + 2 * static_cast<std::size_t>(i)),
-                               nPixels);
+            return FindInGroup(pTable, nSize, ReadU16(pTable + nOffsets + 2 * static_cast<std::size_t>(i)), nPixels);
     }
     return std::nullopt;
 }

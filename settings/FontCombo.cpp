@@ -22,9 +22,8 @@ void CFontCombo::FillFontList()
             m_listNames.append(name);
     }
     QStringList sorted = m_listNames;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
 
     // Refilling must not look like the user picking a face.
     const QSignalBlocker blocker(this);

@@ -18,8 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QRawFont>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTextLayout>
 
@@ -131,8 +131,8 @@ void CZellView::CreateScanOrderControls()
     AddFrame(this, QStringLiteral("方向设置"), DialogRect(7, 132, 109, 67));
     static const char* const kTexts[] = {"横向取模，高位在左", "横向取模，高位在右", "纵向取模，高位在上",
                                          "纵向取模，高位在下"};
-    static const QRect kRects[] = {DialogRect(18, 148, 84, 10), DialogRect(18, 160, 84, 10), DialogRect(18, 172, 84, 10),
-                                   DialogRect(18, 184, 84, 10)};
+    static const QRect kRects[] = {DialogRect(18, 148, 84, 10), DialogRect(18, 160, 84, 10),
+                                   DialogRect(18, 172, 84, 10), DialogRect(18, 184, 84, 10)};
     m_groupScanOrder = CreateRadioGroup(kTexts, kRects, "scanOrder");
 }
 
@@ -157,12 +157,13 @@ void CZellView::CreateAlignControls()
 {
     AddFrame(this, QStringLiteral("对齐设置"), DialogRect(118, 69, 107, 40));
     static const char* const kTexts[] = {"左上", "左下", "右上", "右下"};
-    static const QRect kRects[] = {DialogRect(124, 81, 32, 10), DialogRect(124, 93, 32, 10), DialogRect(171, 81, 32, 10),
-                                   DialogRect(171, 93, 32, 10)};
+    static const QRect kRects[] = {DialogRect(124, 81, 32, 10), DialogRect(124, 93, 32, 10),
+                                   DialogRect(171, 81, 32, 10), DialogRect(171, 93, 32, 10)};
     m_groupAlign = CreateRadioGroup(kTexts, kRects, "align");
 
     AddLabel(this, QStringLiteral("字体"), DialogRect(19, 20, 17, 8));
-    m_checkIncludeAt = Place(new QCheckBox(QStringLiteral("包括@"), this), DialogRect(49, 20, 36, 10), "includeVertical");
+    m_checkIncludeAt = Place(new QCheckBox(QStringLiteral("包括@"), this), DialogRect(49, 20, 36, 10),
+                             "includeVertical");
     AddLabel(this, QStringLiteral("字重"), DialogRect(22, 79, 17, 8));
 }
 

@@ -1,10 +1,10 @@
 #include "shell/LockIndicators.h"
 
 #include <QGuiApplication>
-#include <QtGui/qguiapplication_platform.h>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTimer>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <X11/XKBlib.h>
 

@@ -103,8 +103,8 @@ QMenu* CMainFrame::AddMenu(const QString& strTitle, const char* pszName)
     return pMenu;
 }
 
-QAction* CMainFrame::AddCommand(QMenu* pMenu, const QString& strText, const QString& strPrompt,
-                                const QString& strTip, const char* pszName)
+QAction* CMainFrame::AddCommand(QMenu* pMenu, const QString& strText, const QString& strPrompt, const QString& strTip,
+                                const char* pszName)
 {
     QAction* pAction = pMenu->addAction(strText);
     pAction->setObjectName(QString::fromLatin1(pszName));
@@ -125,8 +125,8 @@ void CMainFrame::CreateMenus()
                                   QStringLiteral("另存为"), "actionSaveAs");
     connect(pSaveAs, &QAction::triggered, this, &CMainFrame::OnFileSaveAs);
     pFile->addSeparator();
-    QAction* pExit =
-        AddCommand(pFile, QStringLiteral("退出(&X)"), QStringLiteral("退出Zell"), QStringLiteral("退出"), "actionExit");
+    QAction* pExit = AddCommand(pFile, QStringLiteral("退出(&X)"), QStringLiteral("退出Zell"), QStringLiteral("退出"),
+                                "actionExit");
     connect(pExit, &QAction::triggered, this, &QWidget::close);
 
     QMenu* pCommand = AddMenu(QStringLiteral("命令"), "menuCommand");
@@ -142,8 +142,8 @@ void CMainFrame::CreateMenus()
     connect(pStatus, &QAction::toggled, this, [this](bool bOn) { m_pStatusBar->setVisible(bOn); });
 
     QMenu* pHelp = AddMenu(QStringLiteral("帮助(&H)"), "menuHelp");
-    QAction* pAbout = AddCommand(pHelp, QStringLiteral("关于 Zell(&A)..."), QStringLiteral("显示程序信息，版本号和版权"),
-                                 QStringLiteral("关于"), "actionAbout");
+    QAction* pAbout = AddCommand(pHelp, QStringLiteral("关于 Zell(&A)..."),
+                                 QStringLiteral("显示程序信息，版本号和版权"), QStringLiteral("关于"), "actionAbout");
     connect(pAbout, &QAction::triggered, this, &CMainFrame::OnAppAbout);
 }
 

@@ -12,8 +12,8 @@ CProgressBar::CProgressBar()
     setTextVisible(false);
 }
 
-CProgressBar::CProgressBar(CStatusBar* pStatusBar, const QString& strText, int nWidthPercent,
-                           int nMaxValue, bool bSmooth, int nPane)
+CProgressBar::CProgressBar(CStatusBar* pStatusBar, const QString& strText, int nWidthPercent, int nMaxValue,
+                           bool bSmooth, int nPane)
     : CProgressBar()
 {
     Create(pStatusBar, strText, nWidthPercent, nMaxValue, bSmooth, nPane);
@@ -24,8 +24,8 @@ CProgressBar::~CProgressBar()
     Clear();
 }
 
-bool CProgressBar::Create(CStatusBar* pStatusBar, const QString& strText, int nWidthPercent,
-                          int nMaxValue, bool bSmooth, int nPane)
+bool CProgressBar::Create(CStatusBar* pStatusBar, const QString& strText, int nWidthPercent, int nMaxValue,
+                          bool bSmooth, int nPane)
 {
     if (!pStatusBar || !pStatusBar->GetPane(nPane) || GetStatusBar())
         return false;

@@ -18,12 +18,12 @@ public:
     // No bar yet: every operation does nothing until Create succeeds.
     CProgressBar();
     // A failure of Create leaves the object without a bar.
-    CProgressBar(CStatusBar* pStatusBar, const QString& strText, int nWidthPercent, int nMaxValue,
-                 bool bSmooth, int nPane);
+    CProgressBar(CStatusBar* pStatusBar, const QString& strText, int nWidthPercent, int nMaxValue, bool bSmooth,
+                 int nPane);
     ~CProgressBar() override;
 
-    bool Create(CStatusBar* pStatusBar, const QString& strText, int nWidthPercent, int nMaxValue,
-                bool bSmooth, int nPane);
+    bool Create(CStatusBar* pStatusBar, const QString& strText, int nWidthPercent, int nMaxValue, bool bSmooth,
+                int nPane);
 
     // The status bar holding the bar; null when there is no bar.
     CStatusBar* GetStatusBar() const;
@@ -50,5 +50,5 @@ private:
     QString m_strText;
     QString m_strSavedPaneText;
     int m_nPaintedWidth = -1;  // FilledWidth() at the last paint
-    QRect m_rcPlaced;  // where the bar was last moved; empty until then
+    QRect m_rcPlaced;          // where the bar was last moved; empty until then
 };

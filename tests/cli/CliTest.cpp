@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -33,16 +33,13 @@ struct RunResult {
 
 class ZellCliTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        sample = std::string(ZELL_SOURCE_DIR) + "/examples/sample.txt";
-    }
+    void SetUp() override { sample = std::string(ZELL_SOURCE_DIR) + "/examples/sample.txt"; }
 
     // strEnv: assignments put before the command, as a shell takes them.
     RunResult Run(const std::string& args, const std::string& strEnv = {}) const
     {
-        const std::string cmd = "cd '" + dir.String() + "' && " + strEnv + " '" ZELL_BINARY_DIR "/zell-cli' " + args + " >'" +
-                                (dir / "stdout").string() + "' 2>'" + (dir / "stderr").string() + "'";
+        const std::string cmd = "cd '" + dir.String() + "' && " + strEnv + " '" ZELL_BINARY_DIR "/zell-cli' " + args +
+                                " >'" + (dir / "stdout").string() + "' 2>'" + (dir / "stderr").string() + "'";
         const int raw = std::system(cmd.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(dir / "stdout"), Slurp(dir / "stderr")};
     }
@@ -92,8 +89,8 @@ TEST(CliOptionsTest, CellFollowsTheSizeUnlessGiven)
 {
     CliOptions options;
     std::string error;
-    ASSERT_TRUE(ParseCliOptions({"a.txt", "--size", "24", "--weight", "7", "--underline", "--scan", "3"}, options,
-                                error));
+    ASSERT_TRUE(
+        ParseCliOptions({"a.txt", "--size", "24", "--weight", "7", "--underline", "--scan", "3"}, options, error));
     EXPECT_EQ(options.mode, CliOptions::kGenerate);
     EXPECT_EQ(options.settings.cell, (Cell{24, 24}));
     EXPECT_EQ(options.settings.nWeightIndex, 7);
@@ -241,20 +238,36 @@ TEST_F(ZellCliTest, EachKindOfOutputTargetIsWrittenWhereItPoints)
         mode_t nType = 0;                // of what -o names after the run (lstat)
         mode_t nPermissions = 0;
     } cases[] = {
-        {"SymlinkIsWrittenThrough", "echo old > real.h && ln -s real.h link.h", "link.h", 0,
-         {"link.h", "real.h"}, "real.h", "", S_IFLNK},
-        {"DanglingSymlinkCreatesItsTarget", "ln -s made.h link.h", "link.h", 0, {"link.h", "made.h"}, "made.h", "", S_IFLNK},
+        {"SymlinkIsWrittenThrough",
+         "echo old > real.h && ln -s real.h link.h",
+         "link.h",
+         0,
+         {"link.h", "real.h"},
+         "real.h",
+         "",
+         S_IFLNK},
+        {"DanglingSymlinkCreatesItsTarget",
+         "ln -s made.h link.h",
+         "link.h",
+         0,
+         {"link.h", "made.h"},
+         "made.h",
+         "",
+         S_IFLNK},
         {"FifoIsStreamed", "mkfifo f.h && { cat f.h > got & }", "f.h", 0, {"f.h", "got"}, "got", "", S_IFIFO},
         // Through a link of the test's own: a broken build replaces the link,
         // never the system's /dev/stdout.
         {"DevStdoutIsStreamed", "ln -s /dev/stdout out.h", "out.h", 0, {"out.h"}, "stdout", "", S_IFLNK},
         {"PrivateFileKeepsItsMode", "echo old > p.h && chmod 600 p.h", "p.h", 0, {"p.h"}, "p.h", "", S_IFREG, 0600},
         {"ReadOnlyFolderFails",
-         "mkdir ro && echo old > ro/out.h && chmod 555 ro && { chattr +i ro 2>/dev/null || true; }", "ro/out.h", 1,
-         {"ro"}, "", "ro/out.h"},
+         "mkdir ro && echo old > ro/out.h && chmod 555 ro && { chattr +i ro 2>/dev/null || true; }",
+         "ro/out.h",
+         1,
+         {"ro"},
+         "",
+         "ro/out.h"},
         {"TheInputIsRefused", "", "in.txt", 2, {}, "", "in.txt"},
-        {"TheInputThroughALinkIsRefused", "ln -s in.txt in-link.txt", "in-link.txt", 2, {"in-link.txt"}, "",
-         "in.txt"},
+        {"TheInputThroughALinkIsRefused", "ln -s in.txt in-link.txt", "in-link.txt", 2, {"in-link.txt"}, "", "in.txt"},
         {"LongNameIsWritten", "", longName, 0, {longName}, longName, ""},
     };
     const std::string expected = Run("'" + sample + "'").strOut;
@@ -274,7 +287,8 @@ TEST_F(ZellCliTest, EachKindOfOutputTargetIsWrittenWhereItPoints)
             continue;
         }
         const RunResult r = Run("in.txt -o '" + c.strOutput + "'");
-        std::system(("chattr -i '" + dir.String() + "/ro' 2>/dev/null; chmod -f 755 '" + dir.String() + "/ro'").c_str());
+        std::system(
+            ("chattr -i '" + dir.String() + "/ro' 2>/dev/null; chmod -f 755 '" + dir.String() + "/ro'").c_str());
         EXPECT_EQ(r.nStatus, c.nStatus) << r.strErr;
         if (c.nStatus != 0) {
             EXPECT_NE(r.strErr.find(c.strOutput + ": "), std::string::npos) << "names the path given: " << r.strErr;

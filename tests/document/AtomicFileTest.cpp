@@ -1,5 +1,5 @@
-#include "tests/support/TestFiles.h"
 #include "document/AtomicFile.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

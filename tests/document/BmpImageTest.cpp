@@ -49,7 +49,13 @@ std::vector<LoadCase> LoadCases()
     });
     return {
         {"OneBitAt62", base, true},
-        {"OneBitAt54", With(base, [](BmpFile& b) { b.nOffBits = 54; b.palette.clear(); }), false},
+        {"OneBitAt54",
+         With(base,
+              [](BmpFile& b) {
+                  b.nOffBits = 54;
+                  b.palette.clear();
+              }),
+         false},
         {"FourBitAt118", Depth(4, 118), true},
         {"EightBitAt1078", Depth(8, 1078), true},
         {"TwentyFourBitAt54", Depth(24, 54), true},
@@ -64,7 +70,13 @@ std::vector<LoadCase> LoadCases()
         {"RunLength8Refused", With(base, [](BmpFile& b) { b.nCompression = 1; }), false},
         {"RunLength4Refused", With(base, [](BmpFile& b) { b.nCompression = 2; }), false},
         {"BitFieldsPass", With(base, [](BmpFile& b) { b.nCompression = 3; }), true},
-        {"LowerCaseBm", With(base, [](BmpFile& b) { b.type[0] = 'b'; b.type[1] = 'm'; }), false},
+        {"LowerCaseBm",
+         With(base,
+              [](BmpFile& b) {
+                  b.type[0] = 'b';
+                  b.type[1] = 'm';
+              }),
+         false},
         {"CoreHeaderRefused", With(base, [](BmpFile& b) { b.nInfoSize = 12; }), false},
         {"V5HeaderRefused", With(base, [](BmpFile& b) { b.nInfoSize = 124; }), false},
         {"FileOf53Bytes", With(base, [](BmpFile& b) { b.nTruncate = 53; }), false},
@@ -77,8 +89,7 @@ std::vector<LoadCase> LoadCases()
         {"HeightMinInt", With(base, [](BmpFile& b) { b.nHeight = INT_MIN; }), false},
         {"ZeroWidth", With(base, [](BmpFile& b) { b.nWidth = 0; }), true},
         {"ZeroHeight", With(base, [](BmpFile& b) { b.nHeight = 0; }), true},
-        {"HugeDimensions", With(base, [](BmpFile& b) { b.nWidth = b.nHeight = 0x10000; }),
-         false},
+        {"HugeDimensions", With(base, [](BmpFile& b) { b.nWidth = b.nHeight = 0x10000; }), false},
         {"TooManyDots", tooManyDots, false},
     };
 }
@@ -106,9 +117,7 @@ TEST_P(BmpLoadCases, TakesOrRefuses)
 }
 
 INSTANTIATE_TEST_SUITE_P(Headers, BmpLoadCases, testing::ValuesIn(LoadCases()),
-                         [](const testing::TestParamInfo<LoadCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
 struct MatrixCase {
     const char* name;
@@ -123,24 +132,30 @@ std::vector<MatrixCase> MatrixCases()
     const std::string kNoInk32(32, '0');
     return {
         {"BottomRowStoredFirst", base, {"1111000011", "0000000000"}},
-        {"TopDownRowsInFileOrder", With(base, [](BmpFile& b) {
-             b.nHeight = -2;
-             b.bits = {0x0F, 0x00, 0x00, 0x00, 0xFF, 0xC0, 0x00, 0x00};
-         }),
+        {"TopDownRowsInFileOrder",
+         With(base,
+              [](BmpFile& b) {
+                  b.nHeight = -2;
+                  b.bits = {0x0F, 0x00, 0x00, 0x00, 0xFF, 0xC0, 0x00, 0x00};
+              }),
          {"1111000011", "0000000000"}},
         {"IndexZeroIsInkEvenWhenWhite",
          With(base, [](BmpFile& b) { b.palette = {0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0}; }),
          {"1111000011", "0000000000"}},
-        {"EightByteRowsFromWidth33", With(base, [](BmpFile& b) {
-             b.nWidth = 33;
-             b.bits = {0x00, 0x00, 0x00, 0x00, 0xFF, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0, 0, 0};
-         }),
+        {"EightByteRowsFromWidth33",
+         With(base,
+              [](BmpFile& b) {
+                  b.nWidth = 33;
+                  b.bits = {0x00, 0x00, 0x00, 0x00, 0xFF, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0, 0, 0};
+              }),
          {kNoInk32 + "1", kAllInk32 + "0"}},
-        {"DeeperPictureReadByOneBitRule", With(Depth(24, 54), [](BmpFile& b) {
-             b.nWidth = 3;
-             b.nHeight = 1;
-             b.bits = {0x40, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-         }),
+        {"DeeperPictureReadByOneBitRule",
+         With(Depth(24, 54),
+              [](BmpFile& b) {
+                  b.nWidth = 3;
+                  b.nHeight = 1;
+                  b.bits = {0x40, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+              }),
          {"101"}},
     };
 }
@@ -168,9 +183,7 @@ TEST_P(BmpMatrixCases, MakesGlyphMatrix)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, BmpMatrixCases, testing::ValuesIn(MatrixCases()),
-                         [](const testing::TestParamInfo<MatrixCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const testing::TestParamInfo<MatrixCase>& info) { return std::string(info.param.name); });
 
 TEST(BmpImage, EmptyPictureGivesNoMatrix)
 {
@@ -257,15 +270,14 @@ TEST(BmpImage, CorpusFilesAreTakenOrRefusedSafely)
     ASSERT_GT(nFiles, 0);
     for (const char* name : {"g/pal1.bmp", "g/pal8topdown.bmp", "g/rgb24.bmp", "b/badbitssize.bmp"})
         EXPECT_TRUE(taken.count(name)) << name;
-    for (const char* name : {"b/badwidth.bmp", "b/reallybig.bmp", "b/shortfile.bmp",
-                             "b/badheadersize.bmp", "b/badrle.bmp", "g/rgb16.bmp", "x/ba-bm.bmp"})
+    for (const char* name : {"b/badwidth.bmp", "b/reallybig.bmp", "b/shortfile.bmp", "b/badheadersize.bmp",
+                             "b/badrle.bmp", "g/rgb16.bmp", "x/ba-bm.bmp"})
         EXPECT_FALSE(taken.count(name)) << name;
 }
 
 TEST(BmpImage, CorpusOneBitPictureHasItsSize)
 {
-    const std::filesystem::path path =
-        std::filesystem::path(ZELL_SOURCE_DIR) / "tests/fixtures/bmpsuite/g/pal1.bmp";
+    const std::filesystem::path path = std::filesystem::path(ZELL_SOURCE_DIR) / "tests/fixtures/bmpsuite/g/pal1.bmp";
     CBmpImage image;
     ASSERT_TRUE(image.Load(path.string()));
     EXPECT_EQ(image.GetWidth(), 127);

@@ -1,5 +1,5 @@
-#include "tests/support/TestFiles.h"
 #include "document/CSourceWriter.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -95,9 +95,8 @@ std::vector<RefusedCase> Refusals()
     std::vector<CSourceGlyph> twice = Glyphs();
     twice[1].nCode = twice[0].nCode;
     return {
-        {"LeadingDigit", "16x16", Glyphs()},   {"Hyphen", "zell-16", Glyphs()},
-        {"Empty", "", Glyphs()},               {"NonAscii", "字体", Glyphs()},
-        {"NoGlyphs", "font", {}},              {"ShortGlyph", "font", shortGlyph},
+        {"LeadingDigit", "16x16", Glyphs()},    {"Hyphen", "zell-16", Glyphs()}, {"Empty", "", Glyphs()},
+        {"NonAscii", "字体", Glyphs()},         {"NoGlyphs", "font", {}},        {"ShortGlyph", "font", shortGlyph},
         {"CodesOutOfOrder", "font", unordered}, {"CodeTwice", "font", twice},
     };
 }

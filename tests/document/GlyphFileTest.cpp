@@ -61,27 +61,24 @@ TEST(GlyphFile, TextSourceMatchesGolden)
         leftColumn[y * 16] = 1;
 
     const Cell cell{16, 8};
-    const std::string text =
-        FormatFileHeader(TextSettings(), TextSource(2)) +
-        FormatGlyphBlock(0, "\xB0\xA1", PackGlyph(topRow, cell, ScanOrder::RowsHighLeft)) +
-        FormatGlyphBlock(1, "\xD3\xC0", PackGlyph(leftColumn, cell, ScanOrder::RowsHighLeft));
+    const std::string text = FormatFileHeader(TextSettings(), TextSource(2)) +
+                             FormatGlyphBlock(0, "\xB0\xA1", PackGlyph(topRow, cell, ScanOrder::RowsHighLeft)) +
+                             FormatGlyphBlock(1, "\xD3\xC0", PackGlyph(leftColumn, cell, ScanOrder::RowsHighLeft));
     EXPECT_EQ(text, ReadGolden("text_two_chars.txt"));
 }
 
 TEST(GlyphFile, BitmapSourceMatchesGolden)
 {
     const std::uint8_t matrixA[] = {
-        1, 0, 0, 0, 0, 0, 0, 1, 1, 0,
-        0, 1, 1, 1, 1, 1, 1, 0, 0, 1,
-        1, 1, 0, 0, 0, 0, 0, 0, 1, 1,
+        1, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 1, 1, 1, 1, 1, 1, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1, 1,
     };
     GlyphSettings settings = TextSettings();
     settings.align = Align::BottomRight;
     GlyphFileSource source;
     source.bBitmap = true;
     source.bitmap = {10, 3};
-    const std::string text =
-        FormatFileHeader(settings, source) + FormatGlyphBody(PackGlyph(matrixA, {10, 3}, ScanOrder::RowsHighLeft));
+    const std::string text = FormatFileHeader(settings, source) +
+                             FormatGlyphBody(PackGlyph(matrixA, {10, 3}, ScanOrder::RowsHighLeft));
     EXPECT_EQ(text, ReadGolden("bitmap_10x3.txt"));
 }
 
@@ -98,8 +95,7 @@ TEST(GlyphFile, FaceNameBytesGoInUnchanged)
     settings.strFaceName = "\x81\x0A%d";  // not a valid character, and a format field
     const std::vector<std::string> lines = Lines(FormatFileHeader(settings, TextSource(1)));
     ASSERT_EQ(lines.size(), 9u);
-    EXPECT_EQ(lines[7], Utf8ToCp936("//字体:") + "\x81\x0A%d" +
-                            Utf8ToCp936(" 大小15*16点阵 取模大小16*8点阵 "));
+    EXPECT_EQ(lines[7], Utf8ToCp936("//字体:") + "\x81\x0A%d" + Utf8ToCp936(" 大小15*16点阵 取模大小16*8点阵 "));
 }
 
 struct HeaderLinesCase {
@@ -123,15 +119,13 @@ TEST_P(HeaderLines, NameAlignmentAndScanOrder)
     EXPECT_EQ(Cp936ToUtf8(lines[6]), c.scanLine);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryValue, HeaderLines,
-                         testing::Values(HeaderLinesCase{Align::TopLeft, ScanOrder::ColumnsHighBottom,
-                                                         "//对齐方式:左上", "//纵向取模 高位在下"},
-                                         HeaderLinesCase{Align::BottomLeft, ScanOrder::ColumnsHighTop,
-                                                         "//对齐方式:左下", "//纵向取模 高位在上"},
-                                         HeaderLinesCase{Align::TopRight, ScanOrder::RowsHighRight,
-                                                         "//对齐方式:右上", "//横向取模 高位在右"},
-                                         HeaderLinesCase{Align::BottomRight, ScanOrder::RowsHighLeft,
-                                                         "//对齐方式:右下", "//横向取模 高位在左"}));
+INSTANTIATE_TEST_SUITE_P(
+    EveryValue, HeaderLines,
+    testing::Values(
+        HeaderLinesCase{Align::TopLeft, ScanOrder::ColumnsHighBottom, "//对齐方式:左上", "//纵向取模 高位在下"},
+        HeaderLinesCase{Align::BottomLeft, ScanOrder::ColumnsHighTop, "//对齐方式:左下", "//纵向取模 高位在上"},
+        HeaderLinesCase{Align::TopRight, ScanOrder::RowsHighRight, "//对齐方式:右上", "//横向取模 高位在右"},
+        HeaderLinesCase{Align::BottomRight, ScanOrder::RowsHighLeft, "//对齐方式:右下", "//横向取模 高位在左"}));
 
 TEST(GlyphFile, BlockNamesIndexAndCharacter)
 {

@@ -32,7 +32,10 @@ struct RecordingView : IDocView {
 };
 
 struct RecordingProgress : IGenerationProgress {
-    void Begin(const std::string& text, int nMax) override { log.push_back("begin " + text + " " + std::to_string(nMax)); }
+    void Begin(const std::string& text, int nMax) override
+    {
+        log.push_back("begin " + text + " " + std::to_string(nMax));
+    }
     void SetText(const std::string& text) override { log.push_back(text); }
     void StepIt() override { ++nSteps; }
     void End() override { log.push_back("end"); }
@@ -440,7 +443,7 @@ TEST(ZellDocWorkingFolderTest, OutputLeavesTheCurrentDirectoryAloneAndGoesWithTh
     const struct {
         const char* pszRuntime;  // null: unset
         const char* pszCache;
-        const char* pszFolder;   // where the working folders go
+        const char* pszFolder;  // where the working folders go
     } cases[] = {
         {"run", "cache", "run/zell"},
         {nullptr, "cache", "cache/zell"},

@@ -21,8 +21,14 @@ std::vector<PackCase> PackCases()
     return {
         {"A_RowsHighLeft", kMatrixA, ScanOrder::RowsHighLeft, {0x81, 0x80, 0x7e, 0x40, 0xc0, 0xc0}},
         {"A_RowsHighRight", kMatrixA, ScanOrder::RowsHighRight, {0x81, 0x01, 0x7e, 0x02, 0x03, 0x03}},
-        {"A_ColumnsHighTop", kMatrixA, ScanOrder::ColumnsHighTop, {0xa0, 0x60, 0x40, 0x40, 0x40, 0x40, 0x40, 0x80, 0xa0, 0x60}},
-        {"A_ColumnsHighBottom", kMatrixA, ScanOrder::ColumnsHighBottom, {0x05, 0x06, 0x02, 0x02, 0x02, 0x02, 0x02, 0x01, 0x05, 0x06}},
+        {"A_ColumnsHighTop",
+         kMatrixA,
+         ScanOrder::ColumnsHighTop,
+         {0xa0, 0x60, 0x40, 0x40, 0x40, 0x40, 0x40, 0x80, 0xa0, 0x60}},
+        {"A_ColumnsHighBottom",
+         kMatrixA,
+         ScanOrder::ColumnsHighBottom,
+         {0x05, 0x06, 0x02, 0x02, 0x02, 0x02, 0x02, 0x01, 0x05, 0x06}},
         {"B_RowsHighLeft", kMatrixB, ScanOrder::RowsHighLeft, {0x80, 0x40, 0x20, 0xe0, 0x00, 0xa0, 0x40, 0x80, 0xc0}},
         {"B_RowsHighRight", kMatrixB, ScanOrder::RowsHighRight, {0x01, 0x02, 0x04, 0x07, 0x00, 0x05, 0x02, 0x01, 0x03}},
         {"B_SecondBandHighTop", kMatrixB, ScanOrder::ColumnsHighTop, {0x95, 0x52, 0x34, 0x80, 0x80, 0x00}},
@@ -33,7 +39,10 @@ std::vector<PackCase> PackCases()
         {"OneRowInkInBit0", {"10"}, ScanOrder::ColumnsHighBottom, {0x01, 0x00}},
         {"NoFillAtWidthEight", {"11111111"}, ScanOrder::RowsHighRight, {0xff}},
         {"FillStaysZeroWhenAllInk", {"111111111"}, ScanOrder::RowsHighRight, {0xff, 0x01}},
-        {"BandFillStaysZeroWhenAllInk", {"1", "1", "1", "1", "1", "1", "1", "1", "1"}, ScanOrder::ColumnsHighTop, {0xff, 0x80}},
+        {"BandFillStaysZeroWhenAllInk",
+         {"1", "1", "1", "1", "1", "1", "1", "1", "1"},
+         ScanOrder::ColumnsHighTop,
+         {0xff, 0x80}},
         {"ValuesFifteenAndSixteen", {"0000111100010000"}, ScanOrder::RowsHighLeft, {0x0f, 0x10}},
         {"AllBlank", {"0000000000000000", "0000000000000000"}, ScanOrder::RowsHighLeft, {0x00, 0x00, 0x00, 0x00}},
         {"SeventeenBytesOfFullRows", std::vector<std::string>(9, std::string(16, '1')), ScanOrder::RowsHighLeft,
@@ -52,9 +61,7 @@ TEST_P(PackGlyphCases, GivesBytes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Matrices, PackGlyphCases, testing::ValuesIn(PackCases()),
-                         [](const testing::TestParamInfo<PackCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const testing::TestParamInfo<PackCase>& info) { return std::string(info.param.name); });
 
 TEST(PackGlyph, EmptyOrShortMatrixGivesNoBytes)
 {

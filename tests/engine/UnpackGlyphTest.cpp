@@ -1,5 +1,5 @@
-#include "engine/PackGlyph.h"
 #include "engine/UnpackGlyph.h"
+#include "engine/PackGlyph.h"
 #include "tests/support/DotMatrix.h"
 
 #include <gtest/gtest.h>
@@ -33,10 +33,12 @@ struct BytesCase {
 const BytesCase kBytesCases[] = {
     {"ColumnsTopInBit0", kMatrixB, ScanOrder::WholeColumnsHighBottom, false, {0xA9, 0x01, 0x4A, 0x01, 0x2C, 0x00}},
     {"ColumnsTopInBit7", kMatrixB, ScanOrder::WholeColumnsHighTop, false, {0x95, 0x80, 0x52, 0x80, 0x34, 0x00}},
-    {"InvertedColumnsKeepFillZero", kMatrixB, ScanOrder::WholeColumnsHighBottom, true,
+    {"InvertedColumnsKeepFillZero",
+     kMatrixB,
+     ScanOrder::WholeColumnsHighBottom,
+     true,
      {0x56, 0x00, 0xB5, 0x00, 0xD3, 0x01}},
-    {"InvertedColumnsTopInBit7", kMatrixB, ScanOrder::WholeColumnsHighTop, true,
-     {0x6A, 0x00, 0xAD, 0x00, 0xCB, 0x80}},
+    {"InvertedColumnsTopInBit7", kMatrixB, ScanOrder::WholeColumnsHighTop, true, {0x6A, 0x00, 0xAD, 0x00, 0xCB, 0x80}},
     {"InvertedRowsKeepFillZero", {"1000000110"}, ScanOrder::RowsHighLeft, true, {0x7E, 0x40}},
     {"InvertedRowsLowFirst", {"1000000110"}, ScanOrder::RowsHighRight, true, {0x7E, 0x02}},
     {"InvertedBandsKeepFillZero", {"1", "0"}, ScanOrder::ColumnsHighTop, true, {0x40}},

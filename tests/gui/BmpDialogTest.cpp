@@ -85,20 +85,21 @@ struct LinesCase {
 TEST_F(BmpDialogTest, SelectedBitmapFillsTheFourLines)
 {
     const LinesCase cases[] = {
-        {"true-colour", {200, 100, 24, false, 0},
-         {"宽度: 200 像素", "高度: 100 像素", "色彩: 16 M", "大小: 58 Kb"}},
-        {"one-bit-just-under-10240", {16, 8, 1, false, 10239},
+        {"true-colour", {200, 100, 24, false, 0}, {"宽度: 200 像素", "高度: 100 像素", "色彩: 16 M", "大小: 58 Kb"}},
+        {"one-bit-just-under-10240",
+         {16, 8, 1, false, 10239},
          {"宽度: 16 像素", "高度: 8 像素", "色彩: 2 ", "大小: 10239 bytes"}},
-        {"four-bit-exactly-10240", {3, 5, 4, false, 10240},
+        {"four-bit-exactly-10240",
+         {3, 5, 4, false, 10240},
          {"宽度: 3 像素", "高度: 5 像素", "色彩: 16", "大小: 10 Kb"}},
-        {"eight-bit-12000-rounds-down", {2, 2, 8, false, 12000},
+        {"eight-bit-12000-rounds-down",
+         {2, 2, 8, false, 12000},
          {"宽度: 2 像素", "高度: 2 像素", "色彩: 256", "大小: 11 Kb"}},
-        {"sixteen-bit", {4, 4, 16, false, 0},
-         {"宽度: 4 像素", "高度: 4 像素", "色彩: 65,536", "大小: 86 bytes"}},
-        {"thirty-two-bit-has-no-colour-line", {5, 7, 32, false, 0},
+        {"sixteen-bit", {4, 4, 16, false, 0}, {"宽度: 4 像素", "高度: 4 像素", "色彩: 65,536", "大小: 86 bytes"}},
+        {"thirty-two-bit-has-no-colour-line",
+         {5, 7, 32, false, 0},
          {"宽度: 5 像素", "高度: 7 像素", "", "大小: 194 bytes"}},
-        {"core-header-eight-bit", {3, 2, 8, true, 0},
-         {"宽度: 3 像素", "高度: 2 像素", "色彩: 256", "大小: 802 bytes"}},
+        {"core-header-eight-bit", {3, 2, 8, true, 0}, {"宽度: 3 像素", "高度: 2 像素", "色彩: 256", "大小: 802 bytes"}},
     };
     for (const LinesCase& c : cases) {
         Select(WriteBmp(QString::fromLatin1(c.pszName) + ".bmp", c.bmp));
@@ -113,8 +114,7 @@ TEST_F(BmpDialogTest, UnreadableSelectionClearsFrameAndLines)
     // A picture by content but not a bitmap, a bitmap name over text, a
     // folder: none is previewed.
     QImage(4, 4, QImage::Format_RGB32).save(m_dir.filePath("png.bmp"), "PNG");
-    const QString strUnreadable[] = {WriteText("b.txt"), WriteText("c.bmp"), m_dir.filePath("png.bmp"),
-                                     m_dir.path()};
+    const QString strUnreadable[] = {WriteText("b.txt"), WriteText("c.bmp"), m_dir.filePath("png.bmp"), m_dir.path()};
     for (const QString& strPath : strUnreadable) {
         Select(strBmp);
         ASSERT_TRUE(HasPicture());

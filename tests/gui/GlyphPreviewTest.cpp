@@ -47,14 +47,15 @@ TEST_P(FitToMatrixTest, ClientAreaIsTheMagnifiedMatrixInsideATwoPixelEdge)
     EXPECT_EQ(setup.preview.contentsRect(), QRect(QPoint(2, 2), c.size - QSize(4, 4)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Styles, FitToMatrixTest,
-    testing::Values(SizeCase{"Style3Cell16", 3, 16, 16, {52, 52}}, SizeCase{"EmptyMatrix", 3, 0, 0, {4, 4}},
-                    SizeCase{"Bitmap100x40", 3, 40, 100, {304, 124}}, SizeCase{"Style0", 0, 2, 1, {16, 28}},
-                    SizeCase{"Style2", 2, 1, 3, {22, 10}}, SizeCase{"Style1IsLarge", 1, 1, 1, {25, 25}},
-                    SizeCase{"UnknownStyleIsLarge", 9, 1, 2, {46, 25}},
-                    SizeCase{"NegativeSizesCountAsZero", 3, -4, -1, {4, 4}}),
-    [](const testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Styles, FitToMatrixTest,
+                         testing::Values(SizeCase{"Style3Cell16", 3, 16, 16, {52, 52}},
+                                         SizeCase{"EmptyMatrix", 3, 0, 0, {4, 4}},
+                                         SizeCase{"Bitmap100x40", 3, 40, 100, {304, 124}},
+                                         SizeCase{"Style0", 0, 2, 1, {16, 28}}, SizeCase{"Style2", 2, 1, 3, {22, 10}},
+                                         SizeCase{"Style1IsLarge", 1, 1, 1, {25, 25}},
+                                         SizeCase{"UnknownStyleIsLarge", 9, 1, 2, {46, 25}},
+                                         SizeCase{"NegativeSizesCountAsZero", 3, -4, -1, {4, 4}}),
+                         [](const testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
 
 struct DotCase {
     int nStyle;

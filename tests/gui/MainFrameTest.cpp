@@ -1,12 +1,12 @@
-#include "tests/support/TestFiles.h"
+#include "shell/MainFrame.h"
 #include "document/ZellDoc.h"
 #include "settings/ZellView.h"
 #include "shell/AboutDialog.h"
 #include "shell/ImageToolBar.h"
 #include "shell/LockIndicators.h"
-#include "shell/MainFrame.h"
 #include "shell/StatusBar.h"
 #include "shell/ZellApp.h"
+#include "tests/support/TestFiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -101,10 +101,7 @@ protected:
         m_pFrame->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_pFrame.get()));
     }
-    void TearDown() override
-    {
-        m_pFrame.reset();
-    }
+    void TearDown() override { m_pFrame.reset(); }
 
     template <class T>
     T* Find(const char* pszName) const
@@ -186,11 +183,11 @@ TEST_F(MainFrameTest, MenusReadAsTheCommandsAndShowOnlyShortcutsThatWork)
 TEST_F(MainFrameTest, KeysWithoutACommandAreLeftToTheFocusedControl)
 {
     const QKeySequence unbound[] = {
-        QKeySequence(Qt::CTRL | Qt::Key_N),          QKeySequence(Qt::CTRL | Qt::Key_A),
-        QKeySequence(Qt::CTRL | Qt::Key_S),          QKeySequence(Qt::CTRL | Qt::Key_Z),
-        QKeySequence(Qt::CTRL | Qt::Key_X),          QKeySequence(Qt::CTRL | Qt::Key_C),
-        QKeySequence(Qt::CTRL | Qt::Key_V),          QKeySequence(Qt::ALT | Qt::Key_Backspace),
-        QKeySequence(Qt::SHIFT | Qt::Key_Delete),    QKeySequence(Qt::CTRL | Qt::Key_Insert),
+        QKeySequence(Qt::CTRL | Qt::Key_N),       QKeySequence(Qt::CTRL | Qt::Key_A),
+        QKeySequence(Qt::CTRL | Qt::Key_S),       QKeySequence(Qt::CTRL | Qt::Key_Z),
+        QKeySequence(Qt::CTRL | Qt::Key_X),       QKeySequence(Qt::CTRL | Qt::Key_C),
+        QKeySequence(Qt::CTRL | Qt::Key_V),       QKeySequence(Qt::ALT | Qt::Key_Backspace),
+        QKeySequence(Qt::SHIFT | Qt::Key_Delete), QKeySequence(Qt::CTRL | Qt::Key_Insert),
         QKeySequence(Qt::SHIFT | Qt::Key_Insert),
     };
     QList<QKeySequence> bound;
@@ -219,8 +216,7 @@ TEST_F(MainFrameTest, KeysWithoutACommandAreLeftToTheFocusedControl)
     EXPECT_EQ(pWidth->text(), QStringLiteral("24"));
 
     // Ctrl+O is Open's own and shows the open dialog.
-    const QStringList seen =
-        RunWithModals([&] { QTest::keyClick(pWidth, Qt::Key_O, Qt::ControlModifier); }, {Reject});
+    const QStringList seen = RunWithModals([&] { QTest::keyClick(pWidth, Qt::Key_O, Qt::ControlModifier); }, {Reject});
     EXPECT_EQ(seen, QStringList{QStringLiteral("bmpDialog")});
 }
 
@@ -231,9 +227,12 @@ TEST_F(MainFrameTest, PromptsGoToTheStatusBarAndTipsToTheButtons)
         const char* pszPrompt;
     };
     const MenuCase menuCases[] = {
-        {"actionOpen", "打开待取模文件"},      {"actionSaveAs", "保存字模数据"},
-        {"actionExit", "退出Zell"},            {"actionOutput", "生成字模数据"},
-        {"actionStatusBar", "显示或隐藏状态栏"}, {"actionAbout", "显示程序信息，版本号和版权"},
+        {"actionOpen", "打开待取模文件"},
+        {"actionSaveAs", "保存字模数据"},
+        {"actionExit", "退出Zell"},
+        {"actionOutput", "生成字模数据"},
+        {"actionStatusBar", "显示或隐藏状态栏"},
+        {"actionAbout", "显示程序信息，版本号和版权"},
     };
     for (const MenuCase& c : menuCases) {
         QAction* pAction = Find<QAction>(c.pszAction);
@@ -254,12 +253,9 @@ TEST_F(MainFrameTest, PromptsGoToTheStatusBarAndTipsToTheButtons)
         const char* pszTip;
     };
     const ButtonCase buttonCases[] = {
-        {"toolOpen", "打开待取模文件", "打开"},
-        {"toolSaveAs", "保存字模数据", "另存为"},
-        {"toolNote", "打开待取模文件", "打开"},
-        {"toolOutput", "生成字模数据", "输出"},
-        {"toolWizard", "打开待取模文件", "打开"},
-        {"toolAbout", "显示程序信息，版本号和版权", "关于"},
+        {"toolOpen", "打开待取模文件", "打开"},   {"toolSaveAs", "保存字模数据", "另存为"},
+        {"toolNote", "打开待取模文件", "打开"},   {"toolOutput", "生成字模数据", "输出"},
+        {"toolWizard", "打开待取模文件", "打开"}, {"toolAbout", "显示程序信息，版本号和版权", "关于"},
         {"toolExit", "退出Zell", "退出"},
     };
     for (const ButtonCase& c : buttonCases) {
@@ -281,13 +277,13 @@ TEST_F(MainFrameTest, ToolbarButtonsRunTheirCommands)
         QStringList modals;  // the windows the command opens, each cancelled
     };
     const Case cases[] = {
-        {"toolOpen", {"bmpDialog"}},  {"toolSaveAs", {"saveAsDialog"}}, {"toolNote", {"bmpDialog"}},
-        {"toolOutput", {}},           {"toolWizard", {"bmpDialog"}},    {"toolAbout", {"aboutDialog"}},
+        {"toolOpen", {"bmpDialog"}}, {"toolSaveAs", {"saveAsDialog"}}, {"toolNote", {"bmpDialog"}},
+        {"toolOutput", {}},          {"toolWizard", {"bmpDialog"}},    {"toolAbout", {"aboutDialog"}},
     };
     for (const Case& c : cases) {
         auto* pButton = Find<QToolButton>(c.pszButton);
-        const QStringList seen =
-            RunWithModals([&] { pButton->click(); }, std::vector<ModalHandler>(c.modals.size(), Reject));
+        const QStringList seen = RunWithModals([&] { pButton->click(); },
+                                               std::vector<ModalHandler>(c.modals.size(), Reject));
         EXPECT_EQ(seen, c.modals) << c.pszButton;
     }
     EXPECT_EQ(m_doc.GetSourceKind(), SourceKind::None) << "a cancelled open dialog opens nothing";
@@ -393,8 +389,10 @@ TEST_F(MainFrameTest, TreeHasTheFocusAtStartAndF6WalksThePanes)
         QWidget* pPane;
     };
     const Step steps[] = {
-        {Qt::NoModifier, m_pFrame->Form()},     {Qt::NoModifier, Find<QWidget>("outputView")},
-        {Qt::NoModifier, pTree},                {Qt::ShiftModifier, Find<QWidget>("outputView")},
+        {Qt::NoModifier, m_pFrame->Form()},
+        {Qt::NoModifier, Find<QWidget>("outputView")},
+        {Qt::NoModifier, pTree},
+        {Qt::ShiftModifier, Find<QWidget>("outputView")},
         {Qt::ShiftModifier, m_pFrame->Form()},
     };
     for (const Step& step : steps) {
@@ -458,8 +456,8 @@ TEST_F(MainFrameTest, SaveAsConfirmsANewNameOrAnExistingOneAndShowsAFailure)
         QString strPrompt;
         QString strMessage;
         std::vector<ModalHandler> handlers{[&](QWidget* pModal) {
-                                               const auto* pCombo =
-                                                   pModal->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+                                               const auto* pCombo = pModal->findChild<QComboBox*>(
+                                                   QStringLiteral("fileTypeCombo"));
                                                for (int i = 0; pCombo && i < pCombo->count(); ++i)
                                                    filters.append(pCombo->itemText(i));
                                                ChooseFile(strTarget)(pModal);
@@ -516,8 +514,7 @@ TEST_F(MainFrameTest, FailedGenerationShowsTheFullPathAndTheReason)
     for (const std::string& strFile : {(m_dir / "missing" / "temp.txt").string(), relative}) {
         m_doc.SetWorkingFile(strFile);
         QString strMessage;
-        const QStringList seen = RunWithModals([&] { m_pFrame->OnGlyphOutput(); },
-                                               {[&](QWidget* pModal) {
+        const QStringList seen = RunWithModals([&] { m_pFrame->OnGlyphOutput(); }, {[&](QWidget* pModal) {
                                                    strMessage = qobject_cast<QMessageBox*>(pModal)->text();
                                                    Reject(pModal);
                                                }});

@@ -37,10 +37,7 @@ protected:
         frame->OnInitialUpdate();
         frame->show();
     }
-    void TearDown() override
-    {
-        frame.reset();
-    }
+    void TearDown() override { frame.reset(); }
 
     static std::string Example(const char* name) { return std::string(ZELL_SOURCE_DIR) + "/examples/" + name; }
 

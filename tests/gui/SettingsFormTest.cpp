@@ -14,13 +14,13 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QGlyphRun>
-#include <QRawFont>
-#include <QTextLayout>
 #include <QLineEdit>
+#include <QRawFont>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cstdint>

@@ -10,17 +10,17 @@
 
 #include <QAction>
 #include <QFile>
+#include <QGlyphRun>
 #include <QImageReader>
 #include <QLabel>
 #include <QMainWindow>
-#include <QGlyphRun>
 #include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QRawFont>
-#include <QTextLayout>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -41,10 +41,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
     }
 
-    int TextWidth(const QString& strText) const
-    {
-        return m_pStatusBar->fontMetrics().horizontalAdvance(strText);
-    }
+    int TextWidth(const QString& strText) const { return m_pStatusBar->fontMetrics().horizontalAdvance(strText); }
 
     QMainWindow m_window;
     CStatusBar* m_pStatusBar = nullptr;
@@ -195,8 +192,7 @@ TEST_F(ProgressBarTest, StatusProgressShowsARunInPaneZero)
 // Paints that lie within pSkip (a child) only redraw behind that child.
 class PaintCounter : public QObject {
 public:
-    PaintCounter(QWidget* pWidget, const QLabel* pPane, const QWidget* pSkip = nullptr)
-        : m_pPane(pPane), m_pSkip(pSkip)
+    PaintCounter(QWidget* pWidget, const QLabel* pPane, const QWidget* pSkip = nullptr) : m_pPane(pPane), m_pSkip(pSkip)
     {
         pWidget->installEventFilter(this);
     }
@@ -270,9 +266,9 @@ struct ButtonCase {
     void (CImageToolBar::*pSignal)();
 };
 
-constexpr void (CImageToolBar::*kSignals[])() = {
-    &CImageToolBar::openRequested, &CImageToolBar::saveAsRequested, &CImageToolBar::outputRequested,
-    &CImageToolBar::aboutRequested, &CImageToolBar::exitRequested};
+constexpr void (CImageToolBar::*kSignals[])() = {&CImageToolBar::openRequested, &CImageToolBar::saveAsRequested,
+                                                 &CImageToolBar::outputRequested, &CImageToolBar::aboutRequested,
+                                                 &CImageToolBar::exitRequested};
 
 TEST(ImageToolBarTest, SevenButtonsRunTheirCommandsWithTheirPrompts)
 {
@@ -312,7 +308,7 @@ TEST(ImageToolBarTest, BottomLeftColourIsTransparentEverywhere)
     QImage strip(120, 9, QImage::Format_RGB888);
     strip.fill(qRgb(200, 0, 0));
     strip.setPixel(0, 8, key);
-    strip.setPixel(70, 3, key);       // inside the second picture
+    strip.setPixel(70, 3, key);  // inside the second picture
     strip.setPixel(71, 3, qRgb(10, 20, 31));
     const QString strPath = dir.filePath("strip.bmp");
     ASSERT_TRUE(strip.save(strPath, "BMP"));
@@ -363,7 +359,8 @@ TEST(ImageToolBarTest, FailedStripKeepsWhatEarlierStatesGot)
     CImageToolBar toolBar;
     const QSize size(54, 55);
     const QImage grey = toolBar.ButtonAction(0)->icon().pixmap(size).toImage();
-    EXPECT_FALSE(toolBar.SetToolBarImages(54, QStringLiteral(":/missing.bmp"), CImageToolBar::DefaultStrip(), QString()));
+    EXPECT_FALSE(
+        toolBar.SetToolBarImages(54, QStringLiteral(":/missing.bmp"), CImageToolBar::DefaultStrip(), QString()));
     EXPECT_EQ(toolBar.ButtonAction(0)->icon().pixmap(size).toImage(), grey);
 
     const QString strStrip = CImageToolBar::DefaultStrip();

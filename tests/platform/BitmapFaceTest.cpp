@@ -16,8 +16,7 @@ constexpr char kYi[] = "\xD2\xBB";    // 一
 constexpr char kKou[] = "\xBF\xDA";   // 口
 constexpr char kEr[] = "\xB6\xFE";    // 二
 
-std::shared_ptr<FontFace> TestFace(int nHeight = 6, int nWeight = 400, bool bUnderline = false,
-                                   bool bStrikeOut = false)
+std::shared_ptr<FontFace> TestFace(int nHeight = 6, int nWeight = 400, bool bUnderline = false, bool bStrikeOut = false)
 {
     LogicalFont font{"Zell Test", nHeight, nWeight, bUnderline, bStrikeOut};
     std::shared_ptr<FontFace> face = FontMapper::Instance().CreateFace(font);
@@ -45,13 +44,8 @@ TEST(BitmapFace, OtherHeightsUseTheStrikeUnscaled)
 TEST(BitmapFace, DrawsStringsGlyphByGlyph)
 {
     const std::vector<std::string> expected = {
-        "#.........####..",
-        "##........#..#..",
-        "#.#....####..#..",
-        "#..#......#..#..",
-        "#...#.....#..#..",
-        "#####.....####..",
-        "................",
+        "#.........####..", "##........#..#..", "#.#....####..#..", "#..#......#..#..",
+        "#...#.....#..#..", "#####.....####..", "................",
     };
     const std::string text = std::string(kYong) + kYi + kKou;
     EXPECT_EQ(DotRows(DrawDots(*TestFace(), text, 0, 0, 16, 7), 16), expected);
@@ -71,12 +65,7 @@ TEST(BitmapFace, GlyphWithABoxButNoBitmapDrawsNothingAndAdvances)
 TEST(BitmapFace, DotsOutsideTheCellAreDropped)
 {
     const std::vector<std::string> expected = {
-        "....",
-        "....",
-        "....",
-        "#...",
-        ".#..",
-        "..#.",
+        "....", "....", "....", "#...", ".#..", "..#.",
     };
     EXPECT_EQ(DotRows(DrawDots(*TestFace(), kYong, -1, 2, 4, 6), 4), expected);
 }
@@ -86,12 +75,7 @@ TEST(BitmapFace, BoldOrsEachRowWithItselfMovedRight)
     const std::shared_ptr<FontFace> bold = TestFace(6, 700);
     EXPECT_EQ(bold->MeasureText(kYong), (TextExtent{7, 6}));
     const std::vector<std::string> expected = {
-        "##......",
-        "###.....",
-        "####....",
-        "##.##...",
-        "##..##..",
-        "######..",
+        "##......", "###.....", "####....", "##.##...", "##..##..", "######..",
     };
     EXPECT_EQ(DotRows(DrawDots(*bold, kYong, 0, 0, 8, 6), 8), expected);
 }
@@ -107,12 +91,14 @@ struct LineCase {
 // (ascent / 20 + 1) thick; strike-out ascent / 2 above it. Both span the
 // text's total advance, 10 dots for 永一.
 const LineCase kLines[] = {
-    {"Underline", true, false,
-     {"#...........", "##..........", "#.#....###..", "#..#........", "#...#.......", "##########..",
-      "............"}},
-    {"StrikeOut", false, true,
-     {"#...........", "##..........", "#.#....###..", "##########..", "#...#.......", "#####.......",
-      "............"}},
+    {"Underline",
+     true,
+     false,
+     {"#...........", "##..........", "#.#....###..", "#..#........", "#...#.......", "##########..", "............"}},
+    {"StrikeOut",
+     false,
+     true,
+     {"#...........", "##..........", "#.#....###..", "##########..", "#...#.......", "#####.......", "............"}},
 };
 
 class BitmapLines : public testing::TestWithParam<LineCase> {};
@@ -133,8 +119,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, BitmapLines, testing::ValuesIn(kLines),
 // the lines take the defaults, strike-out ascent / 2 above the underline.
 TEST(BitmapFace, BitmapOnlySfntDrawsDefaultLines)
 {
-    const std::shared_ptr<FontFace> face =
-        FontMapper::Instance().CreateFace(LogicalFont{"Zell Test Sfnt", 6, 400, true, true});
+    const std::shared_ptr<FontFace> face = FontMapper::Instance().CreateFace(
+        LogicalFont{"Zell Test Sfnt", 6, 400, true, true});
     ASSERT_NE(face, nullptr);
     const std::vector<std::string> expected = {
         "............", "............", "#...........", "##..........", "##########..",

@@ -12,9 +12,8 @@ struct CodeCase {
 // Windows' own table where other GBK tables differ: the middle dot and em
 // dash of row A1, and the user-defined areas mapped to private use.
 const CodeCase kCodes[] = {
-    {"\xA1\xA4", 0x00B7}, {"\xA1\xAA", 0x2014}, {"\xAA\xA1", 0xE000}, {"\xAF\xFE", 0xE233},
-    {"\xF8\xA1", 0xE234}, {"\xA1\x40", 0xE4C6}, {"\xD3\xC0", 0x6C38}, {"\xB0\xA1", 0x554A},
-    {"\x80", 0x20AC},     {"A", U'A'},
+    {"\xA1\xA4", 0x00B7}, {"\xA1\xAA", 0x2014}, {"\xAA\xA1", 0xE000}, {"\xAF\xFE", 0xE233}, {"\xF8\xA1", 0xE234},
+    {"\xA1\x40", 0xE4C6}, {"\xD3\xC0", 0x6C38}, {"\xB0\xA1", 0x554A}, {"\x80", 0x20AC},     {"A", U'A'},
 };
 
 TEST(Cp936, DecodesWindowsTable)
@@ -38,7 +37,9 @@ TEST(Cp936, Utf8RoundTripKeepsHanziAndPrivateUse)
 
 TEST(Cp936, CharactersOutsideTheCodePageBecomeQuestionMarks)
 {
-    EXPECT_EQ(Utf8ToCp936("a한\xF0\x9F\x98\x80" "b"), "a??b");
+    EXPECT_EQ(Utf8ToCp936("a한\xF0\x9F\x98\x80"
+                          "b"),
+              "a??b");
 }
 
 }  // namespace

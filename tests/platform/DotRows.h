@@ -22,8 +22,7 @@ inline std::vector<std::string> DotRows(const std::vector<std::uint8_t>& dots, i
 }
 
 // Draws the text with the face into a fresh background W x H matrix.
-inline std::vector<std::uint8_t> DrawDots(FontFace& face, std::string_view cp936, int x, int y, int nWidth,
-                                          int nHeight)
+inline std::vector<std::uint8_t> DrawDots(FontFace& face, std::string_view cp936, int x, int y, int nWidth, int nHeight)
 {
     std::vector<std::uint8_t> dots(static_cast<std::size_t>(nWidth) * nHeight, 0);
     face.DrawText(cp936, x, y, GlyphCell{dots.data(), nWidth, nHeight});

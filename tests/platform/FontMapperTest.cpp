@@ -1,6 +1,6 @@
+#include "platform/FontMapper.h"
 #include "platform/Cp936.h"
 #include "platform/FontCatalog.h"
-#include "platform/FontMapper.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +78,8 @@ TEST(FontMapper, FaceExistsByAnyFamilyOrFullNameIgnoringCase)
 TEST(FontMapper, FaceListNamesEachGb2312FamilyOnceByFullName)
 {
     const std::vector<std::string> names = FontMapper::Instance().ListGb2312Faces(false);
-    for (const char* pName : {"文鼎ＰＬ简报宋", "文泉驿正黑", "文泉驿等宽正黑", "文泉驿点阵正黑", "Zell Test", "Zell Outline"})
+    for (const char* pName :
+         {"文鼎ＰＬ简报宋", "文泉驿正黑", "文泉驿等宽正黑", "文泉驿点阵正黑", "Zell Test", "Zell Outline"})
         EXPECT_TRUE(Contains(names, pName)) << pName;
     EXPECT_FALSE(Contains(names, "AR PL SungtiL GB")) << "the Simplified Chinese full name comes first";
     EXPECT_FALSE(Contains(names, "Zell Latin"));
@@ -107,9 +108,10 @@ TEST(FontMapper, EveryListedNameDrawsWithAFaceOfThatName)
             continue;
         const MatchedFace face = FontMapper::Instance().Match(Font(strUtf8.c_str()));
         const std::vector<CatalogFace> named = catalog.FacesNamed(strUtf8, 400);
-        EXPECT_TRUE(std::any_of(named.begin(), named.end(), [&](const CatalogFace& f) {
-            return f.strFile == face.strFile && f.nIndex == face.nIndex;
-        })) << strUtf8 << " draws with " << face.strFile;
+        EXPECT_TRUE(
+            std::any_of(named.begin(), named.end(),
+                        [&](const CatalogFace& f) { return f.strFile == face.strFile && f.nIndex == face.nIndex; }))
+            << strUtf8 << " draws with " << face.strFile;
     }
 }
 
@@ -121,10 +123,8 @@ struct StyleCase {
 
 // The weight picks among the styles of a family; a full name is its face.
 const StyleCase kStyles[] = {
-    {"Zell Outline", 400, "/zelltest-outline.ttf"},
-    {"Zell Outline", 0, "/zelltest-outline.ttf"},
-    {"Zell Outline", 700, "/zelltest-outline-bold.ttf"},
-    {"zell outline", 900, "/zelltest-outline-bold.ttf"},
+    {"Zell Outline", 400, "/zelltest-outline.ttf"},           {"Zell Outline", 0, "/zelltest-outline.ttf"},
+    {"Zell Outline", 700, "/zelltest-outline-bold.ttf"},      {"zell outline", 900, "/zelltest-outline-bold.ttf"},
     {"Zell Outline Bold", 400, "/zelltest-outline-bold.ttf"},
 };
 

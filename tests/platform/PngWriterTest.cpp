@@ -1,5 +1,5 @@
-#include "tests/support/TestFiles.h"
 #include "platform/PngWriter.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -58,9 +58,9 @@ TEST(PngWriter, DrawsGlyphsMagnifiedInAGrid)
         std::uint8_t value;
     };
     const Pixel kPixels[] = {
-        {0, 0, kPngInk},  {2, 2, kPngInk},    {3, 0, kPngBlank}, {5, 8, kPngInk},   {3, 6, kPngInk},
-        {2, 8, kPngBlank}, {6, 0, kPngGap},   {0, 9, kPngGap},   {7, 0, kPngBlank}, {10, 0, kPngInk},
-        {9, 3, kPngInk},  {12, 2, kPngInk},   {12, 3, kPngBlank}, {1, 17, kPngInk}, {3, 17, kPngBlank},
+        {0, 0, kPngInk},    {2, 2, kPngInk},  {3, 0, kPngBlank},  {5, 8, kPngInk},   {3, 6, kPngInk},
+        {2, 8, kPngBlank},  {6, 0, kPngGap},  {0, 9, kPngGap},    {7, 0, kPngBlank}, {10, 0, kPngInk},
+        {9, 3, kPngInk},    {12, 2, kPngInk}, {12, 3, kPngBlank}, {1, 17, kPngInk},  {3, 17, kPngBlank},
         {2, 13, kPngBlank}, {7, 10, kPngGap}, {12, 18, kPngGap},
     };
     for (const Pixel& p : kPixels)

@@ -38,12 +38,26 @@ const DecodeCase kCases[] = {
     {"AboveUnicodeIsGbk", "\xF4\x90\x80\x80", TextEncoding::Auto, "\xF4\x90\x80\x80", {}},
     {"AsciiIsGbk", "abc\r\n", TextEncoding::Auto, "abc\r\n", {}},
     {"EmptyIsGbk", "", TextEncoding::Auto, "", {}},
-    {"EmojiAndExtBLeftOutOnce", kEmoji + "A" + kExtB + kEmoji + "\xE8\x81\x94", TextEncoding::Auto, "A\xC1\xAA",
+    {"EmojiAndExtBLeftOutOnce",
+     kEmoji + "A" + kExtB + kEmoji + "\xE8\x81\x94",
+     TextEncoding::Auto,
+     "A\xC1\xAA",
      {kEmoji, kExtB}},
-    {"Utf16LeEmojiLeftOut", "\xFF\xFE\x3D\xD8\x00\xDE" "A\0"s, TextEncoding::Auto, "A", {kEmoji}},
+    {"Utf16LeEmojiLeftOut",
+     "\xFF\xFE\x3D\xD8\x00\xDE"
+     "A\0"s,
+     TextEncoding::Auto,
+     "A",
+     {kEmoji}},
     {"EuroIsSingleByte", "\xE2\x82\xAC", TextEncoding::Auto, "\x80", {}},
     {"NamedGbkKeepsUtf8Bytes", kUtf8, TextEncoding::Gbk, kUtf8, {}},
-    {"NamedGbkKeepsBom", "\xEF\xBB\xBF" "a", TextEncoding::Gbk, "\xEF\xBB\xBF" "a", {}},
+    {"NamedGbkKeepsBom",
+     "\xEF\xBB\xBF"
+     "a",
+     TextEncoding::Gbk,
+     "\xEF\xBB\xBF"
+     "a",
+     {}},
     {"NamedUtf8ForAscii", "abc", TextEncoding::Utf8, "abc", {}},
     {"NamedUtf8DropsBom", "\xEF\xBB\xBF" + kUtf8, TextEncoding::Utf8, kGbk, {}},
     {"NamedUtf16WithoutBomIsLe", kUtf16Le, TextEncoding::Utf16, kGbk, {}},
@@ -73,11 +87,21 @@ struct ErrorCase {
 
 const ErrorCase kErrors[] = {
     {"Utf8Truncated", "ab\xE8\x81", TextEncoding::Utf8, "invalid UTF-8 at byte 2"},
-    {"Utf8Overlong", "\xEF\xBB\xBF" "\xC0\xAF", TextEncoding::Utf8, "invalid UTF-8 at byte 3"},
+    {"Utf8Overlong",
+     "\xEF\xBB\xBF"
+     "\xC0\xAF",
+     TextEncoding::Utf8, "invalid UTF-8 at byte 3"},
     {"Utf8Surrogate", "\xED\xB0\x80", TextEncoding::Utf8, "invalid UTF-8 at byte 0"},
-    {"Utf8BomThenGbk", "\xEF\xBB\xBF" "\xC1\xAA", TextEncoding::Auto, "invalid UTF-8 at byte 3"},
+    {"Utf8BomThenGbk",
+     "\xEF\xBB\xBF"
+     "\xC1\xAA",
+     TextEncoding::Auto, "invalid UTF-8 at byte 3"},
     {"Utf16OddLength", "a\0b"s, TextEncoding::Utf16, "invalid UTF-16 at byte 2"},
-    {"Utf16LoneHighSurrogate", "\xFF\xFE" "a\0\x3D\xD8" "b\0"s, TextEncoding::Auto, "invalid UTF-16 at byte 4"},
+    {"Utf16LoneHighSurrogate",
+     "\xFF\xFE"
+     "a\0\x3D\xD8"
+     "b\0"s,
+     TextEncoding::Auto, "invalid UTF-16 at byte 4"},
     {"Utf16LoneLowSurrogate", "\x00\xDC"s, TextEncoding::Utf16, "invalid UTF-16 at byte 0"},
 };
 

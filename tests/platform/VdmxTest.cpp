@@ -10,15 +10,15 @@ namespace {
 std::vector<std::uint8_t> SampleTable()
 {
     return {
-        0, 1, 0, 2, 0, 2,       // version 1, 2 groups, 2 ratios
-        0, 2, 1, 1,             // ratio 2:1
-        0, 1, 1, 1,             // ratio 1:1
-        0, 18, 0, 28,           // group offsets
-        0, 1, 16, 16,           // group of the 2:1 ratio: one entry
-        0, 16, 0, 99, 0, 0,     //   16 px: yMax 99
-        0, 2, 16, 24,           // group of the 1:1 ratio: two entries
-        0, 16, 0, 14, 0xFF, 0xFD,  // 16 px: yMax 14, yMin -3
-        0, 24, 0, 21, 0xFF, 0xFB,  // 24 px: yMax 21, yMin -5
+        0, 1,  0,  2,  0,    2,     // version 1, 2 groups, 2 ratios
+        0, 2,  1,  1,               // ratio 2:1
+        0, 1,  1,  1,               // ratio 1:1
+        0, 18, 0,  28,              // group offsets
+        0, 1,  16, 16,              // group of the 2:1 ratio: one entry
+        0, 16, 0,  99, 0,    0,     //   16 px: yMax 99
+        0, 2,  16, 24,              // group of the 1:1 ratio: two entries
+        0, 16, 0,  14, 0xFF, 0xFD,  // 16 px: yMax 14, yMin -3
+        0, 24, 0,  21, 0xFF, 0xFB,  // 24 px: yMax 21, yMin -5
     };
 }
 
