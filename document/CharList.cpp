@@ -49,6 +49,23 @@ std::size_t RemoveDuplicates(std::vector<std::uint16_t>& codes)
 
 }  // namespace
 
+std::string ExtractAsciiList(const unsigned char* pBytes, std::size_t nBytes)
+{
+    bool bSeen[0x80] = {};
+    for (std::size_t i = 0; i < nBytes; ++i) {
+        if (IsLeadByte(pBytes[i]))
+            ++i;  // its trail byte
+        else if (pBytes[i] >= 0x20 && pBytes[i] <= 0x7E)
+            bSeen[pBytes[i]] = true;
+    }
+    std::string list;
+    for (int c = 0x20; c <= 0x7E; ++c) {
+        if (bSeen[c])
+            list += static_cast<char>(c);
+    }
+    return list;
+}
+
 int CompareCharCode(const void* pLeft, const void* pRight)
 {
     std::uint16_t left;

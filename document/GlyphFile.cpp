@@ -27,6 +27,7 @@ struct HeaderTexts {
     };
     std::string strFont = Utf8ToCp936("//字体:%s 大小%d*%d点阵 取模大小%d*%d点阵 \r\n");
     std::string strCount = Utf8ToCp936("//字符数%d \r\n");
+    std::string strAsciiCount = Utf8ToCp936("//ASCII字符数%d 取模大小%d*%d点阵 \r\n");
     std::string strBitmapSize = Utf8ToCp936("//位图大小%d*%d \r\n");
 };
 
@@ -82,6 +83,9 @@ std::string FormatFileHeader(const GlyphSettings& settings, const GlyphFileSourc
     text += FormatLine(texts.strFont, {settings.strFaceName, Num(source.cxRef), Num(source.cyRef),
                                        Num(settings.cell.nWidth), Num(settings.cell.nHeight)});
     text += FormatLine(texts.strCount, {Num(source.nCharCount)});
+    if (source.bAscii)
+        text += FormatLine(texts.strAsciiCount,
+                           {Num(source.nAsciiCount), Num(source.asciiCell.nWidth), Num(source.asciiCell.nHeight)});
     return text;
 }
 
@@ -113,4 +117,9 @@ std::string FormatGlyphBody(std::span<const std::uint8_t> bytes)
 std::string FormatGlyphBlock(int nIndex, const char* pszChar, std::span<const std::uint8_t> bytes)
 {
     return FormatLine("hz%d[]=\t\t\t\t//%s\r\n", {Num(nIndex), pszChar}) + FormatGlyphBody(bytes);
+}
+
+std::string FormatAsciiBlock(int nIndex, char ch, std::span<const std::uint8_t> bytes)
+{
+    return FormatLine("asc%d[]=\t\t\t\t//%s\r\n", {Num(nIndex), std::string_view(&ch, 1)}) + FormatGlyphBody(bytes);
 }

@@ -13,13 +13,19 @@ struct GlyphFileSource {
     int cxRef = 0;
     int cyRef = 0;
     int nCharCount = 0;
+    // Half-width ASCII glyphs after the double-byte ones: their count and
+    // cell, stated on a line of their own.
+    bool bAscii = false;
+    int nAsciiCount = 0;
+    Cell asciiCell{0, 0};
     // Bitmap source: the picture's size.
     Cell bitmap{0, 0};
 };
 
 // Lines 1-7 (alignment and scan order of the settings), then the font and
-// count lines (text: the settings' face name and cell) or the size line
-// (bitmap); code page 936 with CR LF.
+// count lines (text: the settings' face name and cell, and the ASCII line
+// when the source has one) or the size line (bitmap); code page 936 with
+// CR LF.
 std::string FormatFileHeader(const GlyphSettings& settings, const GlyphFileSource& source);
 
 // The byte list of one glyph: "0x.." tokens separated by ", ", the last
@@ -31,6 +37,9 @@ std::string FormatMatrix(std::span<const std::uint8_t> dots, Cell cell, ScanOrde
 
 // "hz<n>[]=" with the character as a comment, then the braced byte list.
 std::string FormatGlyphBlock(int nIndex, const char* pszChar, std::span<const std::uint8_t> bytes);
+
+// "asc<n>[]=" with the character as a comment, then the braced byte list.
+std::string FormatAsciiBlock(int nIndex, char ch, std::span<const std::uint8_t> bytes);
 
 // The braced byte list alone, as a bitmap's block follows its size line.
 std::string FormatGlyphBody(std::span<const std::uint8_t> bytes);

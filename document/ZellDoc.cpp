@@ -7,9 +7,11 @@
 #include "document/GlyphFileWriter.h"
 #include "engine/GlyphRenderer.h"
 #include "engine/PackGlyph.h"
+#include "platform/CharSets.h"
 #include "platform/Cp936.h"
 #include "platform/Font.h"
 #include "platform/FontMapper.h"
+#include "platform/TextDecoder.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -126,11 +128,36 @@ Outcome CZellDoc::OpenText(const std::string& strPath)
     const Outcome read = ReadWholeFile(strPath, bytes, kMaxTextFileBytes);
     if (!read.Ok())
         return read;
-    int nCount = 0;
-    m_pCharList = ExtractCharList(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), nCount);
-    m_nCharCount = nCount;
+    return OpenTextBytes(bytes, m_textEncoding, strPath);
+}
+
+Outcome CZellDoc::OpenTextBytes(std::string_view bytes, TextEncoding encoding, const std::string& strName)
+{
+    m_sourceKind = SourceKind::Text;
+    DecodedText text = DecodeText(bytes, encoding);
+    if (!text.Ok())
+        return {Outcome::Unsupported, strName, text.strError};
+    SetText(text.strCp936);
+    m_vecNoGbk = std::move(text.vecLeftOut);
     UpdateAllViews(nullptr);
-    return Outcome::Success(strPath);
+    return Outcome::Success(strName);
+}
+
+void CZellDoc::OpenCharSet(CharSet set)
+{
+    m_sourceKind = SourceKind::Text;
+    SetText(CharSetText(set));
+    m_vecNoGbk.clear();
+    UpdateAllViews(nullptr);
+}
+
+void CZellDoc::SetText(std::string_view cp936)
+{
+    const auto* pBytes = reinterpret_cast<const unsigned char*>(cp936.data());
+    int nCount = 0;
+    m_pCharList = ExtractCharList(pBytes, cp936.size(), nCount);
+    m_nCharCount = nCount;
+    m_strAsciiList = ExtractAsciiList(pBytes, cp936.size());
 }
 
 Outcome CZellDoc::OnFileSaveAs(const std::string& strPath)
@@ -323,24 +350,58 @@ void CZellDoc::WriteTextSource(GlyphFileWriter& writer)
     source.cxRef = extent.cx;
     source.cyRef = extent.cy;
     source.nCharCount = m_nCharCount;
+    const Cell asciiCell{(m_settings.cell.nWidth + 1) / 2, m_settings.cell.nHeight};
+    source.bAscii = m_bIncludeAscii;
+    source.nAsciiCount = static_cast<int>(m_strAsciiList.size());
+    source.asciiCell = asciiCell;
+    m_gaps = GlyphGaps{};
+    m_gaps.strFaceFamily = m_pFont->GetFace()->Matched().strFamily;
     if (!writer.Write(FormatFileHeader(m_settings, source)))
         return;
 
     std::vector<std::uint8_t> glyph(DotCount(m_settings.cell));
     if (m_pProgress)
         m_pProgress->Begin("Progress", m_nCharCount);
-    for (int c = 0; c < m_nCharCount; ++c) {
+    bool bWritten = true;
+    for (int c = 0; c < m_nCharCount && bWritten; ++c) {
         if (m_pProgress) {
             m_pProgress->SetText("完成" + std::to_string(static_cast<long long>(c) * 100 / m_nCharCount) + "% ");
             m_pProgress->StepIt();
         }
         const char chars[3] = {static_cast<char>(m_pCharList[2 * c]), static_cast<char>(m_pCharList[2 * c + 1]), 0};
-        m_pRenderer->Render(chars, glyph);
-        if (!writer.Write(FormatGlyphBlock(c, chars, PackGlyph(glyph, m_settings.cell, m_settings.scanOrder))))
-            break;
+        RenderEntry(*m_pRenderer, chars, glyph);
+        bWritten = writer.Write(FormatGlyphBlock(c, chars, PackGlyph(glyph, m_settings.cell, m_settings.scanOrder)));
     }
+    if (bWritten && m_bIncludeAscii)
+        WriteAsciiBlocks(writer, asciiCell);
     if (m_pProgress)
         m_pProgress->End();
+}
+
+bool CZellDoc::WriteAsciiBlocks(GlyphFileWriter& writer, Cell cell)
+{
+    CGlyphRenderer renderer;
+    renderer.Measure(m_pFont.get());
+    renderer.SetCell(m_settings);
+    renderer.SetHalfWidth();
+    std::vector<std::uint8_t> glyph(DotCount(cell));
+    for (std::size_t i = 0; i < m_strAsciiList.size(); ++i) {
+        const std::string_view ch(&m_strAsciiList[i], 1);
+        RenderEntry(renderer, ch, glyph);
+        if (!writer.Write(FormatAsciiBlock(static_cast<int>(i), ch[0], PackGlyph(glyph, cell, m_settings.scanOrder))))
+            return false;
+    }
+    return true;
+}
+
+void CZellDoc::RenderEntry(const CGlyphRenderer& renderer, std::string_view chars, std::vector<std::uint8_t>& glyph)
+{
+    DrawReport report;
+    renderer.Render(chars, glyph, &report);
+    if (report.bNoGlyph)
+        m_gaps.vecNoGlyph.emplace_back(chars);
+    if (report.bInkCut)
+        m_gaps.vecInkCut.emplace_back(chars);
 }
 
 bool CZellDoc::WriteBitmapSource(GlyphFileWriter& writer)

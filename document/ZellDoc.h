@@ -3,16 +3,20 @@
 #include "document/BmpImage.h"
 #include "document/DocView.h"
 #include "document/GenerationProgress.h"
+#include "document/GlyphGaps.h"
 #include "document/GlyphSettings.h"
 #include "document/Outcome.h"
 #include "document/RenderedGlyph.h"
 #include "document/WorkingFolder.h"
+#include "platform/CharSets.h"
+#include "platform/TextDecoder.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class AtomicFile;
@@ -43,8 +47,17 @@ public:
 
     // Open: ".bmp" and ".txt" are told apart by the last four bytes of the
     // path, case-sensitively; any other name is Ignored. A FIFO, device or
-    // folder is refused without being opened.
+    // folder is refused without being opened. A text file is read in the
+    // text encoding (see SetTextEncoding).
     Outcome OnFileOpen(const std::string& strPath);
+    // Makes bytes in the encoding the text source, as if a file holding
+    // them had been opened; strName names them in the outcome. Bytes that
+    // are not text of a named encoding are Unsupported.
+    Outcome OpenTextBytes(std::string_view bytes, TextEncoding encoding, const std::string& strName);
+    // Makes a whole character set the text source.
+    void OpenCharSet(CharSet set);
+    // How text files are read; Auto tells the encoding by the bytes.
+    void SetTextEncoding(TextEncoding encoding) { m_textEncoding = encoding; }
     // Save As: moves the working file to strPath, replacing a file there.
     Outcome OnFileSaveAs(const std::string& strPath);
     // Takes the form's choices: alignment and scan order always; font and
@@ -78,12 +91,22 @@ public:
     // The window shows the generated text; the command line only writes it
     // and so need not hold the whole file in memory.
     void SetKeepOutput(bool bKeep) { m_bKeepOutput = bKeep; }
+    // With true, runs on a text source also draw its printable ASCII
+    // characters, in half-width cells after the double-byte ones.
+    void SetIncludeAscii(bool bInclude) { m_bIncludeAscii = bInclude; }
 
     SourceKind GetSourceKind() const { return m_sourceKind; }
     // The text source's characters: two bytes (lead, trail) each, in
     // ascending code order.
     std::span<const unsigned char> GetCharList() const;
     int GetCharCount() const { return m_nCharCount; }
+    // The text source's printable ASCII characters, in code order.
+    const std::string& GetAsciiList() const { return m_strAsciiList; }
+    // The characters (UTF-8) the last opened text held that have no GBK
+    // code and so were left out, each once.
+    const std::vector<std::string>& GetNoGbkChars() const { return m_vecNoGbk; }
+    // What the last run on a text source could not draw whole.
+    const GlyphGaps& GetGlyphGaps() const { return m_gaps; }
     const std::string& GetCurChar() const { return m_strCurChar; }
     // The last generated glyph data file, code page 936.
     const std::string& GetOutput() const { return m_strOutput; }
@@ -113,7 +136,13 @@ private:
     Outcome CreateWorkingFile(AtomicFile& file);
     // Writes the glyph data for the current source to the descriptor.
     Outcome WriteGlyphData(int nFd);
+    // Makes the text (code page 936) the text source's characters.
+    void SetText(std::string_view cp936);
     void WriteTextSource(GlyphFileWriter& writer);
+    // The half-width blocks after the double-byte ones; false once a write failed.
+    bool WriteAsciiBlocks(GlyphFileWriter& writer, Cell cell);
+    // Draws one entry into glyph and keeps what the face could not draw.
+    void RenderEntry(const CGlyphRenderer& renderer, std::string_view chars, std::vector<std::uint8_t>& glyph);
     // False when the picture's matrix could not be made.
     bool WriteBitmapSource(GlyphFileWriter& writer);
     // Builds font anew for the logical font from the face source.
@@ -127,6 +156,11 @@ private:
     std::string m_strCurChar;  // code page 936, "永" at start
     int m_nCharCount = 0;
     std::unique_ptr<unsigned char[]> m_pCharList;
+    std::string m_strAsciiList;
+    std::vector<std::string> m_vecNoGbk;
+    TextEncoding m_textEncoding = TextEncoding::Auto;
+    bool m_bIncludeAscii = false;
+    GlyphGaps m_gaps;
     CBmpImage m_bmpImage;
     SourceKind m_sourceKind = SourceKind::None;
     std::string m_strWorkingFile;

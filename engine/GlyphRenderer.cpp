@@ -19,7 +19,13 @@ void CGlyphRenderer::SetCell(const GlyphSettings& settings)
     m_align = settings.align;
 }
 
-bool CGlyphRenderer::Render(std::string_view text, std::span<std::uint8_t> dots) const
+void CGlyphRenderer::SetHalfWidth()
+{
+    m_cell.nWidth = (m_cell.nWidth + 1) / 2;
+    m_cxRef = (m_cxRef + 1) / 2;
+}
+
+bool CGlyphRenderer::Render(std::string_view text, std::span<std::uint8_t> dots, DrawReport* pReport) const
 {
     if (!m_pFont || m_pFont->IsNull())
         return false;
@@ -34,6 +40,8 @@ bool CGlyphRenderer::Render(std::string_view text, std::span<std::uint8_t> dots)
     std::fill_n(dots.begin(), nDots, std::uint8_t{0});
     const int x = IsRight(m_align) ? w - m_cxRef : 0;
     const int y = IsBottom(m_align) ? h - m_cyRef : 0;
-    m_pFont->GetFace()->DrawText(text, x, y, GlyphCell{dots.data(), w, h});
+    const DrawReport report = m_pFont->GetFace()->DrawText(text, x, y, GlyphCell{dots.data(), w, h});
+    if (pReport)
+        *pReport = report;
     return true;
 }

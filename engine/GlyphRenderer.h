@@ -20,10 +20,15 @@ public:
     // Takes the cell and the alignment of the settings.
     void SetCell(const GlyphSettings& settings);
 
+    // Makes the cell and the reference width half as wide, rounded up, so
+    // half-width characters are placed by the same alignment rules.
+    void SetHalfWidth();
+
     // Draws all bytes of the text (code page 936) into the cell placed by
-    // the alignment and writes W x H dots to dots. False, with dots
-    // untouched, when there is no font or dots cannot hold the cell.
-    bool Render(std::string_view text, std::span<std::uint8_t> dots) const;
+    // the alignment and writes W x H dots to dots; pReport, when given,
+    // learns what the face could not draw. False, with dots untouched, when
+    // there is no font or dots cannot hold the cell.
+    bool Render(std::string_view text, std::span<std::uint8_t> dots, DrawReport* pReport = nullptr) const;
 
     Cell GetCell() const { return m_cell; }
     TextExtent GetReferenceExtent() const { return {m_cxRef, m_cyRef}; }

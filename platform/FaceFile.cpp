@@ -67,6 +67,12 @@ Box ClipAndRound(Box box, const FaceMetrics& metrics)
     return {box.left & -64, box.bottom & -64, (box.right + 63) & -64, (box.top + 63) & -64};
 }
 
+// Whether clipping to the cell's rows dropped a whole row of the box.
+bool LosesRows(const Box& box, const Box& clipped)
+{
+    return ((box.top + 63) & -64) > clipped.top || (box.bottom & -64) < clipped.bottom;
+}
+
 // Boxes up to this many dots are rasterised whole, as the exact dots need.
 // Larger ones (ems of thousands of pixels) are cut to the window first, with
 // slack so that dropout pixels moved onto the cut edge stay outside the cell.
@@ -328,8 +334,10 @@ struct FaceFile::Impl {
             const FT_Glyph_Metrics& gm = slot->metrics;
             box = {gm.horiBearingX, gm.horiBearingY - gm.height, gm.horiBearingX + gm.width, gm.horiBearingY};
         }
-        const Box target = WithinWindow(ClipAndRound(box, metrics), window);
+        const Box clipped = ClipAndRound(box, metrics);
+        const Box target = WithinWindow(clipped, window);
         GlyphImage image = PlacedImage(target);
+        image.bCut = LosesRows(box, clipped);
         if (image.nWidth <= 0 || image.nRows <= 0)
             return {};
         bits.assign(static_cast<std::size_t>(image.nPitch) * image.nRows, 0);
@@ -359,9 +367,11 @@ struct FaceFile::Impl {
         const FT_Pos nWidth = slot->bitmap.width + (bEmbolden ? 1 : 0);
         const Box box{slot->bitmap_left * 64, (slot->bitmap_top - nRows) * 64, (slot->bitmap_left + nWidth) * 64,
                       slot->bitmap_top * 64};
-        GlyphImage image = PlacedImage(ClipAndRound(box, metrics));
+        const Box clipped = ClipAndRound(box, metrics);
+        GlyphImage image = PlacedImage(clipped);
         if (image.nWidth <= 0 || image.nRows <= 0)
             return {};
+        image.bCut = LosesRows(box, clipped);
         bits.assign(static_cast<std::size_t>(image.nPitch) * image.nRows, 0);
         CopyMonoRows(library.get(), slot->bitmap, image.nRows, image.nPitch, bits.data());
         if (bEmbolden)
@@ -416,7 +426,9 @@ GlyphImage FaceFile::Render(char32_t c, int nPixels, bool bEmbolden, const Glyph
     const int nStrikeAdvance = slot.bStrike ? Advance(c, nPixels, bEmbolden) : 0;
     GlyphImage image;
     image.nAdvance = nStrikeAdvance;
-    if (!d.Load(FT_Get_Char_Index(d.face, c), 0))
+    const FT_UInt nGlyph = FT_Get_Char_Index(d.face, c);
+    image.bNoGlyph = nGlyph == 0;
+    if (!d.Load(nGlyph, 0))
         return image;
     const FT_GlyphSlot glyph = d.face->glyph;
     const int nAdvance = slot.bStrike ? nStrikeAdvance
@@ -426,6 +438,7 @@ GlyphImage FaceFile::Render(char32_t c, int nPixels, bool bEmbolden, const Glyph
     else if (glyph->format == FT_GLYPH_FORMAT_BITMAP)
         image = d.CopyBitmap(slot.metrics, bEmbolden);
     image.nAdvance = nAdvance;
+    image.bNoGlyph = nGlyph == 0;
     return image;
 }
 

@@ -25,7 +25,9 @@ struct GlyphImage {
     int nWidth = 0;
     int nRows = 0;
     int nPitch = 0;
-    int nAdvance = 0;  // the measured advance, in whole pixels
+    int nAdvance = 0;       // the measured advance, in whole pixels
+    bool bNoGlyph = false;  // the face maps the character to glyph index 0
+    bool bCut = false;      // rows beyond the ascent or descent were dropped
     const std::uint8_t* pBits = nullptr;
 };
 

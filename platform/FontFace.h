@@ -18,6 +18,19 @@ struct GlyphCell {
     int nHeight = 0;
 };
 
+// What drawing a text could not do.
+struct DrawReport {
+    bool bNoGlyph = false;  // a character has no glyph in the face (glyph index 0)
+    bool bInkCut = false;   // some ink fell outside the character cell or the glyph cell
+
+    DrawReport& operator|=(const DrawReport& other)
+    {
+        bNoGlyph |= other.bNoGlyph;
+        bInkCut |= other.bInkCut;
+        return *this;
+    }
+};
+
 // Which face the font mapper chose for a logical font.
 struct MatchedFace {
     std::string strFamily;  // UTF-8
@@ -37,8 +50,8 @@ public:
 
     // Draws the text with the top-left corner of its character cell at
     // (x, y), setting ink dots of the cell to 1; dots outside the cell are
-    // dropped and background dots are left as they are.
-    virtual void DrawText(std::string_view cp936, int x, int y, const GlyphCell& cell) = 0;
+    // dropped (and reported) and background dots are left as they are.
+    virtual DrawReport DrawText(std::string_view cp936, int x, int y, const GlyphCell& cell) = 0;
 
     virtual MatchedFace Matched() const = 0;
 };

@@ -27,6 +27,24 @@ void FillRun(const GlyphCell& cell, int x, int nTop, int nWidth, int nRows)
         std::memset(cell.pDots + static_cast<std::size_t>(r) * cell.nWidth + c0, 1, static_cast<std::size_t>(c1 - c0));
 }
 
+bool InkAt(const GlyphImage& image, int r, int c)
+{
+    return (image.pBits[static_cast<std::size_t>(r) * image.nPitch + c / 8] >> (7 - c % 8) & 1) != 0;
+}
+
+// Whether the image has ink outside columns [c0, c1) of rows [r0, r1).
+bool InkOutside(const GlyphImage& image, int c0, int c1, int r0, int r1)
+{
+    for (int r = 0; r < image.nRows; ++r) {
+        const bool bRowInside = r >= r0 && r < r1;
+        for (int c = 0; c < image.nWidth; ++c) {
+            if ((!bRowInside || c < c0 || c >= c1) && InkAt(image, r, c))
+                return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 FreeTypeFace::FreeTypeFace(std::shared_ptr<FaceFile> pFile, MatchedFace matched, const FaceStyle& style)
@@ -45,16 +63,19 @@ TextExtent FreeTypeFace::MeasureText(std::string_view cp936)
     return extent;
 }
 
-void FreeTypeFace::DrawText(std::string_view cp936, int x, int y, const GlyphCell& cell)
+DrawReport FreeTypeFace::DrawText(std::string_view cp936, int x, int y, const GlyphCell& cell)
 {
+    DrawReport report;
     if (!cell.pDots || cell.nWidth <= 0 || cell.nHeight <= 0)
-        return;
+        return report;
     const int nBaseline = y + m_metrics.nAscent;
     int nPen = x;
     for (char32_t c : Cp936ToDrawnCodePoints(cp936)) {
         const GlyphWindow window{-nPen, cell.nWidth - nPen, nBaseline - cell.nHeight, nBaseline};
         const GlyphImage image = m_pFile->Render(c, m_style.nPixels, m_style.bEmbolden, window);
-        DrawGlyph(image, nPen, nBaseline, cell);
+        report.bNoGlyph |= image.bNoGlyph;
+        report.bInkCut |= image.bCut;
+        report.bInkCut |= DrawGlyph(image, nPen, nBaseline, cell);
         nPen += image.nAdvance;
     }
     const int nAdvance = nPen - x;
@@ -66,19 +87,23 @@ void FreeTypeFace::DrawText(std::string_view cp936, int x, int y, const GlyphCel
         const int t = m_metrics.nStrikeOutThickness;
         FillRun(cell, x, nBaseline - (m_metrics.nStrikeOutPos + t / 2), nAdvance, t);
     }
+    return report;
 }
 
 // Expands only the bytes under the visible columns, a row at a time, and
-// ORs them into the cell so earlier glyphs keep their ink.
-void FreeTypeFace::DrawGlyph(const GlyphImage& image, int nPenX, int nBaseline, const GlyphCell& cell)
+// ORs them into the cell so earlier glyphs keep their ink. Only a glyph
+// that overhangs the cell is searched for ink beyond it.
+bool FreeTypeFace::DrawGlyph(const GlyphImage& image, int nPenX, int nBaseline, const GlyphCell& cell)
 {
     if (!image.pBits)
-        return;
+        return false;
     const int x0 = nPenX + image.nLeft, y0 = nBaseline - image.nTop;
     const int c0 = std::max(0, -x0), c1 = std::min(image.nWidth, cell.nWidth - x0);
     const int r0 = std::max(0, -y0), r1 = std::min(image.nRows, cell.nHeight - y0);
+    const bool bOverhangs = c0 > 0 || c1 < image.nWidth || r0 > 0 || r1 < image.nRows;
+    const bool bCut = bOverhangs && InkOutside(image, c0, c1, r0, r1);
     if (c0 >= c1 || r0 >= r1)
-        return;
+        return bCut;
     m_row.resize(static_cast<std::size_t>(image.nPitch) * 8);
     const int b0 = c0 / 8, b1 = (c1 - 1) / 8;
     for (int r = r0; r < r1; ++r) {
@@ -89,4 +114,5 @@ void FreeTypeFace::DrawGlyph(const GlyphImage& image, int nPenX, int nBaseline, 
         for (int c = c0; c < c1; ++c)
             dst[x0 + c] |= m_row[static_cast<std::size_t>(c)];
     }
+    return bCut;
 }

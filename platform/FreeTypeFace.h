@@ -22,11 +22,12 @@ public:
     FreeTypeFace(std::shared_ptr<FaceFile> pFile, MatchedFace matched, const FaceStyle& style);
 
     TextExtent MeasureText(std::string_view cp936) override;
-    void DrawText(std::string_view cp936, int x, int y, const GlyphCell& cell) override;
+    DrawReport DrawText(std::string_view cp936, int x, int y, const GlyphCell& cell) override;
     MatchedFace Matched() const override { return m_matched; }
 
 private:
-    void DrawGlyph(const GlyphImage& image, int nPenX, int nBaseline, const GlyphCell& cell);
+    // True when some of the glyph's ink fell outside the cell.
+    bool DrawGlyph(const GlyphImage& image, int nPenX, int nBaseline, const GlyphCell& cell);
 
     std::shared_ptr<FaceFile> m_pFile;
     MatchedFace m_matched;

@@ -239,7 +239,7 @@ TEST_F(ZellDocTest, WorkingFileCutOffByAFailedWriteIsReportedAndNotSaved)
 // A face that opened but measures no height, as a broken font file may.
 struct FlatFace : FontFace {
     TextExtent MeasureText(std::string_view) override { return {8, 0}; }
-    void DrawText(std::string_view, int, int, const GlyphCell&) override {}
+    DrawReport DrawText(std::string_view, int, int, const GlyphCell&) override { return {}; }
     MatchedFace Matched() const override { return {}; }
 };
 

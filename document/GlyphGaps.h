@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What a run could not draw whole, character by character (code page 936)
+// in the order drawn. The run still writes what it drew.
+struct GlyphGaps {
+    std::string strFaceFamily;            // UTF-8, the face that drew
+    std::vector<std::string> vecNoGlyph;  // the face has no glyph for them
+    std::vector<std::string> vecInkCut;   // some ink fell outside the cell
+
+    bool Empty() const { return vecNoGlyph.empty() && vecInkCut.empty(); }
+};
