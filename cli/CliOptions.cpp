@@ -56,6 +56,18 @@ const std::map<std::string, ValueOption>& ValueOptions()
              o.strShowText = v;
              return !v.empty();
          }},
+        {"--text",
+         [](CliOptions& o, const std::string& v) {
+             o.strText = v;
+             o.bTextGiven = true;
+             return !v.empty();
+         }},
+        {"--charset",
+         [](CliOptions& o, const std::string& v) {
+             o.bCharSetGiven = true;
+             return CharSetFromName(v, o.charSet);
+         }},
+        {"--encoding", [](CliOptions& o, const std::string& v) { return TextEncodingFromName(v, o.encoding); }},
         {"-o",
          [](CliOptions& o, const std::string& v) {
              o.strOutput = v;
@@ -73,6 +85,8 @@ bool ParseFlag(const std::string& arg, CliOptions& o)
         o.settings.bStrikeOut = true;
     else if (arg == "--include-vertical")
         o.bIncludeVertical = true;
+    else if (arg == "--ascii")
+        o.bAscii = true;
     else if (arg == "--progress")
         o.bProgress = true;
     else if (arg == "--list-fonts")
@@ -122,10 +136,15 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& o, std::s
     if (!bCellGiven) {
         o.settings.cell = {o.settings.nSize, o.settings.nSize};
     }
-    if (o.mode == CliOptions::kHelp && !o.strInput.empty())
+    const int nSources = int{!o.strInput.empty()} + int{o.bTextGiven} + int{o.bCharSetGiven};
+    if (nSources > 1) {
+        strError = "give exactly one of INPUT, --text and --charset";
+        return false;
+    }
+    if (o.mode == CliOptions::kHelp && nSources == 1)
         o.mode = CliOptions::kGenerate;
-    if (o.mode != CliOptions::kGenerate && !o.strInput.empty()) {
-        strError = "an input file cannot be combined with --show or --list-fonts";
+    if (o.mode != CliOptions::kGenerate && nSources == 1) {
+        strError = "an input cannot be combined with --show or --list-fonts";
         return false;
     }
     if (o.mode == CliOptions::kHelp) {
@@ -138,9 +157,13 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& o, std::s
 const char* CliUsage()
 {
     return "Usage:\n"
-           "  zell-cli INPUT [-o OUTPUT] [SETTINGS] [--progress]\n"
-           "      Writes the glyph data file (C arrays) for INPUT, a GBK text file (.txt)\n"
-           "      or a 1-bit bitmap (.bmp), to OUTPUT or to standard output.\n"
+           "  zell-cli INPUT [-o OUTPUT] [SETTINGS] [--encoding E] [--ascii] [--progress]\n"
+           "      Writes the glyph data file (C arrays) for INPUT, a text file (.txt) or a\n"
+           "      1-bit bitmap (.bmp), to OUTPUT or to standard output. INPUT '-' reads\n"
+           "      the text from standard input.\n"
+           "  zell-cli --text TEXT | --charset SET [-o OUTPUT] [SETTINGS] [--ascii]\n"
+           "      The same for the characters of TEXT, or for a whole character set:\n"
+           "      gb2312 (7445 characters), gb2312-hanzi (6763), gbk (21886).\n"
            "  zell-cli --show TEXT [SETTINGS]\n"
            "      Prints the matched face, the extent of the reference character as cx*cy,\n"
            "      the glyph matrix of TEXT as rows of '.' and '#', and its byte list.\n"
@@ -163,9 +186,18 @@ const char* CliUsage()
            "\n"
            "Other options:\n"
            "  -o OUTPUT       write to OUTPUT (replaced atomically) instead of standard output\n"
+           "  --encoding E    how a text is read: auto (default: UTF-8 or UTF-16 by its\n"
+           "                  BOM, UTF-8 when valid with a non-ASCII character, else GBK),\n"
+           "                  gbk, utf-8 or utf-16; characters without a GBK code are left\n"
+           "                  out and named on stderr\n"
+           "  --ascii         also the printable ASCII characters of the text, as\n"
+           "                  half-width glyphs (asc<n> arrays) after the others\n"
            "  --progress      show progress on standard error\n"
            "  --include-vertical  with --list-fonts, also list '@' faces\n"
            "  -h, --help      show this text\n"
+           "\n"
+           "Characters the face has no glyph for, and glyphs whose ink the cell cuts,\n"
+           "are named in notes on stderr; the run still succeeds.\n"
            "\n"
            "Exit status: 0 done, 1 the work failed, 2 bad arguments.\n";
 }

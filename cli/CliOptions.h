@@ -1,6 +1,8 @@
 #pragma once
 
 #include "document/GlyphSettings.h"
+#include "platform/CharSets.h"
+#include "platform/TextDecoder.h"
 
 #include <string>
 #include <vector>
@@ -11,8 +13,15 @@ struct CliOptions {
     Mode mode = kHelp;
     bool bIncludeVertical = false;
     std::string strShowText;  // UTF-8, as given
-    std::string strInput;
-    std::string strOutput;  // empty: standard output
+    std::string strInput;     // a file, or "-" for standard input
+    // The other sources: the characters of a text, or a whole set.
+    bool bTextGiven = false;
+    std::string strText;  // UTF-8, as given
+    bool bCharSetGiven = false;
+    CharSet charSet = CharSet::Gb2312;
+    TextEncoding encoding = TextEncoding::Auto;  // how INPUT is read
+    bool bAscii = false;                         // half-width glyphs for printable ASCII too
+    std::string strOutput;                       // empty: standard output
     bool bProgress = false;
     bool bFaceGiven = false;  // --font was given
     GlyphSettings settings;   // the cell follows the size unless --cell is given

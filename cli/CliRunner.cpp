@@ -1,5 +1,6 @@
 #include "cli/CliRunner.h"
 
+#include "cli/CharNote.h"
 #include "cli/OutputTarget.h"
 #include "cli/StderrProgress.h"
 #include "document/GlyphFile.h"
@@ -7,6 +8,8 @@
 #include "platform/Cp936.h"
 
 #include <filesystem>
+#include <istream>
+#include <iterator>
 #include <ostream>
 #include <vector>
 
@@ -88,6 +91,59 @@ int CliRunner::Show(const CliOptions& options)
     return 0;
 }
 
+int CliRunner::OpenSource(CZellDoc& doc, const CliOptions& options)
+{
+    int nStatus = 0;
+    if (options.bCharSetGiven) {
+        doc.OpenCharSet(options.charSet);
+    } else if (options.bTextGiven) {
+        nStatus = OpenTextBytes(doc, options.strText, TextEncoding::Utf8, "--text");
+    } else if (options.strInput == "-") {
+        const std::string bytes{std::istreambuf_iterator<char>(m_in), std::istreambuf_iterator<char>()};
+        nStatus = OpenTextBytes(doc, bytes, options.encoding, "standard input");
+    } else {
+        doc.SetTextEncoding(options.encoding);
+        nStatus = OpenInput(doc, options.strInput);
+    }
+    if (nStatus == 0)
+        NoteNoGbk(doc);
+    return nStatus;
+}
+
+int CliRunner::OpenTextBytes(CZellDoc& doc, const std::string& bytes, TextEncoding encoding, const std::string& strName)
+{
+    const Outcome opened = doc.OpenTextBytes(bytes, encoding, strName);
+    return opened.Ok() ? 0 : Fail(strName + ": " + opened.strReason);
+}
+
+void CliRunner::NoteNoGbk(const CZellDoc& doc)
+{
+    if (!doc.GetNoGbkChars().empty())
+        m_err << "zell-cli: note: "
+              << CharNote(doc.GetNoGbkChars(), "has no GBK code and was left out", "have no GBK code and were left out")
+              << '\n';
+}
+
+void CliRunner::NoteGaps(const CZellDoc& doc)
+{
+    const GlyphGaps& gaps = doc.GetGlyphGaps();
+    const auto utf8 = [](const std::vector<std::string>& chars) {
+        std::vector<std::string> out;
+        for (const std::string& c : chars)
+            out.push_back(Cp936ToUtf8(c));
+        return out;
+    };
+    const std::string strFace = " in " + gaps.strFaceFamily;
+    if (!gaps.vecNoGlyph.empty())
+        m_err << "zell-cli: note: "
+              << CharNote(utf8(gaps.vecNoGlyph), "has no glyph" + strFace, "have no glyph" + strFace) << '\n';
+    if (!gaps.vecInkCut.empty())
+        m_err << "zell-cli: note: "
+              << CharNote(utf8(gaps.vecInkCut), "has ink outside the cell, cut off",
+                          "have ink outside the cell, cut off")
+              << '\n';
+}
+
 int CliRunner::OpenInput(CZellDoc& doc, const std::string& input)
 {
     std::error_code ec;
@@ -104,6 +160,8 @@ int CliRunner::OpenInput(CZellDoc& doc, const std::string& input)
     case Outcome::NotAFile:
         return Fail(input + ": not a regular file (a FIFO or device is never read)");
     case Outcome::Unsupported:
+        if (doc.GetSourceKind() == SourceKind::Text)
+            return Fail(input + ": " + opened.strReason);
         return Fail(input + ": not a bitmap Zell can use (a Windows bitmap with a 40-byte info header,"
                             " not run-length compressed)");
     case Outcome::Unreadable:
@@ -122,7 +180,8 @@ int CliRunner::Generate(const CliOptions& options)
 {
     CZellDoc doc;
     doc.SetKeepOutput(false);
-    if (const int nStatus = OpenInput(doc, options.strInput))
+    doc.SetIncludeAscii(options.bAscii);
+    if (const int nStatus = OpenSource(doc, options))
         return nStatus;
     // Only a text source draws with the font.
     if (doc.GetSourceKind() == SourceKind::Text) {
@@ -135,7 +194,8 @@ int CliRunner::Generate(const CliOptions& options)
     OutputTarget target;
     std::string strError;
     const std::string strName = options.strOutput.empty() ? std::string("standard output") : options.strOutput;
-    switch (target.Open(options.strOutput, options.strInput, strError)) {
+    const std::string strInputFile = options.strInput == "-" ? std::string() : options.strInput;
+    switch (target.Open(options.strOutput, strInputFile, strError)) {
     case OutputTarget::kReady:
         break;
     case OutputTarget::kIsTheInput:
@@ -153,5 +213,6 @@ int CliRunner::Generate(const CliOptions& options)
     const Outcome run = doc.Generate(options.settings);
     if (!run.Ok())
         return Fail(strName + ": cannot be written: " + run.strReason);
+    NoteGaps(doc);
     return 0;
 }

@@ -12,7 +12,7 @@ struct RenderedGlyph;
 // Glyph data goes to the -o target or straight to descriptor 1, not to out.
 class CliRunner {
 public:
-    CliRunner(std::ostream& out, std::ostream& err) : m_out(out), m_err(err) {}
+    CliRunner(std::istream& in, std::ostream& out, std::ostream& err) : m_in(in), m_out(out), m_err(err) {}
 
     // The exit status: 0 done, 1 failed, 2 when -o names the input.
     int Run(const CliOptions& options);
@@ -22,12 +22,19 @@ private:
     int Show(const CliOptions& options);
     int Generate(const CliOptions& options);
     // 0 when the document holds the input as a source it can encode.
+    int OpenSource(CZellDoc& doc, const CliOptions& options);
     int OpenInput(CZellDoc& doc, const std::string& input);
+    // Text from standard input or --text, in the encoding.
+    int OpenTextBytes(CZellDoc& doc, const std::string& bytes, TextEncoding encoding, const std::string& strName);
+    // Notes on stderr for what the source and the run left out or cut.
+    void NoteNoGbk(const CZellDoc& doc);
+    void NoteGaps(const CZellDoc& doc);
     int Fail(const std::string& strMessage);
     // Nothing opened for the face name, or a face without height.
     int FailNoFont(const CliOptions& options);
     void NoteUnknownFace(const CliOptions& options, const RenderedGlyph& glyph);
 
+    std::istream& m_in;
     std::ostream& m_out;
     std::ostream& m_err;
 };

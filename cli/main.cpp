@@ -13,5 +13,5 @@ int main(int argc, char** argv)
         return 2;
     }
     std::ios::sync_with_stdio(false);
-    return CliRunner(std::cout, std::cerr).Run(options);
+    return CliRunner(std::cin, std::cout, std::cerr).Run(options);
 }

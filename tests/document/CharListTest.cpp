@@ -50,6 +50,38 @@ TEST_P(ExtractCharListCases, GivesBlockOfEntriesAndTerminator)
 INSTANTIATE_TEST_SUITE_P(Texts, ExtractCharListCases, testing::ValuesIn(kExtractCases),
                          [](const testing::TestParamInfo<ExtractCase>& info) { return std::string(info.param.name); });
 
+TEST(ExtractAsciiList, KeepsPrintableSingleBytesOnceInCodeOrder)
+{
+    const struct {
+        const char* name;
+        std::string input;
+        std::string list;
+    } cases[] = {
+        {"sorted once", "zA a~ A", " Aaz~"},
+        {"controls and DEL left out",
+         "\t1\r\n\x7F"
+         "2",
+         "12"},
+        {"trail letters are not ASCII",
+         "\x81\x40\xB0\x7E"
+         "B",
+         "B"},
+        {"last single byte kept",
+         "\xC4\xE3"
+         "q",
+         "q"},
+        {"lone lead byte at the end", "x\xB0", "x"},
+        {"single bytes 80 and FF are no ASCII",
+         "\x80"
+         "a\xFF",
+         "a"},
+    };
+    for (const auto& c : cases) {
+        const auto* p = reinterpret_cast<const unsigned char*>(c.input.data());
+        EXPECT_EQ(ExtractAsciiList(p, c.input.size()), c.list) << c.name;
+    }
+}
+
 TEST(CompareCharCode, ComparesAsUnsigned16BitValues)
 {
     const std::uint16_t low = 0x8140;

@@ -70,6 +70,34 @@ TEST(BitmapFace, DotsOutsideTheCellAreDropped)
     EXPECT_EQ(DotRows(DrawDots(*TestFace(), kYong, -1, 2, 4, 6), 4), expected);
 }
 
+// Each drawing reports a character without a glyph, and ink that the
+// strike's rows or the cell cut, whatever the cause; ink that fits is no cut.
+TEST(BitmapFace, ReportsMissingGlyphsAndCutInk)
+{
+    const struct {
+        const char* pszName;
+        std::string text;
+        int x, y, nWidth, nHeight;
+        bool bNoGlyph, bInkCut;
+    } cases[] = {
+        {"fits", kYong, 0, 0, 6, 6, false, false},
+        {"fits with room", kYi, 3, 1, 8, 8, false, false},
+        {"taller than the strike", kKou, 0, 0, 16, 16, false, true},
+        {"past the right edge", kYong, 2, 0, 6, 6, false, true},
+        {"above the top", kYong, 0, -1, 6, 6, false, true},
+        {"advance past the edge, ink inside", kYong, 0, 0, 5, 6, false, false},
+        {"box without dots", kEr, 0, 0, 3, 3, false, false},
+        {"no glyph", "\x81\x40", 0, 0, 6, 6, true, false},
+        {"no glyph after one that fits", std::string(kYi) + "\x81\x40", 0, 0, 20, 6, true, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::uint8_t> dots(static_cast<std::size_t>(c.nWidth) * c.nHeight, 0);
+        const DrawReport report = TestFace()->DrawText(c.text, c.x, c.y, GlyphCell{dots.data(), c.nWidth, c.nHeight});
+        EXPECT_EQ(report.bNoGlyph, c.bNoGlyph) << c.pszName;
+        EXPECT_EQ(report.bInkCut, c.bInkCut) << c.pszName;
+    }
+}
+
 TEST(BitmapFace, BoldOrsEachRowWithItselfMovedRight)
 {
     const std::shared_ptr<FontFace> bold = TestFace(6, 700);
