@@ -75,6 +75,12 @@ TEST(CliOptionsTest, RefusesBadArgumentsWithAMessage)
         {"a.txt", "b.txt"},
         {"a.txt", "-o"},
         {"--show", "永", "a.txt"},
+        {"a.txt", "--text", "永"},
+        {"--text", "永", "--charset", "gbk"},
+        {"--charset", "big5"},
+        {"--text", ""},
+        {"a.txt", "--encoding", "latin1"},
+        {"--show", "永", "--charset", "gbk"},
     };
     for (const auto& args : cases) {
         CliOptions options;
@@ -161,6 +167,8 @@ TEST_F(ZellCliTest, EachErrorHasItsMessageAndStatus)
         {"pipe.txt -o out.h", 1, "pipe.txt: not a regular file"},
         {"'" + sample + "' -o no-such-dir/out.h", 1, "cannot be written"},
         {"'" + sample + "' --size big", 2, "bad value for --size"},
+        {"'" + sample + "' --text 永", 2, "exactly one of INPUT, --text and --charset"},
+        {"- --encoding utf-8 -o out.h <'" + sample + "'", 1, "standard input: "},
     };
     for (const auto& c : cases) {
         const RunResult r = Run(c.args);
@@ -381,4 +389,84 @@ TEST_F(ZellCliTest, NoUsableFontFailsNamingTheFaceAndWritesNothing)
         EXPECT_FALSE(fs::exists(dir / "out.h"));
         EXPECT_EQ(Slurp(dir / "kept.h"), "an older output");
     }
+}
+
+namespace {
+
+// The character count the header of a glyph data file states.
+int HeaderCount(const std::string& out)
+{
+    const std::string label = Utf8ToCp936("//字符数");
+    const std::size_t at = out.find(label);
+    return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + label.size());
+}
+
+}  // namespace
+
+TEST_F(ZellCliTest, TextStandardInputAndWholeSetsAreSources)
+{
+    std::ofstream(dir / "in.txt") << "永一，永\n";  // UTF-8
+    const RunResult file = Run("in.txt");
+    ASSERT_EQ(file.nStatus, 0) << file.strErr;
+    EXPECT_EQ(HeaderCount(file.strOut), 3);
+    for (const std::string& args : {"- <in.txt", "--text '永一，永'", "--encoding utf-8 - <in.txt"}) {
+        const RunResult r = Run(args);
+        EXPECT_EQ(r.nStatus, 0) << args << ": " << r.strErr;
+        EXPECT_EQ(r.strOut, file.strOut) << args;
+    }
+
+    const struct {
+        const char* pszSet;
+        int nCount;
+    } sets[] = {{"gb2312", 7445}, {"gb2312-hanzi", 6763}, {"gbk", 21886}};
+    for (const auto& c : sets) {
+        const RunResult r = Run(std::string("--charset ") + c.pszSet + " --size 8 -o set.h");
+        EXPECT_EQ(r.nStatus, 0) << r.strErr;
+        const std::string out = Slurp(dir / "set.h");
+        EXPECT_EQ(HeaderCount(out), c.nCount) << c.pszSet;
+        EXPECT_NE(out.find("hz" + std::to_string(c.nCount - 1) + "[]"), std::string::npos) << c.pszSet;
+    }
+}
+
+TEST_F(ZellCliTest, CharactersWithoutAGbkCodeAreNamedInANote)
+{
+    std::ofstream(dir / "emoji.txt") << "永😀一\n";
+    for (const std::string& args : {"--text '永😀一'", "emoji.txt", "- <emoji.txt"}) {
+        const RunResult r = Run(args);
+        EXPECT_EQ(r.nStatus, 0) << args;
+        EXPECT_EQ(r.strErr, "zell-cli: note: 1 character has no GBK code and was left out: 😀\n") << args;
+        EXPECT_EQ(HeaderCount(r.strOut), 2) << args;
+    }
+}
+
+// "Zell Test" 6 px holds 永 一 口 二 alone, and 口 is taller than its cell.
+TEST_F(ZellCliTest, NotesNameMissingGlyphsAndCutInkAndTheRunSucceeds)
+{
+    const RunResult r = Run("--text 永一口丂 --font 'Zell Test' --size 6 -o out.h");
+    EXPECT_EQ(r.nStatus, 0);
+    EXPECT_EQ(r.strErr, "zell-cli: note: 1 character has no glyph in Zell Test: 丂\n"
+                        "zell-cli: note: 1 character has ink outside the cell, cut off: 口\n");
+    EXPECT_EQ(HeaderCount(Slurp(dir / "out.h")), 4);
+
+    const RunResult hanzi = Run("--charset gb2312-hanzi --font 'Zell Test' --size 6 -o out.h");
+    EXPECT_EQ(hanzi.nStatus, 0);
+    const std::string head = "zell-cli: note: 6759 characters have no glyph in Zell Test: 啊 阿 埃 挨 哎 ";
+    ASSERT_EQ(hanzi.strErr.compare(0, head.size(), head), 0) << hanzi.strErr;
+    const std::string line = hanzi.strErr.substr(0, hanzi.strErr.find('\n'));
+    EXPECT_EQ(std::count(line.begin(), line.end(), ' '), 9 + 20 + 1) << line;
+    EXPECT_TRUE(line.ends_with(" ...")) << line;
+}
+
+TEST_F(ZellCliTest, AsciiAddsItsCountLineAndBlocksOnlyWhenAsked)
+{
+    const RunResult plain = Run("--text '永 A1' --font 'Zell Outline'");
+    const RunResult ascii = Run("--text '永 A1' --font 'Zell Outline' --ascii");
+    ASSERT_EQ(ascii.nStatus, 0) << ascii.strErr;
+    EXPECT_EQ(plain.strOut.find("asc"), std::string::npos);
+    const std::string countLines = Utf8ToCp936("//字符数1 \r\n//ASCII字符数3 取模大小8*16点阵 \r\n");
+    EXPECT_NE(ascii.strOut.find(countLines), std::string::npos);
+    const std::size_t first = ascii.strOut.find("asc0[]=\t\t\t\t// \r\n");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_LT(first, ascii.strOut.find("asc1[]=\t\t\t\t//1\r\n"));
+    EXPECT_LT(ascii.strOut.find("asc1[]"), ascii.strOut.find("asc2[]=\t\t\t\t//A\r\n"));
 }
