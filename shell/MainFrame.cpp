@@ -9,6 +9,7 @@
 #include "shell/HZTreeView.h"
 #include "shell/ImageToolBar.h"
 #include "shell/LockIndicators.h"
+#include "shell/NoteTexts.h"
 #include "shell/OutputFormView.h"
 #include "shell/StatusBar.h"
 #include "shell/StatusProgress.h"
@@ -121,6 +122,7 @@ void CMainFrame::CreateMenus()
                                 QStringLiteral("打开"), "actionOpen");
     pOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(pOpen, &QAction::triggered, this, &CMainFrame::OnFileOpen);
+    CreateCharSetMenu(pFile);
     QAction* pSaveAs = AddCommand(pFile, QStringLiteral("另存为(&A)..."), QStringLiteral("保存字模数据"),
                                   QStringLiteral("另存为"), "actionSaveAs");
     connect(pSaveAs, &QAction::triggered, this, &CMainFrame::OnFileSaveAs);
@@ -145,6 +147,28 @@ void CMainFrame::CreateMenus()
     QAction* pAbout = AddCommand(pHelp, QStringLiteral("关于 Zell(&A)..."),
                                  QStringLiteral("显示程序信息，版本号和版权"), QStringLiteral("关于"), "actionAbout");
     connect(pAbout, &QAction::triggered, this, &CMainFrame::OnAppAbout);
+}
+
+void CMainFrame::CreateCharSetMenu(QMenu* pFile)
+{
+    QMenu* pSets = pFile->addMenu(QStringLiteral("字符集(&C)"));
+    pSets->setObjectName(QStringLiteral("menuCharSet"));
+    pSets->menuAction()->setObjectName(QStringLiteral("menuCharSet"));
+    const struct {
+        const char* pszText;
+        const char* pszPrompt;
+        const char* pszName;
+        CharSet set;
+    } sets[] = {
+        {"GB2312(&G)", "取GB2312的全部7445个字符", "actionCharSetGb2312", CharSet::Gb2312},
+        {"GB2312汉字(&H)", "取GB2312的6763个汉字", "actionCharSetGb2312Hanzi", CharSet::Gb2312Hanzi},
+        {"GBK(&K)", "取GBK的全部21886个字符", "actionCharSetGbk", CharSet::Gbk},
+    };
+    for (const auto& item : sets) {
+        const QString strText = QString::fromUtf8(item.pszText);
+        QAction* pAction = AddCommand(pSets, strText, QString::fromUtf8(item.pszPrompt), strText, item.pszName);
+        connect(pAction, &QAction::triggered, this, [this, set = item.set] { OnFileCharSet(set); });
+    }
 }
 
 void CMainFrame::CreateToolBar()
@@ -236,6 +260,13 @@ void CMainFrame::OpenPath(const QString& strPath)
         QApplication::beep();
     else if (outcome.kind == Outcome::NotAFile)
         ShowFailure(QStringLiteral("无法打开"), strPath, QString::fromStdString(outcome.strReason));
+    else if (outcome.Ok() && m_doc.GetSourceKind() == SourceKind::Text && !m_doc.GetNoGbkChars().empty())
+        QMessageBox::information(this, windowTitle(), NoGbkMessage(m_doc.GetNoGbkChars()));
+}
+
+void CMainFrame::OnFileCharSet(CharSet set)
+{
+    m_doc.OpenCharSet(set);
 }
 
 void CMainFrame::OnFileSaveAs()
@@ -268,9 +299,16 @@ void CMainFrame::OnGlyphOutput()
     // run that cannot write its file is shown with the path and the reason.
     m_doc.UpdateAllViews(nullptr);
     const Outcome outcome = m_doc.Generate(m_pForm->FormSettings());
-    if (!outcome.Ok())
+    if (!outcome.Ok()) {
         ShowFailure(QStringLiteral("字模数据无法写入"), QString::fromStdString(outcome.strPath),
                     QString::fromStdString(outcome.strReason));
+        return;
+    }
+    // What the face could not draw whole is counted where the progress was.
+    const QString strGaps = m_doc.GetSourceKind() == SourceKind::Text ? GapsStatusText(m_doc.GetGlyphGaps())
+                                                                      : QString();
+    if (!strGaps.isEmpty())
+        m_pStatusBar->SetPaneText(0, strGaps);
 }
 
 void CMainFrame::OnAppAbout()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/CharSets.h"
+
 #include <QMainWindow>
 
 #include <memory>
@@ -30,6 +32,8 @@ public:
     // The document's commands, as the menu, toolbar and keys reach them.
     void OnFileOpen();
     void OnFileSaveAs();
+    // 文件 > 字符集: the set becomes the text source.
+    void OnFileCharSet(CharSet set);
     void OnGlyphOutput();
     void OnAppAbout();
     // Open and Save As once a name is chosen: a text file that cannot be
@@ -49,6 +53,7 @@ public:
 private:
     void CreateClient();
     void CreateMenus();
+    void CreateCharSetMenu(QMenu* pFile);
     void CreateToolBar();
     void CreateStatusBar();
     void CreatePaneKeys();

@@ -1,5 +1,6 @@
 #include "shell/MainFrame.h"
 #include "document/ZellDoc.h"
+#include "platform/Cp936.h"
 #include "settings/ZellView.h"
 #include "shell/AboutDialog.h"
 #include "shell/ImageToolBar.h"
@@ -152,6 +153,7 @@ TEST_F(MainFrameTest, MenusReadAsTheCommandsAndShowOnlyShortcutsThatWork)
         {"menuFile",
          "文件(&F)",
          {{"actionOpen", "打开(&O)...", QKeySequence(Qt::CTRL | Qt::Key_O)},
+          {"menuCharSet", "字符集(&C)", {}},
           {"actionSaveAs", "另存为(&A)...", {}},
           {nullptr, "", {}},
           {"actionExit", "退出(&X)", {}}}},
@@ -539,6 +541,78 @@ TEST_F(MainFrameTest, FifoNamedOnTheCommandLineIsRefusedWithAMessage)
     ASSERT_EQ(seen.size(), 1);
     EXPECT_TRUE(strMessage.contains(QString::fromStdString(fifo.string()))) << strMessage.toStdString();
     EXPECT_EQ(m_doc.GetSourceKind(), SourceKind::None);
+}
+
+namespace {
+
+QStringList TreeChars(const QTreeWidget* pTree)
+{
+    QStringList chars;
+    const QTreeWidgetItem* pRoot = pTree->topLevelItem(0);
+    for (int i = 0; pRoot && i < pRoot->childCount(); ++i)
+        chars.append(pRoot->child(i)->text(0));
+    return chars;
+}
+
+}  // namespace
+
+TEST_F(MainFrameTest, CharSetMenuOpensAWholeSetAsTheTextSource)
+{
+    const struct {
+        const char* pszAction;
+        int nCount;
+        const char* pszFirst;
+    } cases[] = {
+        {"actionCharSetGb2312", 7445, "\u3000"},
+        {"actionCharSetGb2312Hanzi", 6763, "啊"},
+        {"actionCharSetGbk", 21886, "丂"},
+    };
+    for (const auto& c : cases) {
+        Find<QAction>(c.pszAction)->trigger();
+        EXPECT_EQ(m_doc.GetSourceKind(), SourceKind::Text);
+        const QStringList chars = TreeChars(Find<QTreeWidget>("charTree"));
+        ASSERT_EQ(chars.size(), c.nCount) << c.pszAction;
+        EXPECT_EQ(chars.front(), QString::fromUtf8(c.pszFirst)) << c.pszAction;
+    }
+}
+
+TEST_F(MainFrameTest, Utf8TextOpensLikeGbkAndNamesWhatWasLeftOut)
+{
+    WriteFile(m_dir / "gbk.txt", Utf8ToCp936("永一"));
+    WriteFile(m_dir / "utf8.txt", "永😀一");
+    EXPECT_TRUE(RunWithModals([&] { m_pFrame->OpenPath(Path("gbk.txt")); }, {}).isEmpty());
+    const QStringList gbkChars = TreeChars(Find<QTreeWidget>("charTree"));
+    EXPECT_EQ(gbkChars, (QStringList{QStringLiteral("一"), QStringLiteral("永")}));
+
+    QString strMessage;
+    const QStringList seen = RunWithModals([&] { m_pFrame->OpenPath(Path("utf8.txt")); }, {[&](QWidget* pModal) {
+                                               strMessage = qobject_cast<QMessageBox*>(pModal)->text();
+                                               qobject_cast<QMessageBox*>(pModal)->accept();
+                                           }});
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(strMessage, QStringLiteral("1个字符没有GBK编码，已略去：\n😀"));
+    EXPECT_EQ(TreeChars(Find<QTreeWidget>("charTree")), gbkChars);
+}
+
+// 丂 is beyond GB2312 and so not in the default face; a cell narrower than
+// 永 cuts its ink.
+TEST_F(MainFrameTest, OutputCountsWhatTheFaceCouldNotDrawInTheStatusText)
+{
+    WriteFile(m_dir / "gaps.txt", Utf8ToCp936("永丂"));
+    m_pFrame->OpenPath(Path("gaps.txt"));
+    m_pFrame->OnGlyphOutput();
+    EXPECT_EQ(m_pFrame->StatusBar()->GetPaneText(0), QStringLiteral("1个字符在AR PL SungtiL GB中没有字形"));
+
+    Find<QSpinBox>("cellWidth")->setValue(6);
+    m_pFrame->OnGlyphOutput();
+    EXPECT_TRUE(m_pFrame->StatusBar()->GetPaneText(0).endsWith(QStringLiteral("个字符超出取模范围被截去")))
+        << m_pFrame->StatusBar()->GetPaneText(0).toStdString();
+
+    WriteFile(m_dir / "whole.txt", Utf8ToCp936("口"));
+    m_pFrame->OpenPath(Path("whole.txt"));
+    Find<QSpinBox>("cellWidth")->setValue(16);
+    m_pFrame->OnGlyphOutput();
+    EXPECT_EQ(m_pFrame->StatusBar()->GetPaneText(0), QStringLiteral("就绪"));
 }
 
 TEST_F(MainFrameTest, ToolbarHasNoContextMenu)

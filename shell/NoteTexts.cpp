@@ -1,0 +1,34 @@
+#include "shell/NoteTexts.h"
+
+#include "document/GlyphGaps.h"
+#include "platform/Cp936.h"
+
+#include <QStringList>
+
+namespace {
+
+constexpr std::size_t kMaxNamedChars = 20;
+
+}  // namespace
+
+QString NoGbkMessage(const std::vector<std::string>& chars)
+{
+    QStringList named;
+    for (std::size_t i = 0; i < chars.size() && i < kMaxNamedChars; ++i)
+        named.append(QString::fromStdString(chars[i]));
+    if (chars.size() > kMaxNamedChars)
+        named.append(QStringLiteral("..."));
+    return QStringLiteral("%1个字符没有GBK编码，已略去：\n%2").arg(chars.size()).arg(named.join(QLatin1Char(' ')));
+}
+
+QString GapsStatusText(const GlyphGaps& gaps)
+{
+    QStringList parts;
+    if (!gaps.vecNoGlyph.empty())
+        parts.append(QStringLiteral("%1个字符在%2中没有字形")
+                         .arg(gaps.vecNoGlyph.size())
+                         .arg(QString::fromStdString(gaps.strFaceFamily)));
+    if (!gaps.vecInkCut.empty())
+        parts.append(QStringLiteral("%1个字符超出取模范围被截去").arg(gaps.vecInkCut.size()));
+    return parts.join(QStringLiteral("，"));
+}

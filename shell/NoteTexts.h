@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+struct GlyphGaps;
+
+// The message after opening a text whose characters (UTF-8) have no GBK
+// code, naming the first twenty.
+QString NoGbkMessage(const std::vector<std::string>& chars);
+
+// The status text after Output when the face could not draw every glyph
+// whole; empty when it could.
+QString GapsStatusText(const GlyphGaps& gaps);
