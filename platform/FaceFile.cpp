@@ -67,10 +67,11 @@ Box ClipAndRound(Box box, const FaceMetrics& metrics)
     return {box.left & -64, box.bottom & -64, (box.right + 63) & -64, (box.top + 63) & -64};
 }
 
-// Whether clipping to the cell's rows dropped a whole row of the box.
-bool LosesRows(const Box& box, const Box& clipped)
+// Whether clipping to the cell's rows dropped ink of an outline: a row
+// beyond the cell draws only where the outline reaches the row's centre.
+bool OutlineLosesRows(const Box& box, const Box& clipped)
 {
-    return ((box.top + 63) & -64) > clipped.top || (box.bottom & -64) < clipped.bottom;
+    return box.top - 32 > clipped.top || box.bottom + 32 < clipped.bottom;
 }
 
 // Boxes up to this many dots are rasterised whole, as the exact dots need.
@@ -132,6 +133,21 @@ void CopyMonoRows(FT_Library library, const FT_Bitmap& source, int nRows, int nP
                 out[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
     }
     FT_Bitmap_Done(library, &grey);
+}
+
+// Whether a bitmap has ink in its rows from nFirst on.
+bool HasInkFromRow(const FT_Bitmap& source, int nFirst)
+{
+    const bool bMono = source.pixel_mode == FT_PIXEL_MODE_MONO;
+    for (unsigned r = static_cast<unsigned>(std::max(nFirst, 0)); r < source.rows; ++r) {
+        const unsigned char* row = TopRow(source) + static_cast<std::ptrdiff_t>(r) * source.pitch;
+        for (unsigned x = 0; x < source.width; ++x) {
+            const bool bInk = bMono ? (row[x / 8] >> (7 - x % 8) & 1) != 0 : row[x] * 2u >= source.num_grays;
+            if (bInk)
+                return true;
+        }
+    }
+    return false;
 }
 
 // Bitmap emboldening: each row OR-ed with itself one dot to the right.
@@ -337,7 +353,7 @@ struct FaceFile::Impl {
         const Box clipped = ClipAndRound(box, metrics);
         const Box target = WithinWindow(clipped, window);
         GlyphImage image = PlacedImage(target);
-        image.bCut = LosesRows(box, clipped);
+        image.bCut = OutlineLosesRows(box, clipped);
         if (image.nWidth <= 0 || image.nRows <= 0)
             return {};
         bits.assign(static_cast<std::size_t>(image.nPitch) * image.nRows, 0);
@@ -367,11 +383,10 @@ struct FaceFile::Impl {
         const FT_Pos nWidth = slot->bitmap.width + (bEmbolden ? 1 : 0);
         const Box box{slot->bitmap_left * 64, (slot->bitmap_top - nRows) * 64, (slot->bitmap_left + nWidth) * 64,
                       slot->bitmap_top * 64};
-        const Box clipped = ClipAndRound(box, metrics);
-        GlyphImage image = PlacedImage(clipped);
+        GlyphImage image = PlacedImage(ClipAndRound(box, metrics));
         if (image.nWidth <= 0 || image.nRows <= 0)
             return {};
-        image.bCut = LosesRows(box, clipped);
+        image.bCut = HasInkFromRow(slot->bitmap, image.nRows);
         bits.assign(static_cast<std::size_t>(image.nPitch) * image.nRows, 0);
         CopyMonoRows(library.get(), slot->bitmap, image.nRows, image.nPitch, bits.data());
         if (bEmbolden)
