@@ -1,11 +1,10 @@
 #pragma once
 
+#include "document/GlyphGaps.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
-
-// Characters a note names at most; the rest are "...".
-inline constexpr std::size_t kMaxNamedChars = 20;
 
 // "1 character <strOne>: X" or "N characters <strMany>: X Y ...", naming
 // the first kMaxNamedChars of the characters (UTF-8).

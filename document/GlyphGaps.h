@@ -1,7 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
+
+// How many characters a note on what a source or run left out names; the
+// rest it only counts.
+inline constexpr std::size_t kMaxNamedChars = 20;
 
 // What a run could not draw whole, character by character (code page 936)
 // in the order drawn. The run still writes what it drew.

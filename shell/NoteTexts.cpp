@@ -5,12 +5,6 @@
 
 #include <QStringList>
 
-namespace {
-
-constexpr std::size_t kMaxNamedChars = 20;
-
-}  // namespace
-
 QString NoGbkMessage(const std::vector<std::string>& chars)
 {
     QStringList named;

@@ -409,7 +409,7 @@ TEST_F(ZellCliTest, TextStandardInputAndWholeSetsAreSources)
     const RunResult file = Run("in.txt");
     ASSERT_EQ(file.nStatus, 0) << file.strErr;
     EXPECT_EQ(HeaderCount(file.strOut), 3);
-    for (const std::string& args : {"- <in.txt", "--text '永一，永'", "--encoding utf-8 - <in.txt"}) {
+    for (const std::string args : {"- <in.txt", "--text '永一，永'", "--encoding utf-8 - <in.txt"}) {
         const RunResult r = Run(args);
         EXPECT_EQ(r.nStatus, 0) << args << ": " << r.strErr;
         EXPECT_EQ(r.strOut, file.strOut) << args;
@@ -431,7 +431,7 @@ TEST_F(ZellCliTest, TextStandardInputAndWholeSetsAreSources)
 TEST_F(ZellCliTest, CharactersWithoutAGbkCodeAreNamedInANote)
 {
     std::ofstream(dir / "emoji.txt") << "永😀一\n";
-    for (const std::string& args : {"--text '永😀一'", "emoji.txt", "- <emoji.txt"}) {
+    for (const std::string args : {"--text '永😀一'", "emoji.txt", "- <emoji.txt"}) {
         const RunResult r = Run(args);
         EXPECT_EQ(r.nStatus, 0) << args;
         EXPECT_EQ(r.strErr, "zell-cli: note: 1 character has no GBK code and was left out: 😀\n") << args;
