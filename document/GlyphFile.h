@@ -17,9 +17,16 @@ struct GlyphFileSource {
     Cell bitmap{0, 0};
 };
 
+// The scan order's name as its header line gives it, without "//" and the
+// line end, code page 936; empty for a value outside the orders.
+std::string ScanOrderTitle(ScanOrder order);
+// The header line of inverted data, without "//" and the line end.
+const std::string& InvertTitle();
+
 // Lines 1-7 (alignment and scan order of the settings), then the font and
 // count lines (text: the settings' face name and cell) or the size line
-// (bitmap); code page 936 with CR LF.
+// (bitmap); code page 936 with CR LF. Inverted data has a polarity line
+// after the scan order.
 std::string FormatFileHeader(const GlyphSettings& settings, const GlyphFileSource& source);
 
 // The byte list of one glyph: "0x.." tokens separated by ", ", the last

@@ -5,6 +5,7 @@
 #include "document/FileOps.h"
 #include "document/GlyphFile.h"
 #include "document/GlyphFileWriter.h"
+#include "document/GlyphFormat.h"
 #include "engine/GlyphRenderer.h"
 #include "engine/PackGlyph.h"
 #include "platform/Cp936.h"
@@ -148,6 +149,7 @@ void CZellDoc::ApplyGlyphSettings(const GlyphSettings& settings)
 {
     m_settings.align = settings.align;
     m_settings.scanOrder = settings.scanOrder;
+    m_settings.bInvert = settings.bInvert;
     if (m_sourceKind == SourceKind::Bitmap)
         return;
     const GlyphSettings bounded = Bounded(settings);
@@ -255,16 +257,41 @@ RenderedGlyph CZellDoc::RenderGlyph(const std::string& strText, const GlyphSetti
     return glyph;
 }
 
+Outcome CZellDoc::Export(const GlyphSettings& settings, const ExportOptions& options, const std::string& strPath)
+{
+    ApplyGlyphSettings(settings);
+    if (!HasUsableFont())
+        return NoUsableFont(strPath);
+    if (m_nStreamFd >= 0)
+        return WriteGlyphData(m_nStreamFd, strPath, options);
+    AtomicFile file;
+    Outcome outcome = file.Create(strPath);
+    if (outcome.Ok())
+        outcome = WriteGlyphData(file.Fd(), strPath, options);
+    if (outcome.Ok())
+        outcome = file.Commit();
+    return outcome;
+}
+
+bool CZellDoc::HasUsableFont() const
+{
+    return m_sourceKind != SourceKind::Text || IsUsable(*m_pFont);
+}
+
+Outcome CZellDoc::NoUsableFont(const std::string& strPath) const
+{
+    return {Outcome::NoUsableFont, strPath, "没有可以使用的字体“" + Cp936ToUtf8(m_settings.strFaceName) + "”"};
+}
+
 Outcome CZellDoc::GenerateGlyphFile()
 {
-    if (m_sourceKind == SourceKind::Text && !IsUsable(*m_pFont))
-        return {Outcome::NoUsableFont, m_strWorkingFile,
-                "没有可以使用的字体“" + Cp936ToUtf8(m_settings.strFaceName) + "”"};
+    if (!HasUsableFont())
+        return NoUsableFont(m_strWorkingFile);
     const bool bStream = m_nStreamFd >= 0;
     AtomicFile file;
-    Outcome outcome = bStream ? WriteGlyphData(m_nStreamFd) : CreateWorkingFile(file);
+    Outcome outcome = bStream ? WriteGlyphData(m_nStreamFd, m_strWorkingFile, {}) : CreateWorkingFile(file);
     if (outcome.Ok() && !bStream) {
-        outcome = WriteGlyphData(file.Fd());
+        outcome = WriteGlyphData(file.Fd(), m_strWorkingFile, {});
         if (outcome.Ok())
             outcome = file.Commit();
     }
@@ -298,32 +325,38 @@ Outcome CZellDoc::CreateWorkingFile(AtomicFile& file)
     return file.Create(m_strWorkingFile);
 }
 
-Outcome CZellDoc::WriteGlyphData(int nFd)
+Outcome CZellDoc::WriteGlyphData(int nFd, const std::string& strPath, const ExportOptions& options)
 {
+    m_vecLeftOut.clear();
     GlyphFileWriter writer;
-    if (!writer.Open(nFd, m_strWorkingFile))
+    if (!writer.Open(nFd, strPath))
         return writer.Close();
     m_pRenderer->Measure(m_pFont.get());
     m_pRenderer->SetCell(m_settings);
+    const std::unique_ptr<IGlyphFormat> pFormat = MakeGlyphFormat(options, m_settings, writer);
     bool bMatrixMade = true;
     if (m_sourceKind == SourceKind::Text)
-        WriteTextSource(writer);
+        WriteTextSource(*pFormat);
     else if (m_sourceKind == SourceKind::Bitmap && m_bmpImage.GetBitCount() == 1)
-        bMatrixMade = WriteBitmapSource(writer);
+        bMatrixMade = WriteBitmapSource(*pFormat);
+    const std::string strRefused = pFormat->Finish();
+    m_vecLeftOut = pFormat->LeftOut();
     const Outcome closed = writer.Close();
     if (!bMatrixMade)
-        return {Outcome::Unwritable, m_strWorkingFile, std::strerror(ENOMEM)};
+        return {Outcome::Unwritable, strPath, std::strerror(ENOMEM)};
+    if (!strRefused.empty())
+        return {Outcome::Unwritable, strPath, strRefused};
     return closed;
 }
 
-void CZellDoc::WriteTextSource(GlyphFileWriter& writer)
+void CZellDoc::WriteTextSource(IGlyphFormat& format)
 {
     const TextExtent extent = m_pRenderer->GetReferenceExtent();
     GlyphFileSource source;
     source.cxRef = extent.cx;
     source.cyRef = extent.cy;
     source.nCharCount = m_nCharCount;
-    if (!writer.Write(FormatFileHeader(m_settings, source)))
+    if (!format.Begin(source))
         return;
 
     std::vector<std::uint8_t> glyph(DotCount(m_settings.cell));
@@ -336,14 +369,14 @@ void CZellDoc::WriteTextSource(GlyphFileWriter& writer)
         }
         const char chars[3] = {static_cast<char>(m_pCharList[2 * c]), static_cast<char>(m_pCharList[2 * c + 1]), 0};
         m_pRenderer->Render(chars, glyph);
-        if (!writer.Write(FormatGlyphBlock(c, chars, PackGlyph(glyph, m_settings.cell, m_settings.scanOrder))))
+        if (!format.Add({{chars, 2}, PackGlyph(glyph, m_settings.cell, m_settings.scanOrder, m_settings.bInvert)}))
             break;
     }
     if (m_pProgress)
         m_pProgress->End();
 }
 
-bool CZellDoc::WriteBitmapSource(GlyphFileWriter& writer)
+bool CZellDoc::WriteBitmapSource(IGlyphFormat& format)
 {
     const std::uint8_t* pMatrix = m_bmpImage.MakeGlyphMatrix();
     const Cell size = GetBitmapSize();
@@ -352,10 +385,8 @@ bool CZellDoc::WriteBitmapSource(GlyphFileWriter& writer)
     GlyphFileSource source;
     source.bBitmap = true;
     source.bitmap = size;
-    std::string text = FormatFileHeader(m_settings, source);
     // An empty picture states its size and has no array.
-    if (pMatrix)
-        text += FormatGlyphBody(PackGlyph({pMatrix, DotCount(size)}, size, m_settings.scanOrder));
-    writer.Write(text);
+    if (format.Begin(source) && pMatrix)
+        format.Add({{}, PackGlyph({pMatrix, DotCount(size)}, size, m_settings.scanOrder, m_settings.bInvert)});
     return true;
 }

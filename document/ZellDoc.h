@@ -2,6 +2,7 @@
 
 #include "document/BmpImage.h"
 #include "document/DocView.h"
+#include "document/ExportOptions.h"
 #include "document/GenerationProgress.h"
 #include "document/GlyphSettings.h"
 #include "document/Outcome.h"
@@ -19,7 +20,7 @@ class AtomicFile;
 class CFont;
 class CGlyphRenderer;
 class FontFace;
-class GlyphFileWriter;
+class IGlyphFormat;
 struct LogicalFont;
 
 // Where the document's fonts get their faces: the font mapper, unless a
@@ -57,6 +58,14 @@ public:
     // last complete file and the output. A text source without a usable
     // font fails before anything is written, and the views are not told.
     Outcome Generate(const GlyphSettings& settings);
+    // Applies the settings and writes the current source in the options'
+    // format to strPath, replaced only by a complete file, or to the output
+    // stream when one is set. The working file and the output stay as they
+    // were.
+    Outcome Export(const GlyphSettings& settings, const ExportOptions& options, const std::string& strPath);
+    // The codes the last run could not place (characters outside a font
+    // library's layout), in the source's order.
+    const std::vector<std::uint16_t>& GetLeftOut() const { return m_vecLeftOut; }
     // Makes strChar (code page 936) the current character and tells every
     // view but the sender.
     void SetCurChar(const std::string& strChar, IDocView* pSender);
@@ -111,11 +120,14 @@ private:
     Outcome OpenText(const std::string& strPath);
     Outcome GenerateGlyphFile();
     Outcome CreateWorkingFile(AtomicFile& file);
-    // Writes the glyph data for the current source to the descriptor.
-    Outcome WriteGlyphData(int nFd);
-    void WriteTextSource(GlyphFileWriter& writer);
+    bool HasUsableFont() const;
+    Outcome NoUsableFont(const std::string& strPath) const;
+    // Writes the current source in the options' format to the descriptor;
+    // strPath names it in the outcome.
+    Outcome WriteGlyphData(int nFd, const std::string& strPath, const ExportOptions& options);
+    void WriteTextSource(IGlyphFormat& format);
     // False when the picture's matrix could not be made.
-    bool WriteBitmapSource(GlyphFileWriter& writer);
+    bool WriteBitmapSource(IGlyphFormat& format);
     // Builds font anew for the logical font from the face source.
     void MakeFont(CFont& font, const LogicalFont& logFont) const;
 
@@ -137,6 +149,7 @@ private:
     // saved elsewhere).
     bool m_bWorkingFileComplete = false;
     FaceSource m_faceSource;
+    std::vector<std::uint16_t> m_vecLeftOut;
 
     std::vector<IDocView*> m_views;
     IGenerationProgress* m_pProgress = nullptr;
