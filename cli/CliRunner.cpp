@@ -3,6 +3,7 @@
 #include "cli/OutputTarget.h"
 #include "cli/StderrProgress.h"
 #include "document/FileOps.h"
+#include "document/GbkCode.h"
 #include "document/GlyphFile.h"
 #include "document/GlyphFileReader.h"
 #include "document/GlyphPicture.h"
@@ -181,9 +182,7 @@ void CliRunner::NoteLeftOut(const CliOptions& options, const std::vector<std::ui
     const bool bGb2312 = options.exportOptions.layout == LibraryLayout::Gb2312;
     m_err << "zell-cli: note: left out, outside the " << (bGb2312 ? "gb2312" : "gbk") << " layout:";
     for (const std::uint16_t nCode : codes) {
-        const char chars[2] = {static_cast<char>(nCode >> 8), static_cast<char>(nCode & 0xFF)};
-        m_err << ' ' << Cp936ToUtf8(nCode > 0xFF ? std::string(chars, 2) : std::string(nCode ? 1 : 0, chars[1])) << " ("
-              << HexCode(nCode) << ')';
+        m_err << ' ' << Cp936ToUtf8(CharsOfCode(nCode)) << " (" << HexCode(nCode) << ')';
     }
     m_err << '\n';
 }

@@ -50,7 +50,7 @@ bool CSourceFormat::Begin(const GlyphFileSource& source)
 bool CSourceFormat::Add(const GlyphEntry& entry)
 {
     m_glyphs.push_back(
-        {EntryCode(entry.chars), Cp936ToUtf8(std::string(entry.chars)), {entry.bytes.begin(), entry.bytes.end()}});
+        {CodeOfChars(entry.chars), Cp936ToUtf8(std::string(entry.chars)), {entry.bytes.begin(), entry.bytes.end()}});
     return true;
 }
 

@@ -1,8 +1,8 @@
 #include "document/GlyphFileReader.h"
 
 #include "document/FontLibrary.h"
+#include "document/GbkCode.h"
 #include "document/GlyphFile.h"
-#include "document/GlyphFormat.h"
 #include "engine/DotLayout.h"
 #include "engine/UnpackGlyph.h"
 #include "platform/Cp936.h"
@@ -85,7 +85,7 @@ DecodedGlyph GlyphOf(std::string_view chars)
     DecodedGlyph glyph;
     glyph.strChars = chars;
     glyph.bCoded = !chars.empty();
-    glyph.nCode = EntryCode(chars);
+    glyph.nCode = CodeOfChars(chars);
     return glyph;
 }
 
@@ -217,8 +217,7 @@ DecodedFile ReadPlainBytes(const std::string& strBytes, const DecodeHints& hints
                 continue;
             glyph.bCoded = true;
             glyph.nCode = LibraryCodeOfSlot(hints.layout, i);
-            const char chars[2] = {static_cast<char>(glyph.nCode >> 8), static_cast<char>(glyph.nCode & 0xFF)};
-            glyph.strChars.assign(chars, 2);
+            glyph.strChars = CharsOfCode(glyph.nCode);
         }
         file.glyphs.push_back(std::move(glyph));
     }

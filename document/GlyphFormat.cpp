@@ -5,16 +5,6 @@
 #include "document/LibraryFormat.h"
 #include "document/ZellFormat.h"
 
-std::uint16_t EntryCode(std::string_view chars)
-{
-    if (chars.empty())
-        return 0;
-    const auto lead = static_cast<unsigned char>(chars[0]);
-    if (chars.size() == 1)
-        return lead;
-    return static_cast<std::uint16_t>(lead << 8 | static_cast<unsigned char>(chars[1]));
-}
-
 std::unique_ptr<IGlyphFormat> MakeGlyphFormat(const ExportOptions& options, const GlyphSettings& settings,
                                               GlyphFileWriter& writer)
 {

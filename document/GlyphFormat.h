@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/ExportOptions.h"
+#include "document/GbkCode.h"
 #include "document/GlyphFile.h"
 
 #include <cstdint>
@@ -18,10 +19,6 @@ struct GlyphEntry {
     std::string_view chars;
     std::span<const std::uint8_t> bytes;
 };
-
-// The GBK code of an entry's character: lead << 8 | trail, the byte itself
-// for a half-width character, 0 for none.
-std::uint16_t EntryCode(std::string_view chars);
 
 // An output format: takes the header facts, then each glyph in the run's
 // order, then the end of the run, and writes through the writer.

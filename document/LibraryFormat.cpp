@@ -12,7 +12,7 @@ LibraryFormat::LibraryFormat(LibraryLayout layout, const GlyphSettings& settings
 
 bool LibraryFormat::Add(const GlyphEntry& entry)
 {
-    m_glyphs.push_back({EntryCode(entry.chars), {entry.bytes.begin(), entry.bytes.end()}});
+    m_glyphs.push_back({CodeOfChars(entry.chars), {entry.bytes.begin(), entry.bytes.end()}});
     return true;
 }
 

@@ -283,6 +283,27 @@ Outcome CZellDoc::NoUsableFont(const std::string& strPath) const
     return {Outcome::NoUsableFont, strPath, "没有可以使用的字体“" + Cp936ToUtf8(m_settings.strFaceName) + "”"};
 }
 
+PackedGlyphs CZellDoc::PackFirstGlyphs(const GlyphSettings& settings, int nCount) const
+{
+    PackedGlyphs packed;
+    std::vector<std::uint8_t> bytes;
+    if (m_sourceKind == SourceKind::Bitmap && m_bmpImage.GetBitCount() == 1 && !GetBitmapMatrix().empty()) {
+        packed.cell = GetBitmapSize();
+        bytes = PackGlyph(GetBitmapMatrix(), packed.cell, settings.scanOrder, settings.bInvert);
+    }
+    if (m_sourceKind == SourceKind::Text) {
+        packed.cell = Bounded(settings).cell;
+        for (int c = 0; c < std::min(nCount, m_nCharCount); ++c) {
+            const std::string chars(reinterpret_cast<const char*>(&m_pCharList[2 * c]), 2);
+            const std::vector<std::uint8_t> glyph = PackGlyph(RenderGlyph(chars, settings).dots, packed.cell,
+                                                              settings.scanOrder, settings.bInvert);
+            bytes.insert(bytes.end(), glyph.begin(), glyph.end());
+        }
+    }
+    packed.strBytes.assign(bytes.begin(), bytes.end());
+    return packed;
+}
+
 Outcome CZellDoc::GenerateGlyphFile()
 {
     if (!HasUsableFont())

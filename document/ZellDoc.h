@@ -31,6 +31,12 @@ using FaceSource = std::function<std::shared_ptr<FontFace>(const LogicalFont&)>;
 // the characters of a text file.
 enum class SourceKind { None, Bitmap, Text };
 
+// Glyphs packed one after another, all of one cell.
+struct PackedGlyphs {
+    Cell cell{0, 0};
+    std::string strBytes;
+};
+
 // The one document: the settings as applied, their font, the loaded
 // source, the current character and the last generated glyph data file.
 // Its commands take what the window or the command line chose and report
@@ -114,6 +120,9 @@ public:
     // Draws the text (code page 936) with the settings' font, cell and
     // alignment, bounded as ApplyGlyphSettings bounds them.
     RenderedGlyph RenderGlyph(const std::string& strText, const GlyphSettings& settings) const;
+    // The bytes of the source's first nCount glyphs (a bitmap's one
+    // picture) as a run with the settings packs them; applies nothing.
+    PackedGlyphs PackFirstGlyphs(const GlyphSettings& settings, int nCount) const;
 
 private:
     Outcome OpenBitmap(const std::string& strPath);
