@@ -10,6 +10,12 @@ LibraryFormat::LibraryFormat(LibraryLayout layout, const GlyphSettings& settings
     m_blank = PackGlyph(none, settings.cell, settings.scanOrder, settings.bInvert);
 }
 
+bool LibraryFormat::Begin(const GlyphFileSource& source)
+{
+    m_bBitmap = source.bBitmap;
+    return true;
+}
+
 bool LibraryFormat::Add(const GlyphEntry& entry)
 {
     m_glyphs.push_back({CodeOfChars(entry.chars), {entry.bytes.begin(), entry.bytes.end()}});
@@ -18,6 +24,8 @@ bool LibraryFormat::Add(const GlyphEntry& entry)
 
 std::string LibraryFormat::Finish()
 {
+    if (m_bBitmap)
+        return "a bitmap has no character code to place in a font library";
     LibraryImage image = BuildFontLibrary(m_layout, m_blank.size(), m_glyphs, m_blank);
     m_vecLeftOut = std::move(image.vecLeftOut);
     m_writer.Write(std::string(image.bytes.begin(), image.bytes.end()));

@@ -4,12 +4,13 @@
 #include "document/GlyphFormat.h"
 
 // A positional font library: every slot of the layout, each glyph at the
-// offset its code gives, blank where the source has no glyph.
+// offset its code gives, blank where the source has no glyph. A bitmap,
+// which has no code, is refused.
 class LibraryFormat : public IGlyphFormat {
 public:
     LibraryFormat(LibraryLayout layout, const GlyphSettings& settings, GlyphFileWriter& writer);
 
-    bool Begin(const GlyphFileSource&) override { return true; }
+    bool Begin(const GlyphFileSource& source) override;
     bool Add(const GlyphEntry& entry) override;
     std::string Finish() override;
     std::vector<std::uint16_t> LeftOut() const override { return m_vecLeftOut; }
@@ -20,4 +21,5 @@ private:
     GlyphFileWriter& m_writer;
     std::vector<LibraryGlyph> m_glyphs;
     std::vector<std::uint16_t> m_vecLeftOut;
+    bool m_bBitmap = false;
 };

@@ -252,3 +252,30 @@ TEST(DecodeGlyphFile, RefusesWhatItCannotRead)
 }
 
 }  // namespace
+
+TEST_F(ExportTest, ABitmapIsOneGlyphOfItsOwnSizeAndNoLibrary)
+{
+    ASSERT_TRUE(doc.OnFileOpen(ZELL_SOURCE_DIR "/examples/sample.bmp").Ok());
+    const Cell size = doc.GetBitmapSize();
+    const Bytes matrix(doc.GetBitmapMatrix().begin(), doc.GetBitmapMatrix().end());
+    const GlyphSettings settings = FixtureSettings(ScanOrder::WholeColumnsHighTop, true);
+    for (const OutputFormat format : {OutputFormat::Zell, OutputFormat::C, OutputFormat::Bin}) {
+        ExportOptions options;
+        options.format = format;
+        const DecodeHints hints{format == OutputFormat::Bin, format, size,
+                                settings.scanOrder,          true,   LibraryLayout::Gb2312};
+        const DecodedFile file = DecodeGlyphFile(Export(settings, options), hints);
+        ASSERT_TRUE(file.Ok()) << file.strError;
+        EXPECT_EQ(file.cell, size);
+        ASSERT_EQ(file.glyphs.size(), 1u);
+        EXPECT_EQ(file.glyphs[0].dots, matrix);
+        EXPECT_FALSE(file.glyphs[0].bCoded);
+    }
+    ExportOptions library;
+    library.format = OutputFormat::Library;
+    const std::string path = (dir / "library.bin").string();
+    const Outcome outcome = doc.Export(settings, library, path);
+    EXPECT_EQ(outcome.kind, Outcome::Unwritable);
+    EXPECT_NE(outcome.strReason.find("bitmap"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
