@@ -4,7 +4,6 @@
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
 
-#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <map>
@@ -160,7 +159,7 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& o, std::s
     // A target presets the order and the polarity; --scan and --invert win.
     if (pTarget && !bScanGiven)
         o.settings.scanOrder = pTarget->scanOrder;
-    if (pTarget && std::find(args.begin(), args.end(), "--invert") == args.end())
+    if (pTarget && !o.settings.bInvert)
         o.settings.bInvert = pTarget->bInvert;
     if (o.mode == CliOptions::kHelp && !o.strInput.empty())
         o.mode = CliOptions::kGenerate;

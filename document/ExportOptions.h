@@ -11,6 +11,11 @@
 // positional font library.
 enum class OutputFormat { Zell, C, Bin, Library };
 
+// How many values each choice has, as the window's lists number them.
+inline constexpr int kOutputFormatCount = 4;
+inline constexpr int kToolchainCount = 4;
+inline constexpr int kLibraryLayoutCount = 2;
+
 // "zell", "c", "bin" or "library"; false for any other name.
 bool OutputFormatFromName(std::string_view strName, OutputFormat& format);
 

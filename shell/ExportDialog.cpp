@@ -170,9 +170,9 @@ GlyphSettings CExportDialog::Settings() const
 ExportOptions CExportDialog::Options() const
 {
     ExportOptions options;
-    FromInt<4>(m_cbFormat->currentIndex(), options.format);
-    FromInt<4>(m_cbToolchain->currentIndex(), options.toolchain);
-    FromInt<2>(m_cbLayout->currentIndex(), options.layout);
+    FromInt<kOutputFormatCount>(m_cbFormat->currentIndex(), options.format);
+    FromInt<kToolchainCount>(m_cbToolchain->currentIndex(), options.toolchain);
+    FromInt<kLibraryLayoutCount>(m_cbLayout->currentIndex(), options.layout);
     options.strName = m_editName->text().toStdString();
     return options;
 }
