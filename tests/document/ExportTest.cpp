@@ -197,21 +197,39 @@ TEST_F(ExportTest, LibraryPutsEachGlyphAtItsSlotAndNamesWhatFallsOutside)
     EXPECT_EQ(gbk.substr(((0xD2 - 0x81) * 190 + 0xBB - 0x41) * 20, 20), glyphs.substr(20, 20));
 }
 
-TEST_F(ExportTest, CSourceCarriesTheHeaderAndCompiles)
+TEST_F(ExportTest, CSourceCarriesTheHeaderAndFindsEachGlyphByCode)
 {
+    const GlyphSettings settings = FixtureSettings(ScanOrder::WholeColumnsHighTop, true);
     ExportOptions options;
     options.format = OutputFormat::C;
     options.strName = "song6";
-    const std::string src = Export(FixtureSettings(ScanOrder::WholeColumnsHighTop, true), options);
+    const std::string src = Export(settings, options);
     for (const char* part :
          {"/* 逐列取模 高位在上 */\n/* 阳码 亮点为0 */\n/* 字体:Zell Test 大小6*6点阵 取模大小9*10点阵 */\n",
           "#define SONG6_BYTES 18\n#define SONG6_COUNT 4\n", "    /* 一 D2BB */\n"})
         EXPECT_NE(src.find(part), std::string::npos) << part << "\n" << src;
     if (std::system("command -v gcc >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "no host C compiler";
+
+    // A firmware-like caller compares each lookup with the bytes alone.
+    ExportOptions bin;
+    bin.format = OutputFormat::Bin;
+    const std::string bytes = Export(settings, bin);
+    std::string host = "#include \"font.c\"\n#include <string.h>\nint main(void)\n{\n";
+    const unsigned codes[] = {0xB6FE, 0xBFDA, 0xD2BB, 0xD3C0};
+    for (std::size_t i = 0; i < std::size(codes); ++i) {
+        host += "    {\n        static const uint8_t expected[] = {";
+        for (std::size_t b = 0; b < 18; ++b)
+            host += std::to_string(static_cast<unsigned char>(bytes[i * 18 + b])) + ",";
+        host += "};\n        const uint8_t *p = song6_find(" + std::to_string(codes[i]) +
+                ");\n        if (!p || memcmp(p, expected, sizeof expected) != 0)\n            return 1;\n    }\n";
+    }
+    host += "    return song6_find(0xB0A1) ? 2 : 0;\n}\n";
     WriteFile(dir / "font.c", src);
-    const std::string cmd = "cd '" + dir.String() + "' && gcc -std=c99 -Wall -Wextra -pedantic -Werror -c font.c";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    WriteFile(dir / "host.c", host);
+    const std::string cmd = "cd '" + dir.String() +
+                            "' && gcc -std=c99 -Wall -Wextra -pedantic -Werror host.c -o host && ./host";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << host;
 }
 
 TEST_F(ExportTest, CSourceDefaultNameFollowsTheCell)
