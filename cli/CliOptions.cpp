@@ -111,6 +111,19 @@ bool ParseFlag(const std::string& arg, CliOptions& o)
     return true;
 }
 
+// Each --target name and what it drives, aligned after the name.
+std::string TargetList()
+{
+    std::string text;
+    for (const DisplayTarget& target : DisplayTargets()) {
+        std::string line = "    " + std::string(target.strName);
+        line.resize(22, ' ');
+        text += line + std::string(target.strMeaning) + " (--scan " + std::to_string(ToInt(target.scanOrder)) +
+                (target.bInvert ? ", --invert" : "") + ")\n";
+    }
+    return text;
+}
+
 }  // namespace
 
 bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& o, std::string& strError)
@@ -177,23 +190,6 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& o, std::s
     }
     return true;
 }
-
-namespace {
-
-// Each --target name and what it drives, aligned after the name.
-std::string TargetList()
-{
-    std::string text;
-    for (const DisplayTarget& target : DisplayTargets()) {
-        std::string line = "    " + std::string(target.strName);
-        line.resize(22, ' ');
-        text += line + std::string(target.strMeaning) + " (--scan " + std::to_string(ToInt(target.scanOrder)) +
-                (target.bInvert ? ", --invert" : "") + ")\n";
-    }
-    return text;
-}
-
-}  // namespace
 
 const std::string& CliUsage()
 {
