@@ -4,5 +4,5 @@
 
 bool BinFormat::Add(const GlyphEntry& entry)
 {
-    return m_writer.Write(std::string(entry.bytes.begin(), entry.bytes.end()));
+    return m_writer.Write(AsText(entry.bytes));
 }

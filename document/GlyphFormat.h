@@ -20,6 +20,12 @@ struct GlyphEntry {
     std::span<const std::uint8_t> bytes;
 };
 
+// Bytes as the writer takes them.
+inline std::string_view AsText(std::span<const std::uint8_t> bytes)
+{
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
 // An output format: takes the header facts, then each glyph in the run's
 // order, then the end of the run, and writes through the writer.
 class IGlyphFormat {

@@ -28,6 +28,6 @@ std::string LibraryFormat::Finish()
         return "a bitmap has no character code to place in a font library";
     LibraryImage image = BuildFontLibrary(m_layout, m_blank.size(), m_glyphs, m_blank);
     m_vecLeftOut = std::move(image.vecLeftOut);
-    m_writer.Write(std::string(image.bytes.begin(), image.bytes.end()));
+    m_writer.Write(AsText(image.bytes));
     return {};
 }
