@@ -102,7 +102,9 @@ int CliRunner::Show(const CliOptions& options)
     m_out << "face: " << glyph.strFaceFamily << " (" << glyph.strFaceFile << ")\n";
     m_out << "extent: " << glyph.cxRef << '*' << glyph.cyRef << '\n';
     PrintMatrix(m_out, glyph.dots, glyph.cell.nWidth);
-    m_out << WithoutCarriageReturns(FormatMatrix(glyph.dots, glyph.cell, options.settings.scanOrder)) << '\n';
+    m_out << WithoutCarriageReturns(
+                 FormatMatrix(glyph.dots, glyph.cell, options.settings.scanOrder, options.settings.bInvert))
+          << '\n';
     return 0;
 }
 

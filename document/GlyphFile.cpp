@@ -112,9 +112,9 @@ std::string FormatByteList(std::span<const std::uint8_t> bytes)
     return out;
 }
 
-std::string FormatMatrix(std::span<const std::uint8_t> dots, Cell cell, ScanOrder order)
+std::string FormatMatrix(std::span<const std::uint8_t> dots, Cell cell, ScanOrder order, bool bInvert)
 {
-    return FormatByteList(PackGlyph(dots, cell, order));
+    return FormatByteList(PackGlyph(dots, cell, order, bInvert));
 }
 
 std::string FormatGlyphBody(std::span<const std::uint8_t> bytes)

@@ -33,8 +33,9 @@ std::string FormatFileHeader(const GlyphSettings& settings, const GlyphFileSourc
 // followed by a space alone, CR LF after every 16th token.
 std::string FormatByteList(std::span<const std::uint8_t> bytes);
 
-// The byte list of a W x H glyph matrix packed in the scan order.
-std::string FormatMatrix(std::span<const std::uint8_t> dots, Cell cell, ScanOrder order);
+// The byte list of a W x H glyph matrix packed in the scan order, ink a 0
+// bit when inverted.
+std::string FormatMatrix(std::span<const std::uint8_t> dots, Cell cell, ScanOrder order, bool bInvert = false);
 
 // "hz<n>[]=" with the character as a comment, then the braced byte list.
 std::string FormatGlyphBlock(int nIndex, const char* pszChar, std::span<const std::uint8_t> bytes);

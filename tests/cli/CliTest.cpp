@@ -273,6 +273,28 @@ TEST_F(ZellCliTest, DecodePrintsEachGlyphAsTheDisplayDrawsItInEveryFormat)
     }
 }
 
+TEST_F(ZellCliTest, ShowPacksTheBytesARunWrites)
+{
+    WriteFile(dir / "src.txt", Utf8ToCp936("一"));
+    ASSERT_EQ(Run("src.txt -o out.bin --format bin " + kFixtureArgs).nStatus, 0);
+    std::string expected;
+    for (const unsigned char b : Slurp(dir / "out.bin")) {
+        char token[8];
+        std::snprintf(token, sizeof token, "0x%02x", b);
+        expected += std::string(token) + ",";
+    }
+    expected.pop_back();
+    const std::string shown = Run("--show 一 " + kFixtureArgs).strOut;
+    std::string listed;
+    std::istringstream lines(shown);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("0x"))
+            listed += line;
+    }
+    std::erase(listed, ' ');
+    EXPECT_EQ(listed, expected) << shown;
+}
+
 TEST_F(ZellCliTest, DecodeDrawsAPictureAndRefusesAFileItCannotRead)
 {
     WriteFile(dir / "src.txt", Utf8ToCp936("永一"));
