@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/ExportOptions.h"
 #include "document/GlyphSettings.h"
 #include "platform/CharSets.h"
 #include "platform/TextDecoder.h"
@@ -9,7 +10,7 @@
 
 // What the command line asked for.
 struct CliOptions {
-    enum Mode { kHelp, kListFonts, kShow, kGenerate };
+    enum Mode { kHelp, kListFonts, kShow, kGenerate, kDecode };
     Mode mode = kHelp;
     bool bIncludeVertical = false;
     std::string strShowText;  // UTF-8, as given
@@ -20,11 +21,14 @@ struct CliOptions {
     bool bCharSetGiven = false;
     CharSet charSet = CharSet::Gb2312;
     TextEncoding encoding = TextEncoding::Auto;  // how INPUT is read
-    bool bAscii = false;                         // half-width glyphs for printable ASCII too
     std::string strOutput;                       // empty: standard output
     bool bProgress = false;
     bool bFaceGiven = false;  // --font was given
     GlyphSettings settings;   // the cell follows the size unless --cell is given
+    ExportOptions exportOptions;
+    bool bFormatGiven = false;  // --format was given
+    std::string strDecode;      // the file --decode reads
+    std::string strPng;         // where --png draws the decoded glyphs
 };
 
 // Parses the arguments after the program name; false with a one-line
@@ -32,4 +36,4 @@ struct CliOptions {
 bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options, std::string& strError);
 
 // The --help text.
-const char* CliUsage();
+const std::string& CliUsage();

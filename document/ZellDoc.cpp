@@ -5,6 +5,7 @@
 #include "document/FileOps.h"
 #include "document/GlyphFile.h"
 #include "document/GlyphFileWriter.h"
+#include "document/GlyphFormat.h"
 #include "engine/GlyphRenderer.h"
 #include "engine/PackGlyph.h"
 #include "platform/CharSets.h"
@@ -175,6 +176,7 @@ void CZellDoc::ApplyGlyphSettings(const GlyphSettings& settings)
 {
     m_settings.align = settings.align;
     m_settings.scanOrder = settings.scanOrder;
+    m_settings.bInvert = settings.bInvert;
     if (m_sourceKind == SourceKind::Bitmap)
         return;
     const GlyphSettings bounded = Bounded(settings);
@@ -282,16 +284,62 @@ RenderedGlyph CZellDoc::RenderGlyph(const std::string& strText, const GlyphSetti
     return glyph;
 }
 
+Outcome CZellDoc::Export(const GlyphSettings& settings, const ExportOptions& options, const std::string& strPath)
+{
+    ApplyGlyphSettings(settings);
+    if (!HasUsableFont())
+        return NoUsableFont(strPath);
+    if (m_nStreamFd >= 0)
+        return WriteGlyphData(m_nStreamFd, strPath, options);
+    AtomicFile file;
+    Outcome outcome = file.Create(strPath);
+    if (outcome.Ok())
+        outcome = WriteGlyphData(file.Fd(), strPath, options);
+    if (outcome.Ok())
+        outcome = file.Commit();
+    return outcome;
+}
+
+bool CZellDoc::HasUsableFont() const
+{
+    return m_sourceKind != SourceKind::Text || IsUsable(*m_pFont);
+}
+
+Outcome CZellDoc::NoUsableFont(const std::string& strPath) const
+{
+    return {Outcome::NoUsableFont, strPath, "没有可以使用的字体“" + Cp936ToUtf8(m_settings.strFaceName) + "”"};
+}
+
+PackedGlyphs CZellDoc::PackFirstGlyphs(const GlyphSettings& settings, int nCount) const
+{
+    PackedGlyphs packed;
+    std::vector<std::uint8_t> bytes;
+    if (m_sourceKind == SourceKind::Bitmap && m_bmpImage.GetBitCount() == 1 && !GetBitmapMatrix().empty()) {
+        packed.cell = GetBitmapSize();
+        bytes = PackGlyph(GetBitmapMatrix(), packed.cell, settings.scanOrder, settings.bInvert);
+    }
+    if (m_sourceKind == SourceKind::Text) {
+        packed.cell = Bounded(settings).cell;
+        for (int c = 0; c < std::min(nCount, m_nCharCount); ++c) {
+            const std::string chars(reinterpret_cast<const char*>(&m_pCharList[2 * c]), 2);
+            const std::vector<std::uint8_t> glyph = PackGlyph(RenderGlyph(chars, settings).dots, packed.cell,
+                                                              settings.scanOrder, settings.bInvert);
+            bytes.insert(bytes.end(), glyph.begin(), glyph.end());
+        }
+    }
+    packed.strBytes.assign(bytes.begin(), bytes.end());
+    return packed;
+}
+
 Outcome CZellDoc::GenerateGlyphFile()
 {
-    if (m_sourceKind == SourceKind::Text && !IsUsable(*m_pFont))
-        return {Outcome::NoUsableFont, m_strWorkingFile,
-                "没有可以使用的字体“" + Cp936ToUtf8(m_settings.strFaceName) + "”"};
+    if (!HasUsableFont())
+        return NoUsableFont(m_strWorkingFile);
     const bool bStream = m_nStreamFd >= 0;
     AtomicFile file;
-    Outcome outcome = bStream ? WriteGlyphData(m_nStreamFd) : CreateWorkingFile(file);
+    Outcome outcome = bStream ? WriteGlyphData(m_nStreamFd, m_strWorkingFile, {}) : CreateWorkingFile(file);
     if (outcome.Ok() && !bStream) {
-        outcome = WriteGlyphData(file.Fd());
+        outcome = WriteGlyphData(file.Fd(), m_strWorkingFile, {});
         if (outcome.Ok())
             outcome = file.Commit();
     }
@@ -325,25 +373,31 @@ Outcome CZellDoc::CreateWorkingFile(AtomicFile& file)
     return file.Create(m_strWorkingFile);
 }
 
-Outcome CZellDoc::WriteGlyphData(int nFd)
+Outcome CZellDoc::WriteGlyphData(int nFd, const std::string& strPath, const ExportOptions& options)
 {
+    m_vecLeftOut.clear();
     GlyphFileWriter writer;
-    if (!writer.Open(nFd, m_strWorkingFile))
+    if (!writer.Open(nFd, strPath))
         return writer.Close();
     m_pRenderer->Measure(m_pFont.get());
     m_pRenderer->SetCell(m_settings);
+    const std::unique_ptr<IGlyphFormat> pFormat = MakeGlyphFormat(options, m_settings, writer);
     bool bMatrixMade = true;
     if (m_sourceKind == SourceKind::Text)
-        WriteTextSource(writer);
+        WriteTextSource(*pFormat, options.bAscii && options.format == OutputFormat::Zell);
     else if (m_sourceKind == SourceKind::Bitmap && m_bmpImage.GetBitCount() == 1)
-        bMatrixMade = WriteBitmapSource(writer);
+        bMatrixMade = WriteBitmapSource(*pFormat);
+    const std::string strRefused = pFormat->Finish();
+    m_vecLeftOut = pFormat->LeftOut();
     const Outcome closed = writer.Close();
     if (!bMatrixMade)
-        return {Outcome::Unwritable, m_strWorkingFile, std::strerror(ENOMEM)};
+        return {Outcome::Unwritable, strPath, std::strerror(ENOMEM)};
+    if (!strRefused.empty())
+        return {Outcome::Unwritable, strPath, strRefused};
     return closed;
 }
 
-void CZellDoc::WriteTextSource(GlyphFileWriter& writer)
+void CZellDoc::WriteTextSource(IGlyphFormat& format, bool bAscii)
 {
     const TextExtent extent = m_pRenderer->GetReferenceExtent();
     GlyphFileSource source;
@@ -351,12 +405,12 @@ void CZellDoc::WriteTextSource(GlyphFileWriter& writer)
     source.cyRef = extent.cy;
     source.nCharCount = m_nCharCount;
     const Cell asciiCell{(m_settings.cell.nWidth + 1) / 2, m_settings.cell.nHeight};
-    source.bAscii = m_bIncludeAscii;
+    source.bAscii = bAscii;
     source.nAsciiCount = static_cast<int>(m_strAsciiList.size());
     source.asciiCell = asciiCell;
     m_gaps = GlyphGaps{};
     m_gaps.strFaceFamily = m_pFont->GetFace()->Matched().strFamily;
-    if (!writer.Write(FormatFileHeader(m_settings, source)))
+    if (!format.Begin(source))
         return;
 
     std::vector<std::uint8_t> glyph(DotCount(m_settings.cell));
@@ -370,15 +424,15 @@ void CZellDoc::WriteTextSource(GlyphFileWriter& writer)
         }
         const char chars[3] = {static_cast<char>(m_pCharList[2 * c]), static_cast<char>(m_pCharList[2 * c + 1]), 0};
         RenderEntry(*m_pRenderer, chars, glyph);
-        bWritten = writer.Write(FormatGlyphBlock(c, chars, PackGlyph(glyph, m_settings.cell, m_settings.scanOrder)));
+        bWritten = format.Add({{chars, 2}, PackGlyph(glyph, m_settings.cell, m_settings.scanOrder, m_settings.bInvert)});
     }
-    if (bWritten && m_bIncludeAscii)
-        WriteAsciiBlocks(writer, asciiCell);
+    if (bWritten && bAscii)
+        WriteAsciiEntries(format, asciiCell);
     if (m_pProgress)
         m_pProgress->End();
 }
 
-bool CZellDoc::WriteAsciiBlocks(GlyphFileWriter& writer, Cell cell)
+bool CZellDoc::WriteAsciiEntries(IGlyphFormat& format, Cell cell)
 {
     CGlyphRenderer renderer;
     renderer.Measure(m_pFont.get());
@@ -388,7 +442,7 @@ bool CZellDoc::WriteAsciiBlocks(GlyphFileWriter& writer, Cell cell)
     for (std::size_t i = 0; i < m_strAsciiList.size(); ++i) {
         const std::string_view ch(&m_strAsciiList[i], 1);
         RenderEntry(renderer, ch, glyph);
-        if (!writer.Write(FormatAsciiBlock(static_cast<int>(i), ch[0], PackGlyph(glyph, cell, m_settings.scanOrder))))
+        if (!format.Add({ch, PackGlyph(glyph, cell, m_settings.scanOrder, m_settings.bInvert)}))
             return false;
     }
     return true;
@@ -404,7 +458,7 @@ void CZellDoc::RenderEntry(const CGlyphRenderer& renderer, std::string_view char
         m_gaps.vecInkCut.emplace_back(chars);
 }
 
-bool CZellDoc::WriteBitmapSource(GlyphFileWriter& writer)
+bool CZellDoc::WriteBitmapSource(IGlyphFormat& format)
 {
     const std::uint8_t* pMatrix = m_bmpImage.MakeGlyphMatrix();
     const Cell size = GetBitmapSize();
@@ -413,10 +467,8 @@ bool CZellDoc::WriteBitmapSource(GlyphFileWriter& writer)
     GlyphFileSource source;
     source.bBitmap = true;
     source.bitmap = size;
-    std::string text = FormatFileHeader(m_settings, source);
     // An empty picture states its size and has no array.
-    if (pMatrix)
-        text += FormatGlyphBody(PackGlyph({pMatrix, DotCount(size)}, size, m_settings.scanOrder));
-    writer.Write(text);
+    if (format.Begin(source) && pMatrix)
+        format.Add({{}, PackGlyph({pMatrix, DotCount(size)}, size, m_settings.scanOrder, m_settings.bInvert)});
     return true;
 }

@@ -60,6 +60,12 @@ protected:
         return doc.GetOutput();
     }
 
+    std::string Export(const GlyphSettings& settings, const ExportOptions& options)
+    {
+        EXPECT_TRUE(doc.Export(settings, options, (dir / "out.h").string()).Ok());
+        return Slurp(dir / "out.h");
+    }
+
     TestDir dir{"zell-text-source"};
     CZellDoc doc;
 };
@@ -139,12 +145,14 @@ TEST_F(TextSourceTest, AsciiBecomesHalfWidthBlocksAfterTheOthers)
     settings.align = Align::TopRight;
     ASSERT_TRUE(doc.OpenTextBytes("?" + Utf8ToCp936("永") + "? ", TextEncoding::Gbk, "text").Ok());
     const std::string plain = Run(settings);
+    ExportOptions options;
+    EXPECT_EQ(Export(settings, options), plain);
     ASSERT_TRUE(doc.OpenTextBytes(Utf8ToCp936("永"), TextEncoding::Gbk, "text").Ok());
     EXPECT_EQ(Run(settings), plain);  // without ASCII nothing changes
 
-    doc.SetIncludeAscii(true);
     ASSERT_TRUE(doc.OpenTextBytes("?" + Utf8ToCp936("永") + "? ", TextEncoding::Gbk, "text").Ok());
-    const std::string out = Run(settings);
+    options.bAscii = true;
+    const std::string out = Export(settings, options);
     const std::string countLines = Utf8ToCp936("//字符数1 \r\n//ASCII字符数2 取模大小10*16点阵 \r\n");
     EXPECT_NE(out.find(countLines), std::string::npos) << out;
     std::vector<std::string> question(16, "..........");

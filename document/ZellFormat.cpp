@@ -1,0 +1,18 @@
+#include "document/ZellFormat.h"
+
+#include "document/GlyphFileWriter.h"
+
+bool ZellFormat::Begin(const GlyphFileSource& source)
+{
+    m_bBitmap = source.bBitmap;
+    return m_writer.Write(FormatFileHeader(m_settings, source));
+}
+
+bool ZellFormat::Add(const GlyphEntry& entry)
+{
+    if (m_bBitmap)
+        return m_writer.Write(FormatGlyphBody(entry.bytes));
+    if (entry.chars.size() == 1)
+        return m_writer.Write(FormatAsciiBlock(m_nAsciiIndex++, entry.chars[0], entry.bytes));
+    return m_writer.Write(FormatGlyphBlock(m_nIndex++, std::string(entry.chars).c_str(), entry.bytes));
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "document/GlyphFormat.h"
+
+// The glyph data file: the header, then an hz<n>[] array per character and
+// an asc<n>[] array per half-width one (an entry of one byte), or the
+// bitmap's one braced list.
+class ZellFormat : public IGlyphFormat {
+public:
+    ZellFormat(const GlyphSettings& settings, GlyphFileWriter& writer) : m_settings(settings), m_writer(writer) {}
+
+    bool Begin(const GlyphFileSource& source) override;
+    bool Add(const GlyphEntry& entry) override;
+    std::string Finish() override { return {}; }
+
+private:
+    const GlyphSettings& m_settings;
+    GlyphFileWriter& m_writer;
+    bool m_bBitmap = false;
+    int m_nIndex = 0;
+    int m_nAsciiIndex = 0;
+};
