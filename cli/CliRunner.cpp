@@ -271,7 +271,7 @@ int CliRunner::Decode(const CliOptions& options)
             m_out << Cp936ToUtf8(glyph.strChars) << ' ' << HexCode(glyph.nCode) << '\n';
         else
             m_out << '#' << i << '\n';
-        PrintMatrix(m_out, glyph.dots, file.cell.nWidth);
+        PrintMatrix(m_out, glyph.dots, glyph.cell.nWidth);
     }
     std::string strError;
     if (!options.strPng.empty() && !WriteGlyphPicture(options.strPng, file, strError))

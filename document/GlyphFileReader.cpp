@@ -89,23 +89,32 @@ DecodedGlyph GlyphOf(std::string_view chars)
     return glyph;
 }
 
-// Turns each glyph's bytes (held in dots) into its matrix.
-void Unpack(DecodedFile& file)
+// Turns each glyph's bytes (held in dots) into its matrix; a half-width
+// glyph has the half-width cell.
+void Unpack(DecodedFile& file, Cell halfCell = {0, 0})
 {
-    const std::size_t nBytes = GlyphByteCount(file.cell, file.scanOrder);
-    if (nBytes == 0) {
+    if (GlyphByteCount(file.cell, file.scanOrder) == 0) {
         file.strError = "no glyph size";
         return;
     }
     for (std::size_t i = 0; i < file.glyphs.size(); ++i) {
-        Bytes& dots = file.glyphs[i].dots;
-        if (dots.size() != nBytes) {
-            file.strError = "glyph " + std::to_string(i) + " has " + std::to_string(dots.size()) + " bytes, not " +
-                            std::to_string(nBytes);
+        DecodedGlyph& glyph = file.glyphs[i];
+        glyph.cell = glyph.bHalfWidth ? halfCell : file.cell;
+        const std::size_t nBytes = GlyphByteCount(glyph.cell, file.scanOrder);
+        if (glyph.dots.size() != nBytes || nBytes == 0) {
+            file.strError = "glyph " + std::to_string(i) + " has " + std::to_string(glyph.dots.size()) +
+                            " bytes, not " + std::to_string(nBytes);
             return;
         }
-        dots = UnpackGlyph(dots, file.cell, file.scanOrder, file.bInvert);
+        glyph.dots = UnpackGlyph(glyph.dots, glyph.cell, file.scanOrder, file.bInvert);
     }
+}
+
+// The character named after "//" on an array's line.
+std::string_view CommentedChars(std::string_view line)
+{
+    const std::size_t at = line.find("//");
+    return at == std::string_view::npos ? std::string_view() : line.substr(at + 2);
 }
 
 DecodedFile ReadZellFile(std::string_view text)
@@ -113,6 +122,7 @@ DecodedFile ReadZellFile(std::string_view text)
     static const std::string s_strCell = Utf8ToCp936("取模大小");
     static const std::string s_strBitmap = Utf8ToCp936("位图大小");
     DecodedFile file;
+    Cell halfCell{0, 0};
     DecodedGlyph pending;
     bool bInBody = false;
     for (std::string_view line : SplitLines(text, "\r\n")) {
@@ -125,17 +135,21 @@ DecodedFile ReadZellFile(std::string_view text)
                 AppendHexBytes(line, pending.dots);
             }
         } else if (line.starts_with("hz") && line.find("[]=") != std::string_view::npos) {
-            const std::size_t at = line.find("//");
-            pending = GlyphOf(at == std::string_view::npos ? std::string_view() : line.substr(at + 2));
+            pending = GlyphOf(CommentedChars(line));
+        } else if (line.starts_with("asc") && line.find("[]=") != std::string_view::npos) {
+            pending = GlyphOf(CommentedChars(line));
+            pending.bHalfWidth = true;
         } else if (line == "{") {
             bInBody = true;
+        } else if (line.starts_with("//ASCII")) {
+            ReadSize(line, s_strCell, halfCell);
         } else if (line.starts_with("//")) {
             ReadTitle(line.substr(2), file);
             if (!ReadSize(line, s_strCell, file.cell))
                 ReadSize(line, s_strBitmap, file.cell);
         }
     }
-    Unpack(file);
+    Unpack(file, halfCell);
     return file;
 }
 
@@ -211,6 +225,7 @@ DecodedFile ReadPlainBytes(const std::string& strBytes, const DecodeHints& hints
     for (std::size_t i = 0; i < nSlots; ++i) {
         const auto* p = reinterpret_cast<const std::uint8_t*>(strBytes.data()) + i * nBytes;
         DecodedGlyph glyph;
+        glyph.cell = file.cell;
         glyph.dots = UnpackGlyph({p, nBytes}, file.cell, file.scanOrder, file.bInvert);
         if (bLibrary) {
             if (std::none_of(glyph.dots.begin(), glyph.dots.end(), [](std::uint8_t d) { return d != 0; }))

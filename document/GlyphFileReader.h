@@ -27,6 +27,8 @@ struct DecodedGlyph {
     bool bCoded = false;   // nCode holds the character's GBK code
     std::uint16_t nCode = 0;
     std::vector<std::uint8_t> dots;  // W x H, one byte a dot, 1 for ink
+    Cell cell{0, 0};                 // W x H: the file's cell, or its half-width cell
+    bool bHalfWidth = false;         // an ASCII glyph in the half-width cell
 };
 
 struct DecodedFile {

@@ -615,4 +615,14 @@ TEST_F(ZellCliTest, AsciiAddsItsCountLineAndBlocksOnlyWhenAsked)
     ASSERT_NE(first, std::string::npos);
     EXPECT_LT(first, ascii.strOut.find("asc1[]=\t\t\t\t//1\r\n"));
     EXPECT_LT(ascii.strOut.find("asc1[]"), ascii.strOut.find("asc2[]=\t\t\t\t//A\r\n"));
+
+    // Decoding gives each half-width glyph in its own cell: '?' of the
+    // fixture face is a bar on rows 2-9 and a dot on rows 11-12.
+    ASSERT_EQ(Run("--text '?永' --font 'Zell Outline' --ascii -o ascii.h").nStatus, 0);
+    const RunResult decoded = Run("--decode ascii.h");
+    ASSERT_EQ(decoded.nStatus, 0) << decoded.strErr;
+    std::string question = "? 003F\n";
+    for (int r = 0; r < 16; ++r)
+        question += (r >= 2 && r <= 9) || r == 11 || r == 12 ? "...##...\n" : "........\n";
+    EXPECT_TRUE(decoded.strOut.ends_with(question)) << decoded.strOut;
 }
