@@ -424,7 +424,8 @@ void CZellDoc::WriteTextSource(IGlyphFormat& format, bool bAscii)
         }
         const char chars[3] = {static_cast<char>(m_pCharList[2 * c]), static_cast<char>(m_pCharList[2 * c + 1]), 0};
         RenderEntry(*m_pRenderer, chars, glyph);
-        bWritten = format.Add({{chars, 2}, PackGlyph(glyph, m_settings.cell, m_settings.scanOrder, m_settings.bInvert)});
+        bWritten = format.Add(
+            {{chars, 2}, PackGlyph(glyph, m_settings.cell, m_settings.scanOrder, m_settings.bInvert)});
     }
     if (bWritten && bAscii)
         WriteAsciiEntries(format, asciiCell);
