@@ -69,7 +69,11 @@ void CExportDialog::CreateControls()
         m_cbTarget->addItem(QString::fromUtf8(target.strName.data(), static_cast<qsizetype>(target.strName.size())));
     m_pSourceChoices = new QWidget(this);
     m_pSourceChoices->setObjectName(QStringLiteral("exportSourceChoices"));
-    new QHBoxLayout(m_pSourceChoices);
+    auto* pSourceRow = new QHBoxLayout(m_pSourceChoices);
+    pSourceRow->setContentsMargins(0, 0, 0, 0);
+    m_checkAscii = new QCheckBox(QStringLiteral("包括ASCII字符(半角)"), m_pSourceChoices);
+    m_checkAscii->setObjectName(QStringLiteral("exportAscii"));
+    pSourceRow->addWidget(m_checkAscii);
     m_pPreview = new CExportPreview(this);
     m_pPreview->setObjectName(QStringLiteral("exportPreview"));
 
@@ -107,6 +111,7 @@ void CExportDialog::ConnectControls()
         connect(pCombo, &QComboBox::currentIndexChanged, this, &CExportDialog::OnOptionChanged);
     connect(m_cbTarget, &QComboBox::currentIndexChanged, this, &CExportDialog::OnTargetChanged);
     connect(m_checkInvert, &QCheckBox::toggled, this, &CExportDialog::OnOptionChanged);
+    connect(m_checkAscii, &QCheckBox::toggled, this, &CExportDialog::OnOptionChanged);
     connect(m_editFile, &QLineEdit::textChanged, this, &CExportDialog::OnOptionChanged);
 }
 
@@ -135,6 +140,8 @@ void CExportDialog::OnOptionChanged()
     m_cbToolchain->setEnabled(format == OutputFormat::C);
     m_editName->setEnabled(format == OutputFormat::C);
     m_cbLayout->setEnabled(format == OutputFormat::Library);
+    // Only the glyph data file has room for half-width arrays.
+    m_checkAscii->setEnabled(format == OutputFormat::Zell);
     m_pSourceChoices->setVisible(m_pSourceChoices->layout()->count() > 0);
     m_btnExport->setEnabled(!m_editFile->text().isEmpty());
     ShowPreview();
@@ -174,6 +181,7 @@ ExportOptions CExportDialog::Options() const
     FromInt<kToolchainCount>(m_cbToolchain->currentIndex(), options.toolchain);
     FromInt<kLibraryLayoutCount>(m_cbLayout->currentIndex(), options.layout);
     options.strName = m_editName->text().toStdString();
+    options.bAscii = m_checkAscii->isChecked() && options.format == OutputFormat::Zell;
     return options;
 }
 

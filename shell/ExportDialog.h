@@ -46,6 +46,7 @@ private:
     QComboBox* m_cbTarget = nullptr;
     // Where choices about which characters the source gives go.
     QWidget* m_pSourceChoices = nullptr;
+    QCheckBox* m_checkAscii = nullptr;  // the text's ASCII as half-width glyphs
     CExportPreview* m_pPreview = nullptr;
     QLineEdit* m_editFile = nullptr;
     QPushButton* m_btnExport = nullptr;

@@ -67,11 +67,13 @@ struct Choice {
     int nTarget;  // 0: none, else the target's place in the list plus one
     int nScanOrder;
     bool bInvert;
+    bool bAscii = false;  // ticked; only the glyph data file takes it
 };
 
 const Choice kChoices[] = {
     {"--scan 5", 0, 0, "", 0, 0, 5, false},
-    {"--format c --toolchain avr --name font16 --scan 4 --invert", 1, 1, "font16", 0, 0, 4, true},
+    {"--ascii --scan 2", 0, 0, "", 0, 0, 2, false, true},
+    {"--format c --toolchain avr --name font16 --scan 4 --invert", 1, 1, "font16", 0, 0, 4, true, true},
     {"--format c --toolchain c51", 1, 3, "", 0, 0, 0, false},
     {"--format bin --target ssd1306-vertical", 2, 0, "", 0, 6, -1, false},
     {"--format library --layout gbk --target xbm --invert", 3, 0, "", 1, 9, -1, true},
@@ -89,6 +91,7 @@ void Choose(const CExportDialog& dialog, const Choice& c, const QString& strPath
     if (c.nScanOrder >= 0)
         Find<QComboBox>(dialog, "exportScanOrder")->setCurrentIndex(c.nScanOrder);
     Find<QCheckBox>(dialog, "exportInvert")->setChecked(c.bInvert);
+    Find<QCheckBox>(dialog, "exportAscii")->setChecked(c.bAscii);
     Find<QLineEdit>(dialog, "exportFile")->setText(strPath);
 }
 
@@ -116,12 +119,13 @@ TEST_F(ExportDialogTest, FileMenuOpensTheDialogAndItsExportButtonWrites)
         ASSERT_NE(pDialog, nullptr);
         auto* pButton = Find<QPushButton>(*pDialog, "exportButton");
         EXPECT_FALSE(pButton->isEnabled()) << "no file name yet";
-        Choose(*pDialog, kChoices[1], QString::fromStdString(out.string()));
+        Choose(*pDialog, kChoices[2], QString::fromStdString(out.string()));
         EXPECT_FALSE(Find<QComboBox>(*pDialog, "exportLayout")->isEnabled()) << "a C source has no layout";
+        EXPECT_FALSE(Find<QCheckBox>(*pDialog, "exportAscii")->isEnabled()) << "nor half-width glyphs";
         pButton->click();
     });
     frame->findChild<QAction*>(QStringLiteral("actionExport"))->trigger();
-    EXPECT_EQ(Slurp(out), CliBytes(kChoices[1].pszArgs));
+    EXPECT_EQ(Slurp(out), CliBytes(kChoices[2].pszArgs));
 }
 
 TEST_F(ExportDialogTest, PreviewShowsTheBytesAsTheChosenDisplayReadsThem)
