@@ -9,6 +9,9 @@
 
 namespace {
 
+// More threads than this only add faces to open.
+constexpr int kMaxJobs = 1024;
+
 bool ParseInt(const std::string& s, int lo, int hi, int& value)
 {
     const char* end = s.data() + s.size();
@@ -56,6 +59,7 @@ const std::map<std::string, ValueOption>& ValueOptions()
              o.strShowText = v;
              return !v.empty();
          }},
+        {"--jobs", [](CliOptions& o, const std::string& v) { return ParseInt(v, 1, kMaxJobs, o.nJobs); }},
         {"-o",
          [](CliOptions& o, const std::string& v) {
              o.strOutput = v;
@@ -138,7 +142,7 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& o, std::s
 const char* CliUsage()
 {
     return "Usage:\n"
-           "  zell-cli INPUT [-o OUTPUT] [SETTINGS] [--progress]\n"
+           "  zell-cli INPUT [-o OUTPUT] [SETTINGS] [--progress] [--jobs N]\n"
            "      Writes the glyph data file (C arrays) for INPUT, a GBK text file (.txt)\n"
            "      or a 1-bit bitmap (.bmp), to OUTPUT or to standard output.\n"
            "  zell-cli --show TEXT [SETTINGS]\n"
@@ -164,6 +168,8 @@ const char* CliUsage()
            "Other options:\n"
            "  -o OUTPUT       write to OUTPUT (replaced atomically) instead of standard output\n"
            "  --progress      show progress on standard error\n"
+           "  --jobs N        draw on N threads, 1-1024 (default: one per online core);\n"
+           "                  the output is the same for any N\n"
            "  --include-vertical  with --list-fonts, also list '@' faces\n"
            "  -h, --help      show this text\n"
            "\n"

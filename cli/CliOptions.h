@@ -14,6 +14,7 @@ struct CliOptions {
     std::string strInput;
     std::string strOutput;  // empty: standard output
     bool bProgress = false;
+    int nJobs = 0;            // threads to draw on; 0: one per online core
     bool bFaceGiven = false;  // --font was given
     GlyphSettings settings;   // the cell follows the size unless --cell is given
 };

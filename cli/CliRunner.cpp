@@ -122,6 +122,8 @@ int CliRunner::Generate(const CliOptions& options)
 {
     CZellDoc doc;
     doc.SetKeepOutput(false);
+    if (options.nJobs > 0)
+        doc.SetJobs(options.nJobs);
     if (const int nStatus = OpenInput(doc, options.strInput))
         return nStatus;
     // Only a text source draws with the font.

@@ -5,6 +5,7 @@
 #include "document/FileOps.h"
 #include "document/GlyphFile.h"
 #include "document/GlyphFileWriter.h"
+#include "document/GlyphRun.h"
 #include "engine/GlyphRenderer.h"
 #include "engine/PackGlyph.h"
 #include "platform/Cp936.h"
@@ -87,7 +88,10 @@ std::size_t DotCount(Cell cell)
 }  // namespace
 
 CZellDoc::CZellDoc()
-    : m_pFont(std::make_unique<CFont>()), m_pRenderer(std::make_unique<CGlyphRenderer>()), m_strCurChar(kReferenceChar)
+    : m_pFont(std::make_unique<CFont>()),
+      m_pRenderer(std::make_unique<CGlyphRenderer>()),
+      m_strCurChar(kReferenceChar),
+      m_nJobs(OnlineCores())
 {
 }
 
@@ -306,17 +310,20 @@ Outcome CZellDoc::WriteGlyphData(int nFd)
     m_pRenderer->Measure(m_pFont.get());
     m_pRenderer->SetCell(m_settings);
     bool bMatrixMade = true;
+    std::string strNotDrawn;
     if (m_sourceKind == SourceKind::Text)
-        WriteTextSource(writer);
+        strNotDrawn = WriteTextSource(writer);
     else if (m_sourceKind == SourceKind::Bitmap && m_bmpImage.GetBitCount() == 1)
         bMatrixMade = WriteBitmapSource(writer);
     const Outcome closed = writer.Close();
     if (!bMatrixMade)
         return {Outcome::Unwritable, m_strWorkingFile, std::strerror(ENOMEM)};
+    if (!strNotDrawn.empty())
+        return {Outcome::Unwritable, m_strWorkingFile, strNotDrawn};
     return closed;
 }
 
-void CZellDoc::WriteTextSource(GlyphFileWriter& writer)
+std::string CZellDoc::WriteTextSource(GlyphFileWriter& writer)
 {
     const TextExtent extent = m_pRenderer->GetReferenceExtent();
     GlyphFileSource source;
@@ -324,23 +331,27 @@ void CZellDoc::WriteTextSource(GlyphFileWriter& writer)
     source.cyRef = extent.cy;
     source.nCharCount = m_nCharCount;
     if (!writer.Write(FormatFileHeader(m_settings, source)))
-        return;
+        return {};
 
-    std::vector<std::uint8_t> glyph(DotCount(m_settings.cell));
     if (m_pProgress)
         m_pProgress->Begin("Progress", m_nCharCount);
-    for (int c = 0; c < m_nCharCount; ++c) {
+    std::string block;
+    const RunFailure failure = GlyphRun(*m_pFont, m_settings).Run(GetCharList(), m_nJobs, [&](const RunEntry& entry) {
         if (m_pProgress) {
-            m_pProgress->SetText("完成" + std::to_string(static_cast<long long>(c) * 100 / m_nCharCount) + "% ");
+            m_pProgress->SetText("完成" + std::to_string(static_cast<long long>(entry.nIndex) * 100 / m_nCharCount) +
+                                 "% ");
             m_pProgress->StepIt();
         }
-        const char chars[3] = {static_cast<char>(m_pCharList[2 * c]), static_cast<char>(m_pCharList[2 * c + 1]), 0};
-        m_pRenderer->Render(chars, glyph);
-        if (!writer.Write(FormatGlyphBlock(c, chars, PackGlyph(glyph, m_settings.cell, m_settings.scanOrder))))
-            break;
-    }
+        block.clear();
+        AppendGlyphBlock(block, entry.nIndex, entry.chars, entry.bytes);
+        return writer.Write(block);
+    });
     if (m_pProgress)
         m_pProgress->End();
+    if (!failure.Failed())
+        return {};
+    const std::string strChar(EntryChars(GetCharList(), failure.nIndex));
+    return "“" + Cp936ToUtf8(strChar) + "”无法绘制：" + failure.strWhy;
 }
 
 bool CZellDoc::WriteBitmapSource(GlyphFileWriter& writer)

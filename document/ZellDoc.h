@@ -78,6 +78,10 @@ public:
     // The window shows the generated text; the command line only writes it
     // and so need not hold the whole file in memory.
     void SetKeepOutput(bool bKeep) { m_bKeepOutput = bKeep; }
+    // Threads a text source is drawn on; 1 draws on the calling thread.
+    // The bytes are the same for any number. Starts at the online cores.
+    void SetJobs(int nJobs) { m_nJobs = nJobs < 1 ? 1 : nJobs; }
+    int GetJobs() const { return m_nJobs; }
 
     SourceKind GetSourceKind() const { return m_sourceKind; }
     // The text source's characters: two bytes (lead, trail) each, in
@@ -113,7 +117,8 @@ private:
     Outcome CreateWorkingFile(AtomicFile& file);
     // Writes the glyph data for the current source to the descriptor.
     Outcome WriteGlyphData(int nFd);
-    void WriteTextSource(GlyphFileWriter& writer);
+    // Empty when every entry was drawn, else why one was not (UTF-8).
+    std::string WriteTextSource(GlyphFileWriter& writer);
     // False when the picture's matrix could not be made.
     bool WriteBitmapSource(GlyphFileWriter& writer);
     // Builds font anew for the logical font from the face source.
@@ -132,6 +137,7 @@ private:
     std::string m_strWorkingFile;
     int m_nStreamFd = -1;
     bool m_bKeepOutput = true;
+    int m_nJobs;
     WorkingFolder m_workingFolder;
     // The working file holds this document's last complete run (not yet
     // saved elsewhere).

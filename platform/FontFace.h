@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -41,4 +42,8 @@ public:
     virtual void DrawText(std::string_view cp936, int x, int y, const GlyphCell& cell) = 0;
 
     virtual MatchedFace Matched() const = 0;
+
+    // The same face, opened apart so that another thread can draw with it
+    // while this one draws; null when the face cannot be opened twice.
+    virtual std::shared_ptr<FontFace> Clone() const { return nullptr; }
 };

@@ -37,6 +37,14 @@ FreeTypeFace::FreeTypeFace(std::shared_ptr<FaceFile> pFile, MatchedFace matched,
 {
 }
 
+std::shared_ptr<FontFace> FreeTypeFace::Clone() const
+{
+    std::shared_ptr<FaceFile> pFile = m_pFile->Reopen();
+    if (!pFile)
+        return nullptr;
+    return std::make_shared<FreeTypeFace>(std::move(pFile), m_matched, m_style);
+}
+
 TextExtent FreeTypeFace::MeasureText(std::string_view cp936)
 {
     TextExtent extent{0, m_metrics.nAscent + m_metrics.nDescent};

@@ -24,6 +24,7 @@ public:
     TextExtent MeasureText(std::string_view cp936) override;
     void DrawText(std::string_view cp936, int x, int y, const GlyphCell& cell) override;
     MatchedFace Matched() const override { return m_matched; }
+    std::shared_ptr<FontFace> Clone() const override;
 
 private:
     void DrawGlyph(const GlyphImage& image, int nPenX, int nBaseline, const GlyphCell& cell);

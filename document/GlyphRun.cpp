@@ -1,0 +1,152 @@
+#include "document/GlyphRun.h"
+
+#include "document/ReorderWindow.h"
+#include "engine/GlyphRenderer.h"
+#include "engine/PackGlyph.h"
+#include "platform/Font.h"
+
+#include <exception>
+#include <memory>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+// Draws and packs entries with one font; each thread has its own.
+class EntryRenderer {
+public:
+    EntryRenderer(const CFont& font, const GlyphSettings& settings) : m_settings(settings)
+    {
+        m_renderer.Measure(&font);
+        m_renderer.SetCell(settings);
+        m_dots.resize(static_cast<std::size_t>(settings.cell.nWidth) * static_cast<std::size_t>(settings.cell.nHeight));
+    }
+
+    // Throws when the entry cannot be drawn.
+    void Render(std::string_view chars, std::vector<std::uint8_t>& bytes)
+    {
+        if (!m_renderer.Render(chars, m_dots))
+            throw std::runtime_error("no font to draw with");
+        bytes = PackGlyph(m_dots, m_settings.cell, m_settings.scanOrder);
+    }
+
+private:
+    CGlyphRenderer m_renderer;
+    GlyphSettings m_settings;
+    std::vector<std::uint8_t> m_dots;
+};
+
+// Stops the window however the consuming loop ends, so that no worker waits
+// for a slot while its thread is joined.
+struct StopOnExit {
+    ReorderWindow& window;
+    ~StopOnExit() { window.Stop(); }
+};
+
+// Entries a worker takes at a time.
+constexpr int kChunk = 8;
+
+void RenderClaimed(EntryRenderer& renderer, std::span<const unsigned char> charList, ReorderWindow& window)
+{
+    int nFirst = 0;
+    for (int nClaimed; (nClaimed = window.Claim(nFirst)) > 0;) {
+        for (int nIndex = nFirst; nIndex < nFirst + nClaimed; ++nIndex) {
+            try {
+                renderer.Render(EntryChars(charList, nIndex), window.Result(nIndex));
+            } catch (const std::exception& e) {
+                window.Fail(nIndex, e.what());
+                return;
+            }
+        }
+        window.Publish(nFirst, nClaimed);
+    }
+}
+
+}  // namespace
+
+std::string_view EntryChars(std::span<const unsigned char> charList, int nIndex)
+{
+    return {reinterpret_cast<const char*>(charList.data()) + 2 * static_cast<std::size_t>(nIndex), 2};
+}
+
+int OnlineCores()
+{
+    const long n = sysconf(_SC_NPROCESSORS_ONLN);
+    return n > 0 ? static_cast<int>(n) : 1;
+}
+
+RunFailure GlyphRun::Run(std::span<const unsigned char> charList, int nJobs, const RunSink& sink) const
+{
+    if (m_font.IsNull())
+        return {0, "no font to draw with"};
+    if (nJobs > 1 && charList.size() / 2 > 1)
+        return RunOnThreads(charList, nJobs, sink);
+    return RunHere(charList, sink);
+}
+
+RunFailure GlyphRun::RunHere(std::span<const unsigned char> charList, const RunSink& sink) const
+{
+    const int nCount = static_cast<int>(charList.size() / 2);
+    std::vector<std::uint8_t> bytes;
+    int nIndex = 0;
+    try {
+        EntryRenderer renderer(m_font, m_settings);
+        for (; nIndex < nCount; ++nIndex) {
+            const std::string_view chars = EntryChars(charList, nIndex);
+            renderer.Render(chars, bytes);
+            if (!sink({nIndex, chars, bytes}))
+                break;
+        }
+    } catch (const std::exception& e) {
+        return {nIndex, e.what()};
+    }
+    return {};
+}
+
+RunFailure GlyphRun::RunOnThreads(std::span<const unsigned char> charList, int nJobs, const RunSink& sink) const
+{
+    // A face that cannot be opened apart draws here alone; the other
+    // threads open theirs at once, each on its own thread.
+    std::shared_ptr<FontFace> pFirst = m_font.GetFace()->Clone();
+    if (!pFirst)
+        return RunHere(charList, sink);
+    const int nCount = static_cast<int>(charList.size() / 2);
+    ReorderWindow window(nCount, nJobs * kSlotsPerJob, kChunk);
+    auto work = [&](std::shared_ptr<FontFace> pFace) {
+        try {
+            if (!pFace)
+                pFace = m_font.GetFace()->Clone();
+            if (!pFace)
+                throw std::runtime_error("the face cannot be opened again");
+            CFont font;
+            font.Attach(std::move(pFace), m_font.GetLogFont());
+            EntryRenderer renderer(font, m_settings);
+            RenderClaimed(renderer, charList, window);
+        } catch (const std::exception& e) {
+            window.Fail(-1, e.what());
+        }
+    };
+    std::vector<std::jthread> threads;
+    const StopOnExit stop{window};
+    try {
+        threads.emplace_back(work, std::move(pFirst));
+        for (int i = 1; i < nJobs; ++i)
+            threads.emplace_back(work, nullptr);
+    } catch (const std::system_error&) {
+        if (threads.empty())
+            return RunHere(charList, sink);
+    }
+    std::vector<std::uint8_t> bytes;
+    for (int nIndex = 0; window.TakeNext(bytes); ++nIndex) {
+        if (!sink({nIndex, EntryChars(charList, nIndex), bytes}))
+            break;
+    }
+    window.Stop();
+    for (std::jthread& thread : threads)
+        thread.join();
+    return {window.FailedIndex(), window.FailureReason()};
+}
