@@ -72,6 +72,8 @@ TEST(CliOptionsTest, RefusesBadArgumentsWithAMessage)
         {"a.txt", "--cell", "16"},
         {"a.txt", "--align", "4"},
         {"a.txt", "--scan", "-1"},
+        {"a.txt", "--jobs", "0"},
+        {"a.txt", "--jobs", "two"},
         {"a.txt", "b.txt"},
         {"a.txt", "-o"},
         {"--show", "永", "a.txt"},
@@ -120,6 +122,11 @@ TEST_F(ZellCliTest, WritesTheBytesTheDocumentWrites)
     const RunResult toStdout = Run("'" + sample + "' --size 24 --scan 2 --align 3");
     EXPECT_EQ(toStdout.nStatus, 0);
     EXPECT_EQ(toStdout.strOut, expected);
+    for (const char* jobs : {"1", "3"}) {
+        const RunResult r = Run("'" + sample + "' --size 24 --scan 2 --align 3 --jobs " + jobs);
+        EXPECT_EQ(r.nStatus, 0) << r.strErr;
+        EXPECT_EQ(r.strOut, expected) << jobs << " jobs";
+    }
 }
 
 TEST_F(ZellCliTest, ProgressIsOneLineOnStderrAndLeavesTheOutputAlone)
