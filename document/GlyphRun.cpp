@@ -26,12 +26,16 @@ public:
         m_dots.resize(static_cast<std::size_t>(settings.cell.nWidth) * static_cast<std::size_t>(settings.cell.nHeight));
     }
 
-    // Throws when the entry cannot be drawn.
-    void Render(std::string_view chars, std::vector<std::uint8_t>& bytes)
+    // Draws, packs and formats entry nIndex; throws when it cannot be drawn.
+    void Render(std::span<const unsigned char> charList, int nIndex, const RunFormatter& format, EntryResult& result)
     {
+        const std::string_view chars = EntryChars(charList, nIndex);
         if (!m_renderer.Render(chars, m_dots))
             throw std::runtime_error("no font to draw with");
-        bytes = PackGlyph(m_dots, m_settings.cell, m_settings.scanOrder);
+        result.bytes = PackGlyph(m_dots, m_settings.cell, m_settings.scanOrder);
+        result.text.clear();
+        if (format)
+            format({nIndex, chars, result.bytes}, result.text);
     }
 
 private:
@@ -50,13 +54,14 @@ struct StopOnExit {
 // Entries a worker takes at a time.
 constexpr int kChunk = 8;
 
-void RenderClaimed(EntryRenderer& renderer, std::span<const unsigned char> charList, ReorderWindow& window)
+void RenderClaimed(EntryRenderer& renderer, std::span<const unsigned char> charList, const RunFormatter& format,
+                   ReorderWindow& window)
 {
     int nFirst = 0;
     for (int nClaimed; (nClaimed = window.Claim(nFirst)) > 0;) {
         for (int nIndex = nFirst; nIndex < nFirst + nClaimed; ++nIndex) {
             try {
-                renderer.Render(EntryChars(charList, nIndex), window.Result(nIndex));
+                renderer.Render(charList, nIndex, format, window.Result(nIndex));
             } catch (const std::exception& e) {
                 window.Fail(nIndex, e.what());
                 return;
@@ -79,26 +84,27 @@ int OnlineCores()
     return n > 0 ? static_cast<int>(n) : 1;
 }
 
-RunFailure GlyphRun::Run(std::span<const unsigned char> charList, int nJobs, const RunSink& sink) const
+RunFailure GlyphRun::Run(std::span<const unsigned char> charList, int nJobs, const RunFormatter& format,
+                         const RunSink& sink) const
 {
     if (m_font.IsNull())
         return {0, "no font to draw with"};
     if (nJobs > 1 && charList.size() / 2 > 1)
-        return RunOnThreads(charList, nJobs, sink);
-    return RunHere(charList, sink);
+        return RunOnThreads(charList, nJobs, format, sink);
+    return RunHere(charList, format, sink);
 }
 
-RunFailure GlyphRun::RunHere(std::span<const unsigned char> charList, const RunSink& sink) const
+RunFailure GlyphRun::RunHere(std::span<const unsigned char> charList, const RunFormatter& format,
+                             const RunSink& sink) const
 {
     const int nCount = static_cast<int>(charList.size() / 2);
-    std::vector<std::uint8_t> bytes;
+    EntryResult result;
     int nIndex = 0;
     try {
         EntryRenderer renderer(m_font, m_settings);
         for (; nIndex < nCount; ++nIndex) {
-            const std::string_view chars = EntryChars(charList, nIndex);
-            renderer.Render(chars, bytes);
-            if (!sink({nIndex, chars, bytes}))
+            renderer.Render(charList, nIndex, format, result);
+            if (!sink({nIndex, EntryChars(charList, nIndex), result.bytes}, result.text))
                 break;
         }
     } catch (const std::exception& e) {
@@ -107,13 +113,14 @@ RunFailure GlyphRun::RunHere(std::span<const unsigned char> charList, const RunS
     return {};
 }
 
-RunFailure GlyphRun::RunOnThreads(std::span<const unsigned char> charList, int nJobs, const RunSink& sink) const
+RunFailure GlyphRun::RunOnThreads(std::span<const unsigned char> charList, int nJobs, const RunFormatter& format,
+                                  const RunSink& sink) const
 {
     // A face that cannot be opened apart draws here alone; the other
     // threads open theirs at once, each on its own thread.
     std::shared_ptr<FontFace> pFirst = m_font.GetFace()->Clone();
     if (!pFirst)
-        return RunHere(charList, sink);
+        return RunHere(charList, format, sink);
     const int nCount = static_cast<int>(charList.size() / 2);
     ReorderWindow window(nCount, nJobs * kSlotsPerJob, kChunk);
     auto work = [&](std::shared_ptr<FontFace> pFace) {
@@ -125,7 +132,7 @@ RunFailure GlyphRun::RunOnThreads(std::span<const unsigned char> charList, int n
             CFont font;
             font.Attach(std::move(pFace), m_font.GetLogFont());
             EntryRenderer renderer(font, m_settings);
-            RenderClaimed(renderer, charList, window);
+            RenderClaimed(renderer, charList, format, window);
         } catch (const std::exception& e) {
             window.Fail(-1, e.what());
         }
@@ -138,11 +145,11 @@ RunFailure GlyphRun::RunOnThreads(std::span<const unsigned char> charList, int n
             threads.emplace_back(work, nullptr);
     } catch (const std::system_error&) {
         if (threads.empty())
-            return RunHere(charList, sink);
+            return RunHere(charList, format, sink);
     }
-    std::vector<std::uint8_t> bytes;
-    for (int nIndex = 0; window.TakeNext(bytes); ++nIndex) {
-        if (!sink({nIndex, EntryChars(charList, nIndex), bytes}))
+    EntryResult result;
+    for (int nIndex = 0; window.TakeNext(result); ++nIndex) {
+        if (!sink({nIndex, EntryChars(charList, nIndex), result.bytes}, result.text))
             break;
     }
     window.Stop();

@@ -18,8 +18,11 @@ struct RunEntry {
     std::span<const std::uint8_t> bytes;
 };
 
-// Takes the entries in list order; false stops the run.
-using RunSink = std::function<bool(const RunEntry&)>;
+// Makes an entry's text, on the thread that drew it: it may touch nothing
+// another thread does.
+using RunFormatter = std::function<void(const RunEntry&, std::string& text)>;
+// Takes the entries and their text in list order; false stops the run.
+using RunSink = std::function<bool(const RunEntry&, const std::string& text)>;
 
 // Why a run stopped before its end; nIndex is -1 when nothing failed (the
 // list was done or the sink stopped it).
@@ -33,18 +36,21 @@ struct RunFailure {
 // Renders and packs the entries of a character list (two bytes each) with a
 // font in the settings' cell, alignment and scan order. With more than one
 // job the entries are drawn on that many threads, each with a face of its
-// own, and come back through a bounded reorder window; either way the sink
-// sees them strictly in list order, on the calling thread. One job, or a
+// own, and come back through a bounded reorder window, with their text
+// made by the formatter; either way the sink sees them strictly in list
+// order, on the calling thread. One job, or a
 // face that cannot be opened apart, draws on the calling thread alone.
 class GlyphRun {
 public:
     GlyphRun(const CFont& font, const GlyphSettings& settings) : m_font(font), m_settings(settings) {}
 
-    RunFailure Run(std::span<const unsigned char> charList, int nJobs, const RunSink& sink) const;
+    RunFailure Run(std::span<const unsigned char> charList, int nJobs, const RunFormatter& format,
+                   const RunSink& sink) const;
 
 private:
-    RunFailure RunHere(std::span<const unsigned char> charList, const RunSink& sink) const;
-    RunFailure RunOnThreads(std::span<const unsigned char> charList, int nJobs, const RunSink& sink) const;
+    RunFailure RunHere(std::span<const unsigned char> charList, const RunFormatter& format, const RunSink& sink) const;
+    RunFailure RunOnThreads(std::span<const unsigned char> charList, int nJobs, const RunFormatter& format,
+                            const RunSink& sink) const;
 
     const CFont& m_font;
     GlyphSettings m_settings;

@@ -23,9 +23,9 @@ int ReorderWindow::Claim(int& nFirst)
     return nClaimed;
 }
 
-std::vector<std::uint8_t>& ReorderWindow::Result(int nIndex)
+EntryResult& ReorderWindow::Result(int nIndex)
 {
-    return m_slots[static_cast<std::size_t>(nIndex) % m_slots.size()].bytes;
+    return m_slots[static_cast<std::size_t>(nIndex) % m_slots.size()].result;
 }
 
 void ReorderWindow::Publish(int nFirst, int nCount)
@@ -57,7 +57,7 @@ void ReorderWindow::Fail(int nIndex, const std::string& strWhy)
     m_ready.notify_all();
 }
 
-bool ReorderWindow::TakeNext(std::vector<std::uint8_t>& bytes)
+bool ReorderWindow::TakeNext(EntryResult& result)
 {
     bool bWake = false;
     {
@@ -70,7 +70,7 @@ bool ReorderWindow::TakeNext(std::vector<std::uint8_t>& bytes)
         m_bTaking = false;
         if (m_bStopped)
             return false;
-        bytes.swap(slot.bytes);
+        result.swap(slot.result);
         slot.bReady = false;
         ++m_nNextTake;
         // A waiting worker is woken once a whole run fits again.

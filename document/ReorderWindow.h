@@ -6,6 +6,18 @@
 #include <string>
 #include <vector>
 
+// What a worker makes of one index: packed glyph bytes and their text.
+struct EntryResult {
+    std::vector<std::uint8_t> bytes;
+    std::string text;
+
+    void swap(EntryResult& other) noexcept
+    {
+        bytes.swap(other.bytes);
+        text.swap(other.text);
+    }
+};
+
 // Hands the indices 0 to n-1 to worker threads in short runs and gives their
 // results back to one consumer in index order. A worker gets an index only
 // while it lies within nSlots of the next one the consumer waits for, so
@@ -23,7 +35,7 @@ public:
     int Claim(int& nFirst);
     // Worker: where the result of a claimed index goes. Only the claiming
     // worker touches it until Publish.
-    std::vector<std::uint8_t>& Result(int nIndex);
+    EntryResult& Result(int nIndex);
     // Worker: the results of a claimed run are ready.
     void Publish(int nFirst, int nCount);
     // Worker: the index could not be done (-1: the worker could not start;
@@ -31,9 +43,9 @@ public:
     // failure stops the run.
     void Fail(int nIndex, const std::string& strWhy);
 
-    // Consumer: waits for the next result in order and swaps it into bytes;
+    // Consumer: waits for the next result in order and swaps it into result;
     // false once the run has stopped (or every result was taken).
-    bool TakeNext(std::vector<std::uint8_t>& bytes);
+    bool TakeNext(EntryResult& result);
     // Stops the run: workers claim nothing more and the consumer takes
     // nothing more.
     void Stop();
@@ -44,7 +56,7 @@ public:
 
 private:
     struct Slot {
-        std::vector<std::uint8_t> bytes;
+        EntryResult result;
         bool bReady = false;
     };
 

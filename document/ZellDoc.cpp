@@ -335,17 +335,18 @@ std::string CZellDoc::WriteTextSource(GlyphFileWriter& writer)
 
     if (m_pProgress)
         m_pProgress->Begin("Progress", m_nCharCount);
-    std::string block;
-    const RunFailure failure = GlyphRun(*m_pFont, m_settings).Run(GetCharList(), m_nJobs, [&](const RunEntry& entry) {
+    auto format = [](const RunEntry& entry, std::string& text) {
+        AppendGlyphBlock(text, entry.nIndex, entry.chars, entry.bytes);
+    };
+    auto write = [&](const RunEntry& entry, const std::string& text) {
         if (m_pProgress) {
             m_pProgress->SetText("完成" + std::to_string(static_cast<long long>(entry.nIndex) * 100 / m_nCharCount) +
                                  "% ");
             m_pProgress->StepIt();
         }
-        block.clear();
-        AppendGlyphBlock(block, entry.nIndex, entry.chars, entry.bytes);
-        return writer.Write(block);
-    });
+        return writer.Write(text);
+    };
+    const RunFailure failure = GlyphRun(*m_pFont, m_settings).Run(GetCharList(), m_nJobs, format, write);
     if (m_pProgress)
         m_pProgress->End();
     if (!failure.Failed())

@@ -325,7 +325,8 @@ TEST_F(ZellCliTest, EachKindOfOutputTargetIsWrittenWhereItPoints)
 
 TEST_F(ZellCliTest, AnInterruptedRunLeavesTheOldTargetAndNoTemporaryFile)
 {
-    // Every GB2312 hanzi at 256 px: seconds of work, hundreds of megabytes.
+    // Every GB2312 hanzi at 256 px on two threads: seconds of work, hundreds
+    // of megabytes; the signal may reach a drawing thread.
     std::string text;
     for (int nRow = 0xB0; nRow <= 0xF7; ++nRow) {
         for (int nCell = 0xA1; nCell <= 0xFE; ++nCell)
@@ -341,7 +342,8 @@ TEST_F(ZellCliTest, AnInterruptedRunLeavesTheOldTargetAndNoTemporaryFile)
             if (::chdir(dir.String().c_str()) != 0 || !std::freopen("/dev/null", "w", stdout) ||
                 !std::freopen("/dev/null", "w", stderr))
                 ::_exit(127);
-            ::execl(ZELL_BINARY_DIR "/zell-cli", "zell-cli", "big.txt", "--size", "256", "-o", "out.h", nullptr);
+            ::execl(ZELL_BINARY_DIR "/zell-cli", "zell-cli", "big.txt", "--size", "256", "--jobs", "2", "-o", "out.h",
+                    nullptr);
             ::_exit(127);
         }
         ::usleep(300000);

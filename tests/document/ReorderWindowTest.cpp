@@ -26,18 +26,18 @@ TEST(ReorderWindowTest, GivesResultsBackInOrderWithinTheWindow)
                 if (nFirst + n > nTaken + 1 + kSlots)  // the count trails the window by one
                     bOutsideWindow = true;
                 for (int i = nFirst; i < nFirst + n; ++i)
-                    window.Result(i).assign({static_cast<std::uint8_t>(i >> 8), static_cast<std::uint8_t>(i)});
+                    window.Result(i).bytes.assign({static_cast<std::uint8_t>(i >> 8), static_cast<std::uint8_t>(i)});
                 if ((nFirst / kChunk + w) % 7 == 0)
                     std::this_thread::sleep_for(std::chrono::microseconds(200));
                 window.Publish(nFirst, n);
             }
         });
     }
-    std::vector<std::uint8_t> bytes;
+    EntryResult result;
     int nNext = 0;
-    while (window.TakeNext(bytes)) {
-        ASSERT_EQ(bytes.size(), 2u);
-        EXPECT_EQ(bytes[0] << 8 | bytes[1], nNext);
+    while (window.TakeNext(result)) {
+        ASSERT_EQ(result.bytes.size(), 2u);
+        EXPECT_EQ(result.bytes[0] << 8 | result.bytes[1], nNext);
         nTaken = ++nNext;
     }
     for (std::thread& t : workers)
@@ -53,13 +53,13 @@ TEST(ReorderWindowTest, AFailureStopsClaimsAndTakesAndKeepsTheFirstReason)
     int nFirst = -1;
     ASSERT_EQ(window.Claim(nFirst), 2);
     EXPECT_EQ(nFirst, 0);
-    window.Result(0).assign(1, 7);
+    window.Result(0).bytes.assign(1, 7);
     window.Publish(0, 1);
     window.Fail(1, "first");
     window.Fail(-1, "second");
 
-    std::vector<std::uint8_t> bytes;
-    EXPECT_FALSE(window.TakeNext(bytes)) << "a stopped run delivers nothing more";
+    EntryResult result;
+    EXPECT_FALSE(window.TakeNext(result)) << "a stopped run delivers nothing more";
     EXPECT_EQ(window.Claim(nFirst), 0);
     EXPECT_EQ(window.FailedIndex(), 1);
     EXPECT_EQ(window.FailureReason(), "first");
