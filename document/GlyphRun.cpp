@@ -23,16 +23,22 @@ public:
     {
         m_renderer.Measure(&font);
         m_renderer.SetCell(settings);
-        m_dots.resize(static_cast<std::size_t>(settings.cell.nWidth) * static_cast<std::size_t>(settings.cell.nHeight));
+        const auto nHeight = static_cast<std::size_t>(settings.cell.nHeight);
+        m_dots.resize(static_cast<std::size_t>(settings.cell.nWidth) * nHeight);
+        m_rows.resize((static_cast<std::size_t>(settings.cell.nWidth) + 7) / 8 * nHeight);
     }
 
     // Draws, packs and formats entry nIndex; throws when it cannot be drawn.
     void Render(std::span<const unsigned char> charList, int nIndex, const RunFormatter& format, EntryResult& result)
     {
         const std::string_view chars = EntryChars(charList, nIndex);
-        if (!m_renderer.Render(chars, m_dots))
+        // Packed rows where the face draws them, else dot by dot.
+        if (m_renderer.RenderRows(chars, m_rows))
+            RepackRows(m_rows, m_settings.cell, m_settings.scanOrder, false, result.bytes);
+        else if (m_renderer.Render(chars, m_dots))
+            result.bytes = PackGlyph(m_dots, m_settings.cell, m_settings.scanOrder);
+        else
             throw std::runtime_error("no font to draw with");
-        result.bytes = PackGlyph(m_dots, m_settings.cell, m_settings.scanOrder);
         result.text.clear();
         if (format)
             format({nIndex, chars, result.bytes}, result.text);
@@ -42,6 +48,7 @@ private:
     CGlyphRenderer m_renderer;
     GlyphSettings m_settings;
     std::vector<std::uint8_t> m_dots;
+    std::vector<std::uint8_t> m_rows;
 };
 
 // Stops the window however the consuming loop ends, so that no worker waits

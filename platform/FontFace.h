@@ -19,6 +19,15 @@ struct GlyphCell {
     int nHeight = 0;
 };
 
+// The same matrix packed in rows, owned by the caller: nPitch bytes a row,
+// the leftmost dot of each byte in bit 7.
+struct GlyphRows {
+    std::uint8_t* pBits = nullptr;
+    int nWidth = 0;
+    int nHeight = 0;
+    int nPitch = 0;
+};
+
 // Which face the font mapper chose for a logical font.
 struct MatchedFace {
     std::string strFamily;  // UTF-8
@@ -40,6 +49,10 @@ public:
     // (x, y), setting ink dots of the cell to 1; dots outside the cell are
     // dropped and background dots are left as they are.
     virtual void DrawText(std::string_view cp936, int x, int y, const GlyphCell& cell) = 0;
+
+    // Draws as DrawText does into packed rows, setting ink bits; false,
+    // with nothing drawn, for a face that draws only a dot at a time.
+    virtual bool DrawTextRows(std::string_view, int, int, const GlyphRows&) { return false; }
 
     virtual MatchedFace Matched() const = 0;
 

@@ -27,6 +27,33 @@ void FillRun(const GlyphCell& cell, int x, int nTop, int nWidth, int nRows)
         std::memset(cell.pDots + static_cast<std::size_t>(r) * cell.nWidth + c0, 1, static_cast<std::size_t>(c1 - c0));
 }
 
+// The bits of columns [c0, c1) that fall in byte nByte of a packed row.
+unsigned ColumnMask(int nByte, int c0, int c1)
+{
+    const int lo = std::max(c0 - 8 * nByte, 0), hi = std::min(c1 - 8 * nByte, 8);
+    return (0xFFu >> lo) & (0xFFu << (8 - hi)) & 0xFFu;
+}
+
+// The same run into packed rows.
+void FillRun(const GlyphRows& rows, int x, int nTop, int nWidth, int nRows)
+{
+    const int c0 = std::max(0, x), c1 = std::min(rows.nWidth, x + nWidth);
+    const int r0 = std::max(0, nTop), r1 = std::min(rows.nHeight, nTop + nRows);
+    for (int r = r0; r < r1 && c0 < c1; ++r)
+        for (int b = c0 / 8; b <= (c1 - 1) / 8; ++b)
+            rows.pBits[static_cast<std::size_t>(r) * rows.nPitch + b] |= static_cast<std::uint8_t>(
+                ColumnMask(b, c0, c1));
+}
+
+// Eight dots of a 1-bit row from column s on (dots outside the row are 0),
+// the first in bit 7.
+unsigned Octet(const std::uint8_t* pRow, int nPitch, int s)
+{
+    const int q = s >= 0 ? s / 8 : -((7 - s) / 8);
+    auto at = [&](int i) { return i >= 0 && i < nPitch ? unsigned{pRow[i]} : 0u; };
+    return ((at(q) << 8 | at(q + 1)) << (s - 8 * q) >> 8) & 0xFFu;
+}
+
 }  // namespace
 
 FreeTypeFace::FreeTypeFace(std::shared_ptr<FaceFile> pFile, MatchedFace matched, const FaceStyle& style)
@@ -55,8 +82,20 @@ TextExtent FreeTypeFace::MeasureText(std::string_view cp936)
 
 void FreeTypeFace::DrawText(std::string_view cp936, int x, int y, const GlyphCell& cell)
 {
-    if (!cell.pDots || cell.nWidth <= 0 || cell.nHeight <= 0)
-        return;
+    if (cell.pDots && cell.nWidth > 0 && cell.nHeight > 0)
+        Draw(cp936, x, y, cell);
+}
+
+bool FreeTypeFace::DrawTextRows(std::string_view cp936, int x, int y, const GlyphRows& rows)
+{
+    if (rows.pBits && rows.nWidth > 0 && rows.nHeight > 0)
+        Draw(cp936, x, y, rows);
+    return true;
+}
+
+template <class Target>
+void FreeTypeFace::Draw(std::string_view cp936, int x, int y, const Target& cell)
+{
     const int nBaseline = y + m_metrics.nAscent;
     int nPen = x;
     for (char32_t c : Cp936ToDrawnCodePoints(cp936)) {
@@ -96,5 +135,24 @@ void FreeTypeFace::DrawGlyph(const GlyphImage& image, int nPenX, int nBaseline, 
         std::uint8_t* dst = cell.pDots + static_cast<std::size_t>(y0 + r) * cell.nWidth;
         for (int c = c0; c < c1; ++c)
             dst[x0 + c] |= m_row[static_cast<std::size_t>(c)];
+    }
+}
+
+// Shifts the visible columns of each 1-bit row to the glyph's column and ORs
+// them into the packed rows, a byte at a time.
+void FreeTypeFace::DrawGlyph(const GlyphImage& image, int nPenX, int nBaseline, const GlyphRows& rows)
+{
+    if (!image.pBits)
+        return;
+    const int x0 = nPenX + image.nLeft, y0 = nBaseline - image.nTop;
+    const int c0 = std::max(0, x0), c1 = std::min(rows.nWidth, x0 + image.nWidth);
+    const int r0 = std::max(0, -y0), r1 = std::min(image.nRows, rows.nHeight - y0);
+    if (c0 >= c1 || r0 >= r1)
+        return;
+    for (int r = r0; r < r1; ++r) {
+        const std::uint8_t* src = image.pBits + static_cast<std::size_t>(r) * image.nPitch;
+        std::uint8_t* dst = rows.pBits + static_cast<std::size_t>(y0 + r) * rows.nPitch;
+        for (int b = c0 / 8; b <= (c1 - 1) / 8; ++b)
+            dst[b] |= static_cast<std::uint8_t>(Octet(src, image.nPitch, 8 * b - x0) & ColumnMask(b, c0, c1));
     }
 }

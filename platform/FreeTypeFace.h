@@ -23,11 +23,16 @@ public:
 
     TextExtent MeasureText(std::string_view cp936) override;
     void DrawText(std::string_view cp936, int x, int y, const GlyphCell& cell) override;
+    bool DrawTextRows(std::string_view cp936, int x, int y, const GlyphRows& rows) override;
     MatchedFace Matched() const override { return m_matched; }
     std::shared_ptr<FontFace> Clone() const override;
 
 private:
+    // Glyphs, then the lines, into a GlyphCell or GlyphRows.
+    template <class Target>
+    void Draw(std::string_view cp936, int x, int y, const Target& target);
     void DrawGlyph(const GlyphImage& image, int nPenX, int nBaseline, const GlyphCell& cell);
+    void DrawGlyph(const GlyphImage& image, int nPenX, int nBaseline, const GlyphRows& rows);
 
     std::shared_ptr<FaceFile> m_pFile;
     MatchedFace m_matched;
