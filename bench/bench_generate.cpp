@@ -91,11 +91,16 @@ int BareLoop(const std::string& input, const std::string& strFace, int nSize, in
     return 0;
 }
 
-// Best time and largest peak of kRuns runs, each in a child.
+// Best time and largest peak of kRuns runs, each in a child writing a new
+// file: ext4 writes out at once a file renamed over an existing one, which
+// would charge zell-cli's atomic replacement with the disk's time.
 template <typename Fn>
-Measured Best(Fn fn)
+Measured Best(const std::string& output, Fn fn)
 {
-    return BestOf(kRuns, [&] { return InChild(fn); });
+    return BestOf(kRuns, [&] {
+        std::remove(output.c_str());
+        return InChild(fn);
+    });
 }
 
 // The bare file lacks only the header; anything more means the two sides
@@ -140,10 +145,11 @@ int main(int argc, char** argv)
             for (int nSize : {16, 32, 64}) {
                 std::vector<std::string> oneJob = fontArgs;
                 oneJob.insert(oneJob.end(), {"--jobs", "1"});
-                const Measured zell1 = Best([&] { return RunCli(input, nSize, zellOut, oneJob); });
-                const Measured zellN = Best([&] { return RunCli(input, nSize, zellOut, fontArgs); });
-                const Measured bare1 = Best([&] { return BareLoop(input, face.pszFace, nSize, 1, bareOut); });
-                const Measured bareN = Best([&] { return BareLoop(input, face.pszFace, nSize, nCores, bareOut); });
+                const Measured zell1 = Best(zellOut, [&] { return RunCli(input, nSize, zellOut, oneJob); });
+                const Measured zellN = Best(zellOut, [&] { return RunCli(input, nSize, zellOut, fontArgs); });
+                const Measured bare1 = Best(bareOut, [&] { return BareLoop(input, face.pszFace, nSize, 1, bareOut); });
+                const Measured bareN = Best(bareOut,
+                                            [&] { return BareLoop(input, face.pszFace, nSize, nCores, bareOut); });
                 std::printf("%-10s %-6s %3d %6ld |", name.c_str(), face.pszName, nSize, n);
                 for (const Measured* m : {&zell1, &zellN, &bare1, &bareN})
                     PrintCell(*m, n);

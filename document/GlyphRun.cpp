@@ -5,6 +5,7 @@
 #include "engine/PackGlyph.h"
 #include "platform/Font.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <stdexcept>
@@ -96,7 +97,10 @@ RunFailure GlyphRun::Run(std::span<const unsigned char> charList, int nJobs, con
 {
     if (m_font.IsNull())
         return {0, "no font to draw with"};
-    if (nJobs > 1 && charList.size() / 2 > 1)
+    // No more threads than runs of entries to claim: each costs a face.
+    const int nRuns = static_cast<int>((charList.size() / 2 + kChunk - 1) / kChunk);
+    nJobs = std::min(nJobs, nRuns);
+    if (nJobs > 1)
         return RunOnThreads(charList, nJobs, format, sink);
     return RunHere(charList, format, sink);
 }
