@@ -1,6 +1,7 @@
 #include "document/GlyphRun.h"
 
 #include "document/ReorderWindow.h"
+#include "engine/DotLayout.h"
 #include "engine/GlyphRenderer.h"
 #include "engine/PackGlyph.h"
 #include "platform/Font.h"
@@ -59,8 +60,25 @@ struct StopOnExit {
     ~StopOnExit() { window.Stop(); }
 };
 
-// Entries a worker takes at a time.
-constexpr int kChunk = 8;
+// Entries a worker takes at a time, at most.
+constexpr int kChunk = 16;
+// What the results held in the window may take, roughly: large cells get
+// fewer slots and shorter runs.
+constexpr std::size_t kWindowBytes = std::size_t{8} << 20;
+
+struct WindowShape {
+    int nSlots;
+    int nChunk;
+};
+
+WindowShape ShapeFor(const GlyphSettings& settings, int nJobs)
+{
+    // Bytes and their text, about six characters a byte.
+    const std::size_t nEntryBytes = 7 * std::max<std::size_t>(GlyphByteCount(settings.cell, settings.scanOrder), 1);
+    const auto nFit = static_cast<int>(std::min<std::size_t>(kWindowBytes / nEntryBytes, 1 << 20));
+    const int nSlots = std::clamp(nFit, 2 * nJobs, nJobs * kSlotsPerJob);
+    return {nSlots, std::clamp(nSlots / (2 * nJobs), 1, kChunk)};
+}
 
 void RenderClaimed(EntryRenderer& renderer, std::span<const unsigned char> charList, const RunFormatter& format,
                    ReorderWindow& window)
@@ -133,7 +151,8 @@ RunFailure GlyphRun::RunOnThreads(std::span<const unsigned char> charList, int n
     if (!pFirst)
         return RunHere(charList, format, sink);
     const int nCount = static_cast<int>(charList.size() / 2);
-    ReorderWindow window(nCount, nJobs * kSlotsPerJob, kChunk);
+    const WindowShape shape = ShapeFor(m_settings, nJobs);
+    ReorderWindow window(nCount, shape.nSlots, shape.nChunk);
     auto work = [&](std::shared_ptr<FontFace> pFace) {
         try {
             if (!pFace)

@@ -56,8 +56,9 @@ private:
     GlyphSettings m_settings;
 };
 
-// Results each job may have ready ahead of the one the sink waits for.
-inline constexpr int kSlotsPerJob = 32;
+// Results each job may have ready ahead of the one the sink waits for, at
+// most (large cells get fewer).
+inline constexpr int kSlotsPerJob = 64;
 
 // The two bytes of entry nIndex of a character list.
 std::string_view EntryChars(std::span<const unsigned char> charList, int nIndex);
