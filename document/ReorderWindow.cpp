@@ -11,15 +11,23 @@ ReorderWindow::ReorderWindow(int nCount, int nSlots, int nChunk)
 
 int ReorderWindow::Claim(int& nFirst)
 {
-    std::unique_lock lock(m_mutex);
-    ++m_nClaiming;
-    m_claimable.wait(lock, [&] { return m_bStopped || HasRoom(); });
-    --m_nClaiming;
-    if (m_bStopped || m_nNextClaim >= m_nCount)
-        return 0;
-    nFirst = m_nNextClaim;
-    const int nClaimed = std::min(m_nChunk, m_nCount - nFirst);
-    m_nNextClaim += nClaimed;
+    int nClaimed = 0;
+    bool bLast = false;
+    {
+        std::unique_lock lock(m_mutex);
+        ++m_nClaiming;
+        m_claimable.wait(lock, [&] { return m_bStopped || m_nNextClaim >= m_nCount || HasRoom(); });
+        --m_nClaiming;
+        if (m_bStopped || m_nNextClaim >= m_nCount)
+            return 0;
+        nFirst = m_nNextClaim;
+        nClaimed = std::min(m_nChunk, m_nCount - nFirst);
+        m_nNextClaim += nClaimed;
+        bLast = m_nNextClaim >= m_nCount && m_nClaiming > 0;
+    }
+    // Workers still waiting have nothing left to claim.
+    if (bLast)
+        m_claimable.notify_all();
     return nClaimed;
 }
 
@@ -73,8 +81,8 @@ bool ReorderWindow::TakeNext(EntryResult& result)
         result.swap(slot.result);
         slot.bReady = false;
         ++m_nNextTake;
-        // A waiting worker is woken once a whole run fits again.
-        bWake = m_nClaiming > 0 && HasRoom() && (m_nNextTake - m_nNextClaim) % m_nChunk == 0;
+        // A waiting worker is woken only when a whole run fits.
+        bWake = m_nClaiming > 0 && HasRoom();
     }
     if (bWake)
         m_claimable.notify_one();

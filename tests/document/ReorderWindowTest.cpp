@@ -4,18 +4,20 @@
 
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
 
-// Workers finishing out of order, at uneven speeds: the consumer still
-// takes every index once and in order, and no worker gets ahead of it by
-// more than the window.
-TEST(ReorderWindowTest, GivesResultsBackInOrderWithinTheWindow)
+// Runs six workers finishing out of order at uneven speeds through a window
+// of nSlots slots and runs of nChunk; true when every index came back once,
+// in order, and no worker got further ahead than the window.
+void ExpectInOrderWithinTheWindow(int nSlots, int nChunk)
 {
-    constexpr int kCount = 3000, kSlots = 24, kChunk = 4;
-    ReorderWindow window(kCount, kSlots, kChunk);
+    constexpr int kCount = 3000;
+    ReorderWindow window(kCount, nSlots, nChunk);
     std::atomic<int> nTaken{0};
     std::atomic<bool> bOutsideWindow{false};
     std::vector<std::thread> workers;
@@ -23,11 +25,11 @@ TEST(ReorderWindowTest, GivesResultsBackInOrderWithinTheWindow)
         workers.emplace_back([&, w] {
             int nFirst = 0;
             for (int n; (n = window.Claim(nFirst)) > 0;) {
-                if (nFirst + n > nTaken + 1 + kSlots)  // the count trails the window by one
+                if (nFirst + n > nTaken + 1 + nSlots)  // the count trails the window by one
                     bOutsideWindow = true;
                 for (int i = nFirst; i < nFirst + n; ++i)
                     window.Result(i).bytes.assign({static_cast<std::uint8_t>(i >> 8), static_cast<std::uint8_t>(i)});
-                if ((nFirst / kChunk + w) % 7 == 0)
+                if ((nFirst / nChunk + w) % 7 == 0)
                     std::this_thread::sleep_for(std::chrono::microseconds(200));
                 window.Publish(nFirst, n);
             }
@@ -45,6 +47,15 @@ TEST(ReorderWindowTest, GivesResultsBackInOrderWithinTheWindow)
     EXPECT_EQ(nNext, kCount);
     EXPECT_FALSE(bOutsideWindow);
     EXPECT_EQ(window.FailedIndex(), -1);
+}
+
+// Windows that hold whole runs, and ones that do not divide into them.
+TEST(ReorderWindowTest, GivesResultsBackInOrderWithinTheWindow)
+{
+    for (const auto& [nSlots, nChunk] : {std::pair{24, 4}, std::pair{10, 4}, std::pair{7, 3}, std::pair{1, 1}}) {
+        SCOPED_TRACE(std::to_string(nSlots) + " slots, runs of " + std::to_string(nChunk));
+        ExpectInOrderWithinTheWindow(nSlots, nChunk);
+    }
 }
 
 TEST(ReorderWindowTest, AFailureStopsClaimsAndTakesAndKeepsTheFirstReason)
