@@ -1,5 +1,6 @@
 #include "cli/CliOptions.h"
 
+#include "document/DisplayTarget.h"
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
 
@@ -50,7 +51,33 @@ const std::map<std::string, ValueOption>& ValueOptions()
         {"--weight", [](CliOptions& o, const std::string& v) { return ParseInt(v, 0, 9, o.settings.nWeightIndex); }},
         {"--align", [](CliOptions& o, const std::string& v) { return ParseEnum<kAlignCount>(v, o.settings.align); }},
         {"--scan",
-         [](CliOptions& o, const std::string& v) { return ParseEnum<kScanOrderCount>(v, o.settings.scanOrder); }},
+         [](CliOptions& o, const std::string& v) { return ParseEnum<kPackedScanOrderCount>(v, o.settings.scanOrder); }},
+        {"--format",
+         [](CliOptions& o, const std::string& v) {
+             o.bFormatGiven = true;
+             return OutputFormatFromName(v, o.exportOptions.format);
+         }},
+        {"--name",
+         [](CliOptions& o, const std::string& v) {
+             o.exportOptions.strName = v;
+             return IsCIdentifier(v);
+         }},
+        {"--toolchain",
+         [](CliOptions& o, const std::string& v) { return ToolchainFromName(v, o.exportOptions.toolchain); }},
+        {"--layout",
+         [](CliOptions& o, const std::string& v) { return LibraryLayoutFromName(v, o.exportOptions.layout); }},
+        {"--target", [](CliOptions&, const std::string& v) { return FindDisplayTarget(v) != nullptr; }},
+        {"--decode",
+         [](CliOptions& o, const std::string& v) {
+             o.mode = CliOptions::kDecode;
+             o.strDecode = v;
+             return !v.empty();
+         }},
+        {"--png",
+         [](CliOptions& o, const std::string& v) {
+             o.strPng = v;
+             return !v.empty();
+         }},
         {"--cell", [](CliOptions& o,
                       const std::string& v) { return ParseCell(v, o.settings.cell.nWidth, o.settings.cell.nHeight); }},
         {"--show",
@@ -77,6 +104,8 @@ bool ParseFlag(const std::string& arg, CliOptions& o)
         o.settings.bStrikeOut = true;
     else if (arg == "--include-vertical")
         o.bIncludeVertical = true;
+    else if (arg == "--invert")
+        o.settings.bInvert = true;
     else if (arg == "--progress")
         o.bProgress = true;
     else if (arg == "--list-fonts")
@@ -86,12 +115,27 @@ bool ParseFlag(const std::string& arg, CliOptions& o)
     return true;
 }
 
+// Each --target name and what it drives, aligned after the name.
+std::string TargetList()
+{
+    std::string text;
+    for (const DisplayTarget& target : DisplayTargets()) {
+        std::string line = "    " + std::string(target.strName);
+        line.resize(22, ' ');
+        text += line + std::string(target.strMeaning) + " (--scan " + std::to_string(ToInt(target.scanOrder)) +
+                (target.bInvert ? ", --invert" : "") + ")\n";
+    }
+    return text;
+}
+
 }  // namespace
 
 bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& o, std::string& strError)
 {
     o = CliOptions();
     bool bCellGiven = false;
+    bool bScanGiven = false;
+    const DisplayTarget* pTarget = nullptr;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
@@ -111,6 +155,9 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& o, std::s
                 return false;
             }
             bCellGiven |= arg == "--cell";
+            bScanGiven |= arg == "--scan";
+            if (arg == "--target")
+                pTarget = FindDisplayTarget(args[i]);
             continue;
         }
         if (arg.size() > 1 && arg[0] == '-') {
@@ -126,10 +173,19 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& o, std::s
     if (!bCellGiven) {
         o.settings.cell = {o.settings.nSize, o.settings.nSize};
     }
+    // A target presets the order and the polarity; --scan and --invert win.
+    if (pTarget && !bScanGiven)
+        o.settings.scanOrder = pTarget->scanOrder;
+    if (pTarget && !o.settings.bInvert)
+        o.settings.bInvert = pTarget->bInvert;
     if (o.mode == CliOptions::kHelp && !o.strInput.empty())
         o.mode = CliOptions::kGenerate;
     if (o.mode != CliOptions::kGenerate && !o.strInput.empty()) {
-        strError = "an input file cannot be combined with --show or --list-fonts";
+        strError = "an input file cannot be combined with --show, --list-fonts or --decode";
+        return false;
+    }
+    if (!o.strPng.empty() && o.mode != CliOptions::kDecode) {
+        strError = "--png draws what --decode reads";
         return false;
     }
     if (o.mode == CliOptions::kHelp) {
@@ -139,39 +195,66 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& o, std::s
     return true;
 }
 
-const char* CliUsage()
+const std::string& CliUsage()
 {
-    return "Usage:\n"
-           "  zell-cli INPUT [-o OUTPUT] [SETTINGS] [--progress] [--jobs N]\n"
-           "      Writes the glyph data file (C arrays) for INPUT, a GBK text file (.txt)\n"
-           "      or a 1-bit bitmap (.bmp), to OUTPUT or to standard output.\n"
-           "  zell-cli --show TEXT [SETTINGS]\n"
-           "      Prints the matched face, the extent of the reference character as cx*cy,\n"
-           "      the glyph matrix of TEXT as rows of '.' and '#', and its byte list.\n"
-           "  zell-cli --list-fonts [--include-vertical]\n"
-           "      Lists the faces that cover GB2312 and the aliases (宋体 ...) that map\n"
-           "      to one of them, one name a line, each usable as --font FACE.\n"
-           "\n"
-           "Settings:\n"
-           "  --font FACE     face name (default 宋体); an unknown name draws with the\n"
-           "                  nearest installed face, which is named on stderr\n"
-           "  --size N        font size in pixels, 1-400 (default 16)\n"
-           "  --weight 0-9    weight in hundreds (default 4, that is 400)\n"
-           "  --underline     draw underlined\n"
-           "  --strikeout     draw struck out\n"
-           "  --cell WxH      glyph cell in dots, 1-400 each (default: size x size)\n"
-           "  --align 0-3     corner of the cell: 0 top-left, 1 bottom-left,\n"
-           "                  2 top-right, 3 bottom-right (default 0)\n"
-           "  --scan 0-3      byte packing: 0 rows, high bit left; 1 rows, high bit right;\n"
-           "                  2 columns, high bit top; 3 columns, high bit bottom (default 0)\n"
-           "\n"
-           "Other options:\n"
-           "  -o OUTPUT       write to OUTPUT (replaced atomically) instead of standard output\n"
-           "  --progress      show progress on standard error\n"
-           "  --jobs N        draw on N threads, 1-1024 (default: one per online core);\n"
-           "                  the output is the same for any N\n"
-           "  --include-vertical  with --list-fonts, also list '@' faces\n"
-           "  -h, --help      show this text\n"
-           "\n"
-           "Exit status: 0 done, 1 the work failed, 2 bad arguments.\n";
+    static const std::string s_usage =
+        "Usage:\n"
+        "  zell-cli INPUT [-o OUTPUT] [SETTINGS] [FORMAT] [--progress] [--jobs N]\n"
+        "      Writes the glyph data for INPUT, a GBK text file (.txt) or a 1-bit\n"
+        "      bitmap (.bmp), to OUTPUT or to standard output.\n"
+        "  zell-cli --show TEXT [SETTINGS]\n"
+        "      Prints the matched face, the extent of the reference character as cx*cy,\n"
+        "      the glyph matrix of TEXT as rows of '.' and '#', and its byte list.\n"
+        "  zell-cli --decode FILE [--png OUT.png] [--format bin|library --cell WxH\n"
+        "          --scan N --invert --layout L]\n"
+        "      Prints each glyph of FILE as the display draws its bytes: a line with the\n"
+        "      character and its GBK code, then H rows of W dots, '#' lit, '.' unlit.\n"
+        "      A glyph data file or a C source states its cell, scan order and polarity;\n"
+        "      bin and library files need them given. A library lists the slots that\n"
+        "      hold ink. --png draws the glyphs as one picture, a pixel square per dot.\n"
+        "  zell-cli --list-fonts [--include-vertical]\n"
+        "      Lists the faces that cover GB2312 and the aliases (宋体 ...) that map\n"
+        "      to one of them, one name a line, each usable as --font FACE.\n"
+        "\n"
+        "Settings:\n"
+        "  --font FACE     face name (default 宋体); an unknown name draws with the\n"
+        "                  nearest installed face, which is named on stderr\n"
+        "  --size N        font size in pixels, 1-400 (default 16)\n"
+        "  --weight 0-9    weight in hundreds (default 4, that is 400)\n"
+        "  --underline     draw underlined\n"
+        "  --strikeout     draw struck out\n"
+        "  --cell WxH      glyph cell in dots, 1-400 each (default: size x size)\n"
+        "  --align 0-3     corner of the cell: 0 top-left, 1 bottom-left,\n"
+        "                  2 top-right, 3 bottom-right (default 0)\n"
+        "  --scan 0-5      byte packing: 0 rows, high bit left; 1 rows, high bit right;\n"
+        "                  2 columns in bands of 8 rows, high bit top; 3 the same, high\n"
+        "                  bit bottom; 4 each column over the whole height, its bands in\n"
+        "                  turn, high bit bottom; 5 the same, high bit top (default 0)\n"
+        "  --invert        lit dots are 0 bits and unlit ones 1 (fill bits stay 0)\n"
+        "  --target NAME   scan order and polarity of a display controller; --scan and\n"
+        "                  --invert given as well win:\n" +
+        TargetList() +
+        "\n"
+        "Format:\n"
+        "  --format F      zell: the glyph data file (default); c: one C source with\n"
+        "                  size macros, the GBK codes, the glyphs and a lookup\n"
+        "                  NAME_find(code); bin: the glyphs' bytes alone; library: a\n"
+        "                  font library, each glyph at the offset its code gives\n"
+        "  --name NAME     prefix of the C names, a C identifier (default zell_WxH)\n"
+        "  --toolchain T   storage of the C data: generic (const), avr (PROGMEM),\n"
+        "                  sdcc (__code), c51 (Keil code, GBK comments) (default generic)\n"
+        "  --layout L      library slots: gb2312 (rows A1-F7 x A1-FE, 8178 glyphs) or\n"
+        "                  gbk (leads 81-FE x trails 40-FE without 7F, 23940 glyphs);\n"
+        "                  characters outside it are named on stderr (default gb2312)\n"
+        "\n"
+        "Other options:\n"
+        "  -o OUTPUT       write to OUTPUT (replaced atomically) instead of standard output\n"
+        "  --progress      show progress on standard error\n"
+        "  --jobs N        draw on N threads, 1-1024 (default: one per online core);\n"
+        "                  the output is the same for any N\n"
+        "  --include-vertical  with --list-fonts, also list '@' faces\n"
+        "  -h, --help      show this text\n"
+        "\n"
+        "Exit status: 0 done, 1 the work failed, 2 bad arguments.\n";
+    return s_usage;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/ExportOptions.h"
 #include "document/GlyphSettings.h"
 
 #include <string>
@@ -7,7 +8,7 @@
 
 // What the command line asked for.
 struct CliOptions {
-    enum Mode { kHelp, kListFonts, kShow, kGenerate };
+    enum Mode { kHelp, kListFonts, kShow, kGenerate, kDecode };
     Mode mode = kHelp;
     bool bIncludeVertical = false;
     std::string strShowText;  // UTF-8, as given
@@ -17,6 +18,10 @@ struct CliOptions {
     int nJobs = 0;            // threads to draw on; 0: one per online core
     bool bFaceGiven = false;  // --font was given
     GlyphSettings settings;   // the cell follows the size unless --cell is given
+    ExportOptions exportOptions;
+    bool bFormatGiven = false;  // --format was given
+    std::string strDecode;      // the file --decode reads
+    std::string strPng;         // where --png draws the decoded glyphs
 };
 
 // Parses the arguments after the program name; false with a one-line
@@ -24,4 +29,4 @@ struct CliOptions {
 bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options, std::string& strError);
 
 // The --help text.
-const char* CliUsage();
+const std::string& CliUsage();

@@ -2,7 +2,11 @@
 
 #include "cli/OutputTarget.h"
 #include "cli/StderrProgress.h"
+#include "document/FileOps.h"
+#include "document/GbkCode.h"
 #include "document/GlyphFile.h"
+#include "document/GlyphFileReader.h"
+#include "document/GlyphPicture.h"
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
 
@@ -22,6 +26,23 @@ std::string WithoutCarriageReturns(std::string s)
     return s;
 }
 
+std::string HexCode(std::uint16_t nCode)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    return {kHex[nCode >> 12], kHex[(nCode >> 8) & 15], kHex[(nCode >> 4) & 15], kHex[nCode & 15]};
+}
+
+// The dots of a W x H matrix as rows of '#' (ink) and '.'.
+void PrintMatrix(std::ostream& out, const std::vector<std::uint8_t>& dots, int nWidth)
+{
+    const std::size_t w = static_cast<std::size_t>(nWidth);
+    for (std::size_t i = 0; i + w <= dots.size(); i += w) {
+        for (std::size_t x = 0; x < w; ++x)
+            out << (dots[i + x] ? '#' : '.');
+        out << '\n';
+    }
+}
+
 }  // namespace
 
 int CliRunner::Run(const CliOptions& options)
@@ -33,6 +54,8 @@ int CliRunner::Run(const CliOptions& options)
         return Show(options);
     case CliOptions::kGenerate:
         return Generate(options);
+    case CliOptions::kDecode:
+        return Decode(options);
     case CliOptions::kHelp:
         break;
     }
@@ -78,13 +101,10 @@ int CliRunner::Show(const CliOptions& options)
     NoteUnknownFace(options, glyph);
     m_out << "face: " << glyph.strFaceFamily << " (" << glyph.strFaceFile << ")\n";
     m_out << "extent: " << glyph.cxRef << '*' << glyph.cyRef << '\n';
-    const std::size_t w = static_cast<std::size_t>(glyph.cell.nWidth);
-    for (std::size_t i = 0; i < glyph.dots.size(); i += w) {
-        for (std::size_t x = 0; x < w; ++x)
-            m_out << (glyph.dots[i + x] ? '#' : '.');
-        m_out << '\n';
-    }
-    m_out << WithoutCarriageReturns(FormatMatrix(glyph.dots, glyph.cell, options.settings.scanOrder)) << '\n';
+    PrintMatrix(m_out, glyph.dots, glyph.cell.nWidth);
+    m_out << WithoutCarriageReturns(
+                 FormatMatrix(glyph.dots, glyph.cell, options.settings.scanOrder, options.settings.bInvert))
+          << '\n';
     return 0;
 }
 
@@ -152,8 +172,51 @@ int CliRunner::Generate(const CliOptions& options)
     if (options.bProgress)
         doc.SetProgress(&progress);
 
-    const Outcome run = doc.Generate(options.settings);
+    const Outcome run = doc.Export(options.settings, options.exportOptions, target.Path());
     if (!run.Ok())
         return Fail(strName + ": cannot be written: " + run.strReason);
+    NoteLeftOut(options, doc.GetLeftOut());
+    return 0;
+}
+
+void CliRunner::NoteLeftOut(const CliOptions& options, const std::vector<std::uint16_t>& codes)
+{
+    if (codes.empty())
+        return;
+    const bool bGb2312 = options.exportOptions.layout == LibraryLayout::Gb2312;
+    m_err << "zell-cli: note: left out, outside the " << (bGb2312 ? "gb2312" : "gbk") << " layout:";
+    for (const std::uint16_t nCode : codes) {
+        m_err << ' ' << Cp936ToUtf8(CharsOfCode(nCode)) << " (" << HexCode(nCode) << ')';
+    }
+    m_err << '\n';
+}
+
+int CliRunner::Decode(const CliOptions& options)
+{
+    std::string bytes;
+    const Outcome read = ReadWholeFile(options.strDecode, bytes);
+    if (!read.Ok())
+        return Fail(options.strDecode + ": cannot be read: " + read.strReason);
+    DecodeHints hints;
+    hints.bFormatGiven = options.bFormatGiven;
+    hints.format = options.exportOptions.format;
+    hints.cell = options.settings.cell;
+    hints.scanOrder = options.settings.scanOrder;
+    hints.bInvert = options.settings.bInvert;
+    hints.layout = options.exportOptions.layout;
+    const DecodedFile file = DecodeGlyphFile(bytes, hints);
+    if (!file.Ok())
+        return Fail(options.strDecode + ": " + file.strError);
+    for (std::size_t i = 0; i < file.glyphs.size(); ++i) {
+        const DecodedGlyph& glyph = file.glyphs[i];
+        if (glyph.bCoded)
+            m_out << Cp936ToUtf8(glyph.strChars) << ' ' << HexCode(glyph.nCode) << '\n';
+        else
+            m_out << '#' << i << '\n';
+        PrintMatrix(m_out, glyph.dots, file.cell.nWidth);
+    }
+    std::string strError;
+    if (!options.strPng.empty() && !WriteGlyphPicture(options.strPng, file, strError))
+        return Fail(options.strPng + ": " + strError);
     return 0;
 }

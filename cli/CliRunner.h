@@ -2,8 +2,10 @@
 
 #include "cli/CliOptions.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 class CZellDoc;
 struct RenderedGlyph;
@@ -21,6 +23,9 @@ private:
     int ListFonts(const CliOptions& options);
     int Show(const CliOptions& options);
     int Generate(const CliOptions& options);
+    int Decode(const CliOptions& options);
+    // Names the characters a font library's layout had no slot for.
+    void NoteLeftOut(const CliOptions& options, const std::vector<std::uint16_t>& codes);
     // 0 when the document holds the input as a source it can encode.
     int OpenInput(CZellDoc& doc, const std::string& input);
     int Fail(const std::string& strMessage);

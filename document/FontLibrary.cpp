@@ -32,6 +32,14 @@ std::optional<std::size_t> LibrarySlot(LibraryLayout layout, std::uint16_t nCode
     return (lead - 0x81) * 190 + (trail - 0x40) - (trail > 0x7F ? 1 : 0);
 }
 
+std::uint16_t LibraryCodeOfSlot(LibraryLayout layout, std::size_t nSlot)
+{
+    if (layout == LibraryLayout::Gb2312)
+        return static_cast<std::uint16_t>((0xA1 + nSlot / 94) << 8 | (0xA1 + nSlot % 94));
+    const std::size_t nTrail = 0x40 + nSlot % 190;
+    return static_cast<std::uint16_t>((0x81 + nSlot / 190) << 8 | (nTrail + (nTrail >= 0x7F ? 1 : 0)));
+}
+
 LibraryImage BuildFontLibrary(LibraryLayout layout, std::size_t nBytesPerGlyph, const std::vector<LibraryGlyph>& glyphs,
                               const std::vector<std::uint8_t>& blank)
 {

@@ -22,6 +22,9 @@ std::size_t LibrarySlotCount(LibraryLayout layout);
 // The slot of a code (offset = slot x bytes per glyph), none outside the layout.
 std::optional<std::size_t> LibrarySlot(LibraryLayout layout, std::uint16_t nCode);
 
+// The code whose glyph sits in a slot; slot < LibrarySlotCount(layout).
+std::uint16_t LibraryCodeOfSlot(LibraryLayout layout, std::size_t nSlot);
+
 struct LibraryGlyph {
     std::uint16_t nCode;
     std::vector<std::uint8_t> bytes;

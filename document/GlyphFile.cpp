@@ -21,12 +21,11 @@ struct HeaderTexts {
         Utf8ToCp936("//对齐方式:右上\r\n"),
         Utf8ToCp936("//对齐方式:右下\r\n"),
     };
-    std::string strScanOrder[4] = {
-        Utf8ToCp936("//横向取模 高位在左\r\n"),
-        Utf8ToCp936("//横向取模 高位在右\r\n"),
-        Utf8ToCp936("//纵向取模 高位在上\r\n"),
-        Utf8ToCp936("//纵向取模 高位在下\r\n"),
+    std::string strScanOrder[kPackedScanOrderCount] = {
+        Utf8ToCp936("横向取模 高位在左"), Utf8ToCp936("横向取模 高位在右"), Utf8ToCp936("纵向取模 高位在上"),
+        Utf8ToCp936("纵向取模 高位在下"), Utf8ToCp936("逐列取模 高位在下"), Utf8ToCp936("逐列取模 高位在上"),
     };
+    std::string strInvert = Utf8ToCp936("阳码 亮点为0");
     std::string strFont = Utf8ToCp936("//字体:%s 大小%d*%d点阵 取模大小%d*%d点阵 \r\n");
     std::string strCount = Utf8ToCp936("//字符数%d \r\n");
     std::string strBitmapSize = Utf8ToCp936("//位图大小%d*%d \r\n");
@@ -101,12 +100,25 @@ void AppendGlyphBody(std::string& out, std::span<const std::uint8_t> bytes)
 
 }  // namespace
 
+std::string ScanOrderTitle(ScanOrder order)
+{
+    return TableLine(Texts().strScanOrder, ToInt(order));
+}
+
+const std::string& InvertTitle()
+{
+    return Texts().strInvert;
+}
+
 std::string FormatFileHeader(const GlyphSettings& settings, const GlyphFileSource& source)
 {
     const HeaderTexts& texts = Texts();
     std::string text = "\r\n" + texts.strVersion + texts.strNotice + "\r\n\r\n";
     text += TableLine(texts.strAlign, ToInt(settings.align));
-    text += TableLine(texts.strScanOrder, ToInt(settings.scanOrder));
+    text += "//" + ScanOrderTitle(settings.scanOrder) + "\r\n";
+    // Only inverted data says so: the default header stays as it always was.
+    if (settings.bInvert)
+        text += "//" + texts.strInvert + "\r\n";
     if (source.bBitmap) {
         text += FormatLine(texts.strBitmapSize, {Num(source.bitmap.nWidth), Num(source.bitmap.nHeight)});
         return text;
@@ -125,9 +137,9 @@ std::string FormatByteList(std::span<const std::uint8_t> bytes)
     return out;
 }
 
-std::string FormatMatrix(std::span<const std::uint8_t> dots, Cell cell, ScanOrder order)
+std::string FormatMatrix(std::span<const std::uint8_t> dots, Cell cell, ScanOrder order, bool bInvert)
 {
-    return FormatByteList(PackGlyph(dots, cell, order));
+    return FormatByteList(PackGlyph(dots, cell, order, bInvert));
 }
 
 std::string FormatGlyphBody(std::span<const std::uint8_t> bytes)

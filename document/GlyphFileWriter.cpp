@@ -34,11 +34,11 @@ bool GlyphFileWriter::Open(int nFd, const std::string& strPath)
     return Fail();
 }
 
-bool GlyphFileWriter::Write(const std::string& strText)
+bool GlyphFileWriter::Write(std::string_view text)
 {
     if (!m_pFile || !m_strError.empty())
         return false;
-    if (std::fwrite(strText.data(), 1, strText.size(), m_pFile) != strText.size())
+    if (std::fwrite(text.data(), 1, text.size(), m_pFile) != text.size())
         return Fail();
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 // Writes the glyph data file piece by piece and remembers the first error,
 // so a run stops instead of carrying on with failing writes.
@@ -18,7 +19,7 @@ public:
     // file in the outcome.
     bool Open(int nFd, const std::string& strPath);
     // False once any write has failed.
-    bool Write(const std::string& strText);
+    bool Write(std::string_view text);
     // Flushes and closes; Unwritable, with the first error, when opening,
     // any write or the close failed.
     Outcome Close();

@@ -36,9 +36,9 @@ public:
         const std::string_view chars = EntryChars(charList, nIndex);
         // Packed rows where the face draws them, else dot by dot.
         if (m_renderer.RenderRows(chars, m_rows))
-            RepackRows(m_rows, m_settings.cell, m_settings.scanOrder, false, result.bytes);
+            RepackRows(m_rows, m_settings.cell, m_settings.scanOrder, m_settings.bInvert, result.bytes);
         else if (m_renderer.Render(chars, m_dots))
-            result.bytes = PackGlyph(m_dots, m_settings.cell, m_settings.scanOrder);
+            result.bytes = PackGlyph(m_dots, m_settings.cell, m_settings.scanOrder, m_settings.bInvert);
         else
             throw std::runtime_error("no font to draw with");
         result.text.clear();

@@ -5,6 +5,7 @@
 #include "document/FileOps.h"
 #include "document/GlyphFile.h"
 #include "document/GlyphFileWriter.h"
+#include "document/GlyphFormat.h"
 #include "document/GlyphRun.h"
 #include "engine/GlyphRenderer.h"
 #include "engine/PackGlyph.h"
@@ -152,6 +153,7 @@ void CZellDoc::ApplyGlyphSettings(const GlyphSettings& settings)
 {
     m_settings.align = settings.align;
     m_settings.scanOrder = settings.scanOrder;
+    m_settings.bInvert = settings.bInvert;
     if (m_sourceKind == SourceKind::Bitmap)
         return;
     const GlyphSettings bounded = Bounded(settings);
@@ -259,16 +261,62 @@ RenderedGlyph CZellDoc::RenderGlyph(const std::string& strText, const GlyphSetti
     return glyph;
 }
 
+Outcome CZellDoc::Export(const GlyphSettings& settings, const ExportOptions& options, const std::string& strPath)
+{
+    ApplyGlyphSettings(settings);
+    if (!HasUsableFont())
+        return NoUsableFont(strPath);
+    if (m_nStreamFd >= 0)
+        return WriteGlyphData(m_nStreamFd, strPath, options);
+    AtomicFile file;
+    Outcome outcome = file.Create(strPath);
+    if (outcome.Ok())
+        outcome = WriteGlyphData(file.Fd(), strPath, options);
+    if (outcome.Ok())
+        outcome = file.Commit();
+    return outcome;
+}
+
+bool CZellDoc::HasUsableFont() const
+{
+    return m_sourceKind != SourceKind::Text || IsUsable(*m_pFont);
+}
+
+Outcome CZellDoc::NoUsableFont(const std::string& strPath) const
+{
+    return {Outcome::NoUsableFont, strPath, "没有可以使用的字体“" + Cp936ToUtf8(m_settings.strFaceName) + "”"};
+}
+
+PackedGlyphs CZellDoc::PackFirstGlyphs(const GlyphSettings& settings, int nCount) const
+{
+    PackedGlyphs packed;
+    std::vector<std::uint8_t> bytes;
+    if (m_sourceKind == SourceKind::Bitmap && m_bmpImage.GetBitCount() == 1 && !GetBitmapMatrix().empty()) {
+        packed.cell = GetBitmapSize();
+        bytes = PackGlyph(GetBitmapMatrix(), packed.cell, settings.scanOrder, settings.bInvert);
+    }
+    if (m_sourceKind == SourceKind::Text) {
+        packed.cell = Bounded(settings).cell;
+        for (int c = 0; c < std::min(nCount, m_nCharCount); ++c) {
+            const std::string chars(reinterpret_cast<const char*>(&m_pCharList[2 * c]), 2);
+            const std::vector<std::uint8_t> glyph = PackGlyph(RenderGlyph(chars, settings).dots, packed.cell,
+                                                              settings.scanOrder, settings.bInvert);
+            bytes.insert(bytes.end(), glyph.begin(), glyph.end());
+        }
+    }
+    packed.strBytes.assign(bytes.begin(), bytes.end());
+    return packed;
+}
+
 Outcome CZellDoc::GenerateGlyphFile()
 {
-    if (m_sourceKind == SourceKind::Text && !IsUsable(*m_pFont))
-        return {Outcome::NoUsableFont, m_strWorkingFile,
-                "没有可以使用的字体“" + Cp936ToUtf8(m_settings.strFaceName) + "”"};
+    if (!HasUsableFont())
+        return NoUsableFont(m_strWorkingFile);
     const bool bStream = m_nStreamFd >= 0;
     AtomicFile file;
-    Outcome outcome = bStream ? WriteGlyphData(m_nStreamFd) : CreateWorkingFile(file);
+    Outcome outcome = bStream ? WriteGlyphData(m_nStreamFd, m_strWorkingFile, {}) : CreateWorkingFile(file);
     if (outcome.Ok() && !bStream) {
-        outcome = WriteGlyphData(file.Fd());
+        outcome = WriteGlyphData(file.Fd(), m_strWorkingFile, {});
         if (outcome.Ok())
             outcome = file.Commit();
     }
@@ -302,51 +350,57 @@ Outcome CZellDoc::CreateWorkingFile(AtomicFile& file)
     return file.Create(m_strWorkingFile);
 }
 
-Outcome CZellDoc::WriteGlyphData(int nFd)
+Outcome CZellDoc::WriteGlyphData(int nFd, const std::string& strPath, const ExportOptions& options)
 {
+    m_vecLeftOut.clear();
     GlyphFileWriter writer;
-    if (!writer.Open(nFd, m_strWorkingFile))
+    if (!writer.Open(nFd, strPath))
         return writer.Close();
     m_pRenderer->Measure(m_pFont.get());
     m_pRenderer->SetCell(m_settings);
+    const std::unique_ptr<IGlyphFormat> pFormat = MakeGlyphFormat(options, m_settings, writer);
     bool bMatrixMade = true;
     std::string strNotDrawn;
     if (m_sourceKind == SourceKind::Text)
-        strNotDrawn = WriteTextSource(writer);
+        strNotDrawn = WriteTextSource(*pFormat);
     else if (m_sourceKind == SourceKind::Bitmap && m_bmpImage.GetBitCount() == 1)
-        bMatrixMade = WriteBitmapSource(writer);
+        bMatrixMade = WriteBitmapSource(*pFormat);
+    const std::string strRefused = pFormat->Finish();
+    m_vecLeftOut = pFormat->LeftOut();
     const Outcome closed = writer.Close();
     if (!bMatrixMade)
-        return {Outcome::Unwritable, m_strWorkingFile, std::strerror(ENOMEM)};
+        return {Outcome::Unwritable, strPath, std::strerror(ENOMEM)};
     if (!strNotDrawn.empty())
-        return {Outcome::Unwritable, m_strWorkingFile, strNotDrawn};
+        return {Outcome::Unwritable, strPath, strNotDrawn};
+    if (!strRefused.empty())
+        return {Outcome::Unwritable, strPath, strRefused};
     return closed;
 }
 
-std::string CZellDoc::WriteTextSource(GlyphFileWriter& writer)
+std::string CZellDoc::WriteTextSource(IGlyphFormat& format)
 {
     const TextExtent extent = m_pRenderer->GetReferenceExtent();
     GlyphFileSource source;
     source.cxRef = extent.cx;
     source.cyRef = extent.cy;
     source.nCharCount = m_nCharCount;
-    if (!writer.Write(FormatFileHeader(m_settings, source)))
+    if (!format.Begin(source))
         return {};
 
     if (m_pProgress)
         m_pProgress->Begin("Progress", m_nCharCount);
-    auto format = [](const RunEntry& entry, std::string& text) {
-        AppendGlyphBlock(text, entry.nIndex, entry.chars, entry.bytes);
+    auto prepare = [&format](const RunEntry& entry, std::string& text) {
+        format.Prepare(entry.nIndex, {entry.chars, entry.bytes}, text);
     };
-    auto write = [&](const RunEntry& entry, const std::string& text) {
+    auto add = [&](const RunEntry& entry, const std::string& text) {
         if (m_pProgress) {
             m_pProgress->SetText("完成" + std::to_string(static_cast<long long>(entry.nIndex) * 100 / m_nCharCount) +
                                  "% ");
             m_pProgress->StepIt();
         }
-        return writer.Write(text);
+        return format.AddPrepared({entry.chars, entry.bytes}, text);
     };
-    const RunFailure failure = GlyphRun(*m_pFont, m_settings).Run(GetCharList(), m_nJobs, format, write);
+    const RunFailure failure = GlyphRun(*m_pFont, m_settings).Run(GetCharList(), m_nJobs, prepare, add);
     if (m_pProgress)
         m_pProgress->End();
     if (!failure.Failed())
@@ -355,7 +409,7 @@ std::string CZellDoc::WriteTextSource(GlyphFileWriter& writer)
     return "“" + Cp936ToUtf8(strChar) + "”无法绘制：" + failure.strWhy;
 }
 
-bool CZellDoc::WriteBitmapSource(GlyphFileWriter& writer)
+bool CZellDoc::WriteBitmapSource(IGlyphFormat& format)
 {
     const std::uint8_t* pMatrix = m_bmpImage.MakeGlyphMatrix();
     const Cell size = GetBitmapSize();
@@ -364,10 +418,8 @@ bool CZellDoc::WriteBitmapSource(GlyphFileWriter& writer)
     GlyphFileSource source;
     source.bBitmap = true;
     source.bitmap = size;
-    std::string text = FormatFileHeader(m_settings, source);
     // An empty picture states its size and has no array.
-    if (pMatrix)
-        text += FormatGlyphBody(PackGlyph({pMatrix, DotCount(size)}, size, m_settings.scanOrder));
-    writer.Write(text);
+    if (format.Begin(source) && pMatrix)
+        format.Add({{}, PackGlyph({pMatrix, DotCount(size)}, size, m_settings.scanOrder, m_settings.bInvert)});
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "document/BmpImage.h"
 #include "document/DocView.h"
+#include "document/ExportOptions.h"
 #include "document/GenerationProgress.h"
 #include "document/GlyphSettings.h"
 #include "document/Outcome.h"
@@ -19,7 +20,7 @@ class AtomicFile;
 class CFont;
 class CGlyphRenderer;
 class FontFace;
-class GlyphFileWriter;
+class IGlyphFormat;
 struct LogicalFont;
 
 // Where the document's fonts get their faces: the font mapper, unless a
@@ -29,6 +30,12 @@ using FaceSource = std::function<std::shared_ptr<FontFace>(const LogicalFont&)>;
 // What the document encodes: nothing yet, the picture of a bitmap file, or
 // the characters of a text file.
 enum class SourceKind { None, Bitmap, Text };
+
+// Glyphs packed one after another, all of one cell.
+struct PackedGlyphs {
+    Cell cell{0, 0};
+    std::string strBytes;
+};
 
 // The one document: the settings as applied, their font, the loaded
 // source, the current character and the last generated glyph data file.
@@ -57,6 +64,14 @@ public:
     // last complete file and the output. A text source without a usable
     // font fails before anything is written, and the views are not told.
     Outcome Generate(const GlyphSettings& settings);
+    // Applies the settings and writes the current source in the options'
+    // format to strPath, replaced only by a complete file, or to the output
+    // stream when one is set. The working file and the output stay as they
+    // were.
+    Outcome Export(const GlyphSettings& settings, const ExportOptions& options, const std::string& strPath);
+    // The codes the last run could not place (characters outside a font
+    // library's layout), in the source's order.
+    const std::vector<std::uint16_t>& GetLeftOut() const { return m_vecLeftOut; }
     // Makes strChar (code page 936) the current character and tells every
     // view but the sender.
     void SetCurChar(const std::string& strChar, IDocView* pSender);
@@ -109,18 +124,24 @@ public:
     // Draws the text (code page 936) with the settings' font, cell and
     // alignment, bounded as ApplyGlyphSettings bounds them.
     RenderedGlyph RenderGlyph(const std::string& strText, const GlyphSettings& settings) const;
+    // The bytes of the source's first nCount glyphs (a bitmap's one
+    // picture) as a run with the settings packs them; applies nothing.
+    PackedGlyphs PackFirstGlyphs(const GlyphSettings& settings, int nCount) const;
 
 private:
     Outcome OpenBitmap(const std::string& strPath);
     Outcome OpenText(const std::string& strPath);
     Outcome GenerateGlyphFile();
     Outcome CreateWorkingFile(AtomicFile& file);
-    // Writes the glyph data for the current source to the descriptor.
-    Outcome WriteGlyphData(int nFd);
+    bool HasUsableFont() const;
+    Outcome NoUsableFont(const std::string& strPath) const;
+    // Writes the current source in the options' format to the descriptor;
+    // strPath names it in the outcome.
+    Outcome WriteGlyphData(int nFd, const std::string& strPath, const ExportOptions& options);
     // Empty when every entry was drawn, else why one was not (UTF-8).
-    std::string WriteTextSource(GlyphFileWriter& writer);
+    std::string WriteTextSource(IGlyphFormat& format);
     // False when the picture's matrix could not be made.
-    bool WriteBitmapSource(GlyphFileWriter& writer);
+    bool WriteBitmapSource(IGlyphFormat& format);
     // Builds font anew for the logical font from the face source.
     void MakeFont(CFont& font, const LogicalFont& logFont) const;
 
@@ -143,6 +164,7 @@ private:
     // saved elsewhere).
     bool m_bWorkingFileComplete = false;
     FaceSource m_faceSource;
+    std::vector<std::uint16_t> m_vecLeftOut;
 
     std::vector<IDocView*> m_views;
     IGenerationProgress* m_pProgress = nullptr;

@@ -47,6 +47,7 @@ struct GlyphSettings {
     Cell cell;
     Align align = Align::TopLeft;
     ScanOrder scanOrder = ScanOrder::RowsHighLeft;
+    bool bInvert = false;  // ink is a 0 bit, blank a 1 bit
 
     bool operator==(const GlyphSettings&) const = default;
 };

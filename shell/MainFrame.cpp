@@ -2,10 +2,13 @@
 
 #include "dialogs/BmpDialog.h"
 #include "dialogs/SaveAsDialog.h"
+#include "document/GbkCode.h"
 #include "document/ZellDoc.h"
+#include "platform/Cp936.h"
 #include "settings/ZellView.h"
 #include "shell/AboutDialog.h"
 #include "shell/AppIcon.h"
+#include "shell/ExportDialog.h"
 #include "shell/HZTreeView.h"
 #include "shell/ImageToolBar.h"
 #include "shell/LockIndicators.h"
@@ -124,6 +127,9 @@ void CMainFrame::CreateMenus()
     QAction* pSaveAs = AddCommand(pFile, QStringLiteral("另存为(&A)..."), QStringLiteral("保存字模数据"),
                                   QStringLiteral("另存为"), "actionSaveAs");
     connect(pSaveAs, &QAction::triggered, this, &CMainFrame::OnFileSaveAs);
+    QAction* pExport = AddCommand(pFile, QStringLiteral("导出(&E)..."), QStringLiteral("按所选格式导出字模数据"),
+                                  QStringLiteral("导出"), "actionExport");
+    connect(pExport, &QAction::triggered, this, &CMainFrame::OnFileExport);
     pFile->addSeparator();
     QAction* pExit = AddCommand(pFile, QStringLiteral("退出(&X)"), QStringLiteral("退出Zell"), QStringLiteral("退出"),
                                 "actionExit");
@@ -251,6 +257,33 @@ void CMainFrame::SaveAsPath(const QString& strPath)
     const Outcome outcome = m_doc.OnFileSaveAs(QFile::encodeName(strPath).toStdString());
     if (!outcome.Ok())
         ShowFailure(QStringLiteral("字模数据无法保存到"), strPath, QString::fromStdString(outcome.strReason));
+}
+
+void CMainFrame::OnFileExport()
+{
+    // As for Output, the form first takes what was typed but not confirmed.
+    m_doc.UpdateAllViews(nullptr);
+    CExportDialog dialog(m_doc, m_pForm->FormSettings(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        ExportWith(dialog);
+}
+
+void CMainFrame::ExportWith(const CExportDialog& dialog)
+{
+    const QString strPath = dialog.FilePath();
+    const Outcome outcome = m_doc.Export(dialog.Settings(), dialog.Options(), QFile::encodeName(strPath).toStdString());
+    if (!outcome.Ok()) {
+        ShowFailure(QStringLiteral("字模数据无法写入"), strPath, QString::fromStdString(outcome.strReason));
+        return;
+    }
+    if (m_doc.GetLeftOut().empty())
+        return;
+    QString strChars;
+    for (const std::uint16_t nCode : m_doc.GetLeftOut()) {
+        strChars += QString::fromStdString(Cp936ToUtf8(CharsOfCode(nCode)));
+    }
+    QMessageBox::information(this, windowTitle(),
+                             QStringLiteral("以下字符不在字库排列之内，未导出：\n%1").arg(strChars));
 }
 
 void CMainFrame::ShowFailure(const QString& strWhat, const QString& strPath, const QString& strReason)

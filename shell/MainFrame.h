@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class CExportDialog;
 class CHZTreeView;
 class CImageToolBar;
 class COutputFormView;
@@ -30,12 +31,16 @@ public:
     // The document's commands, as the menu, toolbar and keys reach them.
     void OnFileOpen();
     void OnFileSaveAs();
+    void OnFileExport();
     void OnGlyphOutput();
     void OnAppAbout();
     // Open and Save As once a name is chosen: a text file that cannot be
     // read beeps, a failed move is shown with the path and the reason.
     void OpenPath(const QString& strPath);
     void SaveAsPath(const QString& strPath);
+    // Export once the dialog is accepted: writes its file, shows a failure
+    // with the path and the reason, and names the characters left out.
+    void ExportWith(const CExportDialog& dialog);
 
     CHZTreeView* Tree() const { return m_pTree; }
     CZellView* Form() const { return m_pForm; }

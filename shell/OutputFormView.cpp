@@ -3,6 +3,10 @@
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -19,6 +23,17 @@ COutputFormView::COutputFormView(CZellDoc& doc, QWidget* pParent)
     QFont font(QStringLiteral("WenQuanYi Zen Hei Mono"), 12);
     font.setStyleHint(QFont::Monospace);
     m_ctrlOutput->setFont(font);
+
+    // 复制 copies the whole text, selected or not.
+    m_pCopyAll = new QAction(QStringLiteral("复制"), this);
+    m_pCopyAll->setObjectName(QStringLiteral("actionCopyAll"));
+    connect(m_pCopyAll, &QAction::triggered, this, &COutputFormView::OnCopyAll);
+    m_ctrlOutput->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_ctrlOutput, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        QMenu menu(this);
+        menu.addAction(m_pCopyAll);
+        menu.exec(m_ctrlOutput->mapToGlobal(pos));
+    });
 
     auto* pLayout = new QVBoxLayout(this);
     pLayout->setContentsMargins(0, 0, 0, 0);
@@ -42,4 +57,9 @@ void COutputFormView::ShowOutput()
 {
     m_ctrlOutput->setPlainText(QString::fromStdString(Cp936ToUtf8(m_doc.GetOutput())));
     m_nShownSerial = m_doc.GetOutputSerial();
+}
+
+void COutputFormView::OnCopyAll()
+{
+    QApplication::clipboard()->setText(m_ctrlOutput->toPlainText());
 }

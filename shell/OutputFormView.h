@@ -5,10 +5,11 @@
 #include <QWidget>
 
 class CZellDoc;
+class QAction;
 class QPlainTextEdit;
 
 // The bottom pane: the text of the last glyph data file, read-only, in a
-// text control that fills the pane.
+// text control that fills the pane. Its context menu copies the whole text.
 class COutputFormView : public QWidget, public IDocView {
     Q_OBJECT
 public:
@@ -17,11 +18,13 @@ public:
     // Called once by the frame after the views are attached.
     void OnInitialUpdate();
     void OnUpdate(IDocView* pSender) override;
+    void OnCopyAll();
 
 private:
     void ShowOutput();
 
     CZellDoc& m_doc;
     QPlainTextEdit* m_ctrlOutput;
+    QAction* m_pCopyAll = nullptr;
     unsigned m_nShownSerial = 0;  // the document's output serial on show
 };

@@ -1,17 +1,20 @@
 // Drives the window through a typical session and saves a PNG of each
 // state: start-up, an opened text, a selected character, a bitmap, an
-// Output, the about box, the open dialog, and the Save As dialog with its
-// prompt for a new name. Run by scripts/screenshots under Xvfb.
+// Output, the about box, the open dialog, the Save As dialog with its
+// prompt for a new name, and the Export dialog set for an OLED. Run by scripts/screenshots under Xvfb.
 
 #include "dialogs/BmpDialog.h"
 #include "dialogs/SaveAsDialog.h"
 #include "document/ZellDoc.h"
+#include "settings/ZellView.h"
 #include "shell/AboutDialog.h"
+#include "shell/ExportDialog.h"
 #include "shell/MainFrame.h"
 #include "shell/ZellApp.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QTest>
 #include <QTimer>
@@ -99,5 +102,16 @@ int main(int argc, char** argv)
     });
     save.accept();
     save.close();
+
+    // Export of the text as C for an SSD1306, whose preview shows the
+    // glyphs as that display draws them.
+    pFrame->OpenPath(examples + "/sample.txt");
+    CExportDialog exportDialog(app.Document(), pFrame->Form()->FormSettings(), pFrame);
+    if (auto* pFormat = exportDialog.findChild<QComboBox*>(QStringLiteral("exportFormat")))
+        pFormat->setCurrentIndex(1);
+    if (auto* pTarget = exportDialog.findChild<QComboBox*>(QStringLiteral("exportTarget")))
+        pTarget->setCurrentIndex(1);
+    exportDialog.show();
+    Shoot(&exportDialog, outDir + "/11-export-dialog.png");
     return 0;
 }

@@ -1,4 +1,6 @@
 #include "cli/CliOptions.h"
+#include "cli/CliRunner.h"
+#include "document/DisplayTarget.h"
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
 #include "tests/support/TestFiles.h"
@@ -77,6 +79,14 @@ TEST(CliOptionsTest, RefusesBadArgumentsWithAMessage)
         {"a.txt", "b.txt"},
         {"a.txt", "-o"},
         {"--show", "永", "a.txt"},
+        {"a.txt", "--scan", "6"},
+        {"a.txt", "--format", "hex"},
+        {"a.txt", "--name", "16x16"},
+        {"a.txt", "--toolchain", "keil"},
+        {"a.txt", "--layout", "big5"},
+        {"a.txt", "--target", "ssd1309"},
+        {"a.txt", "--png", "a.png"},
+        {"--decode", "a.c", "a.txt"},
     };
     for (const auto& args : cases) {
         CliOptions options;
@@ -103,6 +113,42 @@ TEST(CliOptionsTest, CellFollowsTheSizeUnlessGiven)
     EXPECT_EQ(options.mode, CliOptions::kShow);
     EXPECT_EQ(options.settings.cell, (Cell{20, 18}));
     EXPECT_EQ(options.settings.strFaceName, Utf8ToCp936("新宋体"));
+}
+
+TEST(CliOptionsTest, TargetPresetsOrderAndPolarityUnlessGiven)
+{
+    const struct {
+        std::vector<std::string> args;
+        ScanOrder order;
+        bool bInvert;
+    } cases[] = {
+        {{"a.txt", "--target", "ssd1306"}, ScanOrder::ColumnsHighBottom, false},
+        {{"a.txt", "--target", "ssd1306-vertical"}, ScanOrder::WholeColumnsHighBottom, false},
+        {{"a.txt", "--target", "xbm"}, ScanOrder::RowsHighRight, false},
+        {{"a.txt", "--scan", "5", "--target", "xbm"}, ScanOrder::WholeColumnsHighTop, false},
+        {{"a.txt", "--target", "st7920", "--invert"}, ScanOrder::RowsHighLeft, true},
+        {{"a.txt", "--scan", "4", "--invert"}, ScanOrder::WholeColumnsHighBottom, true},
+    };
+    for (const auto& c : cases) {
+        CliOptions options;
+        std::string error;
+        ASSERT_TRUE(ParseCliOptions(c.args, options, error)) << error;
+        EXPECT_EQ(options.settings.scanOrder, c.order) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(options.settings.bInvert, c.bInvert) << ::testing::PrintToString(c.args);
+    }
+}
+
+TEST(CliOptionsTest, HelpListsEachTargetWithItsMeaning)
+{
+    CliOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseCliOptions({"--help"}, options, error));
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(CliRunner(out, err).Run(options), 0);
+    for (const DisplayTarget& target : DisplayTargets())
+        EXPECT_NE(out.str().find(std::string(target.strName) + " "), std::string::npos) << target.strName;
+    EXPECT_NE(out.str().find("SSD1306 OLED, page addressing"), std::string::npos);
 }
 
 TEST_F(ZellCliTest, WritesTheBytesTheDocumentWrites)
@@ -191,6 +237,101 @@ TEST_F(ZellCliTest, ShowPrintsFaceExtentMatrixAndBytes)
     EXPECT_EQ(nRows, 16);
     EXPECT_NE(r.strOut.find('#'), std::string::npos);
     EXPECT_NE(r.strOut.find("0x"), std::string::npos);
+}
+
+// The fixture font at 6 px in a 9 x 10 cell, whole columns, inverted.
+const std::string kFixtureArgs = "--font 'Zell Test' --size 6 --cell 9x10 --align 3 --scan 4 --invert";
+
+// The rows of '.' and '#' that --show prints for the character.
+std::string ShownRows(const std::string& strShow)
+{
+    std::istringstream lines(strShow);
+    std::string rows;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() == 9 && line.find_first_not_of(".#") == std::string::npos)
+            rows += line + "\n";
+    }
+    return rows;
+}
+
+TEST_F(ZellCliTest, DecodePrintsEachGlyphAsTheDisplayDrawsItInEveryFormat)
+{
+    WriteFile(dir / "src.txt", Utf8ToCp936("永一"));
+    const std::string yi = ShownRows(Run("--show 一 " + kFixtureArgs).strOut);
+    const std::string yong = ShownRows(Run("--show 永 " + kFixtureArgs).strOut);
+    ASSERT_EQ(std::count(yi.begin(), yi.end(), '\n'), 10);
+    ASSERT_NE(yi.find('#'), std::string::npos);
+    const struct {
+        const char* pszFormat;
+        const char* pszHints;  // what a file without a header needs
+        std::string strExpected;
+    } cases[] = {
+        {"zell", "", "一 D2BB\n" + yi + "永 D3C0\n" + yong},
+        {"c --toolchain sdcc", "", "一 D2BB\n" + yi + "永 D3C0\n" + yong},
+        {"bin", "--format bin --cell 9x10 --scan 4 --invert", "#0\n" + yi + "#1\n" + yong},
+        {"library --layout gbk", "--format library --layout gbk --cell 9x10 --target ssd1306-vertical --invert",
+         "一 D2BB\n" + yi + "永 D3C0\n" + yong},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Run("src.txt -o out " + kFixtureArgs + " --format " + c.pszFormat).nStatus, 0) << c.pszFormat;
+        const RunResult r = Run("--decode out " + std::string(c.pszHints));
+        EXPECT_EQ(r.nStatus, 0) << r.strErr;
+        EXPECT_EQ(r.strOut, c.strExpected) << c.pszFormat;
+    }
+}
+
+TEST_F(ZellCliTest, ShowPacksTheBytesARunWrites)
+{
+    WriteFile(dir / "src.txt", Utf8ToCp936("一"));
+    ASSERT_EQ(Run("src.txt -o out.bin --format bin " + kFixtureArgs).nStatus, 0);
+    std::string expected;
+    for (const unsigned char b : Slurp(dir / "out.bin")) {
+        char token[8];
+        std::snprintf(token, sizeof token, "0x%02x", b);
+        expected += std::string(token) + ",";
+    }
+    expected.pop_back();
+    const std::string shown = Run("--show 一 " + kFixtureArgs).strOut;
+    std::string listed;
+    std::istringstream lines(shown);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("0x"))
+            listed += line;
+    }
+    std::erase(listed, ' ');
+    EXPECT_EQ(listed, expected) << shown;
+}
+
+TEST_F(ZellCliTest, DecodeDrawsAPictureAndRefusesAFileItCannotRead)
+{
+    WriteFile(dir / "src.txt", Utf8ToCp936("永一"));
+    ASSERT_EQ(Run("src.txt -o out.h " + kFixtureArgs).nStatus, 0);
+    ASSERT_EQ(Run("--decode out.h --png out.png").nStatus, 0);
+    const std::string png = Slurp(dir / "out.png");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    auto be32 = [&](std::size_t at) {
+        return static_cast<unsigned char>(png[at]) << 24 | static_cast<unsigned char>(png[at + 1]) << 16 |
+               static_cast<unsigned char>(png[at + 2]) << 8 | static_cast<unsigned char>(png[at + 3]);
+    };
+    // Two glyphs side by side, 4 pixels a dot, a gap of 2 between them.
+    EXPECT_EQ(be32(16), 2 * 9 * 4 + 2);
+    EXPECT_EQ(be32(20), 10 * 4);
+
+    ASSERT_EQ(Run("src.txt -o out.bin --format bin").nStatus, 0);
+    const RunResult r = Run("--decode out.bin");
+    EXPECT_EQ(r.nStatus, 1);
+    EXPECT_NE(r.strErr.find("neither a glyph data file nor a C source"), std::string::npos) << r.strErr;
+}
+
+TEST_F(ZellCliTest, LibraryNamesTheCharactersOutsideItsLayout)
+{
+    WriteFile(dir / "src.txt", Utf8ToCp936("永乗"));
+    const RunResult r = Run("src.txt -o lib.bin --format library --font 'Zell Test' --size 6");
+    EXPECT_EQ(r.nStatus, 0);
+    EXPECT_EQ(r.strErr, "zell-cli: note: left out, outside the gb2312 layout: 乗 (815C)\n");
+    EXPECT_EQ(fs::file_size(dir / "lib.bin"), 8178u * 6);
+    EXPECT_EQ(Run("src.txt -o lib.bin --format library --layout gbk --font 'Zell Test' --size 6").strErr, "");
 }
 
 TEST_F(ZellCliTest, NamesTheFallbackFaceForAnUnknownFontName)

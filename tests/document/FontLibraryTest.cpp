@@ -40,6 +40,9 @@ TEST_P(SlotCases, PlaceTheCode)
 {
     const SlotCase& c = GetParam();
     EXPECT_EQ(LibrarySlot(c.layout, c.nCode), c.slot);
+    if (c.slot) {
+        EXPECT_EQ(LibraryCodeOfSlot(c.layout, *c.slot), c.nCode);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(FontLibrary, SlotCases, testing::ValuesIn(kSlots),

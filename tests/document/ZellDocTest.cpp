@@ -268,7 +268,7 @@ TEST_F(ZellDocTest, FaceNameIsCutToWhatAFontHoldsAndSizesAreBounded)
     EXPECT_EQ(doc.GetSettings().cell, (Cell{1, kMaxCellSide}));
 }
 
-TEST_F(ZellDocTest, ABitmapSourceTakesOnlyAlignmentAndScanOrder)
+TEST_F(ZellDocTest, ABitmapSourceTakesOnlyAlignmentScanOrderAndPolarity)
 {
     GlyphSettings before;
     before.nSize = 24;
@@ -280,12 +280,14 @@ TEST_F(ZellDocTest, ABitmapSourceTakesOnlyAlignmentAndScanOrder)
     changed.cell = {5, 5};
     changed.align = Align::TopRight;
     changed.scanOrder = ScanOrder::RowsHighRight;
+    changed.bInvert = true;
 
     doc.ApplyGlyphSettings(changed);
 
     GlyphSettings expected = before;
     expected.align = Align::TopRight;
     expected.scanOrder = ScanOrder::RowsHighRight;
+    expected.bInvert = true;
     EXPECT_EQ(doc.GetSettings(), expected);
 }
 

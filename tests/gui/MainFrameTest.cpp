@@ -16,6 +16,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -153,6 +154,7 @@ TEST_F(MainFrameTest, MenusReadAsTheCommandsAndShowOnlyShortcutsThatWork)
          "文件(&F)",
          {{"actionOpen", "打开(&O)...", QKeySequence(Qt::CTRL | Qt::Key_O)},
           {"actionSaveAs", "另存为(&A)...", {}},
+          {"actionExport", "导出(&E)...", {}},
           {nullptr, "", {}},
           {"actionExit", "退出(&X)", {}}}},
         {"menuCommand", "命令", {{"actionOutput", "输出", {}}}},
@@ -220,6 +222,27 @@ TEST_F(MainFrameTest, KeysWithoutACommandAreLeftToTheFocusedControl)
     EXPECT_EQ(seen, QStringList{QStringLiteral("bmpDialog")});
 }
 
+TEST_F(MainFrameTest, OutputContextMenuCopiesTheWholeText)
+{
+    m_pFrame->OpenPath(Example("sample.txt"));
+    m_pFrame->OnGlyphOutput();
+    auto* pOutput = Find<QPlainTextEdit>("outputText");
+    ASSERT_FALSE(pOutput->toPlainText().isEmpty());
+    QApplication::clipboard()->clear();
+    QStringList items;
+    QTimer::singleShot(0, [&] {
+        auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(pMenu, nullptr);
+        for (const QAction* pAction : pMenu->actions())
+            items << pAction->text();
+        pMenu->actions().constFirst()->trigger();
+        pMenu->close();
+    });
+    emit pOutput->customContextMenuRequested(QPoint(4, 4));
+    EXPECT_EQ(items, QStringList{QStringLiteral("复制")});
+    EXPECT_EQ(QApplication::clipboard()->text(), pOutput->toPlainText()) << "nothing was selected";
+}
+
 TEST_F(MainFrameTest, PromptsGoToTheStatusBarAndTipsToTheButtons)
 {
     struct MenuCase {
@@ -229,6 +252,7 @@ TEST_F(MainFrameTest, PromptsGoToTheStatusBarAndTipsToTheButtons)
     const MenuCase menuCases[] = {
         {"actionOpen", "打开待取模文件"},
         {"actionSaveAs", "保存字模数据"},
+        {"actionExport", "按所选格式导出字模数据"},
         {"actionExit", "退出Zell"},
         {"actionOutput", "生成字模数据"},
         {"actionStatusBar", "显示或隐藏状态栏"},

@@ -1,0 +1,34 @@
+#include "document/DisplayTarget.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr DisplayTarget kTargets[] = {
+    {"ssd1306", "SSD1306 OLED, page addressing: a byte is 8 rows of a column, top dot in bit 0",
+     ScanOrder::ColumnsHighBottom, false},
+    {"sh1106", "SH1106 OLED, pages like the SSD1306", ScanOrder::ColumnsHighBottom, false},
+    {"st7565", "ST7565 LCD, pages of 8 rows, top dot in bit 0", ScanOrder::ColumnsHighBottom, false},
+    {"ks0108", "KS0108 LCD, pages of 8 rows, top dot in bit 0", ScanOrder::ColumnsHighBottom, false},
+    {"pcd8544", "PCD8544 (Nokia 5110) LCD, horizontal addressing: banks of 8 rows, top dot in bit 0",
+     ScanOrder::ColumnsHighBottom, false},
+    {"ssd1306-vertical", "SSD1306 or PCD8544 with vertical addressing: each column over the whole height",
+     ScanOrder::WholeColumnsHighBottom, false},
+    {"st7920", "ST7920 LCD, graphic RAM in rows, left dot in bit 7", ScanOrder::RowsHighLeft, false},
+    {"t6963c", "T6963C LCD, graphic area in rows, left dot in bit 7", ScanOrder::RowsHighLeft, false},
+    {"xbm", "XBM pictures and drawXBM: rows, left dot in bit 0", ScanOrder::RowsHighRight, false},
+};
+
+}  // namespace
+
+std::span<const DisplayTarget> DisplayTargets()
+{
+    return kTargets;
+}
+
+const DisplayTarget* FindDisplayTarget(std::string_view strName)
+{
+    const auto* it = std::find_if(std::begin(kTargets), std::end(kTargets),
+                                  [&](const DisplayTarget& target) { return target.strName == strName; });
+    return it == std::end(kTargets) ? nullptr : it;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "document/GlyphSettings.h"
+
+#include <span>
+#include <string_view>
+
+// A display controller (or picture format) and the scan order and polarity
+// in which it reads glyph bytes.
+struct DisplayTarget {
+    std::string_view strName;
+    std::string_view strMeaning;
+    ScanOrder scanOrder;
+    bool bInvert;
+};
+
+std::span<const DisplayTarget> DisplayTargets();
+
+// The target of that name, or null.
+const DisplayTarget* FindDisplayTarget(std::string_view strName);

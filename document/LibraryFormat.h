@@ -1,0 +1,25 @@
+#pragma once
+
+#include "document/FontLibrary.h"
+#include "document/GlyphFormat.h"
+
+// A positional font library: every slot of the layout, each glyph at the
+// offset its code gives, blank where the source has no glyph. A bitmap,
+// which has no code, is refused.
+class LibraryFormat : public IGlyphFormat {
+public:
+    LibraryFormat(LibraryLayout layout, const GlyphSettings& settings, GlyphFileWriter& writer);
+
+    bool Begin(const GlyphFileSource& source) override;
+    bool Add(const GlyphEntry& entry) override;
+    std::string Finish() override;
+    std::vector<std::uint16_t> LeftOut() const override { return m_vecLeftOut; }
+
+private:
+    LibraryLayout m_layout;
+    std::vector<std::uint8_t> m_blank;  // the glyph of no ink, as packed
+    GlyphFileWriter& m_writer;
+    std::vector<LibraryGlyph> m_glyphs;
+    std::vector<std::uint16_t> m_vecLeftOut;
+    bool m_bBitmap = false;
+};

@@ -1,0 +1,183 @@
+#include "shell/ExportDialog.h"
+
+#include "document/DisplayTarget.h"
+#include "document/GlyphFile.h"
+#include "document/GlyphFileReader.h"
+#include "document/ZellDoc.h"
+#include "platform/Cp936.h"
+#include "shell/ExportPreview.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+namespace {
+
+// Glyphs the preview shows.
+constexpr int kPreviewGlyphs = 8;
+
+QComboBox* MakeCombo(QWidget* pParent, const char* pszName, const QStringList& items)
+{
+    auto* pCombo = new QComboBox(pParent);
+    pCombo->setObjectName(QString::fromLatin1(pszName));
+    pCombo->addItems(items);
+    return pCombo;
+}
+
+}  // namespace
+
+CExportDialog::CExportDialog(const CZellDoc& doc, const GlyphSettings& formSettings, QWidget* pParent)
+    : QDialog(pParent), m_doc(doc), m_formSettings(formSettings)
+{
+    setObjectName(QStringLiteral("exportDialog"));
+    setWindowTitle(QStringLiteral("导出"));
+    CreateControls();
+    ConnectControls();
+    OnOptionChanged();
+}
+
+void CExportDialog::CreateControls()
+{
+    auto* pForm = new QFormLayout(this);
+    m_cbFormat = MakeCombo(this, "exportFormat",
+                           {QStringLiteral("字模数据文件"), QStringLiteral("C 源文件"), QStringLiteral("二进制字模"),
+                            QStringLiteral("点阵字库")});
+    m_cbToolchain = MakeCombo(this, "exportToolchain",
+                              {QStringLiteral("通用 (GCC/ARM)"), QStringLiteral("AVR (PROGMEM)"),
+                               QStringLiteral("SDCC (__code)"), QStringLiteral("Keil C51 (code)")});
+    m_editName = new QLineEdit(this);
+    m_editName->setObjectName(QStringLiteral("exportName"));
+    m_editName->setPlaceholderText(QString::fromStdString(DefaultCName(m_formSettings.cell)));
+    m_editName->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*")), m_editName));
+    m_cbLayout = MakeCombo(this, "exportLayout", {QStringLiteral("GB2312"), QStringLiteral("GBK")});
+    QStringList orders;
+    for (int n = 0; n < kPackedScanOrderCount; ++n)
+        orders << QString::fromStdString(Cp936ToUtf8(ScanOrderTitle(static_cast<ScanOrder>(n))));
+    m_cbScanOrder = MakeCombo(this, "exportScanOrder", orders);
+    m_cbScanOrder->setCurrentIndex(ToInt(m_formSettings.scanOrder));
+    m_checkInvert = new QCheckBox(QString::fromStdString(Cp936ToUtf8(InvertTitle())), this);
+    m_checkInvert->setObjectName(QStringLiteral("exportInvert"));
+    m_cbTarget = MakeCombo(this, "exportTarget", {QStringLiteral("(不指定)")});
+    for (const DisplayTarget& target : DisplayTargets())
+        m_cbTarget->addItem(QString::fromUtf8(target.strName.data(), static_cast<qsizetype>(target.strName.size())));
+    m_pSourceChoices = new QWidget(this);
+    m_pSourceChoices->setObjectName(QStringLiteral("exportSourceChoices"));
+    new QHBoxLayout(m_pSourceChoices);
+    m_pPreview = new CExportPreview(this);
+    m_pPreview->setObjectName(QStringLiteral("exportPreview"));
+
+    auto* pFileRow = new QHBoxLayout;
+    m_editFile = new QLineEdit(this);
+    m_editFile->setObjectName(QStringLiteral("exportFile"));
+    auto* pBrowse = new QPushButton(QStringLiteral("浏览..."), this);
+    pBrowse->setObjectName(QStringLiteral("exportBrowse"));
+    connect(pBrowse, &QPushButton::clicked, this, &CExportDialog::OnBrowse);
+    pFileRow->addWidget(m_editFile);
+    pFileRow->addWidget(pBrowse);
+
+    auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    m_btnExport = pButtons->addButton(QStringLiteral("导出"), QDialogButtonBox::AcceptRole);
+    m_btnExport->setObjectName(QStringLiteral("exportButton"));
+    connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    pForm->addRow(QStringLiteral("格式"), m_cbFormat);
+    pForm->addRow(QStringLiteral("编译器"), m_cbToolchain);
+    pForm->addRow(QStringLiteral("名称"), m_editName);
+    pForm->addRow(QStringLiteral("字库排列"), m_cbLayout);
+    pForm->addRow(QStringLiteral("显示控制器"), m_cbTarget);
+    pForm->addRow(QStringLiteral("取模方式"), m_cbScanOrder);
+    pForm->addRow(QString(), m_checkInvert);
+    pForm->addRow(m_pSourceChoices);
+    pForm->addRow(QStringLiteral("预览"), m_pPreview);
+    pForm->addRow(QStringLiteral("文件名"), pFileRow);
+    pForm->addRow(pButtons);
+}
+
+void CExportDialog::ConnectControls()
+{
+    for (QComboBox* pCombo : {m_cbFormat, m_cbToolchain, m_cbLayout, m_cbScanOrder})
+        connect(pCombo, &QComboBox::currentIndexChanged, this, &CExportDialog::OnOptionChanged);
+    connect(m_cbTarget, &QComboBox::currentIndexChanged, this, &CExportDialog::OnTargetChanged);
+    connect(m_checkInvert, &QCheckBox::toggled, this, &CExportDialog::OnOptionChanged);
+    connect(m_editFile, &QLineEdit::textChanged, this, &CExportDialog::OnOptionChanged);
+}
+
+void CExportDialog::OnTargetChanged()
+{
+    const int nTarget = m_cbTarget->currentIndex() - 1;
+    if (nTarget >= 0) {
+        const DisplayTarget& target = DisplayTargets()[static_cast<std::size_t>(nTarget)];
+        m_cbScanOrder->setCurrentIndex(ToInt(target.scanOrder));
+        m_checkInvert->setChecked(target.bInvert);
+    }
+    OnOptionChanged();
+}
+
+void CExportDialog::OnBrowse()
+{
+    const QString strPath = QFileDialog::getSaveFileName(this, QStringLiteral("导出"), m_editFile->text(), {}, nullptr,
+                                                         QFileDialog::DontUseNativeDialog);
+    if (!strPath.isEmpty())
+        m_editFile->setText(strPath);
+}
+
+void CExportDialog::OnOptionChanged()
+{
+    const OutputFormat format = Options().format;
+    m_cbToolchain->setEnabled(format == OutputFormat::C);
+    m_editName->setEnabled(format == OutputFormat::C);
+    m_cbLayout->setEnabled(format == OutputFormat::Library);
+    m_pSourceChoices->setVisible(m_pSourceChoices->layout()->count() > 0);
+    m_btnExport->setEnabled(!m_editFile->text().isEmpty());
+    ShowPreview();
+}
+
+void CExportDialog::ShowPreview()
+{
+    // The bytes as written, read the way the chosen display reads them: its
+    // own order and polarity, or without a display the ones chosen here.
+    const GlyphSettings settings = Settings();
+    const PackedGlyphs packed = m_doc.PackFirstGlyphs(settings, kPreviewGlyphs);
+    DecodeHints hints{
+        true, OutputFormat::Bin, packed.cell, settings.scanOrder, settings.bInvert, LibraryLayout::Gb2312};
+    const int nTarget = m_cbTarget->currentIndex() - 1;
+    if (nTarget >= 0) {
+        hints.scanOrder = DisplayTargets()[static_cast<std::size_t>(nTarget)].scanOrder;
+        hints.bInvert = DisplayTargets()[static_cast<std::size_t>(nTarget)].bInvert;
+    }
+    std::vector<std::vector<std::uint8_t>> glyphs;
+    for (DecodedGlyph& glyph : DecodeGlyphFile(packed.strBytes, hints).glyphs)
+        glyphs.push_back(std::move(glyph.dots));
+    m_pPreview->SetGlyphs(packed.cell, std::move(glyphs));
+}
+
+GlyphSettings CExportDialog::Settings() const
+{
+    GlyphSettings settings = m_formSettings;
+    FromInt<kPackedScanOrderCount>(m_cbScanOrder->currentIndex(), settings.scanOrder);
+    settings.bInvert = m_checkInvert->isChecked();
+    return settings;
+}
+
+ExportOptions CExportDialog::Options() const
+{
+    ExportOptions options;
+    FromInt<kOutputFormatCount>(m_cbFormat->currentIndex(), options.format);
+    FromInt<kToolchainCount>(m_cbToolchain->currentIndex(), options.toolchain);
+    FromInt<kLibraryLayoutCount>(m_cbLayout->currentIndex(), options.layout);
+    options.strName = m_editName->text().toStdString();
+    return options;
+}
+
+QString CExportDialog::FilePath() const
+{
+    return m_editFile->text();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "document/ExportOptions.h"
+#include "document/GlyphSettings.h"
+
+#include <QDialog>
+
+class CExportPreview;
+class CZellDoc;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// 导出: the format and its choices, the scan order and polarity (or a
+// display controller that presets them), a preview of the first glyphs as
+// that display shows their bytes, and the file to write. The form's
+// settings give the font and the cell.
+class CExportDialog : public QDialog {
+    Q_OBJECT
+public:
+    CExportDialog(const CZellDoc& doc, const GlyphSettings& formSettings, QWidget* pParent = nullptr);
+
+    GlyphSettings Settings() const;
+    ExportOptions Options() const;
+    QString FilePath() const;
+
+private:
+    void CreateControls();
+    void ConnectControls();
+    void OnTargetChanged();
+    void OnBrowse();
+    // Enables what the format uses and redraws the preview.
+    void OnOptionChanged();
+    void ShowPreview();
+
+    const CZellDoc& m_doc;
+    GlyphSettings m_formSettings;
+    QComboBox* m_cbFormat = nullptr;
+    QComboBox* m_cbToolchain = nullptr;
+    QLineEdit* m_editName = nullptr;
+    QComboBox* m_cbLayout = nullptr;
+    QComboBox* m_cbScanOrder = nullptr;
+    QCheckBox* m_checkInvert = nullptr;
+    QComboBox* m_cbTarget = nullptr;
+    // Where choices about which characters the source gives go.
+    QWidget* m_pSourceChoices = nullptr;
+    CExportPreview* m_pPreview = nullptr;
+    QLineEdit* m_editFile = nullptr;
+    QPushButton* m_btnExport = nullptr;
+};

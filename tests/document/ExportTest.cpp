@@ -1,0 +1,299 @@
+// Every output format through the document, read back by the decoder.
+#include "document/DisplayTarget.h"
+#include "document/GlyphFileReader.h"
+#include "document/ZellDoc.h"
+#include "platform/Cp936.h"
+#include "tests/support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The fixture font at 6 px in a 9 x 10 cell: rows of two bytes, columns of
+// two bands, so every order has fill bits.
+GlyphSettings FixtureSettings(ScanOrder order, bool bInvert)
+{
+    GlyphSettings settings;
+    settings.strFaceName = "Zell Test";
+    settings.nSize = 6;
+    settings.cell = {9, 10};
+    settings.align = Align::BottomRight;
+    settings.scanOrder = order;
+    settings.bInvert = bInvert;
+    return settings;
+}
+
+class ExportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WriteFile(dir / "src.txt", Utf8ToCp936("永一口二"));
+        ASSERT_TRUE(doc.OnFileOpen((dir / "src.txt").string()).Ok());
+    }
+
+    std::string Export(const GlyphSettings& settings, const ExportOptions& options)
+    {
+        const std::string path = (dir / "out").string();
+        const Outcome outcome = doc.Export(settings, options, path);
+        EXPECT_TRUE(outcome.Ok()) << outcome.strReason;
+        return Slurp(path);
+    }
+
+    TestDir dir{"zell-export"};
+    CZellDoc doc;
+};
+
+struct FormatCase {
+    const char* name;
+    OutputFormat format;
+    Toolchain toolchain;
+};
+
+const FormatCase kFormats[] = {
+    {"Zell", OutputFormat::Zell, Toolchain::Generic}, {"C", OutputFormat::C, Toolchain::Generic},
+    {"CAvr", OutputFormat::C, Toolchain::Avr},        {"CKeil", OutputFormat::C, Toolchain::C51},
+    {"Bin", OutputFormat::Bin, Toolchain::Generic},   {"Library", OutputFormat::Library, Toolchain::Generic},
+};
+
+struct RoundTrip {
+    FormatCase format;
+    int nOrder;
+    bool bInvert;
+};
+
+std::vector<RoundTrip> RoundTrips()
+{
+    std::vector<RoundTrip> cases;
+    for (const FormatCase& format : kFormats) {
+        for (int n = 0; n < kPackedScanOrderCount; ++n) {
+            cases.push_back({format, n, false});
+            cases.push_back({format, n, true});
+        }
+    }
+    return cases;
+}
+
+class RoundTripCases : public ExportTest, public testing::WithParamInterface<RoundTrip> {};
+
+// Only the file tells the decoder its cell, order and polarity, except for
+// the formats without a header.
+TEST_P(RoundTripCases, DecodingGivesBackTheRenderedMatrices)
+{
+    const RoundTrip& c = GetParam();
+    const GlyphSettings settings = FixtureSettings(static_cast<ScanOrder>(c.nOrder), c.bInvert);
+    ExportOptions options;
+    options.format = c.format.format;
+    options.toolchain = c.format.toolchain;
+    const std::string bytes = Export(settings, options);
+
+    DecodeHints hints;
+    const bool bPlain = options.format == OutputFormat::Bin || options.format == OutputFormat::Library;
+    if (bPlain) {
+        hints = {true, options.format, settings.cell, settings.scanOrder, settings.bInvert, LibraryLayout::Gb2312};
+    }
+    const DecodedFile file = DecodeGlyphFile(bytes, hints);
+    ASSERT_TRUE(file.Ok()) << file.strError;
+    EXPECT_EQ(file.cell, settings.cell);
+    // 二 is blank at this strike: a library lists only the slots with ink.
+    std::vector<std::string> expected;
+    for (const char* ch : {"二", "口", "一", "永"}) {
+        const Bytes dots = doc.RenderGlyph(Utf8ToCp936(ch), settings).dots;
+        if (options.format != OutputFormat::Library || std::count(dots.begin(), dots.end(), 1) > 0)
+            expected.push_back(Utf8ToCp936(ch));
+    }
+    ASSERT_EQ(file.glyphs.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const std::string& ch = expected[i];
+        EXPECT_EQ(file.glyphs[i].dots, doc.RenderGlyph(ch, settings).dots) << i;
+        if (options.format != OutputFormat::Bin) {
+            EXPECT_EQ(file.glyphs[i].strChars, ch);
+            EXPECT_EQ(file.glyphs[i].nCode,
+                      (static_cast<unsigned char>(ch[0]) << 8) | static_cast<unsigned char>(ch[1]));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Export, RoundTripCases, testing::ValuesIn(RoundTrips()), [](const auto& info) {
+    return std::string(info.param.format.name) + "Scan" + std::to_string(info.param.nOrder) +
+           (info.param.bInvert ? "Inverted" : "");
+});
+
+TEST_F(ExportTest, ZellFormatIsWhatOutputWritesAndLeavesTheOutputAlone)
+{
+    const GlyphSettings settings = FixtureSettings(ScanOrder::ColumnsHighTop, false);
+    doc.SetWorkingFile((dir / "temp.txt").string());
+    ASSERT_TRUE(doc.Generate(settings).Ok());
+    const std::string output = doc.GetOutput();
+    const unsigned serial = doc.GetOutputSerial();
+
+    EXPECT_EQ(Export(settings, {}), Slurp(dir / "temp.txt"));
+    ExportOptions bin;
+    bin.format = OutputFormat::Bin;
+    Export(FixtureSettings(ScanOrder::RowsHighLeft, true), bin);
+    EXPECT_EQ(doc.GetOutput(), output);
+    EXPECT_EQ(doc.GetOutputSerial(), serial);
+    EXPECT_EQ(Slurp(dir / "temp.txt"), output);
+}
+
+TEST_F(ExportTest, HeaderNamesTheNewOrdersAndInvertedDataOnly)
+{
+    const auto header = [&](ScanOrder order, bool bInvert) {
+        return Cp936ToUtf8(Export(FixtureSettings(order, bInvert), {}));
+    };
+    EXPECT_NE(header(ScanOrder::WholeColumnsHighBottom, false).find("\r\n//逐列取模 高位在下\r\n//字体:"),
+              std::string::npos);
+    EXPECT_NE(header(ScanOrder::WholeColumnsHighTop, true).find("\r\n//逐列取模 高位在上\r\n//阳码 亮点为0\r\n//字体:"),
+              std::string::npos);
+    EXPECT_EQ(header(ScanOrder::RowsHighLeft, false).find("阳码"), std::string::npos);
+}
+
+TEST_F(ExportTest, InvertedBinFlipsInkButNotFillBits)
+{
+    ExportOptions bin;
+    bin.format = OutputFormat::Bin;
+    const std::string plain = Export(FixtureSettings(ScanOrder::RowsHighLeft, false), bin);
+    const std::string inverted = Export(FixtureSettings(ScanOrder::RowsHighLeft, true), bin);
+    ASSERT_EQ(plain.size(), 4u * 20);
+    ASSERT_EQ(inverted.size(), plain.size());
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        // Odd bytes hold dot 8 of a row in bit 7; bits 6-0 are fill.
+        const unsigned mask = i % 2 ? 0x80 : 0xFF;
+        EXPECT_EQ(static_cast<unsigned char>(inverted[i]), (~static_cast<unsigned char>(plain[i])) & mask) << i;
+    }
+}
+
+TEST_F(ExportTest, LibraryPutsEachGlyphAtItsSlotAndNamesWhatFallsOutside)
+{
+    WriteFile(dir / "wide.txt", Utf8ToCp936("一乗"));  // D2BB in GB2312, 815C only in GBK
+    ASSERT_TRUE(doc.OnFileOpen((dir / "wide.txt").string()).Ok());
+    const GlyphSettings settings = FixtureSettings(ScanOrder::RowsHighLeft, true);
+    ExportOptions options;
+    options.format = OutputFormat::Library;
+    ExportOptions bin;
+    bin.format = OutputFormat::Bin;
+    const std::string glyphs = Export(settings, bin);
+    ASSERT_EQ(glyphs.size(), 40u);
+
+    const std::string gb2312 = Export(settings, options);
+    ASSERT_EQ(gb2312.size(), 8178u * 20);
+    EXPECT_EQ(doc.GetLeftOut(), (std::vector<std::uint16_t>{0x815C}));
+    const std::size_t nYi = (0xD2 - 0xA1) * 94 + (0xBB - 0xA1);
+    EXPECT_EQ(gb2312.substr(nYi * 20, 20), glyphs.substr(0, 20));
+    // An inverted blank is all ones but for the fill bits.
+    EXPECT_EQ(gb2312.substr(0, 2), std::string("\xFF\x80", 2));
+
+    options.layout = LibraryLayout::Gbk;
+    const std::string gbk = Export(settings, options);
+    ASSERT_EQ(gbk.size(), 23940u * 20);
+    EXPECT_TRUE(doc.GetLeftOut().empty());
+    EXPECT_EQ(gbk.substr(0x1C * 20, 20), glyphs.substr(0, 20));  // 815C: slot 5C - 40
+    EXPECT_EQ(gbk.substr(((0xD2 - 0x81) * 190 + 0xBB - 0x41) * 20, 20), glyphs.substr(20, 20));
+}
+
+TEST_F(ExportTest, CSourceCarriesTheHeaderAndFindsEachGlyphByCode)
+{
+    const GlyphSettings settings = FixtureSettings(ScanOrder::WholeColumnsHighTop, true);
+    ExportOptions options;
+    options.format = OutputFormat::C;
+    options.strName = "song6";
+    const std::string src = Export(settings, options);
+    for (const char* part :
+         {"/* 逐列取模 高位在上 */\n/* 阳码 亮点为0 */\n/* 字体:Zell Test 大小6*6点阵 取模大小9*10点阵 */\n",
+          "#define SONG6_BYTES 18\n#define SONG6_COUNT 4\n", "    /* 一 D2BB */\n"})
+        EXPECT_NE(src.find(part), std::string::npos) << part << "\n" << src;
+    if (std::system("command -v gcc >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no host C compiler";
+
+    // A firmware-like caller compares each lookup with the bytes alone.
+    ExportOptions bin;
+    bin.format = OutputFormat::Bin;
+    const std::string bytes = Export(settings, bin);
+    std::string host = "#include \"font.c\"\n#include <string.h>\nint main(void)\n{\n";
+    const unsigned codes[] = {0xB6FE, 0xBFDA, 0xD2BB, 0xD3C0};
+    for (std::size_t i = 0; i < std::size(codes); ++i) {
+        host += "    {\n        static const uint8_t expected[] = {";
+        for (std::size_t b = 0; b < 18; ++b)
+            host += std::to_string(static_cast<unsigned char>(bytes[i * 18 + b])) + ",";
+        host += "};\n        const uint8_t *p = song6_find(" + std::to_string(codes[i]) +
+                ");\n        if (!p || memcmp(p, expected, sizeof expected) != 0)\n            return 1;\n    }\n";
+    }
+    host += "    return song6_find(0xB0A1) ? 2 : 0;\n}\n";
+    WriteFile(dir / "font.c", src);
+    WriteFile(dir / "host.c", host);
+    const std::string cmd = "cd '" + dir.String() +
+                            "' && gcc -std=c99 -Wall -Wextra -pedantic -Werror host.c -o host && ./host";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << host;
+}
+
+TEST_F(ExportTest, CSourceDefaultNameFollowsTheCell)
+{
+    ExportOptions options;
+    options.format = OutputFormat::C;
+    EXPECT_NE(Export(FixtureSettings(ScanOrder::RowsHighLeft, false), options).find("zell_9x10_find("),
+              std::string::npos);
+}
+
+TEST(DisplayTargets, EachPresetsItsControllersOrder)
+{
+    const std::pair<const char*, ScanOrder> kExpected[] = {
+        {"ssd1306", ScanOrder::ColumnsHighBottom}, {"sh1106", ScanOrder::ColumnsHighBottom},
+        {"st7565", ScanOrder::ColumnsHighBottom},  {"ks0108", ScanOrder::ColumnsHighBottom},
+        {"pcd8544", ScanOrder::ColumnsHighBottom}, {"ssd1306-vertical", ScanOrder::WholeColumnsHighBottom},
+        {"st7920", ScanOrder::RowsHighLeft},       {"t6963c", ScanOrder::RowsHighLeft},
+        {"xbm", ScanOrder::RowsHighRight},
+    };
+    EXPECT_EQ(DisplayTargets().size(), std::size(kExpected));
+    for (const auto& [name, order] : kExpected) {
+        const DisplayTarget* pTarget = FindDisplayTarget(name);
+        ASSERT_NE(pTarget, nullptr) << name;
+        EXPECT_EQ(pTarget->scanOrder, order) << name;
+        EXPECT_FALSE(pTarget->bInvert) << name;
+        EXPECT_FALSE(pTarget->strMeaning.empty()) << name;
+    }
+    EXPECT_EQ(FindDisplayTarget("ssd1309"), nullptr);
+}
+
+TEST(DecodeGlyphFile, RefusesWhatItCannotRead)
+{
+    EXPECT_FALSE(DecodeGlyphFile("hello", {}).Ok());
+    DecodeHints bin{true, OutputFormat::Bin, {8, 8}, ScanOrder::RowsHighLeft, false, LibraryLayout::Gb2312};
+    EXPECT_FALSE(DecodeGlyphFile(std::string(9, '\0'), bin).Ok()) << "not a whole number of glyphs";
+    bin.format = OutputFormat::Library;
+    EXPECT_FALSE(DecodeGlyphFile(std::string(8 * 100, '\0'), bin).Ok()) << "not a whole library";
+}
+
+}  // namespace
+
+TEST_F(ExportTest, ABitmapIsOneGlyphOfItsOwnSizeAndNoLibrary)
+{
+    ASSERT_TRUE(doc.OnFileOpen(ZELL_SOURCE_DIR "/examples/sample.bmp").Ok());
+    const Cell size = doc.GetBitmapSize();
+    const Bytes matrix(doc.GetBitmapMatrix().begin(), doc.GetBitmapMatrix().end());
+    const GlyphSettings settings = FixtureSettings(ScanOrder::WholeColumnsHighTop, true);
+    for (const OutputFormat format : {OutputFormat::Zell, OutputFormat::C, OutputFormat::Bin}) {
+        ExportOptions options;
+        options.format = format;
+        const DecodeHints hints{format == OutputFormat::Bin, format, size,
+                                settings.scanOrder,          true,   LibraryLayout::Gb2312};
+        const DecodedFile file = DecodeGlyphFile(Export(settings, options), hints);
+        ASSERT_TRUE(file.Ok()) << file.strError;
+        EXPECT_EQ(file.cell, size);
+        ASSERT_EQ(file.glyphs.size(), 1u);
+        EXPECT_EQ(file.glyphs[0].dots, matrix);
+        EXPECT_FALSE(file.glyphs[0].bCoded);
+    }
+    ExportOptions library;
+    library.format = OutputFormat::Library;
+    const std::string path = (dir / "library.bin").string();
+    const Outcome outcome = doc.Export(settings, library, path);
+    EXPECT_EQ(outcome.kind, Outcome::Unwritable);
+    EXPECT_NE(outcome.strReason.find("bitmap"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
