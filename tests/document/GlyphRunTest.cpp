@@ -131,19 +131,21 @@ TEST_F(GlyphRunTest, AnyNumberOfJobsWritesTheSameBytesInEveryScanOrder)
         ScanOrder order;
         Cell cell;
         Align align;
+        bool bInvert;
     } cases[] = {
-        {ScanOrder::RowsHighLeft, {16, 16}, Align::TopLeft},
-        {ScanOrder::RowsHighRight, {12, 20}, Align::BottomRight},
-        {ScanOrder::ColumnsHighTop, {9, 7}, Align::TopRight},  // narrower and shorter than the ink
-        {ScanOrder::ColumnsHighBottom, {17, 25}, Align::BottomLeft},
-        {ScanOrder::WholeColumnsHighBottom, {20, 9}, Align::BottomRight},
-        {ScanOrder::WholeColumnsHighTop, {5, 30}, Align::TopLeft},
+        {ScanOrder::RowsHighLeft, {16, 16}, Align::TopLeft, false},
+        {ScanOrder::RowsHighRight, {12, 20}, Align::BottomRight, true},
+        {ScanOrder::ColumnsHighTop, {9, 7}, Align::TopRight, false},  // narrower and shorter than the ink
+        {ScanOrder::ColumnsHighBottom, {17, 25}, Align::BottomLeft, true},
+        {ScanOrder::WholeColumnsHighBottom, {20, 9}, Align::BottomRight, false},
+        {ScanOrder::WholeColumnsHighTop, {5, 30}, Align::TopLeft, true},
     };
     for (const auto& c : cases) {
         GlyphSettings settings;
         settings.scanOrder = c.order;
         settings.cell = c.cell;
         settings.align = c.align;
+        settings.bInvert = c.bInvert;
         const std::string single = GenerateWith(1, settings);
         EXPECT_NE(single.find(Utf8ToCp936("//字符数303 ")), std::string::npos);
         EXPECT_NE(single.find("hz302[]="), std::string::npos);
