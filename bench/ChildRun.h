@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -55,12 +56,17 @@ Measured BestOf(int nRuns, Fn measure)
     return best;
 }
 
-// In the child: becomes `zell-cli INPUT --size N -o OUTPUT`.
-inline int RunCli(const std::string& input, int nSize, const std::string& output)
+// In the child: becomes `zell-cli INPUT --size N -o OUTPUT` and the extra
+// arguments.
+inline int RunCli(const std::string& input, int nSize, const std::string& output,
+                  const std::vector<std::string>& extra = {})
 {
     const std::string cli = ZELL_BINARY_DIR "/zell-cli";
     const std::string size = std::to_string(nSize);
-    execl(cli.c_str(), cli.c_str(), input.c_str(), "--size", size.c_str(), "-o", output.c_str(),
-          static_cast<char*>(nullptr));
+    std::vector<const char*> argv = {cli.c_str(), input.c_str(), "--size", size.c_str(), "-o", output.c_str()};
+    for (const std::string& arg : extra)
+        argv.push_back(arg.c_str());
+    argv.push_back(nullptr);
+    execv(cli.c_str(), const_cast<char* const*>(argv.data()));
     return 127;
 }

@@ -1,13 +1,16 @@
-// End-to-end glyph data files through zell-cli -o, next to a bare loop that
-// renders the same characters with FreeType and appends the same hex text
-// to one buffer written once. Prints wall time, characters per second and
-// peak memory of each. Run by hand: see bench/README.md.
+// End-to-end glyph data files through zell-cli -o, at --jobs 1 and at its
+// default (one thread per online core), next to a bare loop that renders
+// the same characters with FreeType and appends the same hex text to one
+// buffer written once, on one thread and on as many threads as zell-cli's
+// default. Prints wall time, characters per second and peak memory of each
+// and the ratios. Run by hand: see bench/README.md.
 
 #include "BareFreeType.h"
 #include "ChildRun.h"
 
 #include "document/CharList.h"
 #include "document/FileOps.h"
+#include "document/GlyphRun.h"
 #include "platform/Cp936.h"
 #include "platform/FontMapper.h"
 
@@ -16,11 +19,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
 constexpr char kSongTi[] = "\xCB\xCE\xCC\xE5";  // 宋体
+constexpr char kZenHei[] = "WenQuanYi Zen Hei";
 constexpr int kRuns = 3;
 
 // The byte list as PackGlyph writes it, so both sides write the same text.
@@ -39,39 +44,63 @@ void AppendHex(std::string& out, const std::vector<std::uint8_t>& bits)
     out += "\r\n};\r\n";
 }
 
-int BareLoop(const std::string& input, int nSize, const std::string& output)
-{
+struct CharList {
+    std::unique_ptr<unsigned char[]> pList;
     int nCount = 0;
+};
+
+CharList ReadCharList(const std::string& input)
+{
+    CharList list;
     std::string bytes;
     ReadWholeFile(input, bytes);
-    const auto list = ExtractCharList(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), nCount);
-    const MatchedFace face = FontMapper::Instance().Match(LogicalFont{kSongTi, nSize, 400, false, false});
+    list.pList = ExtractCharList(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), list.nCount);
+    return list;
+}
+
+// Renders entries [nFirst, nEnd) with a face of its own and appends their
+// blocks to text.
+void BareRange(const CharList& list, const MatchedFace& face, int nSize, int nFirst, int nEnd, std::string& text)
+{
     BareFreeType bare(face.strFile, face.nIndex, nSize);
-    std::string text;
-    for (int c = 0; c < nCount; ++c) {
-        const char pair[3] = {static_cast<char>(list[2 * c]), static_cast<char>(list[2 * c + 1]), 0};
+    for (int c = nFirst; c < nEnd; ++c) {
+        const char pair[3] = {static_cast<char>(list.pList[2 * c]), static_cast<char>(list.pList[2 * c + 1]), 0};
         const std::u32string cp = Cp936ToCodePoints(pair);
         text += "hz" + std::to_string(c) + "[]=\t\t\t\t//" + pair + "\r\n\r\n{\r\n";
         AppendHex(text, bare.Render(bare.GlyphIndex(cp.empty() ? U'?' : cp[0])));
     }
-    std::ofstream(output, std::ios::binary) << text;
+}
+
+// The list split into nThreads runs, one thread each, written at the end.
+int BareLoop(const std::string& input, const std::string& strFace, int nSize, int nThreads, const std::string& output)
+{
+    const CharList list = ReadCharList(input);
+    const MatchedFace face = FontMapper::Instance().Match(LogicalFont{strFace, nSize, 400, false, false});
+    std::vector<std::string> parts(static_cast<std::size_t>(nThreads));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < nThreads; ++t) {
+        const int nFirst = static_cast<int>(static_cast<long long>(list.nCount) * t / nThreads);
+        const int nEnd = static_cast<int>(static_cast<long long>(list.nCount) * (t + 1) / nThreads);
+        threads.emplace_back([&, t, nFirst, nEnd] { BareRange(list, face, nSize, nFirst, nEnd, parts[t]); });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    std::ofstream out(output, std::ios::binary);
+    for (const std::string& part : parts)
+        out << part;
     return 0;
 }
 
-// Best time and largest peak of kRuns runs, each in a child.
+// Best time and largest peak of kRuns runs, each in a child writing a new
+// file: ext4 writes out at once a file renamed over an existing one, which
+// would charge zell-cli's atomic replacement with the disk's time.
 template <typename Fn>
-Measured Best(Fn fn)
+Measured Best(const std::string& output, Fn fn)
 {
-    return BestOf(kRuns, [&] { return InChild(fn); });
-}
-
-long CountChars(const std::string& input)
-{
-    int nCount = 0;
-    std::string bytes;
-    ReadWholeFile(input, bytes);
-    ExtractCharList(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), nCount);
-    return nCount;
+    return BestOf(kRuns, [&] {
+        std::remove(output.c_str());
+        return InChild(fn);
+    });
 }
 
 // The bare file lacks only the header; anything more means the two sides
@@ -85,6 +114,11 @@ void WarnUnlessSameVolume(const std::string& zellOut, const std::string& bareOut
                      static_cast<std::uintmax_t>(nBare));
 }
 
+void PrintCell(const Measured& m, long nChars)
+{
+    std::printf(" %7.3f %8.0f %7ld |", m.seconds, nChars / m.seconds, m.peakKiB);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -93,20 +127,36 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: bench_generate INPUT.txt... (see bench/make-inputs.py)\n");
         return 2;
     }
+    const int nCores = OnlineCores();
     const std::string zellOut = "/tmp/zell-bench-zell.h", bareOut = "/tmp/zell-bench-bare.h";
-    std::printf("%-12s %4s %7s | %9s %9s %9s | %9s %9s %9s | %5s\n", "input", "px", "chars", "zell s", "chars/s",
-                "peak KiB", "bare s", "chars/s", "peak KiB", "ratio");
+    std::printf("%d online cores; each cell: wall s, chars/s, peak KiB\n", nCores);
+    std::printf("%-10s %-6s %3s %6s | %-25s| %-25s| %-25s| %-25s| %6s %6s\n", "input", "face", "px", "chars",
+                "zell --jobs 1", "zell default", "bare 1 thread", "bare threads", "def/bN", "j1/b1");
+    const struct {
+        const char* pszName;
+        const char* pszFace;
+    } faces[] = {{"songti", kSongTi}, {"zenhei", kZenHei}};
     for (int i = 1; i < argc; ++i) {
         const std::string input = argv[i];
-        const long n = CountChars(input);
-        for (int nSize : {16, 32}) {
-            const Measured zell = Best([&] { return RunCli(input, nSize, zellOut); });
-            const Measured bare = Best([&] { return BareLoop(input, nSize, bareOut); });
-            const std::string name = input.substr(input.find_last_of('/') + 1);
-            std::printf("%-12s %4d %7ld | %9.3f %9.0f %9ld | %9.3f %9.0f %9ld | %5.2f\n", name.c_str(), nSize, n,
-                        zell.seconds, n / zell.seconds, zell.peakKiB, bare.seconds, n / bare.seconds, bare.peakKiB,
-                        zell.seconds / bare.seconds);
-            WarnUnlessSameVolume(zellOut, bareOut);
+        const long n = ReadCharList(input).nCount;
+        const std::string name = input.substr(input.find_last_of('/') + 1);
+        for (const auto& face : faces) {
+            const std::vector<std::string> fontArgs = {"--font", Cp936ToUtf8(face.pszFace)};
+            for (int nSize : {16, 32, 64}) {
+                std::vector<std::string> oneJob = fontArgs;
+                oneJob.insert(oneJob.end(), {"--jobs", "1"});
+                const Measured zell1 = Best(zellOut, [&] { return RunCli(input, nSize, zellOut, oneJob); });
+                const Measured zellN = Best(zellOut, [&] { return RunCli(input, nSize, zellOut, fontArgs); });
+                const Measured bare1 = Best(bareOut, [&] { return BareLoop(input, face.pszFace, nSize, 1, bareOut); });
+                const Measured bareN = Best(bareOut,
+                                            [&] { return BareLoop(input, face.pszFace, nSize, nCores, bareOut); });
+                std::printf("%-10s %-6s %3d %6ld |", name.c_str(), face.pszName, nSize, n);
+                for (const Measured* m : {&zell1, &zellN, &bare1, &bareN})
+                    PrintCell(*m, n);
+                std::printf(" %6.2f %6.2f\n", zellN.seconds / bareN.seconds, zell1.seconds / bare1.seconds);
+                std::fflush(stdout);
+                WarnUnlessSameVolume(zellOut, bareOut);
+            }
         }
     }
     std::remove(zellOut.c_str());

@@ -10,6 +10,9 @@
 
 namespace {
 
+// More threads than this only add faces to open.
+constexpr int kMaxJobs = 1024;
+
 bool ParseInt(const std::string& s, int lo, int hi, int& value)
 {
     const char* end = s.data() + s.size();
@@ -95,6 +98,7 @@ const std::map<std::string, ValueOption>& ValueOptions()
              return CharSetFromName(v, o.charSet);
          }},
         {"--encoding", [](CliOptions& o, const std::string& v) { return TextEncodingFromName(v, o.encoding); }},
+        {"--jobs", [](CliOptions& o, const std::string& v) { return ParseInt(v, 1, kMaxJobs, o.nJobs); }},
         {"-o",
          [](CliOptions& o, const std::string& v) {
              o.strOutput = v;
@@ -219,11 +223,12 @@ const std::string& CliUsage()
     static const std::string s_usage =
         "Usage:\n"
         "  zell-cli INPUT [-o OUTPUT] [SETTINGS] [FORMAT] [--encoding E] [--ascii]\n"
-        "          [--progress]\n"
+        "          [--progress] [--jobs N]\n"
         "      Writes the glyph data for INPUT, a text file (.txt) or a 1-bit bitmap\n"
         "      (.bmp), to OUTPUT or to standard output. INPUT '-' reads the text from\n"
         "      standard input.\n"
         "  zell-cli --text TEXT | --charset SET [-o OUTPUT] [SETTINGS] [FORMAT] [--ascii]\n"
+        "          [--progress] [--jobs N]\n"
         "      The same for the characters of TEXT, or for a whole character set:\n"
         "      gb2312 (7445 characters), gb2312-hanzi (6763), gbk (21886).\n"
         "  zell-cli --show TEXT [SETTINGS]\n"
@@ -281,6 +286,8 @@ const std::string& CliUsage()
         "                  half-width glyphs (asc<n> arrays) after the others; glyph\n"
         "                  data file only\n"
         "  --progress      show progress on standard error\n"
+        "  --jobs N        draw on N threads, 1-1024 (default: one per online core);\n"
+        "                  the output is the same for any N\n"
         "  --include-vertical  with --list-fonts, also list '@' faces\n"
         "  -h, --help      show this text\n"
         "\n"

@@ -23,6 +23,7 @@ struct CliOptions {
     TextEncoding encoding = TextEncoding::Auto;  // how INPUT is read
     std::string strOutput;                       // empty: standard output
     bool bProgress = false;
+    int nJobs = 0;            // threads to draw on; 0: one per online core
     bool bFaceGiven = false;  // --font was given
     GlyphSettings settings;   // the cell follows the size unless --cell is given
     ExportOptions exportOptions;

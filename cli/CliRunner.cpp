@@ -200,6 +200,8 @@ int CliRunner::Generate(const CliOptions& options)
 {
     CZellDoc doc;
     doc.SetKeepOutput(false);
+    if (options.nJobs > 0)
+        doc.SetJobs(options.nJobs);
     if (const int nStatus = OpenSource(doc, options))
         return nStatus;
     // Only a text source draws with the font.

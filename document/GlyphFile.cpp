@@ -4,6 +4,8 @@
 #include "platform/Cp936.h"
 #include "version/ZellVersion.h"
 
+#include <array>
+#include <charconv>
 #include <initializer_list>
 #include <string_view>
 
@@ -67,6 +69,36 @@ const std::string& TableLine(const std::string (&table)[N], int n)
     return n >= 0 && static_cast<std::size_t>(n) < N ? table[n] : s_empty;
 }
 
+// "0x.., " for every byte value.
+using ByteToken = std::array<char, 6>;
+constexpr std::array<ByteToken, 256> kByteTokens = [] {
+    constexpr char kHex[] = "0123456789abcdef";
+    std::array<ByteToken, 256> table{};
+    for (int b = 0; b < 256; ++b)
+        table[b] = {'0', 'x', kHex[b >> 4], kHex[b & 15], ',', ' '};
+    return table;
+}();
+
+void AppendByteList(std::string& out, std::span<const std::uint8_t> bytes)
+{
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const ByteToken& token = kByteTokens[bytes[i]];
+        if (i + 1 < bytes.size())
+            out.append(token.data(), 6);
+        else
+            out.append(token.data(), 4).push_back(' ');
+        if ((i + 1) % 16 == 0)
+            out.append("\r\n", 2);
+    }
+}
+
+void AppendGlyphBody(std::string& out, std::span<const std::uint8_t> bytes)
+{
+    out.append("\r\n{\r\n");
+    AppendByteList(out, bytes);
+    out.append("\r\n};\r\n");
+}
+
 }  // namespace
 
 std::string ScanOrderTitle(ScanOrder order)
@@ -103,16 +135,9 @@ std::string FormatFileHeader(const GlyphSettings& settings, const GlyphFileSourc
 
 std::string FormatByteList(std::span<const std::uint8_t> bytes)
 {
-    static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
     out.reserve(bytes.size() * 6 + bytes.size() / 16 * 2);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char token[4] = {'0', 'x', kHex[bytes[i] >> 4], kHex[bytes[i] & 15]};
-        out.append(token, 4);
-        out += i + 1 < bytes.size() ? ", " : " ";
-        if ((i + 1) % 16 == 0)
-            out += "\r\n";
-    }
+    AppendByteList(out, bytes);
     return out;
 }
 
@@ -123,12 +148,24 @@ std::string FormatMatrix(std::span<const std::uint8_t> dots, Cell cell, ScanOrde
 
 std::string FormatGlyphBody(std::span<const std::uint8_t> bytes)
 {
-    return "\r\n{\r\n" + FormatByteList(bytes) + "\r\n};\r\n";
+    std::string out;
+    AppendGlyphBody(out, bytes);
+    return out;
 }
 
 std::string FormatGlyphBlock(int nIndex, const char* pszChar, std::span<const std::uint8_t> bytes)
 {
-    return FormatLine("hz%d[]=\t\t\t\t//%s\r\n", {Num(nIndex), pszChar}) + FormatGlyphBody(bytes);
+    std::string out;
+    AppendGlyphBlock(out, nIndex, pszChar, bytes);
+    return out;
+}
+
+void AppendGlyphBlock(std::string& out, int nIndex, std::string_view chars, std::span<const std::uint8_t> bytes)
+{
+    char number[16];
+    const auto [pEnd, ec] = std::to_chars(number, number + sizeof number, nIndex);
+    out.append("hz").append(number, pEnd).append("[]=\t\t\t\t//").append(chars).append("\r\n");
+    AppendGlyphBody(out, bytes);
 }
 
 std::string FormatAsciiBlock(int nIndex, char ch, std::span<const std::uint8_t> bytes)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 // What the header of a glyph data file states beside the settings.
 struct GlyphFileSource {
@@ -44,6 +45,9 @@ std::string FormatMatrix(std::span<const std::uint8_t> dots, Cell cell, ScanOrde
 
 // "hz<n>[]=" with the character as a comment, then the braced byte list.
 std::string FormatGlyphBlock(int nIndex, const char* pszChar, std::span<const std::uint8_t> bytes);
+
+// The same block appended to out, so a run can reuse one buffer.
+void AppendGlyphBlock(std::string& out, int nIndex, std::string_view chars, std::span<const std::uint8_t> bytes);
 
 // "asc<n>[]=" with the character as a comment, then the braced byte list.
 std::string FormatAsciiBlock(int nIndex, char ch, std::span<const std::uint8_t> bytes);

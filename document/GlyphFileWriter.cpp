@@ -5,6 +5,13 @@
 
 #include <unistd.h>
 
+namespace {
+
+// Glyph blocks are small; the file gets them a mebibyte at a time.
+constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
+
+}  // namespace
+
 GlyphFileWriter::~GlyphFileWriter()
 {
     if (m_pFile)
@@ -19,8 +26,10 @@ bool GlyphFileWriter::Open(int nFd, const std::string& strPath)
     if (nCopy < 0)
         return Fail();
     m_pFile = fdopen(nCopy, "wb");
-    if (m_pFile)
+    if (m_pFile) {
+        std::setvbuf(m_pFile, nullptr, _IOFBF, kBufferBytes);
         return true;
+    }
     close(nCopy);
     return Fail();
 }

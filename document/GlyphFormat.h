@@ -34,6 +34,11 @@ public:
     // False once a write failed.
     virtual bool Begin(const GlyphFileSource& source) = 0;
     virtual bool Add(const GlyphEntry& entry) = 0;
+    // Makes the text of entry nIndex of a run ahead of Add, on the thread
+    // that drew it: it reads only what Begin set. The default makes none.
+    virtual void Prepare(int /*nIndex*/, const GlyphEntry& /*entry*/, std::string& /*text*/) const {}
+    // Takes an entry in the run's order with the text Prepare made for it.
+    virtual bool AddPrepared(const GlyphEntry& entry, const std::string& /*text*/) { return Add(entry); }
     // Why the format refuses what it was given; empty when written.
     virtual std::string Finish() = 0;
     // Codes the format could not place, in the order given.

@@ -6,6 +6,7 @@
 #include "document/GlyphFile.h"
 #include "document/GlyphFileWriter.h"
 #include "document/GlyphFormat.h"
+#include "document/GlyphRun.h"
 #include "engine/GlyphRenderer.h"
 #include "engine/PackGlyph.h"
 #include "platform/CharSets.h"
@@ -90,7 +91,10 @@ std::size_t DotCount(Cell cell)
 }  // namespace
 
 CZellDoc::CZellDoc()
-    : m_pFont(std::make_unique<CFont>()), m_pRenderer(std::make_unique<CGlyphRenderer>()), m_strCurChar(kReferenceChar)
+    : m_pFont(std::make_unique<CFont>()),
+      m_pRenderer(std::make_unique<CGlyphRenderer>()),
+      m_strCurChar(kReferenceChar),
+      m_nJobs(OnlineCores())
 {
 }
 
@@ -383,8 +387,9 @@ Outcome CZellDoc::WriteGlyphData(int nFd, const std::string& strPath, const Expo
     m_pRenderer->SetCell(m_settings);
     const std::unique_ptr<IGlyphFormat> pFormat = MakeGlyphFormat(options, m_settings, writer);
     bool bMatrixMade = true;
+    std::string strNotDrawn;
     if (m_sourceKind == SourceKind::Text)
-        WriteTextSource(*pFormat, options.bAscii && options.format == OutputFormat::Zell);
+        strNotDrawn = WriteTextSource(*pFormat, options.bAscii && options.format == OutputFormat::Zell);
     else if (m_sourceKind == SourceKind::Bitmap && m_bmpImage.GetBitCount() == 1)
         bMatrixMade = WriteBitmapSource(*pFormat);
     const std::string strRefused = pFormat->Finish();
@@ -392,12 +397,14 @@ Outcome CZellDoc::WriteGlyphData(int nFd, const std::string& strPath, const Expo
     const Outcome closed = writer.Close();
     if (!bMatrixMade)
         return {Outcome::Unwritable, strPath, std::strerror(ENOMEM)};
+    if (!strNotDrawn.empty())
+        return {Outcome::Unwritable, strPath, strNotDrawn};
     if (!strRefused.empty())
         return {Outcome::Unwritable, strPath, strRefused};
     return closed;
 }
 
-void CZellDoc::WriteTextSource(IGlyphFormat& format, bool bAscii)
+std::string CZellDoc::WriteTextSource(IGlyphFormat& format, bool bAscii)
 {
     const TextExtent extent = m_pRenderer->GetReferenceExtent();
     GlyphFileSource source;
@@ -411,26 +418,33 @@ void CZellDoc::WriteTextSource(IGlyphFormat& format, bool bAscii)
     m_gaps = GlyphGaps{};
     m_gaps.strFaceFamily = m_pFont->GetFace()->Matched().strFamily;
     if (!format.Begin(source))
-        return;
+        return {};
 
-    std::vector<std::uint8_t> glyph(DotCount(m_settings.cell));
     if (m_pProgress)
         m_pProgress->Begin("Progress", m_nCharCount);
     bool bWritten = true;
-    for (int c = 0; c < m_nCharCount && bWritten; ++c) {
+    auto prepare = [&format](const RunEntry& entry, std::string& text) {
+        format.Prepare(entry.nIndex, {entry.chars, entry.bytes}, text);
+    };
+    auto add = [&](const RunEntry& entry, const std::string& text) {
         if (m_pProgress) {
-            m_pProgress->SetText("完成" + std::to_string(static_cast<long long>(c) * 100 / m_nCharCount) + "% ");
+            m_pProgress->SetText("完成" + std::to_string(static_cast<long long>(entry.nIndex) * 100 / m_nCharCount) +
+                                 "% ");
             m_pProgress->StepIt();
         }
-        const char chars[3] = {static_cast<char>(m_pCharList[2 * c]), static_cast<char>(m_pCharList[2 * c + 1]), 0};
-        RenderEntry(*m_pRenderer, chars, glyph);
-        bWritten = format.Add(
-            {{chars, 2}, PackGlyph(glyph, m_settings.cell, m_settings.scanOrder, m_settings.bInvert)});
-    }
-    if (bWritten && bAscii)
+        NoteGaps(entry.chars, entry.bNoGlyph, entry.bInkCut);
+        bWritten = format.AddPrepared({entry.chars, entry.bytes}, text);
+        return bWritten;
+    };
+    const RunFailure failure = GlyphRun(*m_pFont, m_settings).Run(GetCharList(), m_nJobs, prepare, add);
+    if (!failure.Failed() && bWritten && bAscii)
         WriteAsciiEntries(format, asciiCell);
     if (m_pProgress)
         m_pProgress->End();
+    if (!failure.Failed())
+        return {};
+    const std::string strChar(EntryChars(GetCharList(), failure.nIndex));
+    return "“" + Cp936ToUtf8(strChar) + "”无法绘制：" + failure.strWhy;
 }
 
 bool CZellDoc::WriteAsciiEntries(IGlyphFormat& format, Cell cell)
@@ -442,20 +456,20 @@ bool CZellDoc::WriteAsciiEntries(IGlyphFormat& format, Cell cell)
     std::vector<std::uint8_t> glyph(DotCount(cell));
     for (std::size_t i = 0; i < m_strAsciiList.size(); ++i) {
         const std::string_view ch(&m_strAsciiList[i], 1);
-        RenderEntry(renderer, ch, glyph);
+        DrawReport report;
+        renderer.Render(ch, glyph, &report);
+        NoteGaps(ch, report.bNoGlyph, report.bInkCut);
         if (!format.Add({ch, PackGlyph(glyph, cell, m_settings.scanOrder, m_settings.bInvert)}))
             return false;
     }
     return true;
 }
 
-void CZellDoc::RenderEntry(const CGlyphRenderer& renderer, std::string_view chars, std::vector<std::uint8_t>& glyph)
+void CZellDoc::NoteGaps(std::string_view chars, bool bNoGlyph, bool bInkCut)
 {
-    DrawReport report;
-    renderer.Render(chars, glyph, &report);
-    if (report.bNoGlyph)
+    if (bNoGlyph)
         m_gaps.vecNoGlyph.emplace_back(chars);
-    if (report.bInkCut)
+    if (bInkCut)
         m_gaps.vecInkCut.emplace_back(chars);
 }
 

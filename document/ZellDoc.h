@@ -106,6 +106,10 @@ public:
     // The window shows the generated text; the command line only writes it
     // and so need not hold the whole file in memory.
     void SetKeepOutput(bool bKeep) { m_bKeepOutput = bKeep; }
+    // Threads a text source is drawn on; 1 draws on the calling thread.
+    // The bytes are the same for any number. Starts at the online cores.
+    void SetJobs(int nJobs) { m_nJobs = nJobs < 1 ? 1 : nJobs; }
+    int GetJobs() const { return m_nJobs; }
 
     SourceKind GetSourceKind() const { return m_sourceKind; }
     // The text source's characters: two bytes (lead, trail) each, in
@@ -157,11 +161,12 @@ private:
     // Makes the text (code page 936) the text source's characters.
     void SetText(std::string_view cp936);
     // With bAscii the half-width entries follow the double-byte ones.
-    void WriteTextSource(IGlyphFormat& format, bool bAscii);
+    // Empty when every entry was drawn, else why one was not (UTF-8).
+    std::string WriteTextSource(IGlyphFormat& format, bool bAscii);
     // False once the format failed to take one.
     bool WriteAsciiEntries(IGlyphFormat& format, Cell cell);
-    // Draws one entry into glyph and keeps what the face could not draw.
-    void RenderEntry(const CGlyphRenderer& renderer, std::string_view chars, std::vector<std::uint8_t>& glyph);
+    // Keeps what the face could not draw of an entry.
+    void NoteGaps(std::string_view chars, bool bNoGlyph, bool bInkCut);
     // False when the picture's matrix could not be made.
     bool WriteBitmapSource(IGlyphFormat& format);
     // Builds font anew for the logical font from the face source.
@@ -184,6 +189,7 @@ private:
     std::string m_strWorkingFile;
     int m_nStreamFd = -1;
     bool m_bKeepOutput = true;
+    int m_nJobs;
     WorkingFolder m_workingFolder;
     // The working file holds this document's last complete run (not yet
     // saved elsewhere).

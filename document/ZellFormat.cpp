@@ -16,3 +16,17 @@ bool ZellFormat::Add(const GlyphEntry& entry)
         return m_writer.Write(FormatAsciiBlock(m_nAsciiIndex++, entry.chars[0], entry.bytes));
     return m_writer.Write(FormatGlyphBlock(m_nIndex++, std::string(entry.chars).c_str(), entry.bytes));
 }
+
+void ZellFormat::Prepare(int nIndex, const GlyphEntry& entry, std::string& text) const
+{
+    if (!m_bBitmap)
+        AppendGlyphBlock(text, nIndex, entry.chars, entry.bytes);
+}
+
+bool ZellFormat::AddPrepared(const GlyphEntry& entry, const std::string& text)
+{
+    if (text.empty())
+        return Add(entry);
+    ++m_nIndex;
+    return m_writer.Write(text);
+}

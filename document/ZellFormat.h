@@ -11,6 +11,9 @@ public:
 
     bool Begin(const GlyphFileSource& source) override;
     bool Add(const GlyphEntry& entry) override;
+    // A text source's blocks are made on the drawing threads.
+    void Prepare(int nIndex, const GlyphEntry& entry, std::string& text) const override;
+    bool AddPrepared(const GlyphEntry& entry, const std::string& text) override;
     std::string Finish() override { return {}; }
 
 private:

@@ -38,10 +38,34 @@ bool CGlyphRenderer::Render(std::string_view text, std::span<std::uint8_t> dots,
         return false;
 
     std::fill_n(dots.begin(), nDots, std::uint8_t{0});
-    const int x = IsRight(m_align) ? w - m_cxRef : 0;
-    const int y = IsBottom(m_align) ? h - m_cyRef : 0;
-    const DrawReport report = m_pFont->GetFace()->DrawText(text, x, y, GlyphCell{dots.data(), w, h});
+    const DrawReport report = m_pFont->GetFace()->DrawText(text, OriginX(), OriginY(), GlyphCell{dots.data(), w, h});
     if (pReport)
         *pReport = report;
     return true;
+}
+
+bool CGlyphRenderer::RenderRows(std::string_view text, std::span<std::uint8_t> rows, DrawReport* pReport) const
+{
+    if (!m_pFont || m_pFont->IsNull() || m_cell.nWidth <= 0 || m_cell.nHeight <= 0)
+        return false;
+    const int nPitch = (m_cell.nWidth + 7) / 8;
+    const std::size_t nBytes = static_cast<std::size_t>(nPitch) * static_cast<std::size_t>(m_cell.nHeight);
+    if (rows.size() < nBytes)
+        return false;
+    std::fill_n(rows.begin(), nBytes, std::uint8_t{0});
+    const std::optional<DrawReport> report = m_pFont->GetFace()->DrawTextRows(
+        text, OriginX(), OriginY(), GlyphRows{rows.data(), m_cell.nWidth, m_cell.nHeight, nPitch});
+    if (report && pReport)
+        *pReport = *report;
+    return report.has_value();
+}
+
+int CGlyphRenderer::OriginX() const
+{
+    return IsRight(m_align) ? m_cell.nWidth - m_cxRef : 0;
+}
+
+int CGlyphRenderer::OriginY() const
+{
+    return IsBottom(m_align) ? m_cell.nHeight - m_cyRef : 0;
 }

@@ -30,10 +30,19 @@ public:
     // there is no font or dots cannot hold the cell.
     bool Render(std::string_view text, std::span<std::uint8_t> dots, DrawReport* pReport = nullptr) const;
 
+    // Draws the same into H rows of ceil(W / 8) bytes, the leftmost dot in
+    // bit 7 (the bytes of scan order 0). False, with rows untouched, when
+    // Render would fail or the face draws only dot by dot.
+    bool RenderRows(std::string_view text, std::span<std::uint8_t> rows, DrawReport* pReport = nullptr) const;
+
     Cell GetCell() const { return m_cell; }
     TextExtent GetReferenceExtent() const { return {m_cxRef, m_cyRef}; }
 
 private:
+    // Where the text's character cell starts in the glyph cell.
+    int OriginX() const;
+    int OriginY() const;
+
     Align m_align = Align::TopLeft;
     int m_cxRef = 0;
     int m_cyRef = 0;

@@ -38,3 +38,10 @@
 // 0-7, then its byte of row 8, before column 1 begins.
 std::vector<std::uint8_t> PackGlyph(std::span<const std::uint8_t> dots, Cell cell, ScanOrder order,
                                     bool bInvert = false);
+
+// The bytes PackGlyph gives, made from the glyph already packed in rows as
+// scan order 0 packs it (H rows of ceil(W / 8) bytes, the bits beyond W
+// zero): copied, bit-reversed or transposed eight by eight. out is empty
+// for an empty cell or fewer rows than the cell holds.
+void RepackRows(std::span<const std::uint8_t> rows, Cell cell, ScanOrder order, bool bInvert,
+                std::vector<std::uint8_t>& out);

@@ -1,7 +1,9 @@
 // Opens arbitrary bytes as a font through the face file code, measures the
 // reference character and draws a few characters at two sizes, plain and
-// bold with lines; ink must stay inside the cell.
+// bold with lines; ink must stay inside the cell, and the packed rows must
+// hold the same dots.
 #include "engine/GlyphRenderer.h"
+#include "engine/PackGlyph.h"
 #include "platform/FaceFile.h"
 #include "platform/FreeTypeFace.h"
 
@@ -45,6 +47,10 @@ void Draw(const std::shared_ptr<FaceFile>& pFile, const FaceStyle& style, int nC
         for (const std::uint8_t dot : dots)
             if (dot > 1)
                 std::abort();
+        // The packed rows hold the same dots.
+        std::vector<std::uint8_t> rows(static_cast<std::size_t>((nCell + 7) / 8) * nCell, 0xAB);
+        if (!renderer.RenderRows(kText, rows) || rows != PackGlyph(dots, settings.cell, ScanOrder::RowsHighLeft))
+            std::abort();
     }
 }
 

@@ -9,11 +9,11 @@
 
 namespace {
 
-// One converter for the process; the program runs on one thread.
+// A converter keeps state between calls: one for each thread that converts.
 UConverter* Converter()
 {
-    static const Cp936Converter s_converter = OpenCp936Converter();
-    return s_converter.get();
+    thread_local const Cp936Converter t_converter = OpenCp936Converter();
+    return t_converter.get();
 }
 
 std::u16string ToUtf16(std::string_view cp936)

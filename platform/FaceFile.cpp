@@ -23,21 +23,62 @@
 #include <map>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // No auto-hinter: faces without bytecode must keep their own outlines.
 constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_MONO | FT_LOAD_NO_AUTOHINT | FT_LOAD_IGNORE_GLOBAL_ADVANCE_WIDTH;
 
+std::shared_ptr<FT_LibraryRec_> NewLibrary()
+{
+    FT_Library p = nullptr;
+    if (FT_Init_FreeType(&p) != 0)
+        return nullptr;
+    return std::shared_ptr<FT_LibraryRec_>(p, FT_Done_FreeType);
+}
+
+// The faces of one thread share a library; a face for another thread gets
+// one of its own (FreeType's library objects are not thread-safe).
 std::shared_ptr<FT_LibraryRec_> SharedLibrary()
 {
-    static const std::shared_ptr<FT_LibraryRec_> s_library = [] {
-        FT_Library p = nullptr;
-        if (FT_Init_FreeType(&p) != 0)
-            return std::shared_ptr<FT_LibraryRec_>();
-        return std::shared_ptr<FT_LibraryRec_>(p, FT_Done_FreeType);
-    }();
+    static const std::shared_ptr<FT_LibraryRec_> s_library = NewLibrary();
     return s_library;
 }
+
+// A font file mapped into memory once; the faces opened again from it for
+// other threads read the same pages.
+class FileBytes {
+public:
+    static std::shared_ptr<const FileBytes> Map(const std::string& strFile)
+    {
+        const int fd = ::open(strFile.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return nullptr;
+        struct stat st {};
+        void* p = MAP_FAILED;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+            p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        ::close(fd);
+        if (p == MAP_FAILED)
+            return nullptr;
+        return std::shared_ptr<const FileBytes>(new FileBytes(p, static_cast<std::size_t>(st.st_size)));
+    }
+    ~FileBytes() { ::munmap(m_p, m_n); }
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+
+    const FT_Byte* Data() const { return static_cast<const FT_Byte*>(m_p); }
+    FT_Long Size() const { return static_cast<FT_Long>(m_n); }
+
+private:
+    FileBytes(void* p, std::size_t n) : m_p(p), m_n(n) {}
+    void* m_p;
+    std::size_t m_n;
+};
 
 // Bitmap-only faces have no units per em: nothing scales.
 int Scale(long nUnits, int nPixels, int nUnitsPerEm)
@@ -213,6 +254,9 @@ struct FaceFile::Impl {
     };
 
     std::shared_ptr<FT_LibraryRec_> library;
+    std::shared_ptr<const FileBytes> bytes;  // the file's pages, shared with faces opened again
+    std::string strFile;
+    int nIndex = 0;
     FT_Face face = nullptr;
     std::vector<FT_Byte> vdmx;
     std::map<int, SizeSlot> sizes;
@@ -405,7 +449,28 @@ std::shared_ptr<FaceFile> FaceFile::Open(const std::string& strFile, int nIndex)
 {
     auto pImpl = std::make_unique<Impl>();
     pImpl->library = SharedLibrary();
-    if (!pImpl->library || FT_New_Face(pImpl->library.get(), strFile.c_str(), nIndex, &pImpl->face) != 0) {
+    pImpl->bytes = FileBytes::Map(strFile);
+    return OpenWith(std::move(pImpl), strFile, nIndex);
+}
+
+std::shared_ptr<FaceFile> FaceFile::Reopen() const
+{
+    auto pImpl = std::make_unique<Impl>();
+    pImpl->library = NewLibrary();
+    pImpl->bytes = m_pImpl->bytes;
+    return OpenWith(std::move(pImpl), m_pImpl->strFile, m_pImpl->nIndex);
+}
+
+std::shared_ptr<FaceFile> FaceFile::OpenWith(std::unique_ptr<Impl> pImpl, const std::string& strFile, int nIndex)
+{
+    pImpl->strFile = strFile;
+    pImpl->nIndex = nIndex;
+    FT_Library library = pImpl->library.get();
+    const FileBytes* pBytes = pImpl->bytes.get();
+    const FT_Error error = !library ? FT_Err_Invalid_Library_Handle
+                           : pBytes ? FT_New_Memory_Face(library, pBytes->Data(), pBytes->Size(), nIndex, &pImpl->face)
+                                    : FT_New_Face(library, strFile.c_str(), nIndex, &pImpl->face);
+    if (error != 0) {
         pImpl->face = nullptr;
         return nullptr;
     }

@@ -50,6 +50,9 @@ public:
     // Null when FreeType cannot open the face.
     static std::shared_ptr<FaceFile> Open(const std::string& strFile, int nIndex);
     ~FaceFile();
+    // The same face opened again with a FreeType library of its own, so the
+    // two may be used on different threads; null when it cannot be opened.
+    std::shared_ptr<FaceFile> Reopen() const;
 
     bool IsBold() const;
     const FaceMetrics& Metrics(int nPixels);
@@ -76,5 +79,7 @@ public:
 private:
     struct Impl;
     explicit FaceFile(std::unique_ptr<Impl> pImpl);
+    // Opens the face with the library pImpl holds.
+    static std::shared_ptr<FaceFile> OpenWith(std::unique_ptr<Impl> pImpl, const std::string& strFile, int nIndex);
     std::unique_ptr<Impl> m_pImpl;
 };

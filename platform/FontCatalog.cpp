@@ -76,15 +76,30 @@ int StyleRank(FcPattern* pFont, double dTargetWeight)
     return static_cast<int>(std::abs(dWeight - dTargetWeight)) + (nSlant != FC_SLANT_ROMAN ? 1000 : 0);
 }
 
+// The system's configuration (or FONTCONFIG_FILE's) and the program's own,
+// made the current one; fontconfig's own start-up would also parse every
+// file of its conf.avail folder. False when they cannot be loaded.
+bool LoadOwnAndSystemConfig(const std::string& strAliases)
+{
+    FcConfig* pConfig = FcConfigCreate();
+    if (!pConfig)
+        return false;
+    const bool bLoaded = FcConfigParseAndLoad(pConfig, nullptr, FcTrue) &&
+                         (strAliases.empty() || FcConfigParseAndLoad(pConfig, Fc(strAliases.c_str()), FcFalse)) &&
+                         FcConfigBuildFonts(pConfig) && FcConfigSetCurrent(pConfig);
+    FcConfigDestroy(pConfig);  // the current configuration holds its own reference
+    return bLoaded;
+}
+
 }  // namespace
 
 FontCatalog::FontCatalog()
 {
     const std::string strAliases = FindResFile("fonts/zell-fonts.conf");
-    if (strAliases.empty())
-        return;
-    FcConfigParseAndLoad(FcConfigGetCurrent(), Fc(strAliases.c_str()), FcFalse);
-    m_aliases = ReadFontAliases(strAliases);
+    if (!LoadOwnAndSystemConfig(strAliases) && !strAliases.empty())
+        FcConfigParseAndLoad(FcConfigGetCurrent(), Fc(strAliases.c_str()), FcFalse);
+    if (!strAliases.empty())
+        m_aliases = ReadFontAliases(strAliases);
 }
 
 CatalogMatch FontCatalog::Match(const std::string& strFamily, int nWeight) const

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +33,15 @@ struct DrawReport {
     }
 };
 
+// The same matrix packed in rows, owned by the caller: nPitch bytes a row,
+// the leftmost dot of each byte in bit 7.
+struct GlyphRows {
+    std::uint8_t* pBits = nullptr;
+    int nWidth = 0;
+    int nHeight = 0;
+    int nPitch = 0;
+};
+
 // Which face the font mapper chose for a logical font.
 struct MatchedFace {
     std::string strFamily;  // UTF-8
@@ -53,5 +64,13 @@ public:
     // dropped (and reported) and background dots are left as they are.
     virtual DrawReport DrawText(std::string_view cp936, int x, int y, const GlyphCell& cell) = 0;
 
+    // Draws as DrawText does into packed rows, setting ink bits; nothing,
+    // with nothing drawn, for a face that draws only a dot at a time.
+    virtual std::optional<DrawReport> DrawTextRows(std::string_view, int, int, const GlyphRows&) { return {}; }
+
     virtual MatchedFace Matched() const = 0;
+
+    // The same face, opened apart so that another thread can draw with it
+    // while this one draws; null when the face cannot be opened twice.
+    virtual std::shared_ptr<FontFace> Clone() const { return nullptr; }
 };

@@ -27,6 +27,33 @@ void FillRun(const GlyphCell& cell, int x, int nTop, int nWidth, int nRows)
         std::memset(cell.pDots + static_cast<std::size_t>(r) * cell.nWidth + c0, 1, static_cast<std::size_t>(c1 - c0));
 }
 
+// The bits of columns [c0, c1) that fall in byte nByte of a packed row.
+unsigned ColumnMask(int nByte, int c0, int c1)
+{
+    const int lo = std::max(c0 - 8 * nByte, 0), hi = std::min(c1 - 8 * nByte, 8);
+    return (0xFFu >> lo) & (0xFFu << (8 - hi)) & 0xFFu;
+}
+
+// The same run into packed rows.
+void FillRun(const GlyphRows& rows, int x, int nTop, int nWidth, int nRows)
+{
+    const int c0 = std::max(0, x), c1 = std::min(rows.nWidth, x + nWidth);
+    const int r0 = std::max(0, nTop), r1 = std::min(rows.nHeight, nTop + nRows);
+    for (int r = r0; r < r1 && c0 < c1; ++r)
+        for (int b = c0 / 8; b <= (c1 - 1) / 8; ++b)
+            rows.pBits[static_cast<std::size_t>(r) * rows.nPitch + b] |= static_cast<std::uint8_t>(
+                ColumnMask(b, c0, c1));
+}
+
+// Eight dots of a 1-bit row from column s on (dots outside the row are 0),
+// the first in bit 7.
+unsigned Octet(const std::uint8_t* pRow, int nPitch, int s)
+{
+    const int q = s >= 0 ? s / 8 : -((7 - s) / 8);
+    auto at = [&](int i) { return i >= 0 && i < nPitch ? unsigned{pRow[i]} : 0u; };
+    return ((at(q) << 8 | at(q + 1)) << (s - 8 * q) >> 8) & 0xFFu;
+}
+
 bool InkAt(const GlyphImage& image, int r, int c)
 {
     return (image.pBits[static_cast<std::size_t>(r) * image.nPitch + c / 8] >> (7 - c % 8) & 1) != 0;
@@ -45,6 +72,19 @@ bool InkOutside(const GlyphImage& image, int c0, int c1, int r0, int r1)
     return false;
 }
 
+// Whether the cell cuts some of the glyph's ink; only a glyph that
+// overhangs the cell is searched for ink beyond it.
+bool CutByCell(const GlyphImage& image, int nPenX, int nBaseline, int nWidth, int nHeight)
+{
+    if (!image.pBits)
+        return false;
+    const int x0 = nPenX + image.nLeft, y0 = nBaseline - image.nTop;
+    const int c0 = std::max(0, -x0), c1 = std::min(image.nWidth, nWidth - x0);
+    const int r0 = std::max(0, -y0), r1 = std::min(image.nRows, nHeight - y0);
+    const bool bOverhangs = c0 > 0 || c1 < image.nWidth || r0 > 0 || r1 < image.nRows;
+    return bOverhangs && InkOutside(image, c0, c1, r0, r1);
+}
+
 }  // namespace
 
 FreeTypeFace::FreeTypeFace(std::shared_ptr<FaceFile> pFile, MatchedFace matched, const FaceStyle& style)
@@ -53,6 +93,14 @@ FreeTypeFace::FreeTypeFace(std::shared_ptr<FaceFile> pFile, MatchedFace matched,
       m_style(style),
       m_metrics(m_pFile->Metrics(style.nPixels))
 {
+}
+
+std::shared_ptr<FontFace> FreeTypeFace::Clone() const
+{
+    std::shared_ptr<FaceFile> pFile = m_pFile->Reopen();
+    if (!pFile)
+        return nullptr;
+    return std::make_shared<FreeTypeFace>(std::move(pFile), m_matched, m_style);
 }
 
 TextExtent FreeTypeFace::MeasureText(std::string_view cp936)
@@ -65,17 +113,29 @@ TextExtent FreeTypeFace::MeasureText(std::string_view cp936)
 
 DrawReport FreeTypeFace::DrawText(std::string_view cp936, int x, int y, const GlyphCell& cell)
 {
+    if (cell.pDots && cell.nWidth > 0 && cell.nHeight > 0)
+        return Draw(cp936, x, y, cell);
+    return {};
+}
+
+std::optional<DrawReport> FreeTypeFace::DrawTextRows(std::string_view cp936, int x, int y, const GlyphRows& rows)
+{
+    if (rows.pBits && rows.nWidth > 0 && rows.nHeight > 0)
+        return Draw(cp936, x, y, rows);
+    return DrawReport{};
+}
+
+template <class Target>
+DrawReport FreeTypeFace::Draw(std::string_view cp936, int x, int y, const Target& cell)
+{
     DrawReport report;
-    if (!cell.pDots || cell.nWidth <= 0 || cell.nHeight <= 0)
-        return report;
     const int nBaseline = y + m_metrics.nAscent;
     int nPen = x;
     for (char32_t c : Cp936ToDrawnCodePoints(cp936)) {
         const GlyphWindow window{-nPen, cell.nWidth - nPen, nBaseline - cell.nHeight, nBaseline};
         const GlyphImage image = m_pFile->Render(c, m_style.nPixels, m_style.bEmbolden, window);
-        report.bNoGlyph |= image.bNoGlyph;
-        report.bInkCut |= image.bCut;
-        report.bInkCut |= DrawGlyph(image, nPen, nBaseline, cell);
+        report |= {image.bNoGlyph, image.bCut || CutByCell(image, nPen, nBaseline, cell.nWidth, cell.nHeight)};
+        DrawGlyph(image, nPen, nBaseline, cell);
         nPen += image.nAdvance;
     }
     const int nAdvance = nPen - x;
@@ -91,19 +151,16 @@ DrawReport FreeTypeFace::DrawText(std::string_view cp936, int x, int y, const Gl
 }
 
 // Expands only the bytes under the visible columns, a row at a time, and
-// ORs them into the cell so earlier glyphs keep their ink. Only a glyph
-// that overhangs the cell is searched for ink beyond it.
-bool FreeTypeFace::DrawGlyph(const GlyphImage& image, int nPenX, int nBaseline, const GlyphCell& cell)
+// ORs them into the cell so earlier glyphs keep their ink.
+void FreeTypeFace::DrawGlyph(const GlyphImage& image, int nPenX, int nBaseline, const GlyphCell& cell)
 {
     if (!image.pBits)
-        return false;
+        return;
     const int x0 = nPenX + image.nLeft, y0 = nBaseline - image.nTop;
     const int c0 = std::max(0, -x0), c1 = std::min(image.nWidth, cell.nWidth - x0);
     const int r0 = std::max(0, -y0), r1 = std::min(image.nRows, cell.nHeight - y0);
-    const bool bOverhangs = c0 > 0 || c1 < image.nWidth || r0 > 0 || r1 < image.nRows;
-    const bool bCut = bOverhangs && InkOutside(image, c0, c1, r0, r1);
     if (c0 >= c1 || r0 >= r1)
-        return bCut;
+        return;
     m_row.resize(static_cast<std::size_t>(image.nPitch) * 8);
     const int b0 = c0 / 8, b1 = (c1 - 1) / 8;
     for (int r = r0; r < r1; ++r) {
@@ -114,5 +171,23 @@ bool FreeTypeFace::DrawGlyph(const GlyphImage& image, int nPenX, int nBaseline, 
         for (int c = c0; c < c1; ++c)
             dst[x0 + c] |= m_row[static_cast<std::size_t>(c)];
     }
-    return bCut;
+}
+
+// Shifts the visible columns of each 1-bit row to the glyph's column and ORs
+// them into the packed rows, a byte at a time.
+void FreeTypeFace::DrawGlyph(const GlyphImage& image, int nPenX, int nBaseline, const GlyphRows& rows)
+{
+    if (!image.pBits)
+        return;
+    const int x0 = nPenX + image.nLeft, y0 = nBaseline - image.nTop;
+    const int c0 = std::max(0, x0), c1 = std::min(rows.nWidth, x0 + image.nWidth);
+    const int r0 = std::max(0, -y0), r1 = std::min(image.nRows, rows.nHeight - y0);
+    if (c0 >= c1 || r0 >= r1)
+        return;
+    for (int r = r0; r < r1; ++r) {
+        const std::uint8_t* src = image.pBits + static_cast<std::size_t>(r) * image.nPitch;
+        std::uint8_t* dst = rows.pBits + static_cast<std::size_t>(y0 + r) * rows.nPitch;
+        for (int b = c0 / 8; b <= (c1 - 1) / 8; ++b)
+            dst[b] |= static_cast<std::uint8_t>(Octet(src, image.nPitch, 8 * b - x0) & ColumnMask(b, c0, c1));
+    }
 }

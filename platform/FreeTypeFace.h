@@ -23,11 +23,16 @@ public:
 
     TextExtent MeasureText(std::string_view cp936) override;
     DrawReport DrawText(std::string_view cp936, int x, int y, const GlyphCell& cell) override;
+    std::optional<DrawReport> DrawTextRows(std::string_view cp936, int x, int y, const GlyphRows& rows) override;
     MatchedFace Matched() const override { return m_matched; }
+    std::shared_ptr<FontFace> Clone() const override;
 
 private:
-    // True when some of the glyph's ink fell outside the cell.
-    bool DrawGlyph(const GlyphImage& image, int nPenX, int nBaseline, const GlyphCell& cell);
+    // Glyphs, then the lines, into a GlyphCell or GlyphRows.
+    template <class Target>
+    DrawReport Draw(std::string_view cp936, int x, int y, const Target& target);
+    void DrawGlyph(const GlyphImage& image, int nPenX, int nBaseline, const GlyphCell& cell);
+    void DrawGlyph(const GlyphImage& image, int nPenX, int nBaseline, const GlyphRows& rows);
 
     std::shared_ptr<FaceFile> m_pFile;
     MatchedFace m_matched;

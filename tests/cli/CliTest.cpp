@@ -74,6 +74,8 @@ TEST(CliOptionsTest, RefusesBadArgumentsWithAMessage)
         {"a.txt", "--cell", "16"},
         {"a.txt", "--align", "4"},
         {"a.txt", "--scan", "-1"},
+        {"a.txt", "--jobs", "0"},
+        {"a.txt", "--jobs", "two"},
         {"a.txt", "b.txt"},
         {"a.txt", "-o"},
         {"--show", "永", "a.txt"},
@@ -174,6 +176,11 @@ TEST_F(ZellCliTest, WritesTheBytesTheDocumentWrites)
     const RunResult toStdout = Run("'" + sample + "' --size 24 --scan 2 --align 3");
     EXPECT_EQ(toStdout.nStatus, 0);
     EXPECT_EQ(toStdout.strOut, expected);
+    for (const char* jobs : {"1", "3"}) {
+        const RunResult r = Run("'" + sample + "' --size 24 --scan 2 --align 3 --jobs " + jobs);
+        EXPECT_EQ(r.nStatus, 0) << r.strErr;
+        EXPECT_EQ(r.strOut, expected) << jobs << " jobs";
+    }
 }
 
 TEST_F(ZellCliTest, ProgressIsOneLineOnStderrAndLeavesTheOutputAlone)
@@ -472,7 +479,8 @@ TEST_F(ZellCliTest, EachKindOfOutputTargetIsWrittenWhereItPoints)
 
 TEST_F(ZellCliTest, AnInterruptedRunLeavesTheOldTargetAndNoTemporaryFile)
 {
-    // Every GB2312 hanzi at 256 px: seconds of work, hundreds of megabytes.
+    // Every GB2312 hanzi at 256 px on two threads: seconds of work, hundreds
+    // of megabytes; the signal may reach a drawing thread.
     std::string text;
     for (int nRow = 0xB0; nRow <= 0xF7; ++nRow) {
         for (int nCell = 0xA1; nCell <= 0xFE; ++nCell)
@@ -488,7 +496,8 @@ TEST_F(ZellCliTest, AnInterruptedRunLeavesTheOldTargetAndNoTemporaryFile)
             if (::chdir(dir.String().c_str()) != 0 || !std::freopen("/dev/null", "w", stdout) ||
                 !std::freopen("/dev/null", "w", stderr))
                 ::_exit(127);
-            ::execl(ZELL_BINARY_DIR "/zell-cli", "zell-cli", "big.txt", "--size", "256", "-o", "out.h", nullptr);
+            ::execl(ZELL_BINARY_DIR "/zell-cli", "zell-cli", "big.txt", "--size", "256", "--jobs", "2", "-o", "out.h",
+                    nullptr);
             ::_exit(127);
         }
         ::usleep(300000);

@@ -3,6 +3,7 @@
 #include "platform/FontFace.h"
 #include "platform/LogicalFont.h"
 #include "tests/support/BmpFile.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +14,6 @@
 #include <string>
 #include <vector>
 
-#include <csignal>
-
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,29 +39,6 @@ struct RecordingProgress : IGenerationProgress {
     void End() override { log.push_back("end"); }
     std::vector<std::string> log;
     int nSteps = 0;
-};
-
-// While it lives, files of this process cannot grow past nBytes: a write
-// beyond fails with EFBIG, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t nBytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        m_pOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = nBytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_pOldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_pOldHandler)(int) = nullptr;
 };
 
 class ZellDocTest : public ::testing::Test {

@@ -1,6 +1,7 @@
 // CGlyphRenderer with the fixture BDF font "Zell Test" (永: advance 6, cell
 // 6 rows; 一: advance 4, three dots at column 1 of row 2).
 #include "engine/GlyphRenderer.h"
+#include "engine/PackGlyph.h"
 #include "tests/platform/DotRows.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +120,48 @@ TEST(GlyphRendererDefaultChar, InvalidPairsAndALoneLeadByteDrawTheQuestionMark)
     EXPECT_EQ(render("\xB0\x30?"), render("??"));
     for (const char* pText : {kYong, "\x81\x40", "\xFE\xFE", "\x80", "A"})
         EXPECT_NE(render(pText), question) << testing::PrintToString(std::string(pText));
+}
+
+// Drawing straight into packed rows and repacking them gives the bytes of
+// drawing dot by dot and packing, for outline and bitmap faces, with lines
+// and emboldening, in every scan order, alignment and cell, cells smaller
+// than the ink among them.
+TEST(GlyphRendererRows, PackedRowsGiveTheBytesOfTheDots)
+{
+    const LogicalFont fonts[] = {
+        {"\xCB\xCE\xCC\xE5", 24},                    // 宋体: an outline face
+        {"WenQuanYi Zen Hei", 19, 700, true, true},  // emboldened, underlined, struck out
+        {"Zell Test", 6, 400, true, false},          // a bitmap strike
+        {"Zell Test Sfnt", 6, 700, false, true},
+    };
+    const Cell cells[] = {{24, 24}, {9, 7}, {17, 30}, {3, 40}, {41, 5}};
+    const std::string text = "\xD3\xC0\xB0\xA1"
+                             "A";  // 永啊A
+    for (const LogicalFont& logFont : fonts) {
+        CFont font;
+        ASSERT_TRUE(font.CreateFont(logFont)) << logFont.strFaceName;
+        CGlyphRenderer renderer;
+        renderer.Measure(&font);
+        for (const Cell cell : cells) {
+            for (int a = 0; a < kAlignCount; ++a) {
+                GlyphSettings settings;
+                settings.cell = cell;
+                settings.align = static_cast<Align>(a);
+                renderer.SetCell(settings);
+                std::vector<std::uint8_t> dots(static_cast<std::size_t>(cell.nWidth * cell.nHeight));
+                std::vector<std::uint8_t> rows(static_cast<std::size_t>((cell.nWidth + 7) / 8 * cell.nHeight), 0xAB);
+                ASSERT_TRUE(renderer.Render(text, dots));
+                ASSERT_TRUE(renderer.RenderRows(text, rows));
+                for (int n = 0; n < kPackedScanOrderCount; ++n) {
+                    const auto order = static_cast<ScanOrder>(n);
+                    std::vector<std::uint8_t> bytes;
+                    RepackRows(rows, cell, order, false, bytes);
+                    EXPECT_EQ(bytes, PackGlyph(dots, cell, order)) << logFont.strFaceName << " " << cell.nWidth << "x"
+                                                                   << cell.nHeight << " align " << a << " order " << n;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -75,3 +75,45 @@ TEST(PackGlyph, EmptyOrShortMatrixGivesNoBytes)
 }
 
 }  // namespace
+
+namespace {
+
+// Random dots in cells of every remainder modulo 8 each way: repacking the
+// rows of order 0 gives what PackGlyph gives from the dots, in every order,
+// inverted or not.
+TEST(RepackRowsTest, GivesThePackedBytesOfEveryOrderFromTheRows)
+{
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 24;
+    };
+    for (const Cell cell :
+         {Cell{1, 1}, Cell{7, 9}, Cell{8, 8}, Cell{9, 17}, Cell{16, 16}, Cell{21, 3}, Cell{3, 30}, Cell{33, 31}}) {
+        std::vector<std::uint8_t> dots(static_cast<std::size_t>(cell.nWidth * cell.nHeight));
+        for (std::uint8_t& dot : dots)
+            dot = next() % 3 == 0;
+        const std::vector<std::uint8_t> rows = PackGlyph(dots, cell, ScanOrder::RowsHighLeft);
+        for (int n = 0; n < kPackedScanOrderCount; ++n) {
+            const auto order = static_cast<ScanOrder>(n);
+            for (const bool bInvert : {false, true}) {
+                std::vector<std::uint8_t> out{0xEE};
+                RepackRows(rows, cell, order, bInvert, out);
+                EXPECT_EQ(out, PackGlyph(dots, cell, order, bInvert))
+                    << cell.nWidth << "x" << cell.nHeight << " order " << n << (bInvert ? " inverted" : "");
+            }
+        }
+    }
+}
+
+TEST(RepackRowsTest, TooFewRowsOrAnEmptyCellGiveNothing)
+{
+    std::vector<std::uint8_t> out{1, 2, 3};
+    RepackRows(std::vector<std::uint8_t>(3), Cell{9, 2}, ScanOrder::ColumnsHighTop, false, out);
+    EXPECT_TRUE(out.empty());
+    out = {1};
+    RepackRows({}, Cell{0, 5}, ScanOrder::RowsHighLeft, false, out);
+    EXPECT_TRUE(out.empty());
+}
+
+}  // namespace

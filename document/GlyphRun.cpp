@@ -1,0 +1,197 @@
+#include "document/GlyphRun.h"
+
+#include "document/ReorderWindow.h"
+#include "engine/DotLayout.h"
+#include "engine/GlyphRenderer.h"
+#include "engine/PackGlyph.h"
+#include "platform/Font.h"
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+// Draws and packs entries with one font; each thread has its own.
+class EntryRenderer {
+public:
+    EntryRenderer(const CFont& font, const GlyphSettings& settings) : m_settings(settings)
+    {
+        m_renderer.Measure(&font);
+        m_renderer.SetCell(settings);
+        const auto nHeight = static_cast<std::size_t>(settings.cell.nHeight);
+        m_dots.resize(static_cast<std::size_t>(settings.cell.nWidth) * nHeight);
+        m_rows.resize((static_cast<std::size_t>(settings.cell.nWidth) + 7) / 8 * nHeight);
+    }
+
+    // Draws, packs and formats entry nIndex; throws when it cannot be drawn.
+    void Render(std::span<const unsigned char> charList, int nIndex, const RunFormatter& format, EntryResult& result)
+    {
+        const std::string_view chars = EntryChars(charList, nIndex);
+        // Packed rows where the face draws them, else dot by dot.
+        DrawReport report;
+        if (m_renderer.RenderRows(chars, m_rows, &report))
+            RepackRows(m_rows, m_settings.cell, m_settings.scanOrder, m_settings.bInvert, result.bytes);
+        else if (m_renderer.Render(chars, m_dots, &report))
+            result.bytes = PackGlyph(m_dots, m_settings.cell, m_settings.scanOrder, m_settings.bInvert);
+        else
+            throw std::runtime_error("no font to draw with");
+        result.bNoGlyph = report.bNoGlyph;
+        result.bInkCut = report.bInkCut;
+        result.text.clear();
+        if (format)
+            format({nIndex, chars, result.bytes}, result.text);
+    }
+
+private:
+    CGlyphRenderer m_renderer;
+    GlyphSettings m_settings;
+    std::vector<std::uint8_t> m_dots;
+    std::vector<std::uint8_t> m_rows;
+};
+
+RunEntry Delivered(std::span<const unsigned char> charList, int nIndex, const EntryResult& result)
+{
+    return {nIndex, EntryChars(charList, nIndex), result.bytes, result.bNoGlyph, result.bInkCut};
+}
+
+// Stops the window however the consuming loop ends, so that no worker waits
+// for a slot while its thread is joined.
+struct StopOnExit {
+    ReorderWindow& window;
+    ~StopOnExit() { window.Stop(); }
+};
+
+// Entries a worker takes at a time, at most.
+constexpr int kChunk = 16;
+// What the results held in the window may take, roughly: large cells get
+// fewer slots and shorter runs.
+constexpr std::size_t kWindowBytes = std::size_t{8} << 20;
+
+struct WindowShape {
+    int nSlots;
+    int nChunk;
+};
+
+WindowShape ShapeFor(const GlyphSettings& settings, int nJobs)
+{
+    // Bytes and their text, about six characters a byte.
+    const std::size_t nEntryBytes = 7 * std::max<std::size_t>(GlyphByteCount(settings.cell, settings.scanOrder), 1);
+    const auto nFit = static_cast<int>(std::min<std::size_t>(kWindowBytes / nEntryBytes, 1 << 20));
+    const int nSlots = std::clamp(nFit, 2 * nJobs, nJobs * kSlotsPerJob);
+    return {nSlots, std::clamp(nSlots / (2 * nJobs), 1, kChunk)};
+}
+
+void RenderClaimed(EntryRenderer& renderer, std::span<const unsigned char> charList, const RunFormatter& format,
+                   ReorderWindow& window)
+{
+    int nFirst = 0;
+    for (int nClaimed; (nClaimed = window.Claim(nFirst)) > 0;) {
+        for (int nIndex = nFirst; nIndex < nFirst + nClaimed; ++nIndex) {
+            try {
+                renderer.Render(charList, nIndex, format, window.Result(nIndex));
+            } catch (const std::exception& e) {
+                window.Fail(nIndex, e.what());
+                return;
+            }
+        }
+        window.Publish(nFirst, nClaimed);
+    }
+}
+
+}  // namespace
+
+std::string_view EntryChars(std::span<const unsigned char> charList, int nIndex)
+{
+    return {reinterpret_cast<const char*>(charList.data()) + 2 * static_cast<std::size_t>(nIndex), 2};
+}
+
+int OnlineCores()
+{
+    const long n = sysconf(_SC_NPROCESSORS_ONLN);
+    return n > 0 ? static_cast<int>(n) : 1;
+}
+
+RunFailure GlyphRun::Run(std::span<const unsigned char> charList, int nJobs, const RunFormatter& format,
+                         const RunSink& sink) const
+{
+    if (m_font.IsNull())
+        return {0, "no font to draw with"};
+    // No more threads than runs of entries to claim: each costs a face.
+    const int nRuns = static_cast<int>((charList.size() / 2 + kChunk - 1) / kChunk);
+    nJobs = std::min(nJobs, nRuns);
+    if (nJobs > 1)
+        return RunOnThreads(charList, nJobs, format, sink);
+    return RunHere(charList, format, sink);
+}
+
+RunFailure GlyphRun::RunHere(std::span<const unsigned char> charList, const RunFormatter& format,
+                             const RunSink& sink) const
+{
+    const int nCount = static_cast<int>(charList.size() / 2);
+    EntryResult result;
+    int nIndex = 0;
+    try {
+        EntryRenderer renderer(m_font, m_settings);
+        for (; nIndex < nCount; ++nIndex) {
+            renderer.Render(charList, nIndex, format, result);
+            if (!sink(Delivered(charList, nIndex, result), result.text))
+                break;
+        }
+    } catch (const std::exception& e) {
+        return {nIndex, e.what()};
+    }
+    return {};
+}
+
+RunFailure GlyphRun::RunOnThreads(std::span<const unsigned char> charList, int nJobs, const RunFormatter& format,
+                                  const RunSink& sink) const
+{
+    // A face that cannot be opened apart draws here alone; the other
+    // threads open theirs at once, each on its own thread.
+    std::shared_ptr<FontFace> pFirst = m_font.GetFace()->Clone();
+    if (!pFirst)
+        return RunHere(charList, format, sink);
+    const int nCount = static_cast<int>(charList.size() / 2);
+    const WindowShape shape = ShapeFor(m_settings, nJobs);
+    ReorderWindow window(nCount, shape.nSlots, shape.nChunk);
+    auto work = [&](std::shared_ptr<FontFace> pFace) {
+        try {
+            if (!pFace)
+                pFace = m_font.GetFace()->Clone();
+            if (!pFace)
+                throw std::runtime_error("the face cannot be opened again");
+            CFont font;
+            font.Attach(std::move(pFace), m_font.GetLogFont());
+            EntryRenderer renderer(font, m_settings);
+            RenderClaimed(renderer, charList, format, window);
+        } catch (const std::exception& e) {
+            window.Fail(-1, e.what());
+        }
+    };
+    std::vector<std::jthread> threads;
+    const StopOnExit stop{window};
+    try {
+        threads.emplace_back(work, std::move(pFirst));
+        for (int i = 1; i < nJobs; ++i)
+            threads.emplace_back(work, nullptr);
+    } catch (const std::system_error&) {
+        if (threads.empty())
+            return RunHere(charList, format, sink);
+    }
+    EntryResult result;
+    for (int nIndex = 0; window.TakeNext(result); ++nIndex) {
+        if (!sink(Delivered(charList, nIndex, result), result.text))
+            break;
+    }
+    window.Stop();
+    for (std::jthread& thread : threads)
+        thread.join();
+    return {window.FailedIndex(), window.FailureReason()};
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/GlyphSettings.h"
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+class CFont;
+
+// One entry of a run as it is delivered: its place in the list, its
+// character (code page 936), its packed glyph bytes and what the face could
+// not draw of it.
+struct RunEntry {
+    int nIndex = 0;
+    std::string_view chars;
+    std::span<const std::uint8_t> bytes;
+    bool bNoGlyph = false;  // the face has no glyph for the character
+    bool bInkCut = false;   // the cell cut some of its ink
+};
+
+// Makes an entry's text, on the thread that drew it: it may touch nothing
+// another thread does.
+using RunFormatter = std::function<void(const RunEntry&, std::string& text)>;
+// Takes the entries and their text in list order; false stops the run.
+using RunSink = std::function<bool(const RunEntry&, const std::string& text)>;
+
+// Why a run stopped before its end; nIndex is -1 when nothing failed (the
+// list was done or the sink stopped it).
+struct RunFailure {
+    int nIndex = -1;
+    std::string strWhy;
+
+    bool Failed() const { return nIndex >= 0; }
+};
+
+// Renders and packs the entries of a character list (two bytes each) with a
+// font in the settings' cell, alignment and scan order. With more than one
+// job the entries are drawn on that many threads, each with a face of its
+// own, and come back through a bounded reorder window, with their text
+// made by the formatter; either way the sink sees them strictly in list
+// order, on the calling thread. One job, or a
+// face that cannot be opened apart, draws on the calling thread alone.
+class GlyphRun {
+public:
+    GlyphRun(const CFont& font, const GlyphSettings& settings) : m_font(font), m_settings(settings) {}
+
+    RunFailure Run(std::span<const unsigned char> charList, int nJobs, const RunFormatter& format,
+                   const RunSink& sink) const;
+
+private:
+    RunFailure RunHere(std::span<const unsigned char> charList, const RunFormatter& format, const RunSink& sink) const;
+    RunFailure RunOnThreads(std::span<const unsigned char> charList, int nJobs, const RunFormatter& format,
+                            const RunSink& sink) const;
+
+    const CFont& m_font;
+    GlyphSettings m_settings;
+};
+
+// Results each job may have ready ahead of the one the sink waits for, at
+// most (large cells get fewer).
+inline constexpr int kSlotsPerJob = 64;
+
+// The two bytes of entry nIndex of a character list.
+std::string_view EntryChars(std::span<const unsigned char> charList, int nIndex);
+
+// The number of processors online, at least 1.
+int OnlineCores();
