@@ -95,6 +95,13 @@ TEST(BitmapFace, ReportsMissingGlyphsAndCutInk)
         const DrawReport report = TestFace()->DrawText(c.text, c.x, c.y, GlyphCell{dots.data(), c.nWidth, c.nHeight});
         EXPECT_EQ(report.bNoGlyph, c.bNoGlyph) << c.pszName;
         EXPECT_EQ(report.bInkCut, c.bInkCut) << c.pszName;
+        const int nPitch = (c.nWidth + 7) / 8;
+        std::vector<std::uint8_t> rows(static_cast<std::size_t>(nPitch) * c.nHeight, 0);
+        const std::optional<DrawReport> packed = TestFace()->DrawTextRows(
+            c.text, c.x, c.y, GlyphRows{rows.data(), c.nWidth, c.nHeight, nPitch});
+        ASSERT_TRUE(packed.has_value());
+        EXPECT_EQ(packed->bNoGlyph, c.bNoGlyph) << c.pszName << " in rows";
+        EXPECT_EQ(packed->bInkCut, c.bInkCut) << c.pszName << " in rows";
     }
 }
 
