@@ -81,8 +81,10 @@ bool ReorderWindow::TakeNext(EntryResult& result)
         result.swap(slot.result);
         slot.bReady = false;
         ++m_nNextTake;
-        // A waiting worker is woken only when a whole run fits.
-        bWake = m_nClaiming > 0 && HasRoom();
+        // Room grows by one each take: a waiting worker is woken each time
+        // it reaches a whole number of runs, so one wakes per run of room.
+        const int nRoom = m_nNextTake + static_cast<int>(m_slots.size()) - m_nNextClaim;
+        bWake = m_nClaiming > 0 && nRoom >= m_nChunk && nRoom % m_nChunk == 0;
     }
     if (bWake)
         m_claimable.notify_one();
