@@ -27,7 +27,9 @@ bool GlyphFileWriter::Open(int nFd, const std::string& strPath)
         return Fail();
     m_pFile = fdopen(nCopy, "wb");
     if (m_pFile) {
-        std::setvbuf(m_pFile, nullptr, _IOFBF, kBufferBytes);
+        // glibc ignores the size unless it is given the buffer itself.
+        m_pBuffer = std::make_unique<char[]>(kBufferBytes);
+        std::setvbuf(m_pFile, m_pBuffer.get(), _IOFBF, kBufferBytes);
         return true;
     }
     close(nCopy);

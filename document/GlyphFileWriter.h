@@ -3,6 +3,7 @@
 #include "document/Outcome.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,7 @@ public:
 private:
     bool Fail();
 
+    std::unique_ptr<char[]> m_pBuffer;  // outlives m_pFile, which uses it
     std::FILE* m_pFile = nullptr;
     std::string m_strPath;
     std::string m_strError;
