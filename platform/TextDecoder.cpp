@@ -36,19 +36,18 @@ std::optional<Detected> BomForm(std::string_view bytes)
     return std::nullopt;
 }
 
-// Code points of strictly valid UTF-8 (ICU's U8_NEXT refuses overlong forms,
-// surrogates and values above U+10FFFF); the offset of the first bad byte
-// otherwise.
-std::u32string DecodeUtf8(std::string_view bytes, std::size_t& nBad)
+// Code points read one at a time by next (which moves the unit offset and
+// gives a negative value for a bad sequence); the byte offset of the first
+// bad unit otherwise.
+template <class Next>
+std::u32string DecodeUnits(int32_t nUnits, std::size_t nUnitBytes, std::size_t& nBad, Next next)
 {
     std::u32string out;
-    const auto n = static_cast<int32_t>(bytes.size());
-    for (int32_t i = 0; i < n;) {
+    for (int32_t i = 0; i < nUnits;) {
         const int32_t start = i;
-        UChar32 c = 0;
-        U8_NEXT(bytes.data(), i, n, c);
+        const UChar32 c = next(i);
         if (c < 0) {
-            nBad = static_cast<std::size_t>(start);
+            nBad = static_cast<std::size_t>(start) * nUnitBytes;
             return {};
         }
         out.push_back(static_cast<char32_t>(c));
@@ -57,31 +56,37 @@ std::u32string DecodeUtf8(std::string_view bytes, std::size_t& nBad)
     return out;
 }
 
+// Code points of strictly valid UTF-8 (ICU's U8_NEXT refuses overlong forms,
+// surrogates and values above U+10FFFF).
+std::u32string DecodeUtf8(std::string_view bytes, std::size_t& nBad)
+{
+    const auto n = static_cast<int32_t>(bytes.size());
+    return DecodeUnits(n, 1, nBad, [&](int32_t& i) {
+        UChar32 c = 0;
+        U8_NEXT(bytes.data(), i, n, c);
+        return c;
+    });
+}
+
 // Code points of UTF-16 without unpaired surrogates or a lone last byte.
 std::u32string DecodeUtf16(std::string_view bytes, bool bBigEndian, std::size_t& nBad)
 {
-    nBad = bytes.size() % 2 ? bytes.size() - 1 : std::string_view::npos;
-    if (nBad != std::string_view::npos)
+    if (bytes.size() % 2) {
+        nBad = bytes.size() - 1;
         return {};
+    }
     std::u16string units;
     for (std::size_t i = 0; i < bytes.size(); i += 2) {
         const auto b0 = static_cast<unsigned char>(bytes[i]);
         const auto b1 = static_cast<unsigned char>(bytes[i + 1]);
         units.push_back(static_cast<char16_t>(bBigEndian ? b0 << 8 | b1 : b1 << 8 | b0));
     }
-    std::u32string out;
     const auto n = static_cast<int32_t>(units.size());
-    for (int32_t i = 0; i < n;) {
-        const int32_t start = i;
+    return DecodeUnits(n, 2, nBad, [&](int32_t& i) {
         UChar32 c = 0;
         U16_NEXT(units.data(), i, n, c);
-        if (U_IS_SURROGATE(c)) {
-            nBad = static_cast<std::size_t>(start) * 2;
-            return {};
-        }
-        out.push_back(static_cast<char32_t>(c));
-    }
-    return out;
+        return U_IS_SURROGATE(c) ? UChar32{-1} : c;
+    });
 }
 
 Detected Guess(std::string_view bytes)
