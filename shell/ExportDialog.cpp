@@ -117,11 +117,9 @@ void CExportDialog::ConnectControls()
 
 void CExportDialog::OnTargetChanged()
 {
-    const int nTarget = m_cbTarget->currentIndex() - 1;
-    if (nTarget >= 0) {
-        const DisplayTarget& target = DisplayTargets()[static_cast<std::size_t>(nTarget)];
-        m_cbScanOrder->setCurrentIndex(ToInt(target.scanOrder));
-        m_checkInvert->setChecked(target.bInvert);
+    if (const DisplayTarget* pTarget = SelectedTarget()) {
+        m_cbScanOrder->setCurrentIndex(ToInt(pTarget->scanOrder));
+        m_checkInvert->setChecked(pTarget->bInvert);
     }
     OnOptionChanged();
 }
@@ -142,7 +140,6 @@ void CExportDialog::OnOptionChanged()
     m_cbLayout->setEnabled(format == OutputFormat::Library);
     // Only the glyph data file has room for half-width arrays.
     m_checkAscii->setEnabled(format == OutputFormat::Zell);
-    m_pSourceChoices->setVisible(m_pSourceChoices->layout()->count() > 0);
     m_btnExport->setEnabled(!m_editFile->text().isEmpty());
     ShowPreview();
 }
@@ -155,15 +152,21 @@ void CExportDialog::ShowPreview()
     const PackedGlyphs packed = m_doc.PackFirstGlyphs(settings, kPreviewGlyphs);
     DecodeHints hints{
         true, OutputFormat::Bin, packed.cell, settings.scanOrder, settings.bInvert, LibraryLayout::Gb2312};
-    const int nTarget = m_cbTarget->currentIndex() - 1;
-    if (nTarget >= 0) {
-        hints.scanOrder = DisplayTargets()[static_cast<std::size_t>(nTarget)].scanOrder;
-        hints.bInvert = DisplayTargets()[static_cast<std::size_t>(nTarget)].bInvert;
+    if (const DisplayTarget* pTarget = SelectedTarget()) {
+        hints.scanOrder = pTarget->scanOrder;
+        hints.bInvert = pTarget->bInvert;
     }
     std::vector<std::vector<std::uint8_t>> glyphs;
     for (DecodedGlyph& glyph : DecodeGlyphFile(packed.strBytes, hints).glyphs)
         glyphs.push_back(std::move(glyph.dots));
     m_pPreview->SetGlyphs(packed.cell, std::move(glyphs));
+}
+
+const DisplayTarget* CExportDialog::SelectedTarget() const
+{
+    // Item 0 names no display.
+    const int nTarget = m_cbTarget->currentIndex() - 1;
+    return nTarget >= 0 ? &DisplayTargets()[static_cast<std::size_t>(nTarget)] : nullptr;
 }
 
 GlyphSettings CExportDialog::Settings() const

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+struct DisplayTarget;
 class CExportPreview;
 class CZellDoc;
 class QCheckBox;
@@ -34,6 +35,8 @@ private:
     // Enables what the format uses and redraws the preview.
     void OnOptionChanged();
     void ShowPreview();
+    // The display chosen, or null for none.
+    const DisplayTarget* SelectedTarget() const;
 
     const CZellDoc& m_doc;
     GlyphSettings m_formSettings;
