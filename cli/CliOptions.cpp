@@ -35,6 +35,13 @@ bool ParseCell(const std::string& s, int& w, int& h)
            ParseInt(s.substr(x + 1), 1, kMaxCellSide, h);
 }
 
+// Keeps a value that must not be empty, such as a file name.
+bool TakeNonEmpty(const std::string& v, std::string& field)
+{
+    field = v;
+    return !v.empty();
+}
+
 // Parses the value of one option; false when it is out of range.
 using ValueOption = std::function<bool(CliOptions&, const std::string&)>;
 
@@ -70,27 +77,20 @@ const std::map<std::string, ValueOption>& ValueOptions()
         {"--decode",
          [](CliOptions& o, const std::string& v) {
              o.mode = CliOptions::kDecode;
-             o.strDecode = v;
-             return !v.empty();
+             return TakeNonEmpty(v, o.strDecode);
          }},
-        {"--png",
-         [](CliOptions& o, const std::string& v) {
-             o.strPng = v;
-             return !v.empty();
-         }},
+        {"--png", [](CliOptions& o, const std::string& v) { return TakeNonEmpty(v, o.strPng); }},
         {"--cell", [](CliOptions& o,
                       const std::string& v) { return ParseCell(v, o.settings.cell.nWidth, o.settings.cell.nHeight); }},
         {"--show",
          [](CliOptions& o, const std::string& v) {
              o.mode = CliOptions::kShow;
-             o.strShowText = v;
-             return !v.empty();
+             return TakeNonEmpty(v, o.strShowText);
          }},
         {"--text",
          [](CliOptions& o, const std::string& v) {
-             o.strText = v;
              o.bTextGiven = true;
-             return !v.empty();
+             return TakeNonEmpty(v, o.strText);
          }},
         {"--charset",
          [](CliOptions& o, const std::string& v) {
@@ -99,11 +99,7 @@ const std::map<std::string, ValueOption>& ValueOptions()
          }},
         {"--encoding", [](CliOptions& o, const std::string& v) { return TextEncodingFromName(v, o.encoding); }},
         {"--jobs", [](CliOptions& o, const std::string& v) { return ParseInt(v, 1, kMaxJobs, o.nJobs); }},
-        {"-o",
-         [](CliOptions& o, const std::string& v) {
-             o.strOutput = v;
-             return !v.empty();
-         }},
+        {"-o", [](CliOptions& o, const std::string& v) { return TakeNonEmpty(v, o.strOutput); }},
     };
     return s_options;
 }

@@ -47,13 +47,12 @@ OutputTarget::Result OutputTarget::Open(const std::string& strName, const std::s
 {
     struct stat out {};
     struct stat own {};
-    if (strName.empty() ||
-        (stat(strName.c_str(), &out) == 0 && fstat(STDOUT_FILENO, &own) == 0 && SameFile(out, own))) {
+    const bool bExists = !strName.empty() && stat(strName.c_str(), &out) == 0;
+    if (strName.empty() || (bExists && fstat(STDOUT_FILENO, &own) == 0 && SameFile(out, own))) {
         m_fd = STDOUT_FILENO;
         return kReady;
     }
     struct stat in {};
-    const bool bExists = stat(strName.c_str(), &out) == 0;
     if (bExists && stat(strInput.c_str(), &in) == 0 && SameFile(out, in))
         return kIsTheInput;
     if (bExists && S_ISDIR(out.st_mode)) {

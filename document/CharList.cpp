@@ -12,23 +12,27 @@ bool IsLeadByte(unsigned char b)
     return b >= 0x81 && b <= 0xFE;
 }
 
-// Codes of every lead byte and the byte after it, in text order. Whatever
-// follows a lead byte is its trail byte, even a line end or a zero.
+// Calls onCode with each lead byte and the byte after it, in text order,
+// and onSingle with every other byte. Whatever follows a lead byte is its
+// trail byte, even a line end or a zero; a lead byte in the last position
+// has no trail byte in the data and counts as no entry at all.
+template <class OnCode, class OnSingle>
+void WalkBytes(const unsigned char* pBytes, std::size_t nBytes, OnCode onCode, OnSingle onSingle)
+{
+    for (std::size_t i = 0; i < nBytes; ++i) {
+        if (!IsLeadByte(pBytes[i]))
+            onSingle(pBytes[i]);
+        else if (++i < nBytes)
+            onCode(static_cast<std::uint16_t>(pBytes[i - 1] << 8 | pBytes[i]));
+    }
+}
+
 std::vector<std::uint16_t> ScanCodes(const unsigned char* pBytes, std::size_t nBytes)
 {
     std::vector<std::uint16_t> codes;
     codes.reserve(nBytes / 2);
-    std::size_t i = 0;
-    // A lead byte in the last position has no trail byte in the data; the
-    // loop bound drops it, so it counts as no entry at all.
-    while (i + 1 < nBytes) {
-        if (IsLeadByte(pBytes[i])) {
-            codes.push_back(static_cast<std::uint16_t>(pBytes[i] << 8 | pBytes[i + 1]));
-            i += 2;
-        } else {
-            ++i;
-        }
-    }
+    WalkBytes(
+        pBytes, nBytes, [&codes](std::uint16_t code) { codes.push_back(code); }, [](unsigned char) {});
     return codes;
 }
 
@@ -52,12 +56,12 @@ std::size_t RemoveDuplicates(std::vector<std::uint16_t>& codes)
 std::string ExtractAsciiList(const unsigned char* pBytes, std::size_t nBytes)
 {
     bool bSeen[0x80] = {};
-    for (std::size_t i = 0; i < nBytes; ++i) {
-        if (IsLeadByte(pBytes[i]))
-            ++i;  // its trail byte
-        else if (pBytes[i] >= 0x20 && pBytes[i] <= 0x7E)
-            bSeen[pBytes[i]] = true;
-    }
+    WalkBytes(
+        pBytes, nBytes, [](std::uint16_t) {},
+        [&bSeen](unsigned char b) {
+            if (b >= 0x20 && b <= 0x7E)
+                bSeen[b] = true;
+        });
     std::string list;
     for (int c = 0x20; c <= 0x7E; ++c) {
         if (bSeen[c])
