@@ -1,16 +1,13 @@
 #include "document/CharList.h"
 
+#include "platform/Cp936.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 namespace {
-
-bool IsLeadByte(unsigned char b)
-{
-    return b >= 0x81 && b <= 0xFE;
-}
 
 // Calls onCode with each lead byte and the byte after it, in text order,
 // and onSingle with every other byte. Whatever follows a lead byte is its

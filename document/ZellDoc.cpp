@@ -35,8 +35,7 @@ std::string FaceNameOfFont(const std::string& strName)
     constexpr std::size_t kMaxFaceName = 31;
     std::size_t n = 0;
     while (n < strName.size()) {
-        const bool bLead = static_cast<unsigned char>(strName[n]) >= 0x81 &&
-                           static_cast<unsigned char>(strName[n]) <= 0xFE && n + 1 < strName.size();
+        const bool bLead = IsLeadByte(static_cast<unsigned char>(strName[n])) && n + 1 < strName.size();
         const std::size_t nChar = bLead ? 2 : 1;
         if (n + nChar > kMaxFaceName)
             break;

@@ -30,17 +30,17 @@ std::u16string ToUtf16(std::string_view cp936)
     return out;
 }
 
-bool IsLeadByte(unsigned char b)
-{
-    return b >= 0x81 && b <= 0xFE;
-}
-
 bool IsTrailByte(unsigned char b)
 {
     return b >= 0x40 && b <= 0xFE && b != 0x7F;
 }
 
 }  // namespace
+
+bool IsLeadByte(unsigned char b)
+{
+    return b >= 0x81 && b <= 0xFE;
+}
 
 std::u32string Cp936ToCodePoints(std::string_view cp936)
 {

@@ -5,6 +5,9 @@
 
 // Code page 936 as Windows defines it (ICU's "windows-936").
 
+// A byte that starts a double-byte character: the fixed range 0x81-0xFE.
+bool IsLeadByte(unsigned char b);
+
 // Unicode code points of CP936 text; an invalid sequence gives U+FFFD.
 std::u32string Cp936ToCodePoints(std::string_view cp936);
 
