@@ -25,9 +25,8 @@ public:
     {
         m_renderer.Measure(&font);
         m_renderer.SetCell(settings);
-        const auto nHeight = static_cast<std::size_t>(settings.cell.nHeight);
-        m_dots.resize(static_cast<std::size_t>(settings.cell.nWidth) * nHeight);
-        m_rows.resize((static_cast<std::size_t>(settings.cell.nWidth) + 7) / 8 * nHeight);
+        m_dots.resize(static_cast<std::size_t>(settings.cell.nWidth) * static_cast<std::size_t>(settings.cell.nHeight));
+        m_rows.resize(GlyphByteCount(settings.cell, ScanOrder::RowsHighLeft));
     }
 
     // Draws, packs and formats entry nIndex; throws when it cannot be drawn.
