@@ -103,15 +103,23 @@ std::string CodeTable(const CSourceOptions& options, const Dialect& d, const std
     return out + "};\n\n";
 }
 
-std::string GlyphRow(const CSourceOptions& options, const CSourceGlyph& glyph)
+// "0xHH" as Hex(b, 2) gives it, without formatting a string per byte.
+void AppendHexByte(std::string& out, std::uint8_t b)
 {
-    std::string out = "    " + CharComment(options, glyph) + "\n    {";
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    const char token[4] = {'0', 'x', kDigits[b >> 4], kDigits[b & 15]};
+    out.append(token, 4);
+}
+
+void AppendGlyphRow(std::string& out, const CSourceOptions& options, const CSourceGlyph& glyph)
+{
+    out += "    " + CharComment(options, glyph) + "\n    {";
     for (std::size_t i = 0; i < glyph.bytes.size(); ++i) {
         if (i > 0)
             out += i % 16 == 0 ? ",\n     " : ", ";
-        out += Hex(glyph.bytes[i], 2);
+        AppendHexByte(out, glyph.bytes[i]);
     }
-    return out + "},\n";
+    out += "},\n";
 }
 
 std::string GlyphTable(const CSourceOptions& options, const Dialect& d, const std::vector<CSourceGlyph>& glyphs)
@@ -119,7 +127,7 @@ std::string GlyphTable(const CSourceOptions& options, const Dialect& d, const st
     const std::string upper = Upper(options.strName);
     std::string out = Declaration(d, d.pszByte, options.strName + "_glyphs[" + upper + "_COUNT][" + upper + "_BYTES]");
     for (const CSourceGlyph& glyph : glyphs)
-        out += GlyphRow(options, glyph);
+        AppendGlyphRow(out, options, glyph);
     return out + "};\n\n";
 }
 
