@@ -1,5 +1,6 @@
 #include "document/CSourceWriter.h"
 
+#include "document/GbkCode.h"
 #include "platform/NamedValue.h"
 
 #include <algorithm>
@@ -68,13 +69,7 @@ std::string Comment(std::string_view text)
 
 std::string CharComment(const CSourceOptions& options, const CSourceGlyph& glyph)
 {
-    std::string strChar = glyph.strChar;
-    if (options.bGbkComments) {
-        strChar.clear();
-        if (glyph.nCode > 0xFF)
-            strChar += static_cast<char>(glyph.nCode >> 8);
-        strChar += static_cast<char>(glyph.nCode & 0xFF);
-    }
+    const std::string strChar = options.bGbkComments ? CharsOfCode(glyph.nCode) : glyph.strChar;
     return Comment(strChar + " " + Hex(glyph.nCode, 4).substr(2));
 }
 
