@@ -38,7 +38,7 @@ public:
         if (m_renderer.RenderRows(chars, m_rows, &report))
             RepackRows(m_rows, m_settings.cell, m_settings.scanOrder, m_settings.bInvert, result.bytes);
         else if (m_renderer.Render(chars, m_dots, &report))
-            result.bytes = PackGlyph(m_dots, m_settings.cell, m_settings.scanOrder, m_settings.bInvert);
+            PackGlyph(m_dots, m_settings.cell, m_settings.scanOrder, m_settings.bInvert, result.bytes);
         else
             throw std::runtime_error("no font to draw with");
         result.bNoGlyph = report.bNoGlyph;

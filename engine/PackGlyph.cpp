@@ -78,19 +78,28 @@ void RepackAlongColumns(std::span<const std::uint8_t> rows, Cell cell, ScanOrder
 
 std::vector<std::uint8_t> PackGlyph(std::span<const std::uint8_t> dots, Cell cell, ScanOrder order, bool bInvert)
 {
-    std::vector<std::uint8_t> bytes(GlyphByteCount(cell, order));
-    if (bytes.empty() || dots.size() < static_cast<std::size_t>(cell.nWidth) * static_cast<std::size_t>(cell.nHeight))
-        return {};
+    std::vector<std::uint8_t> bytes;
+    PackGlyph(dots, cell, order, bInvert, bytes);
+    return bytes;
+}
+
+void PackGlyph(std::span<const std::uint8_t> dots, Cell cell, ScanOrder order, bool bInvert,
+               std::vector<std::uint8_t>& out)
+{
+    out.assign(GlyphByteCount(cell, order), 0);
+    if (out.empty() || dots.size() < static_cast<std::size_t>(cell.nWidth) * static_cast<std::size_t>(cell.nHeight)) {
+        out.clear();
+        return;
+    }
     for (int y = 0; y < cell.nHeight; ++y) {
         const std::size_t nRow = static_cast<std::size_t>(y) * static_cast<std::size_t>(cell.nWidth);
         for (int x = 0; x < cell.nWidth; ++x) {
             if ((dots[nRow + static_cast<std::size_t>(x)] != 0) != bInvert) {
                 const DotBit bit = LocateDot(x, y, cell, order);
-                bytes[bit.nByte] |= bit.nMask;
+                out[bit.nByte] |= bit.nMask;
             }
         }
     }
-    return bytes;
 }
 
 void RepackRows(std::span<const std::uint8_t> rows, Cell cell, ScanOrder order, bool bInvert,
