@@ -1,5 +1,6 @@
 #include "document/CSourceWriter.h"
 
+#include "document/GbkCode.h"
 #include "platform/NamedValue.h"
 
 #include <algorithm>
@@ -68,13 +69,7 @@ std::string Comment(std::string_view text)
 
 std::string CharComment(const CSourceOptions& options, const CSourceGlyph& glyph)
 {
-    std::string strChar = glyph.strChar;
-    if (options.bGbkComments) {
-        strChar.clear();
-        if (glyph.nCode > 0xFF)
-            strChar += static_cast<char>(glyph.nCode >> 8);
-        strChar += static_cast<char>(glyph.nCode & 0xFF);
-    }
+    const std::string strChar = options.bGbkComments ? CharsOfCode(glyph.nCode) : glyph.strChar;
     return Comment(strChar + " " + Hex(glyph.nCode, 4).substr(2));
 }
 
@@ -103,15 +98,23 @@ std::string CodeTable(const CSourceOptions& options, const Dialect& d, const std
     return out + "};\n\n";
 }
 
-std::string GlyphRow(const CSourceOptions& options, const CSourceGlyph& glyph)
+// "0xHH" as Hex(b, 2) gives it, without formatting a string per byte.
+void AppendHexByte(std::string& out, std::uint8_t b)
 {
-    std::string out = "    " + CharComment(options, glyph) + "\n    {";
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    const char token[4] = {'0', 'x', kDigits[b >> 4], kDigits[b & 15]};
+    out.append(token, 4);
+}
+
+void AppendGlyphRow(std::string& out, const CSourceOptions& options, const CSourceGlyph& glyph)
+{
+    out += "    " + CharComment(options, glyph) + "\n    {";
     for (std::size_t i = 0; i < glyph.bytes.size(); ++i) {
         if (i > 0)
             out += i % 16 == 0 ? ",\n     " : ", ";
-        out += Hex(glyph.bytes[i], 2);
+        AppendHexByte(out, glyph.bytes[i]);
     }
-    return out + "},\n";
+    out += "},\n";
 }
 
 std::string GlyphTable(const CSourceOptions& options, const Dialect& d, const std::vector<CSourceGlyph>& glyphs)
@@ -119,7 +122,7 @@ std::string GlyphTable(const CSourceOptions& options, const Dialect& d, const st
     const std::string upper = Upper(options.strName);
     std::string out = Declaration(d, d.pszByte, options.strName + "_glyphs[" + upper + "_COUNT][" + upper + "_BYTES]");
     for (const CSourceGlyph& glyph : glyphs)
-        out += GlyphRow(options, glyph);
+        AppendGlyphRow(out, options, glyph);
     return out + "};\n\n";
 }
 

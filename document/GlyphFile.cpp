@@ -153,10 +153,10 @@ std::string FormatGlyphBody(std::span<const std::uint8_t> bytes)
     return out;
 }
 
-std::string FormatGlyphBlock(int nIndex, const char* pszChar, std::span<const std::uint8_t> bytes)
+std::string FormatGlyphBlock(int nIndex, std::string_view chars, std::span<const std::uint8_t> bytes)
 {
     std::string out;
-    AppendGlyphBlock(out, nIndex, pszChar, bytes);
+    AppendGlyphBlock(out, nIndex, chars, bytes);
     return out;
 }
 

@@ -44,7 +44,7 @@ std::string FormatByteList(std::span<const std::uint8_t> bytes);
 std::string FormatMatrix(std::span<const std::uint8_t> dots, Cell cell, ScanOrder order, bool bInvert = false);
 
 // "hz<n>[]=" with the character as a comment, then the braced byte list.
-std::string FormatGlyphBlock(int nIndex, const char* pszChar, std::span<const std::uint8_t> bytes);
+std::string FormatGlyphBlock(int nIndex, std::string_view chars, std::span<const std::uint8_t> bytes);
 
 // The same block appended to out, so a run can reuse one buffer.
 void AppendGlyphBlock(std::string& out, int nIndex, std::string_view chars, std::span<const std::uint8_t> bytes);

@@ -25,9 +25,8 @@ public:
     {
         m_renderer.Measure(&font);
         m_renderer.SetCell(settings);
-        const auto nHeight = static_cast<std::size_t>(settings.cell.nHeight);
-        m_dots.resize(static_cast<std::size_t>(settings.cell.nWidth) * nHeight);
-        m_rows.resize((static_cast<std::size_t>(settings.cell.nWidth) + 7) / 8 * nHeight);
+        m_dots.resize(static_cast<std::size_t>(settings.cell.nWidth) * static_cast<std::size_t>(settings.cell.nHeight));
+        m_rows.resize(GlyphByteCount(settings.cell, ScanOrder::RowsHighLeft));
     }
 
     // Draws, packs and formats entry nIndex; throws when it cannot be drawn.
@@ -39,7 +38,7 @@ public:
         if (m_renderer.RenderRows(chars, m_rows, &report))
             RepackRows(m_rows, m_settings.cell, m_settings.scanOrder, m_settings.bInvert, result.bytes);
         else if (m_renderer.Render(chars, m_dots, &report))
-            result.bytes = PackGlyph(m_dots, m_settings.cell, m_settings.scanOrder, m_settings.bInvert);
+            PackGlyph(m_dots, m_settings.cell, m_settings.scanOrder, m_settings.bInvert, result.bytes);
         else
             throw std::runtime_error("no font to draw with");
         result.bNoGlyph = report.bNoGlyph;

@@ -16,7 +16,7 @@ int ReorderWindow::Claim(int& nFirst)
     {
         std::unique_lock lock(m_mutex);
         ++m_nClaiming;
-        m_claimable.wait(lock, [&] { return m_bStopped || m_nNextClaim >= m_nCount || HasRoom(); });
+        m_claimable.wait(lock, [&] { return m_bStopped || m_nNextClaim >= m_nCount || Room() >= m_nChunk; });
         --m_nClaiming;
         if (m_bStopped || m_nNextClaim >= m_nCount)
             return 0;
@@ -83,7 +83,7 @@ bool ReorderWindow::TakeNext(EntryResult& result)
         ++m_nNextTake;
         // Room grows by one each take: a waiting worker is woken each time
         // it reaches a whole number of runs, so one wakes per run of room.
-        const int nRoom = m_nNextTake + static_cast<int>(m_slots.size()) - m_nNextClaim;
+        const int nRoom = Room();
         bWake = m_nClaiming > 0 && nRoom >= m_nChunk && nRoom % m_nChunk == 0;
     }
     if (bWake)
@@ -101,9 +101,9 @@ void ReorderWindow::Stop()
     m_ready.notify_all();
 }
 
-bool ReorderWindow::HasRoom() const
+int ReorderWindow::Room() const
 {
-    return m_nNextClaim + m_nChunk <= m_nNextTake + static_cast<int>(m_slots.size());
+    return m_nNextTake + static_cast<int>(m_slots.size()) - m_nNextClaim;
 }
 
 int ReorderWindow::FailedIndex() const

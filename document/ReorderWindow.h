@@ -65,7 +65,7 @@ private:
         bool bReady = false;
     };
 
-    bool HasRoom() const;  // under the lock
+    int Room() const;  // free slots beyond the claims, under the lock
 
     mutable std::mutex m_mutex;
     std::condition_variable m_claimable;  // the window moved or the run stopped

@@ -14,7 +14,7 @@ bool ZellFormat::Add(const GlyphEntry& entry)
         return m_writer.Write(FormatGlyphBody(entry.bytes));
     if (entry.chars.size() == 1)
         return m_writer.Write(FormatAsciiBlock(m_nAsciiIndex++, entry.chars[0], entry.bytes));
-    return m_writer.Write(FormatGlyphBlock(m_nIndex++, std::string(entry.chars).c_str(), entry.bytes));
+    return m_writer.Write(FormatGlyphBlock(m_nIndex++, entry.chars, entry.bytes));
 }
 
 void ZellFormat::Prepare(int nIndex, const GlyphEntry& entry, std::string& text) const

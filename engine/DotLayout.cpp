@@ -9,6 +9,11 @@ std::size_t Eighths(int n)
 
 }  // namespace
 
+std::size_t RowPitch(int nWidth)
+{
+    return Eighths(nWidth);
+}
+
 std::size_t GlyphByteCount(Cell cell, ScanOrder order)
 {
     if (cell.nWidth <= 0 || cell.nHeight <= 0)

@@ -1,5 +1,7 @@
 #include "engine/GlyphRenderer.h"
 
+#include "engine/DotLayout.h"
+
 #include <algorithm>
 
 TextExtent CGlyphRenderer::Measure(const CFont* pFont)
@@ -48,13 +50,13 @@ bool CGlyphRenderer::RenderRows(std::string_view text, std::span<std::uint8_t> r
 {
     if (!m_pFont || m_pFont->IsNull() || m_cell.nWidth <= 0 || m_cell.nHeight <= 0)
         return false;
-    const int nPitch = (m_cell.nWidth + 7) / 8;
-    const std::size_t nBytes = static_cast<std::size_t>(nPitch) * static_cast<std::size_t>(m_cell.nHeight);
+    const std::size_t nBytes = GlyphByteCount(m_cell, ScanOrder::RowsHighLeft);
     if (rows.size() < nBytes)
         return false;
     std::fill_n(rows.begin(), nBytes, std::uint8_t{0});
     const std::optional<DrawReport> report = m_pFont->GetFace()->DrawTextRows(
-        text, OriginX(), OriginY(), GlyphRows{rows.data(), m_cell.nWidth, m_cell.nHeight, nPitch});
+        text, OriginX(), OriginY(),
+        GlyphRows{rows.data(), m_cell.nWidth, m_cell.nHeight, static_cast<int>(RowPitch(m_cell.nWidth))});
     if (report && pReport)
         *pReport = *report;
     return report.has_value();

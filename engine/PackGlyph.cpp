@@ -37,7 +37,7 @@ std::uint8_t FirstDots(int n, bool bFirstHigh)
 void RepackAlongRows(std::span<const std::uint8_t> rows, Cell cell, ScanLayout layout, bool bInvert,
                      std::vector<std::uint8_t>& out)
 {
-    const std::size_t nPitch = (static_cast<std::size_t>(cell.nWidth) + 7) / 8;
+    const std::size_t nPitch = RowPitch(cell.nWidth);
     for (std::size_t i = 0; i < out.size(); ++i) {
         out[i] = layout.bFirstHigh ? rows[i] : kReversed[rows[i]];
         if (bInvert) {
@@ -54,7 +54,7 @@ void RepackAlongColumns(std::span<const std::uint8_t> rows, Cell cell, ScanOrder
                         std::vector<std::uint8_t>& out)
 {
     const ScanLayout layout = ScanLayoutOf(order);
-    const std::size_t nPitch = (static_cast<std::size_t>(cell.nWidth) + 7) / 8;
+    const std::size_t nPitch = RowPitch(cell.nWidth);
     for (int nTop = 0; nTop < cell.nHeight; nTop += 8) {
         const int nRows = std::min(8, cell.nHeight - nTop);
         for (std::size_t g = 0; g < nPitch; ++g) {
@@ -78,28 +78,35 @@ void RepackAlongColumns(std::span<const std::uint8_t> rows, Cell cell, ScanOrder
 
 std::vector<std::uint8_t> PackGlyph(std::span<const std::uint8_t> dots, Cell cell, ScanOrder order, bool bInvert)
 {
-    std::vector<std::uint8_t> bytes(GlyphByteCount(cell, order));
-    if (bytes.empty() || dots.size() < static_cast<std::size_t>(cell.nWidth) * static_cast<std::size_t>(cell.nHeight))
-        return {};
+    std::vector<std::uint8_t> bytes;
+    PackGlyph(dots, cell, order, bInvert, bytes);
+    return bytes;
+}
+
+void PackGlyph(std::span<const std::uint8_t> dots, Cell cell, ScanOrder order, bool bInvert,
+               std::vector<std::uint8_t>& out)
+{
+    out.assign(GlyphByteCount(cell, order), 0);
+    if (out.empty() || dots.size() < static_cast<std::size_t>(cell.nWidth) * static_cast<std::size_t>(cell.nHeight)) {
+        out.clear();
+        return;
+    }
     for (int y = 0; y < cell.nHeight; ++y) {
         const std::size_t nRow = static_cast<std::size_t>(y) * static_cast<std::size_t>(cell.nWidth);
         for (int x = 0; x < cell.nWidth; ++x) {
             if ((dots[nRow + static_cast<std::size_t>(x)] != 0) != bInvert) {
                 const DotBit bit = LocateDot(x, y, cell, order);
-                bytes[bit.nByte] |= bit.nMask;
+                out[bit.nByte] |= bit.nMask;
             }
         }
     }
-    return bytes;
 }
 
 void RepackRows(std::span<const std::uint8_t> rows, Cell cell, ScanOrder order, bool bInvert,
                 std::vector<std::uint8_t>& out)
 {
     out.assign(GlyphByteCount(cell, order), 0);
-    const std::size_t nRowBytes = static_cast<std::size_t>(std::max(cell.nHeight, 0)) *
-                                  ((static_cast<std::size_t>(cell.nWidth) + 7) / 8);
-    if (out.empty() || rows.size() < nRowBytes) {
+    if (out.empty() || rows.size() < GlyphByteCount(cell, ScanOrder::RowsHighLeft)) {
         out.clear();
         return;
     }

@@ -39,6 +39,10 @@
 std::vector<std::uint8_t> PackGlyph(std::span<const std::uint8_t> dots, Cell cell, ScanOrder order,
                                     bool bInvert = false);
 
+// The same bytes into out, so a run can reuse one buffer per glyph.
+void PackGlyph(std::span<const std::uint8_t> dots, Cell cell, ScanOrder order, bool bInvert,
+               std::vector<std::uint8_t>& out);
+
 // The bytes PackGlyph gives, made from the glyph already packed in rows as
 // scan order 0 packs it (H rows of ceil(W / 8) bytes, the bits beyond W
 // zero): copied, bit-reversed or transposed eight by eight. out is empty
