@@ -1,6 +1,7 @@
 #include "document/CSourceFormat.h"
 
 #include "document/GlyphFileWriter.h"
+#include "document/TextLines.h"
 #include "engine/DotLayout.h"
 #include "platform/Cp936.h"
 
@@ -10,19 +11,12 @@ namespace {
 std::vector<std::string> HeaderLines(const std::string& strHeader, bool bGbk)
 {
     std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (at < strHeader.size()) {
-        std::size_t end = strHeader.find("\r\n", at);
-        if (end == std::string::npos)
-            end = strHeader.size();
-        std::string line = strHeader.substr(at, end - at);
-        at = end + 2;
+    for (std::string_view line : SplitLines(strHeader, "\r\n")) {
         if (line.starts_with("//"))
-            line.erase(0, 2);
-        while (!line.empty() && line.back() == ' ')
-            line.pop_back();
+            line.remove_prefix(2);
+        line = TrimRight(line);
         if (!line.empty())
-            lines.push_back(bGbk ? line : Cp936ToUtf8(line));
+            lines.push_back(bGbk ? std::string(line) : Cp936ToUtf8(line));
     }
     return lines;
 }

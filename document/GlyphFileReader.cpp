@@ -3,6 +3,7 @@
 #include "document/FontLibrary.h"
 #include "document/GbkCode.h"
 #include "document/GlyphFile.h"
+#include "document/TextLines.h"
 #include "engine/DotLayout.h"
 #include "engine/UnpackGlyph.h"
 #include "platform/Cp936.h"
@@ -14,25 +15,6 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-std::vector<std::string_view> SplitLines(std::string_view text, std::string_view separator)
-{
-    std::vector<std::string_view> lines;
-    std::size_t at = 0;
-    while (at <= text.size()) {
-        const std::size_t end = std::min(text.find(separator, at), text.size());
-        lines.push_back(text.substr(at, end - at));
-        at = end + separator.size();
-    }
-    return lines;
-}
-
-std::string_view TrimRight(std::string_view s)
-{
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
 
 int HexDigit(char c)
 {
