@@ -4,6 +4,7 @@
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <map>
@@ -62,7 +63,10 @@ const std::map<std::string, ValueOption>& ValueOptions()
         {"--format",
          [](CliOptions& o, const std::string& v) {
              o.bFormatGiven = true;
-             return OutputFormatFromName(v, o.exportOptions.format);
+             const FormatDescription* pFormat = FindFormat(v);
+             if (pFormat)
+                 o.exportOptions.format = pFormat;
+             return pFormat != nullptr;
          }},
         {"--name",
          [](CliOptions& o, const std::string& v) {
@@ -104,6 +108,46 @@ const std::map<std::string, ValueOption>& ValueOptions()
     return s_options;
 }
 
+// The options that shape one format's file, and the flags that give them.
+constexpr std::pair<std::string_view, FormatOption> kFormatOptionFlags[] = {
+    {"--name", FormatOption::Name},
+    {"--toolchain", FormatOption::Toolchain},
+    {"--layout", FormatOption::Layout},
+    {"--ascii", FormatOption::Ascii},
+};
+
+// The format option a flag gives, if it gives one.
+unsigned FormatOptionOfFlag(std::string_view flag)
+{
+    for (const auto& [name, option] : kFormatOptionFlags) {
+        if (name == flag)
+            return static_cast<unsigned>(option);
+    }
+    return 0;
+}
+
+// The names of the formats that take option, as "--format a or --format b".
+std::string FormatsTaking(FormatOption option)
+{
+    std::string names;
+    for (const FormatDescription* pFormat : OutputFormats()) {
+        if (pFormat->Takes(option))
+            names += (names.empty() ? "--format " : " or --format ") + std::string(pFormat->name);
+    }
+    return names;
+}
+
+// Why a format option given is one the chosen format does not take; empty
+// when it takes them all.
+std::string RefusedFormatOption(const CliOptions& o)
+{
+    for (const auto& [name, option] : kFormatOptionFlags) {
+        if ((o.formatOptionsGiven & static_cast<unsigned>(option)) && !o.exportOptions.format->Takes(option))
+            return std::string(name) + " shapes the file of " + FormatsTaking(option) + " only";
+    }
+    return {};
+}
+
 bool ParseFlag(const std::string& arg, CliOptions& o)
 {
     if (arg == "--underline")
@@ -138,6 +182,42 @@ std::string TargetList()
     return text;
 }
 
+// Each format's name and summary, and the options it takes.
+std::string FormatList()
+{
+    const std::string indent(18, ' ');
+    std::string text;
+    for (const FormatDescription* pFormat : OutputFormats()) {
+        std::string line = "      " + std::string(pFormat->name);
+        line.resize(indent.size(), ' ');
+        for (std::string_view rest = pFormat->summary; !rest.empty();) {
+            const std::size_t end = std::min(rest.find('\n'), rest.size());
+            text += line + std::string(rest.substr(0, end)) + "\n";
+            rest.remove_prefix(std::min(end + 1, rest.size()));
+            line = indent;
+        }
+        std::string flags;
+        for (const auto& [name, option] : kFormatOptionFlags) {
+            if (pFormat->Takes(option))
+                flags += (flags.empty() ? "takes " : ", ") + std::string(name);
+        }
+        if (!flags.empty())
+            text += indent + flags + "\n";
+    }
+    return text;
+}
+
+// The formats --decode reads only when named, as "a|b".
+std::string UnannouncedFormats()
+{
+    std::string names;
+    for (const FormatDescription* pFormat : OutputFormats()) {
+        if (!pFormat->recognises)
+            names += (names.empty() ? "" : "|") + std::string(pFormat->name);
+    }
+    return names;
+}
+
 }  // namespace
 
 bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& o, std::string& strError)
@@ -152,6 +232,7 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& o, std::s
             o.mode = CliOptions::kHelp;
             return true;
         }
+        o.formatOptionsGiven |= FormatOptionOfFlag(arg);
         if (ParseFlag(arg, o))
             continue;
         const auto it = ValueOptions().find(arg);
@@ -199,9 +280,10 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& o, std::s
         strError = "an input cannot be combined with --show, --list-fonts or --decode";
         return false;
     }
-    if (o.exportOptions.bAscii && o.exportOptions.format != OutputFormat::Zell) {
-        strError = "--ascii adds its glyphs to the glyph data file (--format zell) only";
-        return false;
+    if (o.mode == CliOptions::kGenerate || o.mode == CliOptions::kHelp) {
+        strError = RefusedFormatOption(o);
+        if (!strError.empty())
+            return false;
     }
     if (!o.strPng.empty() && o.mode != CliOptions::kDecode) {
         strError = "--png draws what --decode reads";
@@ -230,7 +312,9 @@ const std::string& CliUsage()
         "  zell-cli --show TEXT [SETTINGS]\n"
         "      Prints the matched face, the extent of the reference character as cx*cy,\n"
         "      the glyph matrix of TEXT as rows of '.' and '#', and its byte list.\n"
-        "  zell-cli --decode FILE [--png OUT.png] [--format bin|library --cell WxH\n"
+        "  zell-cli --decode FILE [--png OUT.png] [--format " +
+        UnannouncedFormats() +
+        " --cell WxH\n"
         "          --scan N --invert --layout L]\n"
         "      Prints each glyph of FILE as the display draws its bytes: a line with the\n"
         "      character and its GBK code, then H rows of W dots, '#' lit, '.' unlit.\n"
@@ -261,10 +345,8 @@ const std::string& CliUsage()
         TargetList() +
         "\n"
         "Format:\n"
-        "  --format F      zell: the glyph data file (default); c: one C source with\n"
-        "                  size macros, the GBK codes, the glyphs and a lookup\n"
-        "                  NAME_find(code); bin: the glyphs' bytes alone; library: a\n"
-        "                  font library, each glyph at the offset its code gives\n"
+        "  --format F      the output format, one of (default " +
+        std::string(DefaultFormat().name) + "):\n" + FormatList() +
         "  --name NAME     prefix of the C names, a C identifier (default zell_WxH)\n"
         "  --toolchain T   storage of the C data: generic (const), avr (PROGMEM),\n"
         "                  sdcc (__code), c51 (Keil code, GBK comments) (default generic)\n"
@@ -279,8 +361,8 @@ const std::string& CliUsage()
         "                  gbk, utf-8 or utf-16; characters without a GBK code are left\n"
         "                  out and named on stderr\n"
         "  --ascii         also the printable ASCII characters of the text, as\n"
-        "                  half-width glyphs (asc<n> arrays) after the others; glyph\n"
-        "                  data file only\n"
+        "                  half-width glyphs (asc<n> arrays) after the others, for\n"
+        "                  the formats that take it (see --format)\n"
         "  --progress      show progress on standard error\n"
         "  --jobs N        draw on N threads, 1-1024 (default: one per online core);\n"
         "                  the output is the same for any N\n"

@@ -27,9 +27,10 @@ struct CliOptions {
     bool bFaceGiven = false;  // --font was given
     GlyphSettings settings;   // the cell follows the size unless --cell is given
     ExportOptions exportOptions;
-    bool bFormatGiven = false;  // --format was given
-    std::string strDecode;      // the file --decode reads
-    std::string strPng;         // where --png draws the decoded glyphs
+    bool bFormatGiven = false;        // --format was given
+    unsigned formatOptionsGiven = 0;  // the FormatOption bits of the options given
+    std::string strDecode;            // the file --decode reads
+    std::string strPng;               // where --png draws the decoded glyphs
 };
 
 // Parses the arguments after the program name; false with a one-line

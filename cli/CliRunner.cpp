@@ -258,8 +258,7 @@ int CliRunner::Decode(const CliOptions& options)
     if (!read.Ok())
         return Fail(options.strDecode + ": cannot be read: " + read.strReason);
     DecodeHints hints;
-    hints.bFormatGiven = options.bFormatGiven;
-    hints.format = options.exportOptions.format;
+    hints.format = options.bFormatGiven ? options.exportOptions.format : nullptr;
     hints.cell = options.settings.cell;
     hints.scanOrder = options.settings.scanOrder;
     hints.bInvert = options.settings.bInvert;

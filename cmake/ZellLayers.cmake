@@ -16,10 +16,10 @@ function(zell_include_root root)
     endforeach()
 endfunction()
 
-# A static library of the .cpp files of one folder, which reaches its own
-# headers as "<folder>/X.h".
+# A static library of the .cpp files of one folder and its subfolders,
+# which reaches its own headers as "<folder>/X.h".
 function(zell_layer name)
-    file(GLOB sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${name}/*.cpp")
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${name}/*.cpp")
     list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
     add_library(zell_${name} STATIC ${sources} ${ARGN})
     add_library(zell::${name} ALIAS zell_${name})

@@ -1,16 +1,8 @@
 #include "document/ExportOptions.h"
 
-#include "platform/NamedValue.h"
-
-bool OutputFormatFromName(std::string_view strName, OutputFormat& format)
+bool WritesAscii(const ExportOptions& options)
 {
-    static constexpr std::pair<std::string_view, OutputFormat> kNames[] = {
-        {"zell", OutputFormat::Zell},
-        {"c", OutputFormat::C},
-        {"bin", OutputFormat::Bin},
-        {"library", OutputFormat::Library},
-    };
-    return ValueFromName(kNames, strName, format);
+    return options.bAscii && options.format->Takes(FormatOption::Ascii);
 }
 
 std::string DefaultCName(Cell cell)

@@ -14,8 +14,7 @@
 // a font library. A glyph data file or a C source states its cell, scan
 // order and polarity and needs none of this.
 struct DecodeHints {
-    bool bFormatGiven = false;
-    OutputFormat format = OutputFormat::Zell;
+    const FormatDescription* format = nullptr;  // as named; null to tell it by the bytes
     Cell cell;
     ScanOrder scanOrder = ScanOrder::RowsHighLeft;
     bool bInvert = false;
@@ -41,7 +40,7 @@ struct DecodedFile {
     bool Ok() const { return strError.empty(); }
 };
 
-// Reads the file's bytes: a glyph data file or a C source is told by its
-// text; bin and library files by the hints. A library lists only the slots
-// that hold ink.
+// Reads the file's bytes: a format whose bytes announce it (a glyph data
+// file, a C source) is told by them; the others are read as the hints name
+// them. A library lists only the slots that hold ink.
 DecodedFile DecodeGlyphFile(const std::string& strBytes, const DecodeHints& hints);

@@ -1,24 +1,13 @@
 #pragma once
 
-#include "document/ExportOptions.h"
-#include "document/GbkCode.h"
 #include "document/GlyphFile.h"
+#include "engine/Glyph.h"
 
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
-
-class GlyphFileWriter;
-
-// One packed glyph of a run: its character in code page 936 (two bytes, one
-// for a half-width character, none for a bitmap) and its bytes.
-struct GlyphEntry {
-    std::string_view chars;
-    std::span<const std::uint8_t> bytes;
-};
 
 // Bytes as the writer takes them.
 inline std::string_view AsText(std::span<const std::uint8_t> bytes)
@@ -27,23 +16,21 @@ inline std::string_view AsText(std::span<const std::uint8_t> bytes)
 }
 
 // An output format: takes the header facts, then each glyph in the run's
-// order, then the end of the run, and writes through the writer.
+// order, then the end of the run, and writes through its writer.
 class IGlyphFormat {
 public:
     virtual ~IGlyphFormat() = default;
     // False once a write failed.
     virtual bool Begin(const GlyphFileSource& source) = 0;
-    virtual bool Add(const GlyphEntry& entry) = 0;
-    // Makes the text of entry nIndex of a run ahead of Add, on the thread
-    // that drew it: it reads only what Begin set. The default makes none.
-    virtual void Prepare(int /*nIndex*/, const GlyphEntry& /*entry*/, std::string& /*text*/) const {}
-    // Takes an entry in the run's order with the text Prepare made for it.
-    virtual bool AddPrepared(const GlyphEntry& entry, const std::string& /*text*/) { return Add(entry); }
+    // Makes what Add needs of glyph nIndex of the run (of the half-width
+    // ones, for a glyph of one byte) into prepared, on the thread that drew
+    // it: it reads only what Begin set.
+    virtual void Prepare(int nIndex, const Glyph& glyph, std::string& prepared) const = 0;
+    // Takes the glyphs in the run's order with what Prepare made of each;
+    // false once a write failed.
+    virtual bool Add(const Glyph& glyph, const std::string& prepared) = 0;
     // Why the format refuses what it was given; empty when written.
     virtual std::string Finish() = 0;
     // Codes the format could not place, in the order given.
     virtual std::vector<std::uint16_t> LeftOut() const { return {}; }
 };
-
-std::unique_ptr<IGlyphFormat> MakeGlyphFormat(const ExportOptions& options, const GlyphSettings& settings,
-                                              GlyphFileWriter& writer);

@@ -1,9 +1,9 @@
 #include "document/GlyphRun.h"
 
+#include "document/GlyphOfChars.h"
 #include "document/ReorderWindow.h"
 #include "engine/DotLayout.h"
 #include "engine/GlyphRenderer.h"
-#include "engine/PackGlyph.h"
 #include "platform/Font.h"
 
 #include <algorithm>
@@ -18,46 +18,43 @@
 
 namespace {
 
-// Draws and packs entries with one font; each thread has its own.
+// Draws entries with one font; each thread has its own.
 class EntryRenderer {
 public:
-    EntryRenderer(const CFont& font, const GlyphSettings& settings) : m_settings(settings)
+    EntryRenderer(const CFont& font, const GlyphSettings& settings)
     {
         m_renderer.Measure(&font);
         m_renderer.SetCell(settings);
-        m_dots.resize(static_cast<std::size_t>(settings.cell.nWidth) * static_cast<std::size_t>(settings.cell.nHeight));
-        m_rows.resize(GlyphByteCount(settings.cell, ScanOrder::RowsHighLeft));
     }
 
-    // Draws, packs and formats entry nIndex; throws when it cannot be drawn.
+    // Draws and formats entry nIndex; throws when it cannot be drawn.
     void Render(std::span<const unsigned char> charList, int nIndex, const RunFormatter& format, EntryResult& result)
     {
-        const std::string_view chars = EntryChars(charList, nIndex);
-        // Packed rows where the face draws them, else dot by dot.
+        RunEntry entry{nIndex, GlyphOfChars(EntryChars(charList, nIndex)), false, false};
         DrawReport report;
-        if (m_renderer.RenderRows(chars, m_rows, &report))
-            RepackRows(m_rows, m_settings.cell, m_settings.scanOrder, m_settings.bInvert, result.bytes);
-        else if (m_renderer.Render(chars, m_dots, &report))
-            PackGlyph(m_dots, m_settings.cell, m_settings.scanOrder, m_settings.bInvert, result.bytes);
-        else
+        if (!m_renderer.RenderGlyph(entry.glyph.chars, result.bytes, entry.glyph, &report))
             throw std::runtime_error("no font to draw with");
-        result.bNoGlyph = report.bNoGlyph;
-        result.bInkCut = report.bInkCut;
+        result.bNoGlyph = entry.bNoGlyph = report.bNoGlyph;
+        result.bInkCut = entry.bInkCut = report.bInkCut;
+        result.ink = report.ink;
+        result.advance = report.advance;
         result.text.clear();
         if (format)
-            format({nIndex, chars, result.bytes}, result.text);
+            format(entry, result.text);
     }
 
 private:
     CGlyphRenderer m_renderer;
-    GlyphSettings m_settings;
-    std::vector<std::uint8_t> m_dots;
-    std::vector<std::uint8_t> m_rows;
 };
 
-RunEntry Delivered(std::span<const unsigned char> charList, int nIndex, const EntryResult& result)
+RunEntry Delivered(std::span<const unsigned char> charList, int nIndex, Cell cell, const EntryResult& result)
 {
-    return {nIndex, EntryChars(charList, nIndex), result.bytes, result.bNoGlyph, result.bInkCut};
+    RunEntry entry{nIndex, GlyphOfChars(EntryChars(charList, nIndex)), result.bNoGlyph, result.bInkCut};
+    entry.glyph.cell = cell;
+    entry.glyph.dots = {result.bytes, cell.nWidth, cell.nHeight, static_cast<int>(RowPitch(cell.nWidth)), 1};
+    entry.glyph.ink = result.ink;
+    entry.glyph.advance = result.advance;
+    return entry;
 }
 
 // Stops the window however the consuming loop ends, so that no worker waits
@@ -140,7 +137,7 @@ RunFailure GlyphRun::RunHere(std::span<const unsigned char> charList, const RunF
         EntryRenderer renderer(m_font, m_settings);
         for (; nIndex < nCount; ++nIndex) {
             renderer.Render(charList, nIndex, format, result);
-            if (!sink(Delivered(charList, nIndex, result), result.text))
+            if (!sink(Delivered(charList, nIndex, m_settings.cell, result), result.text))
                 break;
         }
     } catch (const std::exception& e) {
@@ -186,7 +183,7 @@ RunFailure GlyphRun::RunOnThreads(std::span<const unsigned char> charList, int n
     }
     EntryResult result;
     for (int nIndex = 0; window.TakeNext(result); ++nIndex) {
-        if (!sink(Delivered(charList, nIndex, result), result.text))
+        if (!sink(Delivered(charList, nIndex, m_settings.cell, result), result.text))
             break;
     }
     window.Stop();

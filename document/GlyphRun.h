@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Glyph.h"
 #include "engine/GlyphSettings.h"
 
 #include <cstdint>
@@ -10,13 +11,11 @@
 
 class CFont;
 
-// One entry of a run as it is delivered: its place in the list, its
-// character (code page 936), its packed glyph bytes and what the face could
-// not draw of it.
+// One entry of a run as it is delivered: its place in the list, its glyph
+// and what the face could not draw of it.
 struct RunEntry {
     int nIndex = 0;
-    std::string_view chars;
-    std::span<const std::uint8_t> bytes;
+    Glyph glyph;
     bool bNoGlyph = false;  // the face has no glyph for the character
     bool bInkCut = false;   // the cell cut some of its ink
 };
@@ -36,8 +35,8 @@ struct RunFailure {
     bool Failed() const { return nIndex >= 0; }
 };
 
-// Renders and packs the entries of a character list (two bytes each) with a
-// font in the settings' cell, alignment and scan order. With more than one
+// Draws the entries of a character list (two bytes each) with a font in the
+// settings' cell and alignment, as glyphs. With more than one
 // job the entries are drawn on that many threads, each with a face of its
 // own, and come back through a bounded reorder window, with their text
 // made by the formatter; either way the sink sees them strictly in list

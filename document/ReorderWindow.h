@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FontFace.h"
+
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -7,12 +9,14 @@
 #include <utility>
 #include <vector>
 
-// What a worker makes of one index: packed glyph bytes and their text.
+// What a worker makes of one index: a drawn glyph and its prepared text.
 struct EntryResult {
-    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> bytes;  // the glyph's dots, 1-bit rows
     std::string text;
     bool bNoGlyph = false;
     bool bInkCut = false;
+    InkBox ink;
+    int advance = 0;
 
     void swap(EntryResult& other) noexcept
     {
@@ -20,6 +24,8 @@ struct EntryResult {
         text.swap(other.text);
         std::swap(bNoGlyph, other.bNoGlyph);
         std::swap(bInkCut, other.bInkCut);
+        std::swap(ink, other.ink);
+        std::swap(advance, other.advance);
     }
 };
 

@@ -6,7 +6,9 @@
 #include "document/GlyphFile.h"
 #include "document/GlyphFileWriter.h"
 #include "document/GlyphFormat.h"
+#include "document/GlyphOfChars.h"
 #include "document/GlyphRun.h"
+#include "engine/DotLayout.h"
 #include "engine/GlyphRenderer.h"
 #include "engine/PackGlyph.h"
 #include "platform/CharSets.h"
@@ -384,11 +386,11 @@ Outcome CZellDoc::WriteGlyphData(int nFd, const std::string& strPath, const Expo
         return writer.Close();
     m_pRenderer->Measure(m_pFont.get());
     m_pRenderer->SetCell(m_settings);
-    const std::unique_ptr<IGlyphFormat> pFormat = MakeGlyphFormat(options, m_settings, writer);
+    const std::unique_ptr<IGlyphFormat> pFormat = options.format->makeWriter(options, m_settings, writer);
     bool bMatrixMade = true;
     std::string strNotDrawn;
     if (m_sourceKind == SourceKind::Text)
-        strNotDrawn = WriteTextSource(*pFormat, options.bAscii && options.format == OutputFormat::Zell);
+        strNotDrawn = WriteTextSource(*pFormat, WritesAscii(options));
     else if (m_sourceKind == SourceKind::Bitmap && m_bmpImage.GetBitCount() == 1)
         bMatrixMade = WriteBitmapSource(*pFormat);
     const std::string strRefused = pFormat->Finish();
@@ -423,7 +425,7 @@ std::string CZellDoc::WriteTextSource(IGlyphFormat& format, bool bAscii)
         m_pProgress->Begin("Progress", m_nCharCount);
     bool bWritten = true;
     auto prepare = [&format](const RunEntry& entry, std::string& text) {
-        format.Prepare(entry.nIndex, {entry.chars, entry.bytes}, text);
+        format.Prepare(entry.nIndex, entry.glyph, text);
     };
     auto add = [&](const RunEntry& entry, const std::string& text) {
         if (m_pProgress) {
@@ -431,13 +433,13 @@ std::string CZellDoc::WriteTextSource(IGlyphFormat& format, bool bAscii)
                                  "% ");
             m_pProgress->StepIt();
         }
-        NoteGaps(entry.chars, entry.bNoGlyph, entry.bInkCut);
-        bWritten = format.AddPrepared({entry.chars, entry.bytes}, text);
+        NoteGaps(entry.glyph.chars, entry.bNoGlyph, entry.bInkCut);
+        bWritten = format.Add(entry.glyph, text);
         return bWritten;
     };
     const RunFailure failure = GlyphRun(*m_pFont, m_settings).Run(GetCharList(), m_nJobs, prepare, add);
     if (!failure.Failed() && bWritten && bAscii)
-        WriteAsciiEntries(format, asciiCell);
+        WriteAsciiEntries(format);
     if (m_pProgress)
         m_pProgress->End();
     if (!failure.Failed())
@@ -446,19 +448,22 @@ std::string CZellDoc::WriteTextSource(IGlyphFormat& format, bool bAscii)
     return "“" + Cp936ToUtf8(strChar) + "”无法绘制：" + failure.strWhy;
 }
 
-bool CZellDoc::WriteAsciiEntries(IGlyphFormat& format, Cell cell)
+bool CZellDoc::WriteAsciiEntries(IGlyphFormat& format)
 {
     CGlyphRenderer renderer;
     renderer.Measure(m_pFont.get());
     renderer.SetCell(m_settings);
     renderer.SetHalfWidth();
-    std::vector<std::uint8_t> glyph(DotCount(cell));
+    std::vector<std::uint8_t> rows;
+    std::string prepared;
     for (std::size_t i = 0; i < m_strAsciiList.size(); ++i) {
-        const std::string_view ch(&m_strAsciiList[i], 1);
+        Glyph glyph = GlyphOfChars(std::string_view(&m_strAsciiList[i], 1));
         DrawReport report;
-        renderer.Render(ch, glyph, &report);
-        NoteGaps(ch, report.bNoGlyph, report.bInkCut);
-        if (!format.Add({ch, PackGlyph(glyph, cell, m_settings.scanOrder, m_settings.bInvert)}))
+        renderer.RenderGlyph(glyph.chars, rows, glyph, &report);
+        NoteGaps(glyph.chars, report.bNoGlyph, report.bInkCut);
+        prepared.clear();
+        format.Prepare(static_cast<int>(i), glyph, prepared);
+        if (!format.Add(glyph, prepared))
             return false;
     }
     return true;
@@ -482,7 +487,16 @@ bool CZellDoc::WriteBitmapSource(IGlyphFormat& format)
     source.bBitmap = true;
     source.bitmap = size;
     // An empty picture states its size and has no array.
-    if (format.Begin(source) && pMatrix)
-        format.Add({{}, PackGlyph({pMatrix, DotCount(size)}, size, m_settings.scanOrder, m_settings.bInvert)});
+    if (!format.Begin(source) || !pMatrix)
+        return true;
+    const std::vector<std::uint8_t> rows = PackGlyph({pMatrix, DotCount(size)}, size, ScanOrder::RowsHighLeft);
+    Glyph glyph;
+    glyph.cell = size;
+    glyph.dots = {rows, size.nWidth, size.nHeight, static_cast<int>(RowPitch(size.nWidth)), 1};
+    glyph.ink = {0, size.nHeight, size.nWidth, size.nHeight};
+    glyph.advance = size.nWidth;
+    std::string prepared;
+    format.Prepare(0, glyph, prepared);
+    format.Add(glyph, prepared);
     return true;
 }

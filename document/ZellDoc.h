@@ -164,7 +164,7 @@ private:
     // Empty when every entry was drawn, else why one was not (UTF-8).
     std::string WriteTextSource(IGlyphFormat& format, bool bAscii);
     // False once the format failed to take one.
-    bool WriteAsciiEntries(IGlyphFormat& format, Cell cell);
+    bool WriteAsciiEntries(IGlyphFormat& format);
     // Keeps what the face could not draw of an entry.
     void NoteGaps(std::string_view chars, bool bNoGlyph, bool bInkCut);
     // False when the picture's matrix could not be made.

@@ -1,6 +1,7 @@
 #include "engine/GlyphRenderer.h"
 
 #include "engine/DotLayout.h"
+#include "engine/PackGlyph.h"
 
 #include <algorithm>
 
@@ -60,6 +61,27 @@ bool CGlyphRenderer::RenderRows(std::string_view text, std::span<std::uint8_t> r
     if (report && pReport)
         *pReport = *report;
     return report.has_value();
+}
+
+bool CGlyphRenderer::RenderGlyph(std::string_view text, std::vector<std::uint8_t>& rows, Glyph& glyph,
+                                 DrawReport* pReport)
+{
+    DrawReport report;
+    rows.resize(GlyphByteCount(m_cell, ScanOrder::RowsHighLeft));
+    if (!RenderRows(text, rows, &report)) {
+        m_dots.resize(static_cast<std::size_t>(std::max(m_cell.nWidth, 0)) *
+                      static_cast<std::size_t>(std::max(m_cell.nHeight, 0)));
+        if (!Render(text, m_dots, &report))
+            return false;
+        PackGlyph(m_dots, m_cell, ScanOrder::RowsHighLeft, false, rows);
+    }
+    glyph.cell = m_cell;
+    glyph.dots = {rows, m_cell.nWidth, m_cell.nHeight, static_cast<int>(RowPitch(m_cell.nWidth)), 1};
+    glyph.ink = report.ink;
+    glyph.advance = report.advance;
+    if (pReport)
+        *pReport = report;
+    return true;
 }
 
 int CGlyphRenderer::OriginX() const

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "engine/Glyph.h"
 #include "engine/GlyphSettings.h"
 #include "platform/Font.h"
 
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 // Turns one character, drawn with a font, into a W x H glyph matrix.
 // Calling order: Measure, then SetCell, then Render as often as needed.
@@ -35,6 +37,13 @@ public:
     // Render would fail or the face draws only dot by dot.
     bool RenderRows(std::string_view text, std::span<std::uint8_t> rows, DrawReport* pReport = nullptr) const;
 
+    // Draws the text once and fills the glyph's dots (1-bit coverage in
+    // rows, held in rows), its cell, its ink box and its advance from that
+    // drawing; pReport learns what the face could not draw. The dots are
+    // those Render gives. False when there is no font.
+    bool RenderGlyph(std::string_view text, std::vector<std::uint8_t>& rows, Glyph& glyph,
+                     DrawReport* pReport = nullptr);
+
     Cell GetCell() const { return m_cell; }
     TextExtent GetReferenceExtent() const { return {m_cxRef, m_cyRef}; }
 
@@ -48,6 +57,7 @@ private:
     int m_cyRef = 0;
     Cell m_cell{0, 0};
     const CFont* m_pFont = nullptr;
+    std::vector<std::uint8_t> m_dots;  // a face that draws dot by dot draws here first
 };
 
 // "永" in code page 936: the character whose extent places every glyph.

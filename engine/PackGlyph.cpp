@@ -116,3 +116,8 @@ void RepackRows(std::span<const std::uint8_t> rows, Cell cell, ScanOrder order, 
     else
         RepackAlongColumns(rows, cell, order, bInvert, out);
 }
+
+void PackGlyph(const Coverage& dots, ScanOrder order, bool bInvert, std::vector<std::uint8_t>& out)
+{
+    RepackRows(dots.bits, {dots.width, dots.height}, order, bInvert, out);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Glyph.h"
 #include "engine/GlyphSettings.h"
 
 #include <cstdint>
@@ -49,3 +50,7 @@ void PackGlyph(std::span<const std::uint8_t> dots, Cell cell, ScanOrder order, b
 // for an empty cell or fewer rows than the cell holds.
 void RepackRows(std::span<const std::uint8_t> rows, Cell cell, ScanOrder order, bool bInvert,
                 std::vector<std::uint8_t>& out);
+
+// The bytes of a glyph's 1-bit coverage in the scan order: the packing every
+// fixed-cell format writes. out is empty for an empty cell.
+void PackGlyph(const Coverage& dots, ScanOrder order, bool bInvert, std::vector<std::uint8_t>& out);

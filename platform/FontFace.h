@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,17 +21,41 @@ struct GlyphCell {
     int nHeight = 0;
 };
 
-// What drawing a text could not do.
+// Where a drawing laid its ink, in pixels from the pen's start on the
+// baseline: the top-left dot is left columns right of the pen and top rows
+// above the baseline (y up). Empty when nothing was drawn.
+struct InkBox {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+
+    bool Empty() const { return width <= 0 || height <= 0; }
+    // Grows the box to hold other as well.
+    void Add(const InkBox& other)
+    {
+        if (other.Empty())
+            return;
+        if (Empty()) {
+            *this = other;
+            return;
+        }
+        const int right = std::max(left + width, other.left + other.width);
+        const int bottom = std::min(top - height, other.top - other.height);
+        left = std::min(left, other.left);
+        top = std::max(top, other.top);
+        width = right - left;
+        height = top - bottom;
+    }
+    bool operator==(const InkBox&) const = default;
+};
+
+// What drawing a text did, and what it could not do.
 struct DrawReport {
     bool bNoGlyph = false;  // a character has no glyph in the face (glyph index 0)
     bool bInkCut = false;   // some ink fell outside the character cell or the glyph cell
-
-    DrawReport& operator|=(const DrawReport& other)
-    {
-        bNoGlyph |= other.bNoGlyph;
-        bInkCut |= other.bInkCut;
-        return *this;
-    }
+    InkBox ink;             // the glyph images and lines drawn, before the cell clips them
+    int advance = 0;        // how far the text moved the pen
 };
 
 // The same matrix packed in rows, owned by the caller: nPitch bytes a row,

@@ -134,20 +134,28 @@ DrawReport FreeTypeFace::Draw(std::string_view cp936, int x, int y, const Target
     for (char32_t c : Cp936ToDrawnCodePoints(cp936)) {
         const GlyphWindow window{-nPen, cell.nWidth - nPen, nBaseline - cell.nHeight, nBaseline};
         const GlyphImage image = m_pFile->Render(c, m_style.nPixels, m_style.bEmbolden, window);
-        report |= {image.bNoGlyph, image.bCut || CutByCell(image, nPen, nBaseline, cell.nWidth, cell.nHeight)};
+        report.bNoGlyph |= image.bNoGlyph;
+        report.bInkCut |= image.bCut || CutByCell(image, nPen, nBaseline, cell.nWidth, cell.nHeight);
         DrawGlyph(image, nPen, nBaseline, cell);
+        if (image.pBits)
+            report.ink.Add({nPen - x + image.nLeft, image.nTop, image.nWidth, image.nRows});
         nPen += image.nAdvance;
     }
-    const int nAdvance = nPen - x;
-    if (m_style.bUnderline) {
-        const int t = m_metrics.nUnderlineThickness;
-        FillRun(cell, x, nBaseline - (m_metrics.nUnderlinePos + t / 2), nAdvance, t);
-    }
-    if (m_style.bStrikeOut) {
-        const int t = m_metrics.nStrikeOutThickness;
-        FillRun(cell, x, nBaseline - (m_metrics.nStrikeOutPos + t / 2), nAdvance, t);
-    }
+    report.advance = nPen - x;
+    if (m_style.bUnderline)
+        DrawLine(cell, x, nBaseline, m_metrics.nUnderlinePos, m_metrics.nUnderlineThickness, report);
+    if (m_style.bStrikeOut)
+        DrawLine(cell, x, nBaseline, m_metrics.nStrikeOutPos, m_metrics.nStrikeOutThickness, report);
     return report;
+}
+
+// An underline or strike-out line of t rows over the text's advance, its
+// middle nPos rows above the baseline.
+template <class Target>
+void FreeTypeFace::DrawLine(const Target& cell, int x, int nBaseline, int nPos, int t, DrawReport& report)
+{
+    FillRun(cell, x, nBaseline - (nPos + t / 2), report.advance, t);
+    report.ink.Add({0, nPos + t / 2, report.advance, t});
 }
 
 // Expands only the bytes under the visible columns, a row at a time, and

@@ -31,6 +31,8 @@ private:
     // Glyphs, then the lines, into a GlyphCell or GlyphRows.
     template <class Target>
     DrawReport Draw(std::string_view cp936, int x, int y, const Target& target);
+    template <class Target>
+    static void DrawLine(const Target& cell, int x, int nBaseline, int nPos, int t, DrawReport& report);
     void DrawGlyph(const GlyphImage& image, int nPenX, int nBaseline, const GlyphCell& cell);
     void DrawGlyph(const GlyphImage& image, int nPenX, int nBaseline, const GlyphRows& rows);
 

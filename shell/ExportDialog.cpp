@@ -22,6 +22,11 @@ namespace {
 // Glyphs the preview shows.
 constexpr int kPreviewGlyphs = 8;
 
+QString Utf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 QComboBox* MakeCombo(QWidget* pParent, const char* pszName, const QStringList& items)
 {
     auto* pCombo = new QComboBox(pParent);
@@ -45,9 +50,10 @@ CExportDialog::CExportDialog(const CZellDoc& doc, const GlyphSettings& formSetti
 void CExportDialog::CreateControls()
 {
     auto* pForm = new QFormLayout(this);
-    m_cbFormat = MakeCombo(this, "exportFormat",
-                           {QStringLiteral("字模数据文件"), QStringLiteral("C 源文件"), QStringLiteral("二进制字模"),
-                            QStringLiteral("点阵字库")});
+    QStringList formats;
+    for (const FormatDescription* pFormat : OutputFormats())
+        formats << Utf8(pFormat->label);
+    m_cbFormat = MakeCombo(this, "exportFormat", formats);
     m_cbToolchain = MakeCombo(this, "exportToolchain",
                               {QStringLiteral("通用 (GCC/ARM)"), QStringLiteral("AVR (PROGMEM)"),
                                QStringLiteral("SDCC (__code)"), QStringLiteral("Keil C51 (code)")});
@@ -66,7 +72,7 @@ void CExportDialog::CreateControls()
     m_checkInvert->setObjectName(QStringLiteral("exportInvert"));
     m_cbTarget = MakeCombo(this, "exportTarget", {QStringLiteral("(不指定)")});
     for (const DisplayTarget& target : DisplayTargets())
-        m_cbTarget->addItem(QString::fromUtf8(target.strName.data(), static_cast<qsizetype>(target.strName.size())));
+        m_cbTarget->addItem(Utf8(target.strName));
     m_pSourceChoices = new QWidget(this);
     m_pSourceChoices->setObjectName(QStringLiteral("exportSourceChoices"));
     auto* pSourceRow = new QHBoxLayout(m_pSourceChoices);
@@ -126,20 +132,20 @@ void CExportDialog::OnTargetChanged()
 
 void CExportDialog::OnBrowse()
 {
-    const QString strPath = QFileDialog::getSaveFileName(this, QStringLiteral("导出"), m_editFile->text(), {}, nullptr,
-                                                         QFileDialog::DontUseNativeDialog);
+    const QString filter = Utf8(Options().format->fileFilter) + QStringLiteral(";;所有文件 (*)");
+    const QString strPath = QFileDialog::getSaveFileName(this, QStringLiteral("导出"), m_editFile->text(), filter,
+                                                         nullptr, QFileDialog::DontUseNativeDialog);
     if (!strPath.isEmpty())
         m_editFile->setText(strPath);
 }
 
 void CExportDialog::OnOptionChanged()
 {
-    const OutputFormat format = Options().format;
-    m_cbToolchain->setEnabled(format == OutputFormat::C);
-    m_editName->setEnabled(format == OutputFormat::C);
-    m_cbLayout->setEnabled(format == OutputFormat::Library);
-    // Only the glyph data file has room for half-width arrays.
-    m_checkAscii->setEnabled(format == OutputFormat::Zell);
+    const FormatDescription& format = *Options().format;
+    m_cbToolchain->setEnabled(format.Takes(FormatOption::Toolchain));
+    m_editName->setEnabled(format.Takes(FormatOption::Name));
+    m_cbLayout->setEnabled(format.Takes(FormatOption::Layout));
+    m_checkAscii->setEnabled(format.Takes(FormatOption::Ascii));
     m_btnExport->setEnabled(!m_editFile->text().isEmpty());
     ShowPreview();
 }
@@ -150,8 +156,7 @@ void CExportDialog::ShowPreview()
     // own order and polarity, or without a display the ones chosen here.
     const GlyphSettings settings = Settings();
     const PackedGlyphs packed = m_doc.PackFirstGlyphs(settings, kPreviewGlyphs);
-    DecodeHints hints{
-        true, OutputFormat::Bin, packed.cell, settings.scanOrder, settings.bInvert, LibraryLayout::Gb2312};
+    DecodeHints hints{FindFormat("bin"), packed.cell, settings.scanOrder, settings.bInvert, LibraryLayout::Gb2312};
     if (const DisplayTarget* pTarget = SelectedTarget()) {
         hints.scanOrder = pTarget->scanOrder;
         hints.bInvert = pTarget->bInvert;
@@ -180,11 +185,14 @@ GlyphSettings CExportDialog::Settings() const
 ExportOptions CExportDialog::Options() const
 {
     ExportOptions options;
-    FromInt<kOutputFormatCount>(m_cbFormat->currentIndex(), options.format);
+    const std::span<const FormatDescription* const> formats = OutputFormats();
+    options.format = formats[static_cast<std::size_t>(
+        std::clamp<qsizetype>(m_cbFormat->currentIndex(), 0, std::ssize(formats) - 1))];
     FromInt<kToolchainCount>(m_cbToolchain->currentIndex(), options.toolchain);
     FromInt<kLibraryLayoutCount>(m_cbLayout->currentIndex(), options.layout);
     options.strName = m_editName->text().toStdString();
-    options.bAscii = m_checkAscii->isChecked() && options.format == OutputFormat::Zell;
+    options.bAscii = m_checkAscii->isChecked();
+    options.bAscii = WritesAscii(options);
     return options;
 }
 

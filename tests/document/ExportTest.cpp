@@ -52,14 +52,14 @@ protected:
 
 struct FormatCase {
     const char* name;
-    OutputFormat format;
+    const FormatDescription* format;
     Toolchain toolchain;
 };
 
 const FormatCase kFormats[] = {
-    {"Zell", OutputFormat::Zell, Toolchain::Generic}, {"C", OutputFormat::C, Toolchain::Generic},
-    {"CAvr", OutputFormat::C, Toolchain::Avr},        {"CKeil", OutputFormat::C, Toolchain::C51},
-    {"Bin", OutputFormat::Bin, Toolchain::Generic},   {"Library", OutputFormat::Library, Toolchain::Generic},
+    {"Zell", FindFormat("zell"), Toolchain::Generic}, {"C", FindFormat("c"), Toolchain::Generic},
+    {"CAvr", FindFormat("c"), Toolchain::Avr},        {"CKeil", FindFormat("c"), Toolchain::C51},
+    {"Bin", FindFormat("bin"), Toolchain::Generic},   {"Library", FindFormat("library"), Toolchain::Generic},
 };
 
 struct RoundTrip {
@@ -94,9 +94,9 @@ TEST_P(RoundTripCases, DecodingGivesBackTheRenderedMatrices)
     const std::string bytes = Export(settings, options);
 
     DecodeHints hints;
-    const bool bPlain = options.format == OutputFormat::Bin || options.format == OutputFormat::Library;
+    const bool bPlain = !options.format->recognises;
     if (bPlain) {
-        hints = {true, options.format, settings.cell, settings.scanOrder, settings.bInvert, LibraryLayout::Gb2312};
+        hints = {options.format, settings.cell, settings.scanOrder, settings.bInvert, LibraryLayout::Gb2312};
     }
     const DecodedFile file = DecodeGlyphFile(bytes, hints);
     ASSERT_TRUE(file.Ok()) << file.strError;
@@ -105,14 +105,14 @@ TEST_P(RoundTripCases, DecodingGivesBackTheRenderedMatrices)
     std::vector<std::string> expected;
     for (const char* ch : {"二", "口", "一", "永"}) {
         const Bytes dots = doc.RenderGlyph(Utf8ToCp936(ch), settings).dots;
-        if (options.format != OutputFormat::Library || std::count(dots.begin(), dots.end(), 1) > 0)
+        if (options.format != FindFormat("library") || std::count(dots.begin(), dots.end(), 1) > 0)
             expected.push_back(Utf8ToCp936(ch));
     }
     ASSERT_EQ(file.glyphs.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const std::string& ch = expected[i];
         EXPECT_EQ(file.glyphs[i].dots, doc.RenderGlyph(ch, settings).dots) << i;
-        if (options.format != OutputFormat::Bin) {
+        if (options.format != FindFormat("bin")) {
             EXPECT_EQ(file.glyphs[i].strChars, ch);
             EXPECT_EQ(file.glyphs[i].nCode,
                       (static_cast<unsigned char>(ch[0]) << 8) | static_cast<unsigned char>(ch[1]));
@@ -135,7 +135,7 @@ TEST_F(ExportTest, ZellFormatIsWhatOutputWritesAndLeavesTheOutputAlone)
 
     EXPECT_EQ(Export(settings, {}), Slurp(dir / "temp.txt"));
     ExportOptions bin;
-    bin.format = OutputFormat::Bin;
+    bin.format = FindFormat("bin");
     Export(FixtureSettings(ScanOrder::RowsHighLeft, true), bin);
     EXPECT_EQ(doc.GetOutput(), output);
     EXPECT_EQ(doc.GetOutputSerial(), serial);
@@ -157,7 +157,7 @@ TEST_F(ExportTest, HeaderNamesTheNewOrdersAndInvertedDataOnly)
 TEST_F(ExportTest, InvertedBinFlipsInkButNotFillBits)
 {
     ExportOptions bin;
-    bin.format = OutputFormat::Bin;
+    bin.format = FindFormat("bin");
     const std::string plain = Export(FixtureSettings(ScanOrder::RowsHighLeft, false), bin);
     const std::string inverted = Export(FixtureSettings(ScanOrder::RowsHighLeft, true), bin);
     ASSERT_EQ(plain.size(), 4u * 20);
@@ -175,9 +175,9 @@ TEST_F(ExportTest, LibraryPutsEachGlyphAtItsSlotAndNamesWhatFallsOutside)
     ASSERT_TRUE(doc.OnFileOpen((dir / "wide.txt").string()).Ok());
     const GlyphSettings settings = FixtureSettings(ScanOrder::RowsHighLeft, true);
     ExportOptions options;
-    options.format = OutputFormat::Library;
+    options.format = FindFormat("library");
     ExportOptions bin;
-    bin.format = OutputFormat::Bin;
+    bin.format = FindFormat("bin");
     const std::string glyphs = Export(settings, bin);
     ASSERT_EQ(glyphs.size(), 40u);
 
@@ -201,7 +201,7 @@ TEST_F(ExportTest, CSourceCarriesTheHeaderAndFindsEachGlyphByCode)
 {
     const GlyphSettings settings = FixtureSettings(ScanOrder::WholeColumnsHighTop, true);
     ExportOptions options;
-    options.format = OutputFormat::C;
+    options.format = FindFormat("c");
     options.strName = "song6";
     const std::string src = Export(settings, options);
     for (const char* part :
@@ -213,7 +213,7 @@ TEST_F(ExportTest, CSourceCarriesTheHeaderAndFindsEachGlyphByCode)
 
     // A firmware-like caller compares each lookup with the bytes alone.
     ExportOptions bin;
-    bin.format = OutputFormat::Bin;
+    bin.format = FindFormat("bin");
     const std::string bytes = Export(settings, bin);
     std::string host = "#include \"font.c\"\n#include <string.h>\nint main(void)\n{\n";
     const unsigned codes[] = {0xB6FE, 0xBFDA, 0xD2BB, 0xD3C0};
@@ -235,7 +235,7 @@ TEST_F(ExportTest, CSourceCarriesTheHeaderAndFindsEachGlyphByCode)
 TEST_F(ExportTest, CSourceDefaultNameFollowsTheCell)
 {
     ExportOptions options;
-    options.format = OutputFormat::C;
+    options.format = FindFormat("c");
     EXPECT_NE(Export(FixtureSettings(ScanOrder::RowsHighLeft, false), options).find("zell_9x10_find("),
               std::string::npos);
 }
@@ -263,9 +263,9 @@ TEST(DisplayTargets, EachPresetsItsControllersOrder)
 TEST(DecodeGlyphFile, RefusesWhatItCannotRead)
 {
     EXPECT_FALSE(DecodeGlyphFile("hello", {}).Ok());
-    DecodeHints bin{true, OutputFormat::Bin, {8, 8}, ScanOrder::RowsHighLeft, false, LibraryLayout::Gb2312};
+    DecodeHints bin{FindFormat("bin"), {8, 8}, ScanOrder::RowsHighLeft, false, LibraryLayout::Gb2312};
     EXPECT_FALSE(DecodeGlyphFile(std::string(9, '\0'), bin).Ok()) << "not a whole number of glyphs";
-    bin.format = OutputFormat::Library;
+    bin.format = FindFormat("library");
     EXPECT_FALSE(DecodeGlyphFile(std::string(8 * 100, '\0'), bin).Ok()) << "not a whole library";
 }
 
@@ -277,11 +277,10 @@ TEST_F(ExportTest, ABitmapIsOneGlyphOfItsOwnSizeAndNoLibrary)
     const Cell size = doc.GetBitmapSize();
     const Bytes matrix(doc.GetBitmapMatrix().begin(), doc.GetBitmapMatrix().end());
     const GlyphSettings settings = FixtureSettings(ScanOrder::WholeColumnsHighTop, true);
-    for (const OutputFormat format : {OutputFormat::Zell, OutputFormat::C, OutputFormat::Bin}) {
+    for (const char* name : {"zell", "c", "bin"}) {
         ExportOptions options;
-        options.format = format;
-        const DecodeHints hints{format == OutputFormat::Bin, format, size,
-                                settings.scanOrder,          true,   LibraryLayout::Gb2312};
+        options.format = FindFormat(name);
+        const DecodeHints hints{options.format, size, settings.scanOrder, true, LibraryLayout::Gb2312};
         const DecodedFile file = DecodeGlyphFile(Export(settings, options), hints);
         ASSERT_TRUE(file.Ok()) << file.strError;
         EXPECT_EQ(file.cell, size);
@@ -290,7 +289,7 @@ TEST_F(ExportTest, ABitmapIsOneGlyphOfItsOwnSizeAndNoLibrary)
         EXPECT_FALSE(file.glyphs[0].bCoded);
     }
     ExportOptions library;
-    library.format = OutputFormat::Library;
+    library.format = FindFormat("library");
     const std::string path = (dir / "library.bin").string();
     const Outcome outcome = doc.Export(settings, library, path);
     EXPECT_EQ(outcome.kind, Outcome::Unwritable);

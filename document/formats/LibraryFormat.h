@@ -2,6 +2,7 @@
 
 #include "document/FontLibrary.h"
 #include "document/GlyphFormat.h"
+#include "document/formats/FormatDescription.h"
 
 // A positional font library: every slot of the layout, each glyph at the
 // offset its code gives, blank where the source has no glyph. A bitmap,
@@ -11,15 +12,19 @@ public:
     LibraryFormat(LibraryLayout layout, const GlyphSettings& settings, GlyphFileWriter& writer);
 
     bool Begin(const GlyphFileSource& source) override;
-    bool Add(const GlyphEntry& entry) override;
+    void Prepare(int nIndex, const Glyph& glyph, std::string& prepared) const override;
+    bool Add(const Glyph& glyph, const std::string& prepared) override;
     std::string Finish() override;
-    std::vector<std::uint16_t> LeftOut() const override { return m_vecLeftOut; }
+    std::vector<std::uint16_t> LeftOut() const override { return m_leftOut; }
 
 private:
     LibraryLayout m_layout;
+    const GlyphSettings& m_settings;
     std::vector<std::uint8_t> m_blank;  // the glyph of no ink, as packed
     GlyphFileWriter& m_writer;
     std::vector<LibraryGlyph> m_glyphs;
-    std::vector<std::uint16_t> m_vecLeftOut;
+    std::vector<std::uint16_t> m_leftOut;
     bool m_bBitmap = false;
 };
+
+extern const FormatDescription kLibraryFormat;

@@ -1,0 +1,142 @@
+#include "document/formats/CSourceFormat.h"
+
+#include "document/GlyphFileWriter.h"
+#include "document/TextLines.h"
+#include "document/formats/CellBytes.h"
+#include "document/formats/FormatReading.h"
+#include "engine/DotLayout.h"
+#include "platform/Cp936.h"
+
+#include <charconv>
+
+namespace {
+
+// The header's lines without "//", trailing blanks and empty lines.
+std::vector<std::string> HeaderLines(const std::string& strHeader, bool bGbk)
+{
+    std::vector<std::string> lines;
+    for (std::string_view line : SplitLines(strHeader, "\r\n")) {
+        if (line.starts_with("//"))
+            line.remove_prefix(2);
+        line = TrimRight(line);
+        if (!line.empty())
+            lines.push_back(bGbk ? std::string(line) : Cp936ToUtf8(line));
+    }
+    return lines;
+}
+
+std::unique_ptr<IGlyphFormat> MakeWriter(const ExportOptions& options, const GlyphSettings& settings,
+                                         GlyphFileWriter& writer)
+{
+    return std::make_unique<CSourceFormat>(options, settings, writer);
+}
+
+// The text of a "/* ... */" line, or nothing.
+std::string_view CommentText(std::string_view line)
+{
+    const std::size_t open = line.find("/* ");
+    const std::size_t close = line.rfind(" */");
+    if (open == std::string_view::npos || close == std::string_view::npos || close < open + 3)
+        return {};
+    return line.substr(open + 3, close - open - 3);
+}
+
+void ReadDefine(std::string_view line, DecodedFile& file)
+{
+    const std::size_t space = line.rfind(' ');
+    int* pValue = line.find("_WIDTH ") != std::string_view::npos    ? &file.cell.nWidth
+                  : line.find("_HEIGHT ") != std::string_view::npos ? &file.cell.nHeight
+                                                                    : nullptr;
+    if (pValue && space != std::string_view::npos)
+        std::from_chars(line.data() + space + 1, line.data() + line.size(), *pValue);
+}
+
+// A glyph row's comment: the character, a space, the code in hex.
+DecodedGlyph GlyphOfComment(std::string_view comment)
+{
+    const std::size_t space = comment.rfind(' ');
+    return GlyphOf(space == std::string_view::npos ? std::string_view() : comment.substr(0, space));
+}
+
+DecodedFile ReadCSource(const std::string& strSource, const DecodeHints&)
+{
+    // Keil sources name their characters in GBK; the others in UTF-8.
+    const bool bGbk = strSource.find("unsigned char code ") != std::string::npos;
+    const std::string text = bGbk ? strSource : Utf8ToCp936(strSource);
+    DecodedFile file;
+    bool bInGlyphs = false;
+    for (std::string_view line : SplitLines(text, "\n")) {
+        line = TrimRight(line);
+        if (line.starts_with("#define "))
+            ReadDefine(line, file);
+        else if (line.find("_glyphs[") != std::string_view::npos)
+            bInGlyphs = true;
+        else if (bInGlyphs && line == "};")
+            bInGlyphs = false;
+        else if (bInGlyphs && line.starts_with("    /* "))
+            file.glyphs.push_back(GlyphOfComment(CommentText(line)));
+        else if (bInGlyphs && !file.glyphs.empty())
+            AppendHexBytes(line, file.glyphs.back().dots);
+        else if (!bInGlyphs && line.starts_with("/* "))
+            ReadTitle(CommentText(line), file);
+    }
+    UnpackGlyphs(file);
+    return file;
+}
+
+// The source's first line is its header's first comment.
+bool Recognises(std::string_view bytes)
+{
+    return bytes.starts_with("/* ");
+}
+
+}  // namespace
+
+const FormatDescription kCSourceFormat = {
+    .name = "c",
+    .label = "C 源文件",
+    .summary = "one C source with size macros, the GBK codes,\nthe glyphs and a lookup NAME_find(code)",
+    .fileFilter = "C 源文件 (*.c *.h)",
+    .options = OptionBits({FormatOption::Name, FormatOption::Toolchain}),
+    .index = GlyphIndex::Gbk,
+    .makeWriter = MakeWriter,
+    .read = ReadCSource,
+    .recognises = Recognises,
+};
+
+CSourceFormat::CSourceFormat(const ExportOptions& options, const GlyphSettings& settings, GlyphFileWriter& writer)
+    : m_settings(settings), m_writer(writer)
+{
+    m_options.strName = options.strName.empty() ? DefaultCName(settings.cell) : options.strName;
+    m_options.toolchain = options.toolchain;
+    m_options.bGbkComments = options.toolchain == Toolchain::C51;
+}
+
+bool CSourceFormat::Begin(const GlyphFileSource& source)
+{
+    const Cell cell = source.bBitmap ? source.bitmap : m_settings.cell;
+    m_options.nWidth = cell.nWidth;
+    m_options.nHeight = cell.nHeight;
+    m_options.nBytesPerGlyph = GlyphByteCount(cell, m_settings.scanOrder);
+    m_options.vecHeader = HeaderLines(FormatFileHeader(m_settings, source), m_options.bGbkComments);
+    return true;
+}
+
+void CSourceFormat::Prepare(int, const Glyph& glyph, std::string& prepared) const
+{
+    AssignCellBytes(glyph, m_settings, prepared);
+}
+
+bool CSourceFormat::Add(const Glyph& glyph, const std::string& prepared)
+{
+    m_glyphs.push_back({glyph.gbk, Cp936ToUtf8(glyph.chars), {prepared.begin(), prepared.end()}});
+    return true;
+}
+
+std::string CSourceFormat::Finish()
+{
+    const CSourceResult result = WriteCSource(m_options, m_glyphs);
+    if (result.Ok())
+        m_writer.Write(result.strSource);
+    return result.strError;
+}

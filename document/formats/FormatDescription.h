@@ -1,0 +1,54 @@
+#pragma once
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class GlyphFileWriter;
+class IGlyphFormat;
+struct DecodeHints;
+struct DecodedFile;
+struct ExportOptions;
+struct GlyphSettings;
+
+// What a format finds its glyphs by: GBK codes or Unicode code points.
+enum class GlyphIndex { Gbk, Unicode };
+
+// The choices beside the glyph settings that a format may take.
+enum class FormatOption : unsigned {
+    Name = 1,       // the prefix of its C names
+    Toolchain = 2,  // the compiler its C data is stored for
+    Layout = 4,     // the slots of a font library
+    Ascii = 8,      // the text's ASCII as half-width glyphs
+};
+
+// One output format, described once: the command line's choices and help,
+// the Export dialog's list and controls, the options it accepts and
+// --decode's reading all come from here.
+struct FormatDescription {
+    std::string_view name;        // as --format names it
+    std::string_view label;       // in the Export dialog's list
+    std::string_view summary;     // its --help text, lines of at most 56 characters
+    std::string_view fileFilter;  // the Export dialog's file name filter
+    unsigned options = 0;         // the FormatOption bits it takes
+    GlyphIndex index = GlyphIndex::Gbk;
+    std::unique_ptr<IGlyphFormat> (*makeWriter)(const ExportOptions& options, const GlyphSettings& settings,
+                                                GlyphFileWriter& writer) = nullptr;
+    // Reads a file of this format back, as the display draws its bytes.
+    DecodedFile (*read)(const std::string& bytes, const DecodeHints& hints) = nullptr;
+    // True when the bytes announce this format. Null for a format whose
+    // bytes say nothing of themselves, read only when named with its hints.
+    bool (*recognises)(std::string_view bytes) = nullptr;
+
+    bool Takes(FormatOption option) const { return (options & static_cast<unsigned>(option)) != 0; }
+};
+
+// The FormatOption bits of the given options.
+constexpr unsigned OptionBits(std::initializer_list<FormatOption> list)
+{
+    unsigned bits = 0;
+    for (const FormatOption option : list)
+        bits |= static_cast<unsigned>(option);
+    return bits;
+}

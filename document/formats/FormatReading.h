@@ -1,0 +1,31 @@
+#pragma once
+
+#include "document/GlyphFileReader.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Pieces the readers of the formats share.
+
+// Every "0xHH" token of the text, appended to bytes.
+void AppendHexBytes(std::string_view text, std::vector<std::uint8_t>& bytes);
+
+// The two numbers of "W*H" right after the marker, when the line holds it.
+bool ReadSize(std::string_view line, const std::string& marker, Cell& cell);
+
+// A header line naming the scan order or the polarity.
+void ReadTitle(std::string_view title, DecodedFile& file);
+
+// A glyph named by its code page 936 bytes (none for an unnamed one).
+DecodedGlyph GlyphOf(std::string_view chars);
+
+// Turns each glyph's bytes (held in dots) into its matrix; a half-width
+// glyph has the half-width cell.
+void UnpackGlyphs(DecodedFile& file, Cell halfCell = {0, 0});
+
+// Glyphs of the hinted cell, order and polarity, one after another; a
+// library (nSlots given) keeps the slots that hold ink, named by slotCode.
+DecodedFile ReadPlainGlyphs(const std::string& bytes, const DecodeHints& hints, std::size_t nSlots = 0,
+                            std::uint16_t (*slotCode)(LibraryLayout, std::size_t) = nullptr);

@@ -1,0 +1,99 @@
+#include "document/formats/ZellFormat.h"
+
+#include "document/GlyphFileWriter.h"
+#include "document/TextLines.h"
+#include "document/formats/CellBytes.h"
+#include "document/formats/FormatReading.h"
+#include "platform/Cp936.h"
+
+namespace {
+
+std::unique_ptr<IGlyphFormat> MakeWriter(const ExportOptions&, const GlyphSettings& settings, GlyphFileWriter& writer)
+{
+    return std::make_unique<ZellFormat>(settings, writer);
+}
+
+// The character named after "//" on an array's line.
+std::string_view CommentedChars(std::string_view line)
+{
+    const std::size_t at = line.find("//");
+    return at == std::string_view::npos ? std::string_view() : line.substr(at + 2);
+}
+
+DecodedFile ReadZellFile(const std::string& text, const DecodeHints&)
+{
+    static const std::string s_strCell = Utf8ToCp936("取模大小");
+    static const std::string s_strBitmap = Utf8ToCp936("位图大小");
+    DecodedFile file;
+    Cell halfCell{0, 0};
+    DecodedGlyph pending;
+    bool bInBody = false;
+    for (std::string_view line : SplitLines(text, "\r\n")) {
+        if (bInBody) {
+            if (line == "};") {
+                file.glyphs.push_back(std::move(pending));
+                pending = {};
+                bInBody = false;
+            } else {
+                AppendHexBytes(line, pending.dots);
+            }
+        } else if (line.starts_with("hz") && line.find("[]=") != std::string_view::npos) {
+            pending = GlyphOf(CommentedChars(line));
+        } else if (line.starts_with("asc") && line.find("[]=") != std::string_view::npos) {
+            pending = GlyphOf(CommentedChars(line));
+            pending.bHalfWidth = true;
+        } else if (line == "{") {
+            bInBody = true;
+        } else if (line.starts_with("//ASCII")) {
+            ReadSize(line, s_strCell, halfCell);
+        } else if (line.starts_with("//")) {
+            ReadTitle(line.substr(2), file);
+            if (!ReadSize(line, s_strCell, file.cell))
+                ReadSize(line, s_strBitmap, file.cell);
+        }
+    }
+    UnpackGlyphs(file, halfCell);
+    return file;
+}
+
+// The header's first line is empty; the second is a comment.
+bool Recognises(std::string_view bytes)
+{
+    return bytes.starts_with("\r\n//");
+}
+
+}  // namespace
+
+const FormatDescription kZellFormat = {
+    .name = "zell",
+    .label = "字模数据文件",
+    .summary = "the glyph data file",
+    .fileFilter = "字模数据文件 (*.txt *.h)",
+    .options = OptionBits({FormatOption::Ascii}),
+    .index = GlyphIndex::Gbk,
+    .makeWriter = MakeWriter,
+    .read = ReadZellFile,
+    .recognises = Recognises,
+};
+
+bool ZellFormat::Begin(const GlyphFileSource& source)
+{
+    m_bBitmap = source.bBitmap;
+    return m_writer.Write(FormatFileHeader(m_settings, source));
+}
+
+void ZellFormat::Prepare(int nIndex, const Glyph& glyph, std::string& prepared) const
+{
+    const std::span<const std::uint8_t> bytes = CellBytes(glyph, m_settings);
+    if (m_bBitmap)
+        prepared = FormatGlyphBody(bytes);
+    else if (glyph.chars.size() == 1)
+        prepared = FormatAsciiBlock(nIndex, glyph.chars[0], bytes);
+    else
+        AppendGlyphBlock(prepared, nIndex, glyph.chars, bytes);
+}
+
+bool ZellFormat::Add(const Glyph&, const std::string& prepared)
+{
+    return m_writer.Write(prepared);
+}
