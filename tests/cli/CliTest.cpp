@@ -104,6 +104,46 @@ TEST(CliOptionsTest, RefusesBadArgumentsWithAMessage)
     }
 }
 
+// Each format's options are accepted with it and refused, naming the
+// formats that take them, with any other; --help lists every format.
+TEST(CliOptionsTest, EachFormatTakesTheOptionsItsDescriptionNames)
+{
+    const struct {
+        std::vector<std::string> args;
+        FormatOption option;
+    } kOptions[] = {
+        {{"--name", "abc"}, FormatOption::Name},
+        {{"--toolchain", "avr"}, FormatOption::Toolchain},
+        {{"--layout", "gbk"}, FormatOption::Layout},
+        {{"--ascii"}, FormatOption::Ascii},
+    };
+    for (const FormatDescription* pFormat : OutputFormats()) {
+        for (const auto& c : kOptions) {
+            std::vector<std::string> args = {"a.txt", "--format", std::string(pFormat->name)};
+            args.insert(args.end(), c.args.begin(), c.args.end());
+            CliOptions options;
+            std::string error;
+            EXPECT_EQ(ParseCliOptions(args, options, error), pFormat->Takes(c.option))
+                << ::testing::PrintToString(args) << ": " << error;
+            if (!pFormat->Takes(c.option))
+                EXPECT_NE(error.find(c.args[0]), std::string::npos) << error;
+        }
+    }
+
+    CliOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseCliOptions({"--help"}, options, error));
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(CliRunner(in, out, err).Run(options), 0);
+    for (const FormatDescription* pFormat : OutputFormats()) {
+        const std::string firstLine(pFormat->summary.substr(0, pFormat->summary.find('\n')));
+        EXPECT_NE(out.str().find(std::string(pFormat->name) + " "), std::string::npos) << pFormat->name;
+        EXPECT_NE(out.str().find(firstLine), std::string::npos) << firstLine;
+    }
+}
+
 TEST(CliOptionsTest, CellFollowsTheSizeUnlessGiven)
 {
     CliOptions options;

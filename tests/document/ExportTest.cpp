@@ -51,16 +51,25 @@ protected:
 };
 
 struct FormatCase {
-    const char* name;
+    std::string name;
     const FormatDescription* format;
     Toolchain toolchain;
 };
 
-const FormatCase kFormats[] = {
-    {"Zell", FindFormat("zell"), Toolchain::Generic}, {"C", FindFormat("c"), Toolchain::Generic},
-    {"CAvr", FindFormat("c"), Toolchain::Avr},        {"CKeil", FindFormat("c"), Toolchain::C51},
-    {"Bin", FindFormat("bin"), Toolchain::Generic},   {"Library", FindFormat("library"), Toolchain::Generic},
-};
+// Every format of the table; those that take a toolchain with each of the
+// storage kinds that change the source's text.
+std::vector<FormatCase> Formats()
+{
+    std::vector<FormatCase> formats;
+    for (const FormatDescription* pFormat : OutputFormats()) {
+        formats.push_back({std::string(pFormat->name), pFormat, Toolchain::Generic});
+        if (pFormat->Takes(FormatOption::Toolchain)) {
+            formats.push_back({std::string(pFormat->name) + "Avr", pFormat, Toolchain::Avr});
+            formats.push_back({std::string(pFormat->name) + "Keil", pFormat, Toolchain::C51});
+        }
+    }
+    return formats;
+}
 
 struct RoundTrip {
     FormatCase format;
@@ -71,7 +80,7 @@ struct RoundTrip {
 std::vector<RoundTrip> RoundTrips()
 {
     std::vector<RoundTrip> cases;
-    for (const FormatCase& format : kFormats) {
+    for (const FormatCase& format : Formats()) {
         for (int n = 0; n < kPackedScanOrderCount; ++n) {
             cases.push_back({format, n, false});
             cases.push_back({format, n, true});
@@ -121,7 +130,7 @@ TEST_P(RoundTripCases, DecodingGivesBackTheRenderedMatrices)
 }
 
 INSTANTIATE_TEST_SUITE_P(Export, RoundTripCases, testing::ValuesIn(RoundTrips()), [](const auto& info) {
-    return std::string(info.param.format.name) + "Scan" + std::to_string(info.param.nOrder) +
+    return info.param.format.name + "Scan" + std::to_string(info.param.nOrder) +
            (info.param.bInvert ? "Inverted" : "");
 });
 
