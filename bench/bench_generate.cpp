@@ -9,8 +9,8 @@
 #include "ChildRun.h"
 
 #include "document/CharList.h"
-#include "document/FileOps.h"
 #include "document/GlyphRun.h"
+#include "files/FileOps.h"
 #include "platform/Cp936.h"
 #include "platform/FontMapper.h"
 

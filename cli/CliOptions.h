@@ -2,8 +2,8 @@
 
 #include "document/ExportOptions.h"
 #include "document/GlyphSettings.h"
-#include "platform/CharSets.h"
-#include "platform/TextDecoder.h"
+#include "platform/CharSet.h"
+#include "platform/TextEncoding.h"
 
 #include <string>
 #include <vector>

@@ -3,12 +3,12 @@
 #include "cli/CharNote.h"
 #include "cli/OutputTarget.h"
 #include "cli/StderrProgress.h"
-#include "document/FileOps.h"
 #include "document/GbkCode.h"
 #include "document/GlyphFile.h"
 #include "document/GlyphFileReader.h"
 #include "document/GlyphPicture.h"
 #include "document/ZellDoc.h"
+#include "files/FileOps.h"
 #include "platform/Cp936.h"
 
 #include <filesystem>
@@ -199,7 +199,6 @@ int CliRunner::OpenInput(CZellDoc& doc, const std::string& input)
 int CliRunner::Generate(const CliOptions& options)
 {
     CZellDoc doc;
-    doc.SetKeepOutput(false);
     if (options.nJobs > 0)
         doc.SetJobs(options.nJobs);
     if (const int nStatus = OpenSource(doc, options))
@@ -226,7 +225,6 @@ int CliRunner::Generate(const CliOptions& options)
         return Fail(strName + ": cannot be written: " + strError);
     }
     doc.SetOutputStream(target.StreamFd());
-    doc.SetWorkingFile(target.Path());
     StderrProgress progress(m_err);
     if (options.bProgress)
         doc.SetProgress(&progress);

@@ -9,12 +9,6 @@ void StderrProgress::Begin(const std::string&, int nMax)
     m_nLastPercent = -1;
 }
 
-void StderrProgress::SetText(const std::string&)
-{
-    // The run's text gives the share done before each step; the line counts
-    // after the step instead, so that it ends at 100%.
-}
-
 void StderrProgress::StepIt()
 {
     ++m_nPos;

@@ -1,8 +1,6 @@
 #include "document/ZellDoc.h"
 
-#include "document/AtomicFile.h"
 #include "document/CharList.h"
-#include "document/FileOps.h"
 #include "document/GlyphFile.h"
 #include "document/GlyphFileWriter.h"
 #include "document/GlyphFormat.h"
@@ -11,6 +9,8 @@
 #include "engine/DotLayout.h"
 #include "engine/GlyphRenderer.h"
 #include "engine/PackGlyph.h"
+#include "files/AtomicFile.h"
+#include "files/FileOps.h"
 #include "platform/CharSets.h"
 #include "platform/Cp936.h"
 #include "platform/Font.h"
@@ -340,28 +340,24 @@ Outcome CZellDoc::GenerateGlyphFile()
 {
     if (!HasUsableFont())
         return NoUsableFont(m_strWorkingFile);
-    const bool bStream = m_nStreamFd >= 0;
     AtomicFile file;
-    Outcome outcome = bStream ? WriteGlyphData(m_nStreamFd, m_strWorkingFile, {}) : CreateWorkingFile(file);
-    if (outcome.Ok() && !bStream) {
+    Outcome outcome = CreateWorkingFile(file);
+    if (outcome.Ok())
         outcome = WriteGlyphData(file.Fd(), m_strWorkingFile, {});
-        if (outcome.Ok())
-            outcome = file.Commit();
-    }
+    if (outcome.Ok())
+        outcome = file.Commit();
     if (!outcome.Ok()) {
-        if (!bStream && m_bWorkingFileComplete)
+        if (m_bWorkingFileComplete)
             outcome.strReason += "\n上一次输出的字模数据仍然保留";
         UpdateAllViews(nullptr);
         return outcome;
     }
-    m_bWorkingFileComplete = !bStream;
+    m_bWorkingFileComplete = true;
     m_strOutput.clear();
     ++m_nOutputSerial;
-    if (m_bKeepOutput && !bStream) {
-        const Outcome read = ReadWholeFile(m_strWorkingFile, m_strOutput);
-        if (!read.Ok())
-            outcome = {Outcome::Unwritable, read.strPath, read.strReason};
-    }
+    const Outcome read = ReadWholeFile(m_strWorkingFile, m_strOutput);
+    if (!read.Ok())
+        outcome = {Outcome::Unwritable, read.strPath, read.strReason};
     UpdateAllViews(nullptr);
     return outcome;
 }

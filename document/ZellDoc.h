@@ -6,11 +6,11 @@
 #include "document/GenerationProgress.h"
 #include "document/GlyphGaps.h"
 #include "document/GlyphSettings.h"
-#include "document/Outcome.h"
 #include "document/RenderedGlyph.h"
-#include "document/WorkingFolder.h"
-#include "platform/CharSets.h"
-#include "platform/TextDecoder.h"
+#include "files/Outcome.h"
+#include "files/WorkingFolder.h"
+#include "platform/CharSet.h"
+#include "platform/TextEncoding.h"
 
 #include <cstdint>
 #include <functional>
@@ -96,16 +96,13 @@ public:
 
     // The working file. When none is set, the first run makes it "temp.txt"
     // in a folder of this document's own (see WorkingFolder), removed with
-    // the document; the command line and tests point it elsewhere.
+    // the document; tests point it elsewhere.
     void SetWorkingFile(const std::string& strPath) { m_strWorkingFile = strPath; }
     const std::string& GetWorkingFile() const { return m_strWorkingFile; }
-    // When set (not -1), runs write to this descriptor as they go (standard
-    // output, a FIFO or a device) and leave the working file alone.
+    // When set (not -1), Export writes to this descriptor as it goes
+    // (standard output, a FIFO or a device) instead of its path.
     void SetOutputStream(int nFd) { m_nStreamFd = nFd; }
     void SetFaceSource(FaceSource source) { m_faceSource = std::move(source); }
-    // The window shows the generated text; the command line only writes it
-    // and so need not hold the whole file in memory.
-    void SetKeepOutput(bool bKeep) { m_bKeepOutput = bKeep; }
     // Threads a text source is drawn on; 1 draws on the calling thread.
     // The bytes are the same for any number. Starts at the online cores.
     void SetJobs(int nJobs) { m_nJobs = nJobs < 1 ? 1 : nJobs; }
@@ -188,7 +185,6 @@ private:
     SourceKind m_sourceKind = SourceKind::None;
     std::string m_strWorkingFile;
     int m_nStreamFd = -1;
-    bool m_bKeepOutput = true;
     int m_nJobs;
     WorkingFolder m_workingFolder;
     // The working file holds this document's last complete run (not yet

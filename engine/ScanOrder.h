@@ -14,9 +14,8 @@ enum class ScanOrder {
     WholeColumnsHighTop = 5,     // the same, top dot in bit 7
 };
 
-// The orders the settings form, the command line and the file header offer.
-inline constexpr int kScanOrderCount = 4;
-// Every order the packer and the decoder know.
+// Every order the packer, the command line, the file header and the decoder
+// know; the settings form offers the first four.
 inline constexpr int kPackedScanOrderCount = 6;
 
 // The path through the matrix that gathers the dots of one byte after

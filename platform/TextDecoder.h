@@ -1,16 +1,13 @@
 #pragma once
 
+#include "platform/TextEncoding.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 // A text source in any encoding turned into the code page 936 bytes that the
 // GBK file of the same text holds.
-
-enum class TextEncoding { Auto, Gbk, Utf8, Utf16 };
-
-// "auto", "gbk", "utf-8" or "utf-16"; false for any other name.
-bool TextEncodingFromName(std::string_view strName, TextEncoding& encoding);
 
 struct DecodedText {
     std::string strCp936;                 // the text as code page 936 bytes

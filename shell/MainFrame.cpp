@@ -6,16 +6,16 @@
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
 #include "settings/ZellView.h"
-#include "shell/AboutDialog.h"
-#include "shell/AppIcon.h"
 #include "shell/ExportDialog.h"
 #include "shell/HZTreeView.h"
-#include "shell/ImageToolBar.h"
-#include "shell/LockIndicators.h"
 #include "shell/NoteTexts.h"
 #include "shell/OutputFormView.h"
-#include "shell/StatusBar.h"
 #include "shell/StatusProgress.h"
+#include "widgets/AboutDialog.h"
+#include "widgets/AppIcon.h"
+#include "widgets/ImageToolBar.h"
+#include "widgets/LockIndicators.h"
+#include "widgets/StatusBar.h"
 
 #include <QApplication>
 #include <QFile>

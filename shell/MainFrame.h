@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/CharSets.h"
+#include "platform/CharSet.h"
 
 #include <QMainWindow>
 

@@ -1,7 +1,7 @@
 #include "shell/StatusProgress.h"
 
-#include "shell/ProgressBar.h"
-#include "shell/StatusBar.h"
+#include "widgets/ProgressBar.h"
+#include "widgets/StatusBar.h"
 
 CStatusProgress::CStatusProgress(CStatusBar* pStatusBar) : m_pStatusBar(pStatusBar) {}
 

@@ -7,10 +7,10 @@
 #include "dialogs/SaveAsDialog.h"
 #include "document/ZellDoc.h"
 #include "settings/ZellView.h"
-#include "shell/AboutDialog.h"
 #include "shell/ExportDialog.h"
 #include "shell/MainFrame.h"
 #include "shell/ZellApp.h"
+#include "widgets/AboutDialog.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

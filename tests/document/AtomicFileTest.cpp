@@ -1,4 +1,4 @@
-#include "document/AtomicFile.h"
+#include "files/AtomicFile.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "document/FileOps.h"
+#include "files/FileOps.h"
 
 #include <gtest/gtest.h>
 

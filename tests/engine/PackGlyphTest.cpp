@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Matrices, PackGlyphCases, testing::ValuesIn(PackCases()
 TEST(PackGlyph, EmptyOrShortMatrixGivesNoBytes)
 {
     const std::uint8_t dot = 1;
-    for (int n = 0; n < kScanOrderCount; ++n) {
+    for (int n = 0; n < kPackedScanOrderCount; ++n) {
         const ScanOrder order = static_cast<ScanOrder>(n);
         EXPECT_TRUE(PackGlyph({&dot, 1}, Cell{0, 1}, order).empty()) << n;
         EXPECT_TRUE(PackGlyph({&dot, 1}, Cell{1, 0}, order).empty()) << n;

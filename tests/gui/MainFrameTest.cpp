@@ -2,12 +2,12 @@
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
 #include "settings/ZellView.h"
-#include "shell/AboutDialog.h"
-#include "shell/ImageToolBar.h"
-#include "shell/LockIndicators.h"
-#include "shell/StatusBar.h"
 #include "shell/ZellApp.h"
 #include "tests/support/TestFiles.h"
+#include "widgets/AboutDialog.h"
+#include "widgets/ImageToolBar.h"
+#include "widgets/LockIndicators.h"
+#include "widgets/StatusBar.h"
 
 #include <QAction>
 #include <QApplication>

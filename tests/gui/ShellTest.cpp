@@ -1,12 +1,12 @@
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
 #include "shell/HZTreeView.h"
-#include "shell/ImageToolBar.h"
 #include "shell/OutputFormView.h"
-#include "shell/ProgressBar.h"
-#include "shell/StatusBar.h"
 #include "shell/StatusProgress.h"
 #include "tests/support/TestBmp.h"
+#include "widgets/ImageToolBar.h"
+#include "widgets/ProgressBar.h"
+#include "widgets/StatusBar.h"
 
 #include <QAction>
 #include <QFile>

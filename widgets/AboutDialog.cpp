@@ -1,7 +1,7 @@
-#include "shell/AboutDialog.h"
+#include "widgets/AboutDialog.h"
 
-#include "shell/AppIcon.h"
 #include "version/ZellVersion.h"
+#include "widgets/AppIcon.h"
 #include "widgets/DialogUnits.h"
 
 #include <QLabel>

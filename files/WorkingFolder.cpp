@@ -1,4 +1,4 @@
-#include "document/WorkingFolder.h"
+#include "files/WorkingFolder.h"
 
 #include <cerrno>
 #include <cstdlib>

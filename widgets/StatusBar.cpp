@@ -1,4 +1,4 @@
-#include "shell/StatusBar.h"
+#include "widgets/StatusBar.h"
 
 #include <QLabel>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "shell/AppIcon.h"
+#include "widgets/AppIcon.h"
 
 #include "widgets/Resources.h"
 

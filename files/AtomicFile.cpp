@@ -1,6 +1,6 @@
-#include "document/AtomicFile.h"
+#include "files/AtomicFile.h"
 
-#include "document/SignalCleanup.h"
+#include "files/SignalCleanup.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "shell/LockIndicators.h"
+#include "widgets/LockIndicators.h"
 
 #include <QGuiApplication>
 #include <QLabel>

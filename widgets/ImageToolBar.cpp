@@ -1,4 +1,4 @@
-#include "shell/ImageToolBar.h"
+#include "widgets/ImageToolBar.h"
 
 #include "widgets/Resources.h"
 

@@ -1,4 +1,4 @@
-#include "document/SignalCleanup.h"
+#include "files/SignalCleanup.h"
 
 #include <csignal>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "document/FileOps.h"
+#include "files/FileOps.h"
 
-#include "document/AtomicFile.h"
+#include "files/AtomicFile.h"
 
 #include <cerrno>
 #include <cstring>

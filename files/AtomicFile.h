@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/Outcome.h"
+#include "files/Outcome.h"
 
 #include <string>
 

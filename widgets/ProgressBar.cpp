@@ -1,6 +1,6 @@
-#include "shell/ProgressBar.h"
+#include "widgets/ProgressBar.h"
 
-#include "shell/StatusBar.h"
+#include "widgets/StatusBar.h"
 
 #include <QEvent>
 #include <QFontMetrics>
