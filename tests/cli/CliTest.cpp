@@ -199,6 +199,20 @@ TEST_F(ZellCliTest, VersionPrintsOneLineAndFailsOnAFullStandardOutput)
     EXPECT_EQ(Slurp(dir / "stderr"), "zell-cli: standard output: cannot be written\n");
 }
 
+// The font aliases are a resource found beside the executable (the build
+// tree links res/ there); a copy of the program elsewhere has none.
+TEST_F(ZellCliTest, FindsItsResourcesBesideItselfOnly)
+{
+    const std::string strEnv = "env -u ZELL_RES_DIR";
+    EXPECT_NE(Run("--list-fonts", strEnv).strOut.find("\n宋体\n"), std::string::npos);
+    fs::copy_file(ZELL_BINARY_DIR "/zell-cli", dir / "zell-cli");
+    const std::string cmd = "cd '" + dir.String() + "' && " + strEnv + " ./zell-cli --list-fonts >stdout 2>stderr";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << Slurp(dir / "stderr");
+    const std::string strFaces = Slurp(dir / "stdout");
+    EXPECT_NE(strFaces.find("\nZell Test\n"), std::string::npos) << strFaces;
+    EXPECT_EQ(strFaces.find("宋体"), std::string::npos) << strFaces;
+}
+
 TEST_F(ZellCliTest, WritesTheBytesTheDocumentWrites)
 {
     const fs::path out = dir / "out.h";
