@@ -49,6 +49,13 @@ fuzz: deps
 	cmake --build $(FUZZ) -j $(JOBS) --target fuzzers
 	scripts/run-fuzzers $(FUZZ) $(FUZZ_SECS)
 
+# The programs, their resources, the desktop entry, the icon and the man
+# pages under $(DESTDIR)$(PREFIX) (see README.md, "Install").
+PREFIX    ?= /usr/local
+.PHONY: install
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
 bench: build
 	@echo "benchmarks are in $(BUILD)/bench; see bench/README.md"
 
