@@ -68,9 +68,9 @@ int CliRunner::Run(const CliOptions& options)
     return Print(CliUsage());
 }
 
-int CliRunner::Print(const std::string& strText)
+int CliRunner::Print(const std::string& text)
 {
-    m_out << strText << std::flush;
+    m_out << text << std::flush;
     return m_out ? 0 : Fail("standard output: cannot be written");
 }
 

@@ -203,14 +203,15 @@ TEST_F(ZellCliTest, VersionPrintsOneLineAndFailsOnAFullStandardOutput)
 // tree links res/ there); a copy of the program elsewhere has none.
 TEST_F(ZellCliTest, FindsItsResourcesBesideItselfOnly)
 {
-    const std::string strEnv = "env -u ZELL_RES_DIR";
-    EXPECT_NE(Run("--list-fonts", strEnv).strOut.find("\n宋体\n"), std::string::npos);
+    const std::string withoutResDir = "env -u ZELL_RES_DIR";
+    EXPECT_NE(Run("--list-fonts", withoutResDir).strOut.find("\n宋体\n"), std::string::npos);
     fs::copy_file(ZELL_BINARY_DIR "/zell-cli", dir / "zell-cli");
-    const std::string cmd = "cd '" + dir.String() + "' && " + strEnv + " ./zell-cli --list-fonts >stdout 2>stderr";
+    const std::string cmd = "cd '" + dir.String() + "' && " + withoutResDir +
+                            " ./zell-cli --list-fonts >stdout 2>stderr";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << Slurp(dir / "stderr");
-    const std::string strFaces = Slurp(dir / "stdout");
-    EXPECT_NE(strFaces.find("\nZell Test\n"), std::string::npos) << strFaces;
-    EXPECT_EQ(strFaces.find("宋体"), std::string::npos) << strFaces;
+    const std::string faces = Slurp(dir / "stdout");
+    EXPECT_NE(faces.find("\nZell Test\n"), std::string::npos) << faces;
+    EXPECT_EQ(faces.find("宋体"), std::string::npos) << faces;
 }
 
 TEST_F(ZellCliTest, WritesTheBytesTheDocumentWrites)
