@@ -49,6 +49,17 @@ fuzz: deps
 	cmake --build $(FUZZ) -j $(JOBS) --target fuzzers
 	scripts/run-fuzzers $(FUZZ) $(FUZZ_SECS)
 
+# The programs, their resources, the desktop entry, the icon and the man
+# pages under $(DESTDIR)$(PREFIX) (see README.md, "Install"). A configured
+# build is only brought up to date, so that `sudo make install` after
+# `make build` leaves the build tree's own files as they were.
+PREFIX    ?= /usr/local
+.PHONY: install
+install:
+	@test -f $(BUILD)/build.ninja || $(MAKE) build
+	cmake --build $(BUILD) -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
 bench: build
 	@echo "benchmarks are in $(BUILD)/bench; see bench/README.md"
 

@@ -232,6 +232,10 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& o, std::s
             o.mode = CliOptions::kHelp;
             return true;
         }
+        if (arg == "--version") {
+            o.mode = CliOptions::kVersion;
+            return true;
+        }
         o.formatOptionsGiven |= FormatOptionOfFlag(arg);
         if (ParseFlag(arg, o))
             continue;
@@ -367,6 +371,7 @@ const std::string& CliUsage()
         "  --jobs N        draw on N threads, 1-1024 (default: one per online core);\n"
         "                  the output is the same for any N\n"
         "  --include-vertical  with --list-fonts, also list '@' faces\n"
+        "  --version       print 'zell-cli VERSION' and exit\n"
         "  -h, --help      show this text\n"
         "\n"
         "Characters the face has no glyph for, and glyphs whose ink the cell cuts,\n"

@@ -10,7 +10,7 @@
 
 // What the command line asked for.
 struct CliOptions {
-    enum Mode { kHelp, kListFonts, kShow, kGenerate, kDecode };
+    enum Mode { kHelp, kVersion, kListFonts, kShow, kGenerate, kDecode };
     Mode mode = kHelp;
     bool bIncludeVertical = false;
     std::string strShowText;  // UTF-8, as given

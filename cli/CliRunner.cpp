@@ -10,6 +10,7 @@
 #include "document/ZellDoc.h"
 #include "files/FileOps.h"
 #include "platform/Cp936.h"
+#include "version/ZellVersion.h"
 
 #include <filesystem>
 #include <istream>
@@ -59,11 +60,18 @@ int CliRunner::Run(const CliOptions& options)
         return Generate(options);
     case CliOptions::kDecode:
         return Decode(options);
+    case CliOptions::kVersion:
+        return Print("zell-cli " ZELL_VERSION "\n");
     case CliOptions::kHelp:
         break;
     }
-    m_out << CliUsage();
-    return 0;
+    return Print(CliUsage());
+}
+
+int CliRunner::Print(const std::string& text)
+{
+    m_out << text << std::flush;
+    return m_out ? 0 : Fail("standard output: cannot be written");
 }
 
 int CliRunner::Fail(const std::string& strMessage)

@@ -35,6 +35,8 @@ private:
     void NoteNoGbk(const CZellDoc& doc);
     void NoteGaps(const CZellDoc& doc);
     int Fail(const std::string& strMessage);
+    // Writes a whole text to out: 0, or 1 with a message when it fails.
+    int Print(const std::string& text);
     // Nothing opened for the face name, or a face without height.
     int FailNoFont(const CliOptions& options);
     void NoteUnknownFace(const CliOptions& options, const RenderedGlyph& glyph);

@@ -14,9 +14,6 @@ std::vector<fs::path> ResDirCandidates()
     std::vector<fs::path> dirs;
     if (const char* pEnv = std::getenv("ZELL_RES_DIR"); pEnv && *pEnv)
         dirs.emplace_back(pEnv);
-#ifdef ZELL_RES_DIR
-    dirs.emplace_back(ZELL_RES_DIR);
-#endif
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {

@@ -4,6 +4,7 @@
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
 #include "tests/support/TestFiles.h"
+#include "version/ZellVersion.h"
 
 #include <gtest/gtest.h>
 
@@ -197,6 +198,60 @@ TEST(CliOptionsTest, HelpListsEachTargetWithItsMeaning)
     for (const DisplayTarget& target : DisplayTargets())
         EXPECT_NE(out.str().find(std::string(target.strName) + " "), std::string::npos) << target.strName;
     EXPECT_NE(out.str().find("SSD1306 OLED, page addressing"), std::string::npos);
+}
+
+TEST(CliOptionsTest, VersionIsTheProjectVersionAndFailsWhenItCannotBeWritten)
+{
+    CliOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseCliOptions({"--version"}, options, error));
+    EXPECT_EQ(options.mode, CliOptions::kVersion);
+    ASSERT_TRUE(ParseCliOptions({"a.txt", "--version", "--size", "x"}, options, error));
+    EXPECT_EQ(options.mode, CliOptions::kVersion);
+
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(CliRunner(in, out, err).Run(options), 0);
+    EXPECT_EQ(out.str(), "zell-cli " ZELL_VERSION "\n");
+    EXPECT_EQ(err.str(), "");
+
+    std::ostringstream broken;
+    broken.setstate(std::ios::badbit);
+    EXPECT_EQ(CliRunner(in, broken, err).Run(options), 1);
+    EXPECT_EQ(err.str(), "zell-cli: standard output: cannot be written\n");
+
+    ASSERT_TRUE(ParseCliOptions({"--help"}, options, error));
+    EXPECT_EQ(CliRunner(in, out, err).Run(options), 0);
+    EXPECT_NE(out.str().find("  --version "), std::string::npos);
+}
+
+TEST_F(ZellCliTest, VersionPrintsOneLineAndFailsOnAFullStandardOutput)
+{
+    const RunResult r = Run("--version");
+    EXPECT_EQ(r.nStatus, 0) << r.strErr;
+    EXPECT_EQ(r.strOut, "zell-cli " ZELL_VERSION "\n");
+    EXPECT_EQ(r.strErr, "");
+
+    const std::string cmd = "'" ZELL_BINARY_DIR "/zell-cli' --version >/dev/full 2>'" + (dir / "stderr").string() + "'";
+    const int raw = std::system(cmd.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
+    EXPECT_EQ(Slurp(dir / "stderr"), "zell-cli: standard output: cannot be written\n");
+}
+
+// The font aliases are a resource found beside the executable (the build
+// tree links res/ there); a copy of the program elsewhere has none.
+TEST_F(ZellCliTest, FindsItsResourcesBesideItselfOnly)
+{
+    const std::string withoutResDir = "env -u ZELL_RES_DIR";
+    EXPECT_NE(Run("--list-fonts", withoutResDir).strOut.find("\n宋体\n"), std::string::npos);
+    fs::copy_file(ZELL_BINARY_DIR "/zell-cli", dir / "zell-cli");
+    const std::string cmd = "cd '" + dir.String() + "' && " + withoutResDir +
+                            " ./zell-cli --list-fonts >stdout 2>stderr";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << Slurp(dir / "stderr");
+    const std::string faces = Slurp(dir / "stdout");
+    EXPECT_NE(faces.find("\nZell Test\n"), std::string::npos) << faces;
+    EXPECT_EQ(faces.find("宋体"), std::string::npos) << faces;
 }
 
 TEST_F(ZellCliTest, WritesTheBytesTheDocumentWrites)

@@ -4,6 +4,7 @@
 #include "settings/ZellView.h"
 #include "shell/ZellApp.h"
 #include "tests/support/TestFiles.h"
+#include "version/ZellVersion.h"
 #include "widgets/AboutDialog.h"
 #include "widgets/ImageToolBar.h"
 #include "widgets/LockIndicators.h"
@@ -672,7 +673,8 @@ TEST_F(MainFrameTest, AboutBoxFollowsItsTemplate)
         EXPECT_EQ(pLabel->geometry(), t.rect) << t.pszName;
         EXPECT_LE(pLabel->fontMetrics().horizontalAdvance(pLabel->text()), t.rect.width()) << t.pszName;
     }
-    EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("aboutVersion"))->text(), QStringLiteral("Zell 0.84 测试版"));
+    EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("aboutVersion"))->text(),
+              QStringLiteral("Zell " ZELL_VERSION " 测试版"));
     auto* pIcon = about.findChild<QLabel*>(QStringLiteral("aboutIcon"));
     EXPECT_EQ(pIcon->geometry(), QRect(17, 26, 32, 32));
     EXPECT_FALSE(pIcon->pixmap().isNull());

@@ -1,0 +1,26 @@
+# What `cmake --install` (and `make install`) puts under the prefix. The
+# layout is fixed: the programs find their resources at ../share/zell/res
+# from their own folder (platform/ResPath.cpp), so bin/ and share/ stay
+# siblings whatever the prefix.
+
+install(TARGETS zell-cli RUNTIME DESTINATION bin)
+# Only the files the programs read at run time; the pictures are compiled in.
+install(FILES res/fonts/zell-fonts.conf DESTINATION share/zell/res/fonts)
+
+# The man pages carry the version of project().
+set(man_pages zell-cli)
+if(TARGET zell)
+    list(APPEND man_pages zell)
+endif()
+foreach(page ${man_pages})
+    configure_file(man/${page}.1.in "${PROJECT_BINARY_DIR}/man/${page}.1" @ONLY)
+    install(FILES "${PROJECT_BINARY_DIR}/man/${page}.1" DESTINATION share/man/man1)
+endforeach()
+
+if(TARGET zell)
+    install(TARGETS zell RUNTIME DESTINATION bin)
+    install(FILES desktop/zell.desktop DESTINATION share/applications)
+    foreach(size 16 32)
+        install(FILES res/icons/zell-${size}.png DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME zell.png)
+    endforeach()
+endif()
