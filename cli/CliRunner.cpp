@@ -198,7 +198,7 @@ int CliRunner::OpenInput(CZellDoc& doc, const std::string& input)
     case Outcome::Unwritable:
         return Fail(input + ": cannot be read: " + opened.strReason);
     }
-    if (doc.GetSourceKind() == SourceKind::Bitmap && doc.GetBitmapBitCount() != 1)
+    if (doc.GetSourceKind() == SourceKind::Bitmap && !doc.HasGlyphBitmap())
         return Fail(input + ": the bitmap has " + std::to_string(doc.GetBitmapBitCount()) +
                     " bits per pixel; only 1-bit bitmaps become glyph data");
     return 0;

@@ -319,7 +319,7 @@ PackedGlyphs CZellDoc::PackFirstGlyphs(const GlyphSettings& settings, int nCount
 {
     PackedGlyphs packed;
     std::vector<std::uint8_t> bytes;
-    if (m_sourceKind == SourceKind::Bitmap && m_bmpImage.GetBitCount() == 1 && !GetBitmapMatrix().empty()) {
+    if (HasGlyphBitmap() && !GetBitmapMatrix().empty()) {
         packed.cell = GetBitmapSize();
         bytes = PackGlyph(GetBitmapMatrix(), packed.cell, settings.scanOrder, settings.bInvert);
     }
@@ -387,7 +387,7 @@ Outcome CZellDoc::WriteGlyphData(int nFd, const std::string& strPath, const Expo
     std::string strNotDrawn;
     if (m_sourceKind == SourceKind::Text)
         strNotDrawn = WriteTextSource(*pFormat, WritesAscii(options));
-    else if (m_sourceKind == SourceKind::Bitmap && m_bmpImage.GetBitCount() == 1)
+    else if (HasGlyphBitmap())
         bMatrixMade = WriteBitmapSource(*pFormat);
     const std::string strRefused = pFormat->Finish();
     m_vecLeftOut = pFormat->LeftOut();

@@ -131,6 +131,9 @@ public:
     std::span<const std::uint8_t> GetBitmapMatrix() const;
     Cell GetBitmapSize() const;
     int GetBitmapBitCount() const { return m_bmpImage.GetBitCount(); }
+    // The source is a bitmap that becomes glyph data: only a 1-bit picture
+    // does; the others are shown but give no glyph.
+    bool HasGlyphBitmap() const { return m_sourceKind == SourceKind::Bitmap && m_bmpImage.GetBitCount() == 1; }
     // The settings as last applied and bounded.
     const GlyphSettings& GetSettings() const { return m_settings; }
 
