@@ -61,6 +61,19 @@ protected:
     std::string sample;
 };
 
+// What zell-cli --help prints.
+std::string HelpText()
+{
+    CliOptions options;
+    std::string error;
+    EXPECT_TRUE(ParseCliOptions({"--help"}, options, error));
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(CliRunner(in, out, err).Run(options), 0);
+    return out.str();
+}
+
 }  // namespace
 
 TEST(CliOptionsTest, RefusesBadArgumentsWithAMessage)
@@ -131,17 +144,11 @@ TEST(CliOptionsTest, EachFormatTakesTheOptionsItsDescriptionNames)
         }
     }
 
-    CliOptions options;
-    std::string error;
-    ASSERT_TRUE(ParseCliOptions({"--help"}, options, error));
-    std::istringstream in;
-    std::ostringstream out;
-    std::ostringstream err;
-    EXPECT_EQ(CliRunner(in, out, err).Run(options), 0);
+    const std::string help = HelpText();
     for (const FormatDescription* pFormat : OutputFormats()) {
         const std::string firstLine(pFormat->summary.substr(0, pFormat->summary.find('\n')));
-        EXPECT_NE(out.str().find(std::string(pFormat->name) + " "), std::string::npos) << pFormat->name;
-        EXPECT_NE(out.str().find(firstLine), std::string::npos) << firstLine;
+        EXPECT_NE(help.find(std::string(pFormat->name) + " "), std::string::npos) << pFormat->name;
+        EXPECT_NE(help.find(firstLine), std::string::npos) << firstLine;
     }
 }
 
@@ -188,16 +195,10 @@ TEST(CliOptionsTest, TargetPresetsOrderAndPolarityUnlessGiven)
 
 TEST(CliOptionsTest, HelpListsEachTargetWithItsMeaning)
 {
-    CliOptions options;
-    std::string error;
-    ASSERT_TRUE(ParseCliOptions({"--help"}, options, error));
-    std::istringstream in;
-    std::ostringstream out;
-    std::ostringstream err;
-    EXPECT_EQ(CliRunner(in, out, err).Run(options), 0);
+    const std::string help = HelpText();
     for (const DisplayTarget& target : DisplayTargets())
-        EXPECT_NE(out.str().find(std::string(target.strName) + " "), std::string::npos) << target.strName;
-    EXPECT_NE(out.str().find("SSD1306 OLED, page addressing"), std::string::npos);
+        EXPECT_NE(help.find(std::string(target.strName) + " "), std::string::npos) << target.strName;
+    EXPECT_NE(help.find("SSD1306 OLED, page addressing"), std::string::npos);
 }
 
 TEST(CliOptionsTest, VersionIsTheProjectVersionAndFailsWhenItCannotBeWritten)
