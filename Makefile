@@ -7,6 +7,8 @@ FUZZ      ?= build-fuzz
 JOBS      ?= $(shell nproc)
 FUZZ_SECS ?= 30
 SAMPLE    ?= examples/sample.txt
+# Seconds before ctest stops a test that sets no timeout of its own.
+TEST_TIMEOUT ?= 600
 
 .PHONY: all deps build lint run test test-asan fuzz bench screenshots clean
 
@@ -27,7 +29,7 @@ run: build
 	@scripts/run-sample $(BUILD) $(SAMPLE)
 
 test: lint build
-	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error --timeout $(TEST_TIMEOUT) -j $(JOBS)
 
 # Every test under address and undefined-behaviour sanitizers; leak checking
 # for the core and command-line tests (Qt keeps some allocations to exit).
@@ -36,9 +38,9 @@ test-asan: deps
 	cmake --build $(ASAN) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/fixtures/lsan.supp:print_suppressions=0 \
-	    ctest --test-dir $(ASAN) --output-on-failure --no-tests=error -L 'core|cli' -j $(JOBS)
+	    ctest --test-dir $(ASAN) --output-on-failure --no-tests=error --timeout $(TEST_TIMEOUT) -L 'core|cli' -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-	    ctest --test-dir $(ASAN) --output-on-failure --no-tests=error -L gui -j $(JOBS)
+	    ctest --test-dir $(ASAN) --output-on-failure --no-tests=error --timeout $(TEST_TIMEOUT) -L gui -j $(JOBS)
 
 # Each fuzz target for FUZZ_SECS seconds, built with clang; only the fuzz
 # targets and the libraries they link are built.

@@ -4,15 +4,14 @@
 #include "settings/ZellView.h"
 #include "shell/ExportPreview.h"
 #include "shell/MainFrame.h"
+#include "tests/gui/ModalDriver.h"
 #include "tests/support/TestFiles.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -114,17 +113,18 @@ TEST_F(ExportDialogTest, ExportWritesTheBytesZellCliWrites)
 TEST_F(ExportDialogTest, FileMenuOpensTheDialogAndItsExportButtonWrites)
 {
     const fs::path out = dir / "menu.c";
-    QTimer::singleShot(0, [&] {
-        auto* pDialog = qobject_cast<CExportDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(pDialog, nullptr);
-        auto* pButton = Find<QPushButton>(*pDialog, "exportButton");
-        EXPECT_FALSE(pButton->isEnabled()) << "no file name yet";
-        Choose(*pDialog, kChoices[2], QString::fromStdString(out.string()));
-        EXPECT_FALSE(Find<QComboBox>(*pDialog, "exportLayout")->isEnabled()) << "a C source has no layout";
-        EXPECT_FALSE(Find<QCheckBox>(*pDialog, "exportAscii")->isEnabled()) << "nor half-width glyphs";
-        pButton->click();
-    });
-    frame->findChild<QAction*>(QStringLiteral("actionExport"))->trigger();
+    const QStringList seen = RunWithModals(
+        [&] { frame->findChild<QAction*>(QStringLiteral("actionExport"))->trigger(); }, {[&](QWidget* pModal) {
+            auto* pDialog = qobject_cast<CExportDialog*>(pModal);
+            ASSERT_NE(pDialog, nullptr);
+            auto* pButton = Find<QPushButton>(*pDialog, "exportButton");
+            EXPECT_FALSE(pButton->isEnabled()) << "no file name yet";
+            Choose(*pDialog, kChoices[2], QString::fromStdString(out.string()));
+            EXPECT_FALSE(Find<QComboBox>(*pDialog, "exportLayout")->isEnabled()) << "a C source has no layout";
+            EXPECT_FALSE(Find<QCheckBox>(*pDialog, "exportAscii")->isEnabled()) << "nor half-width glyphs";
+            pButton->click();
+        }});
+    EXPECT_EQ(seen, QStringList{QStringLiteral("exportDialog")});
     EXPECT_EQ(Slurp(out), CliBytes(kChoices[2].pszArgs));
 }
 

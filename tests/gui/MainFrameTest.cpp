@@ -3,6 +3,7 @@
 #include "platform/Cp936.h"
 #include "settings/ZellView.h"
 #include "shell/ZellApp.h"
+#include "tests/gui/ModalHandlers.h"
 #include "tests/support/TestFiles.h"
 #include "version/ZellVersion.h"
 #include "widgets/AboutDialog.h"
@@ -36,7 +37,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <vector>
 
 #include <sys/stat.h>
@@ -49,48 +49,6 @@ namespace {
 QString Example(const char* pszName)
 {
     return QStringLiteral(ZELL_SOURCE_DIR "/examples/") + QLatin1String(pszName);
-}
-
-// Runs action; each modal window it opens in turn goes to the next handler,
-// which must close it. Returns the object names of the windows seen (the
-// class name for one without a name), so a command that opens nothing
-// returns an empty list instead of blocking.
-using ModalHandler = std::function<void(QWidget*)>;
-QStringList RunWithModals(const std::function<void()>& action, std::vector<ModalHandler> handlers)
-{
-    QStringList seen;
-    QWidget* pLast = nullptr;
-    std::size_t nNext = 0;
-    QTimer timer;
-    timer.setInterval(5);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        QWidget* pModal = QApplication::activeModalWidget();
-        if (!pModal || pModal == pLast || nNext == handlers.size())
-            return;
-        pLast = pModal;
-        seen.append(pModal->objectName().isEmpty() ? QString::fromLatin1(pModal->metaObject()->className())
-                                                   : pModal->objectName());
-        handlers[nNext++](pModal);
-    });
-    timer.start();
-    action();
-    return seen;
-}
-
-void Reject(QWidget* pModal)
-{
-    qobject_cast<QDialog*>(pModal)->reject();
-}
-
-ModalHandler ChooseFile(const QString& strPath)
-{
-    return [strPath](QWidget* pModal) {
-        auto* pDialog = qobject_cast<QFileDialog*>(pModal);
-        pDialog->selectFile(strPath);
-        // Queued, so that a prompt the dialog opens as it accepts is seen
-        // as the next modal window.
-        QMetaObject::invokeMethod(static_cast<QDialog*>(pDialog), &QDialog::accept, Qt::QueuedConnection);
-    };
 }
 
 class MainFrameTest : public ::testing::Test {
@@ -233,15 +191,16 @@ TEST_F(MainFrameTest, OutputContextMenuCopiesTheWholeText)
     ASSERT_FALSE(pOutput->toPlainText().isEmpty());
     QApplication::clipboard()->clear();
     QStringList items;
-    QTimer::singleShot(0, [&] {
-        auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(pMenu, nullptr);
-        for (const QAction* pAction : pMenu->actions())
-            items << pAction->text();
-        pMenu->actions().constFirst()->trigger();
-        pMenu->close();
-    });
-    emit pOutput->customContextMenuRequested(QPoint(4, 4));
+    const QStringList seen = RunWithModals([&] { emit pOutput->customContextMenuRequested(QPoint(4, 4)); },
+                                           {[&](QWidget* pPopup) {
+                                               auto* pMenu = qobject_cast<QMenu*>(pPopup);
+                                               ASSERT_NE(pMenu, nullptr);
+                                               for (const QAction* pAction : pMenu->actions())
+                                                   items << pAction->text();
+                                               pMenu->actions().constFirst()->trigger();
+                                               pMenu->close();
+                                           }});
+    EXPECT_EQ(seen, QStringList{QStringLiteral("QMenu")});
     EXPECT_EQ(items, QStringList{QStringLiteral("复制")});
     EXPECT_EQ(QApplication::clipboard()->text(), pOutput->toPlainText()) << "nothing was selected";
 }
@@ -442,17 +401,6 @@ TEST_F(MainFrameTest, StatusBarItemTogglesTheBarWithACheckMark)
         EXPECT_EQ(m_pFrame->statusBar()->isVisible(), bShown);
         EXPECT_EQ(pToggle->isChecked(), bShown);
     }
-}
-
-ModalHandler Answer(QMessageBox::StandardButton button, QString* pText = nullptr)
-{
-    return [button, pText](QWidget* pModal) {
-        auto* pBox = qobject_cast<QMessageBox*>(pModal);
-        ASSERT_NE(pBox, nullptr);
-        if (pText)
-            *pText = pBox->text();
-        pBox->button(button)->click();
-    };
 }
 
 TEST_F(MainFrameTest, SaveAsConfirmsANewNameOrAnExistingOneAndShowsAFailure)

@@ -1,13 +1,17 @@
+#include "tests/support/ScratchXdgDirs.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-// Widget tests run without a display unless one is asked for.
+// Widget tests run without a display unless one is asked for, and keep
+// their settings and caches in folders of the run's own.
 int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const ScratchXdgDirs xdgDirs;
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
