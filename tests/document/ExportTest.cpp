@@ -130,8 +130,7 @@ TEST_P(RoundTripCases, DecodingGivesBackTheRenderedMatrices)
 }
 
 INSTANTIATE_TEST_SUITE_P(Export, RoundTripCases, testing::ValuesIn(RoundTrips()), [](const auto& info) {
-    return info.param.format.name + "Scan" + std::to_string(info.param.nOrder) +
-           (info.param.bInvert ? "Inverted" : "");
+    return info.param.format.name + "Scan" + std::to_string(info.param.nOrder) + (info.param.bInvert ? "Inverted" : "");
 });
 
 TEST_F(ExportTest, ZellFormatIsWhatOutputWritesAndLeavesTheOutputAlone)
