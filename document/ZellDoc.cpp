@@ -143,7 +143,7 @@ Outcome CZellDoc::OpenTextBytes(std::string_view bytes, TextEncoding encoding, c
     DecodedText text = DecodeText(bytes, encoding);
     if (!text.Ok())
         return {Outcome::Unsupported, strName, text.strError};
-    SetText(text.strCp936);
+    SetText(text.strCp936, text.leftOutCodePoints);
     m_vecNoGbk = std::move(text.vecLeftOut);
     UpdateAllViews(nullptr);
     return Outcome::Success(strName);
@@ -152,18 +152,27 @@ Outcome CZellDoc::OpenTextBytes(std::string_view bytes, TextEncoding encoding, c
 void CZellDoc::OpenCharSet(CharSet set)
 {
     m_sourceKind = SourceKind::Text;
-    SetText(CharSetText(set));
+    SetText(CharSetText(set), {});
     m_vecNoGbk.clear();
     UpdateAllViews(nullptr);
 }
 
-void CZellDoc::SetText(std::string_view cp936)
+void CZellDoc::SetText(std::string_view cp936, const std::u32string& noGbk)
 {
     const auto* pBytes = reinterpret_cast<const unsigned char*>(cp936.data());
     int nCount = 0;
     m_pCharList = ExtractCharList(pBytes, cp936.size(), nCount);
     m_nCharCount = nCount;
     m_strAsciiList = ExtractAsciiList(pBytes, cp936.size());
+    // An entry that is no character has no code point.
+    m_codePoints = noGbk;
+    for (int i = 0; i < m_nCharCount; ++i) {
+        const char32_t c = GlyphOfChars(EntryChars(GetCharList(), i)).codePoint;
+        if (c != 0)
+            m_codePoints.push_back(c);
+    }
+    std::sort(m_codePoints.begin(), m_codePoints.end());
+    m_codePoints.erase(std::unique(m_codePoints.begin(), m_codePoints.end()), m_codePoints.end());
 }
 
 Outcome CZellDoc::OnFileSaveAs(const std::string& strPath)

@@ -118,6 +118,9 @@ public:
     // The characters (UTF-8) the last opened text held that have no GBK
     // code and so were left out, each once.
     const std::vector<std::string>& GetNoGbkChars() const { return m_vecNoGbk; }
+    // Every character of the text source but ASCII, those without a GBK code
+    // too, as Unicode code points in ascending order, each once.
+    const std::u32string& GetCodePoints() const { return m_codePoints; }
     // What the last run on a text source could not draw whole.
     const GlyphGaps& GetGlyphGaps() const { return m_gaps; }
     const std::string& GetCurChar() const { return m_strCurChar; }
@@ -158,8 +161,9 @@ private:
     // Writes the current source in the options' format to the descriptor;
     // strPath names it in the outcome.
     Outcome WriteGlyphData(int nFd, const std::string& strPath, const ExportOptions& options);
-    // Makes the text (code page 936) the text source's characters.
-    void SetText(std::string_view cp936);
+    // Makes the text (code page 936) and the characters GBK has no code for
+    // the text source's characters.
+    void SetText(std::string_view cp936, const std::u32string& noGbk);
     // With bAscii the half-width entries follow the double-byte ones.
     // Empty when every entry was drawn, else why one was not (UTF-8).
     std::string WriteTextSource(IGlyphFormat& format, bool bAscii);
@@ -182,6 +186,7 @@ private:
     std::unique_ptr<unsigned char[]> m_pCharList;
     std::string m_strAsciiList;
     std::vector<std::string> m_vecNoGbk;
+    std::u32string m_codePoints;
     TextEncoding m_textEncoding = TextEncoding::Auto;
     GlyphGaps m_gaps;
     CBmpImage m_bmpImage;

@@ -164,8 +164,10 @@ void Encode(const std::u32string& text, DecodedText& out)
 {
     std::set<char32_t> leftOut;
     for (char32_t c : text) {
-        if (!AppendCp936(c, out.strCp936) && leftOut.insert(c).second)
+        if (!AppendCp936(c, out.strCp936) && leftOut.insert(c).second) {
             out.vecLeftOut.push_back(ToUtf8(c));
+            out.leftOutCodePoints.push_back(c);
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 struct DecodedText {
     std::string strCp936;                 // the text as code page 936 bytes
     std::vector<std::string> vecLeftOut;  // characters (UTF-8) with no GBK code, each once
+    std::u32string leftOutCodePoints;     // the same characters as code points
     std::string strError;                 // why the bytes are not text of their encoding
 
     bool Ok() const { return strError.empty(); }

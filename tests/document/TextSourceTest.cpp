@@ -102,11 +102,13 @@ TEST_F(TextSourceTest, EveryEncodingGivesTheCharactersTheGbkFileGives)
     EXPECT_EQ(ListOf(gbk).size(), 2u * 6);
 }
 
-TEST_F(TextSourceTest, CharactersWithoutAGbkCodeAreLeftOutAndNamed)
+TEST_F(TextSourceTest, CharactersWithoutAGbkCodeAreLeftOutAndNamedButKeptAsCodePoints)
 {
     ASSERT_TRUE(doc.OnFileOpen(File("永😀一😀\xF0\xA0\x80\x80")).Ok());
     EXPECT_EQ(CharList(), ListOf(Utf8ToCp936("永一")));
     EXPECT_EQ(doc.GetNoGbkChars(), (std::vector<std::string>{"😀", "\xF0\xA0\x80\x80"}));
+    // Every character stays a code point, in code point order, ASCII apart.
+    EXPECT_EQ(doc.GetCodePoints(), (std::u32string{U'一', U'永', U'😀', U'\U00020000'}));
 
     // A named encoding the bytes do not fit is refused, not guessed.
     doc.SetTextEncoding(TextEncoding::Utf8);
@@ -131,6 +133,9 @@ TEST_F(TextSourceTest, WholeSetsAreOpenedAsTextSources)
         EXPECT_EQ(doc.GetSourceKind(), SourceKind::Text);
         EXPECT_EQ(doc.GetCharCount(), c.nCount);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(doc.GetCharList().data()), 2), c.pszFirst);
+        // Code page 936 maps 95 GBK codes to the private use area, where no
+        // two share a code point: every character is one.
+        EXPECT_EQ(doc.GetCodePoints().size(), static_cast<std::size_t>(c.nCount));
     }
 }
 
