@@ -110,10 +110,8 @@ const std::map<std::string, ValueOption>& ValueOptions()
 
 // The options that shape one format's file, and the flags that give them.
 constexpr std::pair<std::string_view, FormatOption> kFormatOptionFlags[] = {
-    {"--name", FormatOption::Name},
-    {"--toolchain", FormatOption::Toolchain},
-    {"--layout", FormatOption::Layout},
-    {"--ascii", FormatOption::Ascii},
+    {"--name", FormatOption::Name},   {"--toolchain", FormatOption::Toolchain}, {"--layout", FormatOption::Layout},
+    {"--ascii", FormatOption::Ascii}, {"--monospace", FormatOption::Monospace},
 };
 
 // The format option a flag gives, if it gives one.
@@ -158,6 +156,8 @@ bool ParseFlag(const std::string& arg, CliOptions& o)
         o.bIncludeVertical = true;
     else if (arg == "--ascii")
         o.exportOptions.bAscii = true;
+    else if (arg == "--monospace")
+        o.exportOptions.bMonospace = true;
     else if (arg == "--invert")
         o.settings.bInvert = true;
     else if (arg == "--progress")
@@ -354,6 +354,7 @@ const std::string& CliUsage()
         "  --name NAME     prefix of the C names, a C identifier (default zell_WxH)\n"
         "  --toolchain T   storage of the C data: generic (const), avr (PROGMEM),\n"
         "                  sdcc (__code), c51 (Keil code, GBK comments) (default generic)\n"
+        "  --monospace     proportional glyphs all advance as far as the widest\n"
         "  --layout L      library slots: gb2312 (rows A1-F7 x A1-FE, 8178 glyphs) or\n"
         "                  gbk (leads 81-FE x trails 40-FE without 7F, 23940 glyphs);\n"
         "                  characters outside it are named on stderr (default gb2312)\n"

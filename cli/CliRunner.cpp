@@ -36,6 +36,18 @@ std::string HexCode(std::uint16_t nCode)
     return {kHex[nCode >> 12], kHex[(nCode >> 8) & 15], kHex[(nCode >> 4) & 15], kHex[nCode & 15]};
 }
 
+// At least four upper-case hex digits, as Unicode writes code points.
+std::string CodePointHex(char32_t c)
+{
+    std::string hex;
+    for (int shift = 20; shift >= 0; shift -= 4) {
+        const unsigned digit = (c >> shift) & 15;
+        if (digit != 0 || !hex.empty() || shift < 16)
+            hex += "0123456789ABCDEF"[digit];
+    }
+    return hex;
+}
+
 // The dots of a W x H matrix as rows of '#' (ink) and '.'.
 void PrintMatrix(std::ostream& out, const std::vector<std::uint8_t>& dots, int nWidth)
 {
@@ -276,6 +288,8 @@ int CliRunner::Decode(const CliOptions& options)
         const DecodedGlyph& glyph = file.glyphs[i];
         if (glyph.bCoded)
             m_out << Cp936ToUtf8(glyph.strChars) << ' ' << HexCode(glyph.nCode) << '\n';
+        else if (glyph.codePoint != 0)
+            m_out << CodePointToUtf8(glyph.codePoint) << " U+" << CodePointHex(glyph.codePoint) << '\n';
         else
             m_out << '#' << i << '\n';
         PrintMatrix(m_out, glyph.dots, glyph.cell.nWidth);

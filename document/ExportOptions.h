@@ -21,6 +21,9 @@ struct ExportOptions {
     // The text's printable ASCII as half-width glyphs after the others, for
     // a format that takes them.
     bool bAscii = false;
+    // Proportional glyphs all advance as far as the widest, for a format
+    // that takes it.
+    bool bMonospace = false;
 
     bool operator==(const ExportOptions&) const = default;
 };

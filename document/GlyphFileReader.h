@@ -25,6 +25,7 @@ struct DecodedGlyph {
     std::string strChars;  // code page 936; empty when the file names none
     bool bCoded = false;   // nCode holds the character's GBK code
     std::uint16_t nCode = 0;
+    char32_t codePoint = 0;          // for a format indexed by code points; 0 when it names none
     std::vector<std::uint8_t> dots;  // W x H, one byte a dot, 1 for ink
     Cell cell{0, 0};                 // W x H: the file's cell, or its half-width cell
     bool bHalfWidth = false;         // an ASCII glyph in the half-width cell

@@ -36,8 +36,7 @@ public:
             throw std::runtime_error("no font to draw with");
         result.bNoGlyph = entry.bNoGlyph = report.bNoGlyph;
         result.bInkCut = entry.bInkCut = report.bInkCut;
-        result.ink = report.ink;
-        result.advance = report.advance;
+        result.glyph = entry.glyph;
         result.text.clear();
         if (format)
             format(entry, result.text);
@@ -47,13 +46,10 @@ private:
     CGlyphRenderer m_renderer;
 };
 
-RunEntry Delivered(std::span<const unsigned char> charList, int nIndex, Cell cell, const EntryResult& result)
+RunEntry Delivered(int nIndex, const EntryResult& result)
 {
-    RunEntry entry{nIndex, GlyphOfChars(EntryChars(charList, nIndex)), result.bNoGlyph, result.bInkCut};
-    entry.glyph.cell = cell;
-    entry.glyph.dots = {result.bytes, cell.nWidth, cell.nHeight, static_cast<int>(RowPitch(cell.nWidth)), 1};
-    entry.glyph.ink = result.ink;
-    entry.glyph.advance = result.advance;
+    RunEntry entry{nIndex, result.glyph, result.bNoGlyph, result.bInkCut};
+    entry.glyph.dots.bits = result.bytes;
     return entry;
 }
 
@@ -137,7 +133,7 @@ RunFailure GlyphRun::RunHere(std::span<const unsigned char> charList, const RunF
         EntryRenderer renderer(m_font, m_settings);
         for (; nIndex < nCount; ++nIndex) {
             renderer.Render(charList, nIndex, format, result);
-            if (!sink(Delivered(charList, nIndex, m_settings.cell, result), result.text))
+            if (!sink(Delivered(nIndex, result), result.text))
                 break;
         }
     } catch (const std::exception& e) {
@@ -183,7 +179,7 @@ RunFailure GlyphRun::RunOnThreads(std::span<const unsigned char> charList, int n
     }
     EntryResult result;
     for (int nIndex = 0; window.TakeNext(result); ++nIndex) {
-        if (!sink(Delivered(charList, nIndex, m_settings.cell, result), result.text))
+        if (!sink(Delivered(nIndex, result), result.text))
             break;
     }
     window.Stop();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FontFace.h"
+#include "engine/Glyph.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -15,8 +15,7 @@ struct EntryResult {
     std::string text;
     bool bNoGlyph = false;
     bool bInkCut = false;
-    InkBox ink;
-    int advance = 0;
+    Glyph glyph;  // what was drawn; its dots are bytes
 
     void swap(EntryResult& other) noexcept
     {
@@ -24,8 +23,7 @@ struct EntryResult {
         text.swap(other.text);
         std::swap(bNoGlyph, other.bNoGlyph);
         std::swap(bInkCut, other.bInkCut);
-        std::swap(ink, other.ink);
-        std::swap(advance, other.advance);
+        std::swap(glyph, other.glyph);
     }
 };
 

@@ -28,6 +28,10 @@ struct Glyph {
     Cell cell{0, 0};         // the fixed cell it was drawn in
     InkBox ink;              // from the pen's start on the baseline, y up
     int advance = 0;         // pixels the pen moves past it
+    // Where the pen started in the cell: the ink box's top-left dot is at
+    // column penX + ink.left, row baseline - ink.top.
+    int penX = 0;
+    int baseline = 0;
 
     bool HasGbk() const { return gbk != 0; }
 };

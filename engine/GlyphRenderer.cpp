@@ -79,6 +79,8 @@ bool CGlyphRenderer::RenderGlyph(std::string_view text, std::vector<std::uint8_t
     glyph.dots = {rows, m_cell.nWidth, m_cell.nHeight, static_cast<int>(RowPitch(m_cell.nWidth)), 1};
     glyph.ink = report.ink;
     glyph.advance = report.advance;
+    glyph.penX = OriginX();
+    glyph.baseline = report.baseline;
     if (pReport)
         *pReport = report;
     return true;

@@ -78,17 +78,20 @@ std::u32string Cp936ToDrawnCodePoints(std::string_view cp936)
     return Cp936ToCodePoints(text);
 }
 
+std::string CodePointToUtf8(char32_t c)
+{
+    char buf[U8_MAX_LENGTH];
+    int32_t len = 0;
+    UBool bError = false;
+    U8_APPEND(buf, len, U8_MAX_LENGTH, static_cast<UChar32>(c), bError);
+    return bError ? std::string() : std::string(buf, static_cast<std::size_t>(len));
+}
+
 std::string Cp936ToUtf8(std::string_view cp936)
 {
     std::string out;
-    for (char32_t c : Cp936ToCodePoints(cp936)) {
-        char buf[U8_MAX_LENGTH];
-        int32_t len = 0;
-        UBool bError = false;
-        U8_APPEND(buf, len, U8_MAX_LENGTH, static_cast<UChar32>(c), bError);
-        if (!bError)
-            out.append(buf, static_cast<std::size_t>(len));
-    }
+    for (char32_t c : Cp936ToCodePoints(cp936))
+        out += CodePointToUtf8(c);
     return out;
 }
 

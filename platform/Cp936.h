@@ -18,5 +18,8 @@ std::u32string Cp936ToDrawnCodePoints(std::string_view cp936);
 
 std::string Cp936ToUtf8(std::string_view cp936);
 
+// The UTF-8 bytes of a code point; none for a value that is no code point.
+std::string CodePointToUtf8(char32_t c);
+
 // Characters CP936 cannot hold become '?'.
 std::string Utf8ToCp936(std::string_view utf8);

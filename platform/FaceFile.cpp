@@ -1,5 +1,6 @@
 #include "platform/FaceFile.h"
 
+#include "platform/Cp936.h"
 #include "platform/Vdmx.h"
 
 #include <ft2build.h>
@@ -234,12 +235,7 @@ std::string Utf16BeToUtf8(const FT_Byte* p, FT_UInt nBytes)
     for (int32_t i = 0; i < n;) {
         UChar32 c = 0;
         U16_NEXT(units.data(), i, n, c);
-        char buf[U8_MAX_LENGTH];
-        int32_t len = 0;
-        UBool bError = false;
-        U8_APPEND(buf, len, U8_MAX_LENGTH, c, bError);
-        if (!bError)
-            out.append(buf, static_cast<std::size_t>(len));
+        out += CodePointToUtf8(static_cast<char32_t>(c));
     }
     return out;
 }

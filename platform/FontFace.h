@@ -56,6 +56,7 @@ struct DrawReport {
     bool bInkCut = false;   // some ink fell outside the character cell or the glyph cell
     InkBox ink;             // the glyph images and lines drawn, before the cell clips them
     int advance = 0;        // how far the text moved the pen
+    int baseline = 0;       // the target's row of the baseline
 };
 
 // The same matrix packed in rows, owned by the caller: nPitch bytes a row,

@@ -130,6 +130,7 @@ DrawReport FreeTypeFace::Draw(std::string_view cp936, int x, int y, const Target
 {
     DrawReport report;
     const int nBaseline = y + m_metrics.nAscent;
+    report.baseline = nBaseline;
     int nPen = x;
     for (char32_t c : Cp936ToDrawnCodePoints(cp936)) {
         const GlyphWindow window{-nPen, cell.nWidth - nPen, nBaseline - cell.nHeight, nBaseline};

@@ -1,5 +1,6 @@
 #include "platform/TextDecoder.h"
 
+#include "platform/Cp936.h"
 #include "platform/Cp936Converter.h"
 #include "platform/NamedValue.h"
 
@@ -152,20 +153,12 @@ bool AppendCp936(char32_t c, std::string& out)
     return true;
 }
 
-std::string ToUtf8(char32_t c)
-{
-    char buf[U8_MAX_LENGTH];
-    int32_t n = 0;
-    U8_APPEND_UNSAFE(buf, n, static_cast<UChar32>(c));
-    return std::string(buf, static_cast<std::size_t>(n));
-}
-
 void Encode(const std::u32string& text, DecodedText& out)
 {
     std::set<char32_t> leftOut;
     for (char32_t c : text) {
         if (!AppendCp936(c, out.strCp936) && leftOut.insert(c).second) {
-            out.vecLeftOut.push_back(ToUtf8(c));
+            out.vecLeftOut.push_back(CodePointToUtf8(c));
             out.leftOutCodePoints.push_back(c);
         }
     }

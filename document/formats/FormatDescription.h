@@ -17,10 +17,11 @@ enum class GlyphIndex { Gbk, Unicode };
 
 // The choices beside the glyph settings that a format may take.
 enum class FormatOption : unsigned {
-    Name = 1,       // the prefix of its C names
-    Toolchain = 2,  // the compiler its C data is stored for
-    Layout = 4,     // the slots of a font library
-    Ascii = 8,      // the text's ASCII as half-width glyphs
+    Name = 1,        // the prefix of its C names
+    Toolchain = 2,   // the compiler its C data is stored for
+    Layout = 4,      // the slots of a font library
+    Ascii = 8,       // the text's ASCII as half-width glyphs
+    Monospace = 16,  // every glyph with the advance of the widest
 };
 
 // One output format, described once: the command line's choices and help,

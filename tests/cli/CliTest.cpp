@@ -126,10 +126,9 @@ TEST(CliOptionsTest, EachFormatTakesTheOptionsItsDescriptionNames)
         std::vector<std::string> args;
         FormatOption option;
     } kOptions[] = {
-        {{"--name", "abc"}, FormatOption::Name},
-        {{"--toolchain", "avr"}, FormatOption::Toolchain},
-        {{"--layout", "gbk"}, FormatOption::Layout},
-        {{"--ascii"}, FormatOption::Ascii},
+        {{"--name", "abc"}, FormatOption::Name},     {{"--toolchain", "avr"}, FormatOption::Toolchain},
+        {{"--layout", "gbk"}, FormatOption::Layout}, {{"--ascii"}, FormatOption::Ascii},
+        {{"--monospace"}, FormatOption::Monospace},
     };
     for (const FormatDescription* pFormat : OutputFormats()) {
         for (const auto& c : kOptions) {

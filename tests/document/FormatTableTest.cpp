@@ -4,6 +4,7 @@
 #include "document/GlyphFileWriter.h"
 #include "document/GlyphFormat.h"
 #include "document/ZellDoc.h"
+#include "document/formats/InkDots.h"
 #include "engine/PackGlyph.h"
 #include "platform/Cp936.h"
 #include "tests/support/TestFiles.h"
@@ -15,9 +16,11 @@
 
 namespace {
 
+// What a glyph held while Add ran: its dots are the run's until then.
 struct Received {
     Glyph glyph;
     std::vector<std::uint8_t> rows;  // the dots, copied
+    std::vector<std::uint8_t> ink;   // the ink box's dots as a proportional format cuts them
     std::string prepared;
 };
 
@@ -33,7 +36,7 @@ public:
     }
     bool Add(const Glyph& glyph, const std::string& prepared) override
     {
-        g_received.push_back({glyph, {glyph.dots.bits.begin(), glyph.dots.bits.end()}, prepared});
+        g_received.push_back({glyph, {glyph.dots.bits.begin(), glyph.dots.bits.end()}, InkDots(glyph), prepared});
         return true;
     }
     std::string Finish() override { return {}; }
@@ -116,6 +119,12 @@ TEST_P(FormatTableTest, FormatReceivesGlyphsWithBoxAndAdvance)
         EXPECT_EQ(got.rows, PackGlyph(doc.RenderGlyph(chars, settings).dots, settings.cell, ScanOrder::RowsHighLeft))
             << want.utf8;
     }
+    // A proportional format cuts the ink box out of the cell: 永's 5 x 6.
+    const std::vector<std::uint8_t> yong = {
+        1, 0, 0, 0, 0, 1, 1, 0, 0, 0, 1, 0, 1, 0, 0, 1, 0, 0, 1, 0, 1, 0, 0, 0, 1, 1, 1, 1, 1, 1,
+    };
+    EXPECT_EQ(g_received[2].ink, yong);
+    EXPECT_TRUE(g_received[0].ink.empty());
     for (std::size_t i = 3; i < 3 + kMore; ++i)
         EXPECT_EQ(g_received[i].glyph.gbk, 0xD7A1 + (i - 3)) << i;
     // The half-width character comes last, in a cell half as wide.
