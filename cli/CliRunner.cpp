@@ -145,7 +145,8 @@ int CliRunner::OpenSource(CZellDoc& doc, const CliOptions& options)
         doc.SetTextEncoding(options.encoding);
         nStatus = OpenInput(doc, options.strInput);
     }
-    if (nStatus == 0)
+    // A format indexed by code points takes them.
+    if (nStatus == 0 && options.exportOptions.format->index == GlyphIndex::Gbk)
         NoteNoGbk(doc);
     return nStatus;
 }
@@ -167,20 +168,13 @@ void CliRunner::NoteNoGbk(const CZellDoc& doc)
 void CliRunner::NoteGaps(const CZellDoc& doc)
 {
     const GlyphGaps& gaps = doc.GetGlyphGaps();
-    const auto utf8 = [](const std::vector<std::string>& chars) {
-        std::vector<std::string> out;
-        for (const std::string& c : chars)
-            out.push_back(Cp936ToUtf8(c));
-        return out;
-    };
     const std::string strFace = " in " + gaps.strFaceFamily;
     if (!gaps.vecNoGlyph.empty())
-        m_err << "zell-cli: note: "
-              << CharNote(utf8(gaps.vecNoGlyph), "has no glyph" + strFace, "have no glyph" + strFace) << '\n';
+        m_err << "zell-cli: note: " << CharNote(gaps.vecNoGlyph, "has no glyph" + strFace, "have no glyph" + strFace)
+              << '\n';
     if (!gaps.vecInkCut.empty())
         m_err << "zell-cli: note: "
-              << CharNote(utf8(gaps.vecInkCut), "has ink outside the cell, cut off",
-                          "have ink outside the cell, cut off")
+              << CharNote(gaps.vecInkCut, "has ink outside the cell, cut off", "have ink outside the cell, cut off")
               << '\n';
 }
 

@@ -8,8 +8,8 @@
 // rest it only counts.
 inline constexpr std::size_t kMaxNamedChars = 20;
 
-// What a run could not draw whole, character by character (code page 936)
-// in the order drawn. The run still writes what it drew.
+// What a run could not draw whole, character by character (UTF-8) in the
+// order drawn. The run still writes what it drew.
 struct GlyphGaps {
     std::string strFaceFamily;            // UTF-8, the face that drew
     std::vector<std::string> vecNoGlyph;  // the face has no glyph for them

@@ -28,11 +28,17 @@ public:
     }
 
     // Draws and formats entry nIndex; throws when it cannot be drawn.
-    void Render(std::span<const unsigned char> charList, int nIndex, const RunFormatter& format, EntryResult& result)
+    void Render(const RunChars& chars, int nIndex, const RunFormatter& format, EntryResult& result)
     {
-        RunEntry entry{nIndex, GlyphOfChars(EntryChars(charList, nIndex)), false, false};
+        RunEntry entry{nIndex, chars.identify(nIndex), false, false};
+        // A character with code page 936 bytes is drawn from them, as every
+        // format always drew it; the others by code point.
         DrawReport report;
-        if (!m_renderer.RenderGlyph(entry.glyph.chars, result.bytes, entry.glyph, &report))
+        const bool bDrawn = entry.glyph.chars.empty()
+                                ? m_renderer.RenderGlyph(std::u32string_view(&entry.glyph.codePoint, 1), result.bytes,
+                                                         entry.glyph, &report)
+                                : m_renderer.RenderGlyph(entry.glyph.chars, result.bytes, entry.glyph, &report);
+        if (!bDrawn)
             throw std::runtime_error("no font to draw with");
         result.bNoGlyph = entry.bNoGlyph = report.bNoGlyph;
         result.bInkCut = entry.bInkCut = report.bInkCut;
@@ -80,14 +86,13 @@ WindowShape ShapeFor(const GlyphSettings& settings, int nJobs)
     return {nSlots, std::clamp(nSlots / (2 * nJobs), 1, kChunk)};
 }
 
-void RenderClaimed(EntryRenderer& renderer, std::span<const unsigned char> charList, const RunFormatter& format,
-                   ReorderWindow& window)
+void RenderClaimed(EntryRenderer& renderer, const RunChars& chars, const RunFormatter& format, ReorderWindow& window)
 {
     int nFirst = 0;
     for (int nClaimed; (nClaimed = window.Claim(nFirst)) > 0;) {
         for (int nIndex = nFirst; nIndex < nFirst + nClaimed; ++nIndex) {
             try {
-                renderer.Render(charList, nIndex, format, window.Result(nIndex));
+                renderer.Render(chars, nIndex, format, window.Result(nIndex));
             } catch (const std::exception& e) {
                 window.Fail(nIndex, e.what());
                 return;
@@ -110,29 +115,39 @@ int OnlineCores()
     return n > 0 ? static_cast<int>(n) : 1;
 }
 
+RunChars CharListChars(std::span<const unsigned char> charList)
+{
+    return {static_cast<int>(charList.size() / 2),
+            [charList](int nIndex) { return GlyphOfChars(EntryChars(charList, nIndex)); }};
+}
+
 RunFailure GlyphRun::Run(std::span<const unsigned char> charList, int nJobs, const RunFormatter& format,
                          const RunSink& sink) const
+{
+    return Run(CharListChars(charList), nJobs, format, sink);
+}
+
+RunFailure GlyphRun::Run(const RunChars& chars, int nJobs, const RunFormatter& format, const RunSink& sink) const
 {
     if (m_font.IsNull())
         return {0, "no font to draw with"};
     // No more threads than runs of entries to claim: each costs a face.
-    const int nRuns = static_cast<int>((charList.size() / 2 + kChunk - 1) / kChunk);
+    const int nRuns = (chars.nCount + kChunk - 1) / kChunk;
     nJobs = std::min(nJobs, nRuns);
     if (nJobs > 1)
-        return RunOnThreads(charList, nJobs, format, sink);
-    return RunHere(charList, format, sink);
+        return RunOnThreads(chars, nJobs, format, sink);
+    return RunHere(chars, format, sink);
 }
 
-RunFailure GlyphRun::RunHere(std::span<const unsigned char> charList, const RunFormatter& format,
-                             const RunSink& sink) const
+RunFailure GlyphRun::RunHere(const RunChars& chars, const RunFormatter& format, const RunSink& sink) const
 {
-    const int nCount = static_cast<int>(charList.size() / 2);
+    const int nCount = chars.nCount;
     EntryResult result;
     int nIndex = 0;
     try {
         EntryRenderer renderer(m_font, m_settings);
         for (; nIndex < nCount; ++nIndex) {
-            renderer.Render(charList, nIndex, format, result);
+            renderer.Render(chars, nIndex, format, result);
             if (!sink(Delivered(nIndex, result), result.text))
                 break;
         }
@@ -142,15 +157,15 @@ RunFailure GlyphRun::RunHere(std::span<const unsigned char> charList, const RunF
     return {};
 }
 
-RunFailure GlyphRun::RunOnThreads(std::span<const unsigned char> charList, int nJobs, const RunFormatter& format,
+RunFailure GlyphRun::RunOnThreads(const RunChars& chars, int nJobs, const RunFormatter& format,
                                   const RunSink& sink) const
 {
     // A face that cannot be opened apart draws here alone; the other
     // threads open theirs at once, each on its own thread.
     std::shared_ptr<FontFace> pFirst = m_font.GetFace()->Clone();
     if (!pFirst)
-        return RunHere(charList, format, sink);
-    const int nCount = static_cast<int>(charList.size() / 2);
+        return RunHere(chars, format, sink);
+    const int nCount = chars.nCount;
     const WindowShape shape = ShapeFor(m_settings, nJobs);
     ReorderWindow window(nCount, shape.nSlots, shape.nChunk);
     auto work = [&](std::shared_ptr<FontFace> pFace) {
@@ -162,7 +177,7 @@ RunFailure GlyphRun::RunOnThreads(std::span<const unsigned char> charList, int n
             CFont font;
             font.Attach(std::move(pFace), m_font.GetLogFont());
             EntryRenderer renderer(font, m_settings);
-            RenderClaimed(renderer, charList, format, window);
+            RenderClaimed(renderer, chars, format, window);
         } catch (const std::exception& e) {
             window.Fail(-1, e.what());
         }
@@ -175,7 +190,7 @@ RunFailure GlyphRun::RunOnThreads(std::span<const unsigned char> charList, int n
             threads.emplace_back(work, nullptr);
     } catch (const std::system_error&) {
         if (threads.empty())
-            return RunHere(charList, format, sink);
+            return RunHere(chars, format, sink);
     }
     EntryResult result;
     for (int nIndex = 0; window.TakeNext(result); ++nIndex) {

@@ -26,6 +26,17 @@ using RunFormatter = std::function<void(const RunEntry&, std::string& text)>;
 // Takes the entries and their text in list order; false stops the run.
 using RunSink = std::function<bool(const RunEntry&, const std::string& text)>;
 
+// The characters a run draws: how many, and what entry nIndex is (its code
+// point, code page 936 bytes and GBK code) as a glyph not yet drawn.
+// identify is called on the drawing threads and only reads.
+struct RunChars {
+    int nCount = 0;
+    std::function<Glyph(int nIndex)> identify;
+};
+
+// A code page 936 character list, two bytes an entry.
+RunChars CharListChars(std::span<const unsigned char> charList);
+
 // Why a run stopped before its end; nIndex is -1 when nothing failed (the
 // list was done or the sink stopped it).
 struct RunFailure {
@@ -48,11 +59,13 @@ public:
 
     RunFailure Run(std::span<const unsigned char> charList, int nJobs, const RunFormatter& format,
                    const RunSink& sink) const;
+    // The same for any characters; those without code page 936 bytes are
+    // drawn by code point.
+    RunFailure Run(const RunChars& chars, int nJobs, const RunFormatter& format, const RunSink& sink) const;
 
 private:
-    RunFailure RunHere(std::span<const unsigned char> charList, const RunFormatter& format, const RunSink& sink) const;
-    RunFailure RunOnThreads(std::span<const unsigned char> charList, int nJobs, const RunFormatter& format,
-                            const RunSink& sink) const;
+    RunFailure RunHere(const RunChars& chars, const RunFormatter& format, const RunSink& sink) const;
+    RunFailure RunOnThreads(const RunChars& chars, int nJobs, const RunFormatter& format, const RunSink& sink) const;
 
     const CFont& m_font;
     GlyphSettings m_settings;

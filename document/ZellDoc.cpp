@@ -84,6 +84,12 @@ bool IsUsable(const CFont& font)
     return !font.IsNull() && font.GetFace()->MeasureText(kReferenceChar).cy > 0;
 }
 
+// A glyph's character in UTF-8, for notes and messages.
+std::string CharOf(const Glyph& glyph)
+{
+    return glyph.chars.empty() ? CodePointToUtf8(glyph.codePoint) : Cp936ToUtf8(glyph.chars);
+}
+
 std::size_t DotCount(Cell cell)
 {
     return static_cast<std::size_t>(std::max(cell.nWidth, 0)) * static_cast<std::size_t>(std::max(cell.nHeight, 0));
@@ -144,6 +150,7 @@ Outcome CZellDoc::OpenTextBytes(std::string_view bytes, TextEncoding encoding, c
     if (!text.Ok())
         return {Outcome::Unsupported, strName, text.strError};
     SetText(text.strCp936, text.leftOutCodePoints);
+    m_noGbkCodePoints = std::move(text.leftOutCodePoints);
     m_vecNoGbk = std::move(text.vecLeftOut);
     UpdateAllViews(nullptr);
     return Outcome::Success(strName);
@@ -154,6 +161,7 @@ void CZellDoc::OpenCharSet(CharSet set)
     m_sourceKind = SourceKind::Text;
     SetText(CharSetText(set), {});
     m_vecNoGbk.clear();
+    m_noGbkCodePoints.clear();
     UpdateAllViews(nullptr);
 }
 
@@ -395,7 +403,7 @@ Outcome CZellDoc::WriteGlyphData(int nFd, const std::string& strPath, const Expo
     bool bMatrixMade = true;
     std::string strNotDrawn;
     if (m_sourceKind == SourceKind::Text)
-        strNotDrawn = WriteTextSource(*pFormat, WritesAscii(options));
+        strNotDrawn = WriteTextSource(*pFormat, options);
     else if (HasGlyphBitmap())
         bMatrixMade = WriteBitmapSource(*pFormat);
     const std::string strRefused = pFormat->Finish();
@@ -410,13 +418,19 @@ Outcome CZellDoc::WriteGlyphData(int nFd, const std::string& strPath, const Expo
     return closed;
 }
 
-std::string CZellDoc::WriteTextSource(IGlyphFormat& format, bool bAscii)
+std::string CZellDoc::WriteTextSource(IGlyphFormat& format, const ExportOptions& options)
 {
+    const bool bAscii = WritesAscii(options);
+    const std::vector<Glyph> unicode = options.format->index == GlyphIndex::Unicode ? UnicodeEntries()
+                                                                                    : std::vector<Glyph>();
+    const RunChars chars = options.format->index == GlyphIndex::Unicode
+                               ? RunChars{static_cast<int>(unicode.size()), [&unicode](int i) { return unicode[i]; }}
+                               : CharListChars(GetCharList());
     const TextExtent extent = m_pRenderer->GetReferenceExtent();
     GlyphFileSource source;
     source.cxRef = extent.cx;
     source.cyRef = extent.cy;
-    source.nCharCount = m_nCharCount;
+    source.nCharCount = chars.nCount;
     const Cell asciiCell{(m_settings.cell.nWidth + 1) / 2, m_settings.cell.nHeight};
     source.bAscii = bAscii;
     source.nAsciiCount = static_cast<int>(m_strAsciiList.size());
@@ -427,30 +441,48 @@ std::string CZellDoc::WriteTextSource(IGlyphFormat& format, bool bAscii)
         return {};
 
     if (m_pProgress)
-        m_pProgress->Begin("Progress", m_nCharCount);
+        m_pProgress->Begin("Progress", chars.nCount);
     bool bWritten = true;
     auto prepare = [&format](const RunEntry& entry, std::string& text) {
         format.Prepare(entry.nIndex, entry.glyph, text);
     };
     auto add = [&](const RunEntry& entry, const std::string& text) {
         if (m_pProgress) {
-            m_pProgress->SetText("完成" + std::to_string(static_cast<long long>(entry.nIndex) * 100 / m_nCharCount) +
+            m_pProgress->SetText("完成" + std::to_string(static_cast<long long>(entry.nIndex) * 100 / chars.nCount) +
                                  "% ");
             m_pProgress->StepIt();
         }
-        NoteGaps(entry.glyph.chars, entry.bNoGlyph, entry.bInkCut);
+        NoteGaps(entry.glyph, entry.bNoGlyph, entry.bInkCut);
         bWritten = format.Add(entry.glyph, text);
         return bWritten;
     };
-    const RunFailure failure = GlyphRun(*m_pFont, m_settings).Run(GetCharList(), m_nJobs, prepare, add);
+    const RunFailure failure = GlyphRun(*m_pFont, m_settings).Run(chars, m_nJobs, prepare, add);
     if (!failure.Failed() && bWritten && bAscii)
         WriteAsciiEntries(format);
     if (m_pProgress)
         m_pProgress->End();
     if (!failure.Failed())
         return {};
-    const std::string strChar(EntryChars(GetCharList(), failure.nIndex));
-    return "“" + Cp936ToUtf8(strChar) + "”无法绘制：" + failure.strWhy;
+    return "“" + CharOf(chars.identify(failure.nIndex)) + "”无法绘制：" + failure.strWhy;
+}
+
+std::vector<Glyph> CZellDoc::UnicodeEntries() const
+{
+    std::vector<Glyph> entries;
+    for (std::size_t i = 0; i < m_strAsciiList.size(); ++i)
+        entries.push_back(GlyphOfChars(std::string_view(&m_strAsciiList[i], 1)));
+    for (int i = 0; i < m_nCharCount; ++i) {
+        const Glyph glyph = GlyphOfChars(EntryChars(GetCharList(), i));
+        if (glyph.codePoint != 0)
+            entries.push_back(glyph);
+    }
+    for (const char32_t c : m_noGbkCodePoints) {
+        Glyph glyph;
+        glyph.codePoint = c;
+        entries.push_back(glyph);
+    }
+    std::sort(entries.begin(), entries.end(), [](const Glyph& a, const Glyph& b) { return a.codePoint < b.codePoint; });
+    return entries;
 }
 
 bool CZellDoc::WriteAsciiEntries(IGlyphFormat& format)
@@ -465,7 +497,7 @@ bool CZellDoc::WriteAsciiEntries(IGlyphFormat& format)
         Glyph glyph = GlyphOfChars(std::string_view(&m_strAsciiList[i], 1));
         DrawReport report;
         renderer.RenderGlyph(glyph.chars, rows, glyph, &report);
-        NoteGaps(glyph.chars, report.bNoGlyph, report.bInkCut);
+        NoteGaps(glyph, report.bNoGlyph, report.bInkCut);
         prepared.clear();
         format.Prepare(static_cast<int>(i), glyph, prepared);
         if (!format.Add(glyph, prepared))
@@ -474,12 +506,12 @@ bool CZellDoc::WriteAsciiEntries(IGlyphFormat& format)
     return true;
 }
 
-void CZellDoc::NoteGaps(std::string_view chars, bool bNoGlyph, bool bInkCut)
+void CZellDoc::NoteGaps(const Glyph& glyph, bool bNoGlyph, bool bInkCut)
 {
     if (bNoGlyph)
-        m_gaps.vecNoGlyph.emplace_back(chars);
+        m_gaps.vecNoGlyph.push_back(CharOf(glyph));
     if (bInkCut)
-        m_gaps.vecInkCut.emplace_back(chars);
+        m_gaps.vecInkCut.push_back(CharOf(glyph));
 }
 
 bool CZellDoc::WriteBitmapSource(IGlyphFormat& format)

@@ -21,6 +21,7 @@
 #include <vector>
 
 class AtomicFile;
+struct Glyph;
 class CFont;
 class CGlyphRenderer;
 class FontFace;
@@ -166,11 +167,15 @@ private:
     void SetText(std::string_view cp936, const std::u32string& noGbk);
     // With bAscii the half-width entries follow the double-byte ones.
     // Empty when every entry was drawn, else why one was not (UTF-8).
-    std::string WriteTextSource(IGlyphFormat& format, bool bAscii);
+    std::string WriteTextSource(IGlyphFormat& format, const ExportOptions& options);
+    // What a format indexed by code points draws: the printable ASCII and
+    // every other character, those without a GBK code too, in code point
+    // order.
+    std::vector<Glyph> UnicodeEntries() const;
     // False once the format failed to take one.
     bool WriteAsciiEntries(IGlyphFormat& format);
     // Keeps what the face could not draw of an entry.
-    void NoteGaps(std::string_view chars, bool bNoGlyph, bool bInkCut);
+    void NoteGaps(const Glyph& glyph, bool bNoGlyph, bool bInkCut);
     // False when the picture's matrix could not be made.
     bool WriteBitmapSource(IGlyphFormat& format);
     // Builds font anew for the logical font from the face source.
@@ -187,6 +192,7 @@ private:
     std::string m_strAsciiList;
     std::vector<std::string> m_vecNoGbk;
     std::u32string m_codePoints;
+    std::u32string m_noGbkCodePoints;
     TextEncoding m_textEncoding = TextEncoding::Auto;
     GlyphGaps m_gaps;
     CBmpImage m_bmpImage;

@@ -75,6 +75,32 @@ bool CGlyphRenderer::RenderGlyph(std::string_view text, std::vector<std::uint8_t
             return false;
         PackGlyph(m_dots, m_cell, ScanOrder::RowsHighLeft, false, rows);
     }
+    TakeDrawing(rows, report, glyph, pReport);
+    return true;
+}
+
+bool CGlyphRenderer::RenderGlyph(std::u32string_view text, std::vector<std::uint8_t>& rows, Glyph& glyph,
+                                 DrawReport* pReport)
+{
+    if (!m_pFont || m_pFont->IsNull() || m_cell.nWidth <= 0 || m_cell.nHeight <= 0)
+        return false;
+    const std::optional<DrawReport> report = m_pFont->GetFace()->DrawCodePointRows(text, OriginX(), OriginY(),
+                                                                                   ClearedRows(rows));
+    if (!report)
+        return false;
+    TakeDrawing(rows, *report, glyph, pReport);
+    return true;
+}
+
+GlyphRows CGlyphRenderer::ClearedRows(std::vector<std::uint8_t>& rows) const
+{
+    rows.assign(GlyphByteCount(m_cell, ScanOrder::RowsHighLeft), 0);
+    return {rows.data(), m_cell.nWidth, m_cell.nHeight, static_cast<int>(RowPitch(m_cell.nWidth))};
+}
+
+void CGlyphRenderer::TakeDrawing(const std::vector<std::uint8_t>& rows, const DrawReport& report, Glyph& glyph,
+                                 DrawReport* pReport) const
+{
     glyph.cell = m_cell;
     glyph.dots = {rows, m_cell.nWidth, m_cell.nHeight, static_cast<int>(RowPitch(m_cell.nWidth)), 1};
     glyph.ink = report.ink;
@@ -83,7 +109,6 @@ bool CGlyphRenderer::RenderGlyph(std::string_view text, std::vector<std::uint8_t
     glyph.baseline = report.baseline;
     if (pReport)
         *pReport = report;
-    return true;
 }
 
 int CGlyphRenderer::OriginX() const

@@ -43,11 +43,20 @@ public:
     // those Render gives. False when there is no font.
     bool RenderGlyph(std::string_view text, std::vector<std::uint8_t>& rows, Glyph& glyph,
                      DrawReport* pReport = nullptr);
+    // The same for code points, which reach characters code page 936 has
+    // no bytes for; false too for a face that draws only dot by dot.
+    bool RenderGlyph(std::u32string_view text, std::vector<std::uint8_t>& rows, Glyph& glyph,
+                     DrawReport* pReport = nullptr);
 
     Cell GetCell() const { return m_cell; }
     TextExtent GetReferenceExtent() const { return {m_cxRef, m_cyRef}; }
 
 private:
+    // Zeroed rows of the cell, and the rows view of them the face draws into.
+    GlyphRows ClearedRows(std::vector<std::uint8_t>& rows) const;
+    // Fills the glyph from its drawn rows and the drawing's report.
+    void TakeDrawing(const std::vector<std::uint8_t>& rows, const DrawReport& report, Glyph& glyph,
+                     DrawReport* pReport) const;
     // Where the text's character cell starts in the glyph cell.
     int OriginX() const;
     int OriginY() const;

@@ -94,6 +94,10 @@ public:
     // with nothing drawn, for a face that draws only a dot at a time.
     virtual std::optional<DrawReport> DrawTextRows(std::string_view, int, int, const GlyphRows&) { return {}; }
 
+    // Draws code points as DrawTextRows draws code page 936 text, for
+    // characters that have no bytes there; nothing for a face that cannot.
+    virtual std::optional<DrawReport> DrawCodePointRows(std::u32string_view, int, int, const GlyphRows&) { return {}; }
+
     virtual MatchedFace Matched() const = 0;
 
     // The same face, opened apart so that another thread can draw with it

@@ -114,25 +114,30 @@ TextExtent FreeTypeFace::MeasureText(std::string_view cp936)
 DrawReport FreeTypeFace::DrawText(std::string_view cp936, int x, int y, const GlyphCell& cell)
 {
     if (cell.pDots && cell.nWidth > 0 && cell.nHeight > 0)
-        return Draw(cp936, x, y, cell);
+        return Draw(Cp936ToDrawnCodePoints(cp936), x, y, cell);
     return {};
 }
 
 std::optional<DrawReport> FreeTypeFace::DrawTextRows(std::string_view cp936, int x, int y, const GlyphRows& rows)
 {
+    return DrawCodePointRows(Cp936ToDrawnCodePoints(cp936), x, y, rows);
+}
+
+std::optional<DrawReport> FreeTypeFace::DrawCodePointRows(std::u32string_view text, int x, int y, const GlyphRows& rows)
+{
     if (rows.pBits && rows.nWidth > 0 && rows.nHeight > 0)
-        return Draw(cp936, x, y, rows);
+        return Draw(text, x, y, rows);
     return DrawReport{};
 }
 
 template <class Target>
-DrawReport FreeTypeFace::Draw(std::string_view cp936, int x, int y, const Target& cell)
+DrawReport FreeTypeFace::Draw(std::u32string_view text, int x, int y, const Target& cell)
 {
     DrawReport report;
     const int nBaseline = y + m_metrics.nAscent;
     report.baseline = nBaseline;
     int nPen = x;
-    for (char32_t c : Cp936ToDrawnCodePoints(cp936)) {
+    for (char32_t c : text) {
         const GlyphWindow window{-nPen, cell.nWidth - nPen, nBaseline - cell.nHeight, nBaseline};
         const GlyphImage image = m_pFile->Render(c, m_style.nPixels, m_style.bEmbolden, window);
         report.bNoGlyph |= image.bNoGlyph;

@@ -24,13 +24,14 @@ public:
     TextExtent MeasureText(std::string_view cp936) override;
     DrawReport DrawText(std::string_view cp936, int x, int y, const GlyphCell& cell) override;
     std::optional<DrawReport> DrawTextRows(std::string_view cp936, int x, int y, const GlyphRows& rows) override;
+    std::optional<DrawReport> DrawCodePointRows(std::u32string_view text, int x, int y, const GlyphRows& rows) override;
     MatchedFace Matched() const override { return m_matched; }
     std::shared_ptr<FontFace> Clone() const override;
 
 private:
     // Glyphs, then the lines, into a GlyphCell or GlyphRows.
     template <class Target>
-    DrawReport Draw(std::string_view cp936, int x, int y, const Target& target);
+    DrawReport Draw(std::u32string_view text, int x, int y, const Target& target);
     template <class Target>
     static void DrawLine(const Target& cell, int x, int nBaseline, int nPos, int t, DrawReport& report);
     void DrawGlyph(const GlyphImage& image, int nPenX, int nBaseline, const GlyphCell& cell);

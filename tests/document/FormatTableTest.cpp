@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,7 @@ std::unique_ptr<IGlyphFormat> MakeRecorder(const ExportOptions&, const GlyphSett
 constexpr FormatDescription kRecorder = {
     .name = "recorder",
     .options = OptionBits({FormatOption::Ascii}),
-    .index = GlyphIndex::Unicode,
+    .index = GlyphIndex::Gbk,
     .makeWriter = MakeRecorder,
 };
 
@@ -145,6 +146,38 @@ TEST_P(FormatTableTest, AsciiGoesOnlyToAFormatThatTakesIt)
     ASSERT_TRUE(doc.Export(settings, options, (dir / "out").string()).Ok());
     ASSERT_EQ(g_received.size(), 3 + kMore + 0u);
     EXPECT_NE(g_received.back().glyph.chars, "A");
+}
+
+// A format indexed by code points gets the ASCII and the characters without
+// a GBK code too, in code point order, each drawn by code point where code
+// page 936 has no bytes for it.
+TEST_P(FormatTableTest, UnicodeFormatTakesEveryCharacterInCodePointOrder)
+{
+    WriteFile(dir / "unicode.txt", "A\xED\x95\x9C\xE6\xB0\xB8\xF0\x9F\x98\x80");  // A한永😀
+    ASSERT_TRUE(doc.OnFileOpen((dir / "unicode.txt").string()).Ok());
+    FormatDescription unicode = kRecorder;
+    unicode.index = GlyphIndex::Unicode;
+    ExportOptions options;
+    options.format = &unicode;
+    GlyphSettings wqy = settings;
+    wqy.strFaceName = "WenQuanYi Zen Hei";
+    wqy.nSize = 16;
+    wqy.cell = {16, 16};
+    ASSERT_TRUE(doc.Export(wqy, options, (dir / "out").string()).Ok());
+
+    std::u32string order;
+    for (const Received& got : g_received)
+        order += got.glyph.codePoint;
+    ASSERT_EQ(order, U"A永한😀");
+    EXPECT_EQ(g_received[0].glyph.cell, wqy.cell) << "ASCII in the whole cell";
+    EXPECT_EQ(g_received[1].glyph.gbk, 0xD3C0);
+    const Glyph& hangul = g_received[2].glyph;
+    EXPECT_TRUE(hangul.chars.empty());
+    EXPECT_EQ(hangul.gbk, 0);
+    EXPECT_FALSE(hangul.ink.Empty()) << "drawn by code point";
+    EXPECT_GT(hangul.advance, 0);
+    EXPECT_TRUE(std::any_of(g_received[2].rows.begin(), g_received[2].rows.end(), [](auto b) { return b != 0; }));
+    EXPECT_EQ(doc.GetGlyphGaps().vecNoGlyph, (std::vector<std::string>{"\xF0\x9F\x98\x80"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, FormatTableTest, testing::Values(1, 3),

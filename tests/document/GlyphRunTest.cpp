@@ -152,7 +152,7 @@ TEST_F(GlyphRunTest, AnyNumberOfJobsWritesTheSameBytesInEveryScanOrder)
         EXPECT_NE(single.find("hz302[]="), std::string::npos);
         // What the face could not draw comes back with each entry, in list order.
         const GlyphGaps gaps = doc.GetGlyphGaps();
-        const std::vector<std::string> missing = {Utf8ToCp936("丂"), Utf8ToCp936("丄"), Utf8ToCp936("丅")};
+        const std::vector<std::string> missing = {"丂", "丄", "丅"};
         EXPECT_EQ(gaps.vecNoGlyph, missing);
         for (int nJobs : {2, 8}) {
             EXPECT_EQ(GenerateWith(nJobs, settings), single) << "order " << ToInt(c.order) << ", " << nJobs << " jobs";

@@ -182,14 +182,14 @@ TEST_F(TextSourceTest, RunNamesMissingGlyphsAndCutInkAndStillWrites)
     const std::string out = Run(settings);
     EXPECT_NE(out.find("hz3[]"), std::string::npos);
     EXPECT_EQ(doc.GetGlyphGaps().strFaceFamily, "Zell Test");
-    EXPECT_EQ(doc.GetGlyphGaps().vecNoGlyph, (std::vector<std::string>{Utf8ToCp936("丂")}));
-    EXPECT_EQ(doc.GetGlyphGaps().vecInkCut, (std::vector<std::string>{Utf8ToCp936("口")}));
+    EXPECT_EQ(doc.GetGlyphGaps().vecNoGlyph, (std::vector<std::string>{"丂"}));
+    EXPECT_EQ(doc.GetGlyphGaps().vecInkCut, (std::vector<std::string>{"口"}));
 
     // Aligned right in a cell narrower than 永, the alignment cuts it too.
     settings.cell = {5, 6};
     settings.align = Align::TopRight;
     Run(settings);
-    EXPECT_EQ(doc.GetGlyphGaps().vecInkCut, (std::vector<std::string>{Utf8ToCp936("口"), Utf8ToCp936("永")}));
+    EXPECT_EQ(doc.GetGlyphGaps().vecInkCut, (std::vector<std::string>{"口", "永"}));
 }
 
 }  // namespace
