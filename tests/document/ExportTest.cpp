@@ -267,6 +267,9 @@ TEST(DecodeGlyphFile, RefusesWhatItCannotRead)
     EXPECT_FALSE(DecodeGlyphFile(std::string(9, '\0'), bin).Ok()) << "not a whole number of glyphs";
     bin.format = OutputFormat::Library;
     EXPECT_FALSE(DecodeGlyphFile(std::string(8 * 100, '\0'), bin).Ok()) << "not a whole library";
+    const std::string hugeCell = "\r\n//" + Utf8ToCp936("取模大小2147483647*1点阵") +
+                                 "\r\nhz0[]=\r\n{\r\n0x01\r\n};\r\n";
+    EXPECT_FALSE(DecodeGlyphFile(hugeCell, {}).Ok()) << "a cell as wide as an int goes";
 }
 
 }  // namespace
