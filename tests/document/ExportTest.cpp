@@ -120,9 +120,9 @@ TEST_P(RoundTripCases, DecodingGivesBackTheRenderedMatrices)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Export, RoundTripCases, testing::ValuesIn(RoundTrips()), [](const auto& info) {
-    return std::string(info.param.format.name) + "Scan" + std::to_string(info.param.nOrder) +
-           (info.param.bInvert ? "Inverted" : "");
+INSTANTIATE_TEST_SUITE_P(Export, RoundTripCases, testing::ValuesIn(RoundTrips()), [](const auto& instance) {
+    return std::string(instance.param.format.name) + "Scan" + std::to_string(instance.param.nOrder) +
+           (instance.param.bInvert ? "Inverted" : "");
 });
 
 TEST_F(ExportTest, ZellFormatIsWhatOutputWritesAndLeavesTheOutputAlone)

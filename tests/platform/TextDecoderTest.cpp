@@ -1,4 +1,5 @@
 #include "platform/TextDecoder.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -80,8 +81,7 @@ TEST_P(DecodeCases, GivesTheGbkFileBytes)
     EXPECT_EQ(text.vecLeftOut, c.leftOut);
 }
 
-INSTANTIATE_TEST_SUITE_P(TextDecoder, DecodeCases, testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(TextDecoder, DecodeCases, testing::ValuesIn(kCases), CaseName());
 
 struct ErrorCase {
     const char* name;
@@ -120,8 +120,7 @@ TEST_P(DecodeErrors, NameTheFirstBadByte)
     EXPECT_TRUE(text.strCp936.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(TextDecoder, DecodeErrors, testing::ValuesIn(kErrors),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(TextDecoder, DecodeErrors, testing::ValuesIn(kErrors), CaseName());
 
 TEST(TextDecoder, EncodingNames)
 {
