@@ -4,13 +4,16 @@
 BUILD     ?= build
 ASAN      ?= build-asan
 FUZZ      ?= build-fuzz
+CLANG     ?= build-clang
 JOBS      ?= $(shell nproc)
 FUZZ_SECS ?= 30
 SAMPLE    ?= examples/sample.txt
+# ON: stricter warnings, each an error (ZELL_WERROR), as CI builds.
+WERROR    ?= OFF
 # Seconds before ctest stops a test that sets no timeout of its own.
 TEST_TIMEOUT ?= 600
 
-.PHONY: all deps build lint run test test-asan fuzz bench screenshots clean
+.PHONY: all deps build lint run test test-asan strict-clang fuzz bench screenshots clean
 
 all: build
 
@@ -18,7 +21,8 @@ deps:
 	@scripts/install-deps
 
 build: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELL_GUI=ON -DZELL_TESTS=ON
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELL_GUI=ON -DZELL_TESTS=ON \
+	    -DZELL_WERROR=$(WERROR)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Every tracked C++ file as .clang-format lays it out.
@@ -41,6 +45,16 @@ test-asan: deps
 	    ctest --test-dir $(ASAN) --output-on-failure --no-tests=error --timeout $(TEST_TIMEOUT) -L 'core|cli' -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	    ctest --test-dir $(ASAN) --output-on-failure --no-tests=error --timeout $(TEST_TIMEOUT) -L gui -j $(JOBS)
+
+# Everything, the window and the tests too, built with clang and the
+# stricter warnings as errors; the core, command-line and layering tests
+# run there, the widget tests do not.
+strict-clang: deps
+	CXX=clang++ cmake -S . -B $(CLANG) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELL_GUI=ON -DZELL_TESTS=ON \
+	    -DZELL_WERROR=ON
+	cmake --build $(CLANG) -j $(JOBS)
+	ctest --test-dir $(CLANG) --output-on-failure --no-tests=error --timeout $(TEST_TIMEOUT) -L 'core|cli|layers' \
+	    -j $(JOBS)
 
 # Each fuzz target for FUZZ_SECS seconds, built with clang; only the fuzz
 # targets and the libraries they link are built.
@@ -69,4 +83,4 @@ screenshots: build
 	scripts/screenshots $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(FUZZ)
+	rm -rf $(BUILD) $(ASAN) $(FUZZ) $(CLANG)

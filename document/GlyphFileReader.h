@@ -29,6 +29,12 @@ struct DecodedGlyph {
     std::vector<std::uint8_t> dots;  // W x H, one byte a dot, 1 for ink
     Cell cell{0, 0};                 // W x H: the file's cell, or its half-width cell
     bool bHalfWidth = false;         // an ASCII glyph in the half-width cell
+    // A proportional format's glyph: dots and cell are its ink box, whose
+    // top-left dot is inkLeft right of and inkTop above the pen on the
+    // baseline; the pen then moves advance dots. All 0 for a fixed cell.
+    int inkLeft = 0;
+    int inkTop = 0;
+    int advance = 0;
 };
 
 struct DecodedFile {

@@ -2,9 +2,10 @@
 
 namespace {
 
+// In size_t: a side read from a file may be as large as an int goes.
 std::size_t Eighths(int n)
 {
-    return static_cast<std::size_t>(n + 7) / 8;
+    return (static_cast<std::size_t>(n) + 7) / 8;
 }
 
 }  // namespace

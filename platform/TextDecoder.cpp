@@ -147,7 +147,9 @@ bool AppendCp936(char32_t c, std::string& out)
     UErrorCode status = U_ZERO_ERROR;
     ucnv_reset(conv);
     const int32_t n = ucnv_fromUChars(conv, buf, sizeof buf, units, nUnits, &status);
-    if (bError || U_FAILURE(status))
+    // An invisible character without a code (U+200B, U+FEFF) gives no
+    // bytes and no error.
+    if (bError || U_FAILURE(status) || n == 0)
         return false;
     out.append(buf, static_cast<std::size_t>(n));
     return true;

@@ -138,8 +138,9 @@ TEST(CliOptionsTest, EachFormatTakesTheOptionsItsDescriptionNames)
             std::string error;
             EXPECT_EQ(ParseCliOptions(args, options, error), pFormat->Takes(c.option))
                 << ::testing::PrintToString(args) << ": " << error;
-            if (!pFormat->Takes(c.option))
+            if (!pFormat->Takes(c.option)) {
                 EXPECT_NE(error.find(c.args[0]), std::string::npos) << error;
+            }
         }
     }
 
@@ -272,9 +273,9 @@ TEST_F(ZellCliTest, WritesTheBytesTheDocumentWrites)
     EXPECT_EQ(toStdout.nStatus, 0);
     EXPECT_EQ(toStdout.strOut, expected);
     for (const char* jobs : {"1", "3"}) {
-        const RunResult r = Run("'" + sample + "' --size 24 --scan 2 --align 3 --jobs " + jobs);
-        EXPECT_EQ(r.nStatus, 0) << r.strErr;
-        EXPECT_EQ(r.strOut, expected) << jobs << " jobs";
+        const RunResult withJobs = Run("'" + sample + "' --size 24 --scan 2 --align 3 --jobs " + jobs);
+        EXPECT_EQ(withJobs.nStatus, 0) << withJobs.strErr;
+        EXPECT_EQ(withJobs.strOut, expected) << jobs << " jobs";
     }
 }
 

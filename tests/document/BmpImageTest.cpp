@@ -1,5 +1,6 @@
 #include "document/BmpImage.h"
 #include "tests/support/BmpFile.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -116,8 +117,7 @@ TEST_P(BmpLoadCases, TakesOrRefuses)
     std::filesystem::remove(path);
 }
 
-INSTANTIATE_TEST_SUITE_P(Headers, BmpLoadCases, testing::ValuesIn(LoadCases()),
-                         [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Headers, BmpLoadCases, testing::ValuesIn(LoadCases()), CaseName());
 
 struct MatrixCase {
     const char* name;
@@ -182,8 +182,7 @@ TEST_P(BmpMatrixCases, MakesGlyphMatrix)
     std::filesystem::remove(path);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, BmpMatrixCases, testing::ValuesIn(MatrixCases()),
-                         [](const testing::TestParamInfo<MatrixCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pictures, BmpMatrixCases, testing::ValuesIn(MatrixCases()), CaseName());
 
 TEST(BmpImage, EmptyPictureGivesNoMatrix)
 {

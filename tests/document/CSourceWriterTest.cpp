@@ -1,4 +1,5 @@
 #include "document/CSourceWriter.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -112,8 +113,7 @@ TEST_P(RefusedCases, WriteNothing)
     EXPECT_TRUE(result.strSource.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(CSourceWriter, RefusedCases, testing::ValuesIn(Refusals()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(CSourceWriter, RefusedCases, testing::ValuesIn(Refusals()), CaseName());
 
 TEST(CSourceWriter, NamesAndIdentifiers)
 {
@@ -175,8 +175,7 @@ TEST_P(CompileCases, CompileWithoutWarnings)
     ExpectClean(dir, c.pszCommand);
 }
 
-INSTANTIATE_TEST_SUITE_P(CSourceWriter, CompileCases, testing::ValuesIn(kCompilers),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(CSourceWriter, CompileCases, testing::ValuesIn(kCompilers), CaseName());
 
 // A firmware-like caller: looks every glyph up by code and compares its
 // bytes, and finds nothing for codes before, between and after them.

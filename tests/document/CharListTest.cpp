@@ -1,4 +1,5 @@
 #include "document/CharList.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -47,8 +48,7 @@ TEST_P(ExtractCharListCases, GivesBlockOfEntriesAndTerminator)
     EXPECT_EQ(Bytes(pList.get(), pList.get() + c.block.size()), c.block);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ExtractCharListCases, testing::ValuesIn(kExtractCases),
-                         [](const testing::TestParamInfo<ExtractCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, ExtractCharListCases, testing::ValuesIn(kExtractCases), CaseName());
 
 TEST(ExtractAsciiList, KeepsPrintableSingleBytesOnceInCodeOrder)
 {

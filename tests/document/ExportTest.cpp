@@ -129,8 +129,9 @@ TEST_P(RoundTripCases, DecodingGivesBackTheRenderedMatrices)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Export, RoundTripCases, testing::ValuesIn(RoundTrips()), [](const auto& info) {
-    return info.param.format.name + "Scan" + std::to_string(info.param.nOrder) + (info.param.bInvert ? "Inverted" : "");
+INSTANTIATE_TEST_SUITE_P(Export, RoundTripCases, testing::ValuesIn(RoundTrips()), [](const auto& instance) {
+    return std::string(instance.param.format.name) + "Scan" + std::to_string(instance.param.nOrder) +
+           (instance.param.bInvert ? "Inverted" : "");
 });
 
 TEST_F(ExportTest, ZellFormatIsWhatOutputWritesAndLeavesTheOutputAlone)
@@ -275,6 +276,9 @@ TEST(DecodeGlyphFile, RefusesWhatItCannotRead)
     EXPECT_FALSE(DecodeGlyphFile(std::string(9, '\0'), bin).Ok()) << "not a whole number of glyphs";
     bin.format = FindFormat("library");
     EXPECT_FALSE(DecodeGlyphFile(std::string(8 * 100, '\0'), bin).Ok()) << "not a whole library";
+    const std::string hugeCell = "\r\n//" + Utf8ToCp936("取模大小2147483647*1点阵") +
+                                 "\r\nhz0[]=\r\n{\r\n0x01\r\n};\r\n";
+    EXPECT_FALSE(DecodeGlyphFile(hugeCell, {}).Ok()) << "a cell as wide as an int goes";
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "document/FontLibrary.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -45,8 +46,7 @@ TEST_P(SlotCases, PlaceTheCode)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(FontLibrary, SlotCases, testing::ValuesIn(kSlots),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(FontLibrary, SlotCases, testing::ValuesIn(kSlots), CaseName());
 
 TEST(FontLibrary, SlotCountsCoverTheirLayouts)
 {

@@ -50,6 +50,9 @@ std::unique_ptr<IGlyphFormat> MakeRecorder(const ExportOptions&, const GlyphSett
 
 constexpr FormatDescription kRecorder = {
     .name = "recorder",
+    .label = "recorder",
+    .summary = "records what it receives",
+    .fileFilter = "*",
     .options = OptionBits({FormatOption::Ascii}),
     .index = GlyphIndex::Gbk,
     .makeWriter = MakeRecorder,

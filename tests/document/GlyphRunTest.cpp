@@ -22,8 +22,8 @@ namespace {
 // differently; counts its draws over all its clones and throws on one
 // character.
 struct PatternFace : FontFace {
-    PatternFace(std::shared_ptr<std::atomic<int>> pDraws, std::string strFailOn)
-        : pDraws(std::move(pDraws)), strFailOn(std::move(strFailOn))
+    PatternFace(std::shared_ptr<std::atomic<int>> pDrawCount, std::string strFailingText)
+        : pDraws(std::move(pDrawCount)), strFailOn(std::move(strFailingText))
     {
     }
     TextExtent MeasureText(std::string_view) override { return {8, 8}; }
@@ -46,7 +46,7 @@ struct PatternFace : FontFace {
 };
 
 struct RecordingProgress : IGenerationProgress {
-    void Begin(const std::string&, int nMax) override { this->nMax = nMax; }
+    void Begin(const std::string&, int nBarMax) override { nMax = nBarMax; }
     void SetText(const std::string& text) override
     {
         texts.push_back(text);

@@ -1,4 +1,5 @@
 #include "engine/PackGlyph.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/DotMatrix.h"
 
 #include <gtest/gtest.h>
@@ -60,8 +61,7 @@ TEST_P(PackGlyphCases, GivesBytes)
     EXPECT_EQ(PackGlyph(dots, cell, c.order), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Matrices, PackGlyphCases, testing::ValuesIn(PackCases()),
-                         [](const testing::TestParamInfo<PackCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Matrices, PackGlyphCases, testing::ValuesIn(PackCases()), CaseName());
 
 TEST(PackGlyph, EmptyOrShortMatrixGivesNoBytes)
 {

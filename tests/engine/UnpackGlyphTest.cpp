@@ -1,5 +1,6 @@
 #include "engine/UnpackGlyph.h"
 #include "engine/PackGlyph.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/DotMatrix.h"
 
 #include <gtest/gtest.h>
@@ -55,8 +56,7 @@ TEST_P(PackBytesCases, PackAndDecodeBack)
     EXPECT_EQ(UnpackGlyph(c.expected, cell, c.order, c.bInvert), dots);
 }
 
-INSTANTIATE_TEST_SUITE_P(UnpackGlyph, PackBytesCases, testing::ValuesIn(kBytesCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(UnpackGlyph, PackBytesCases, testing::ValuesIn(kBytesCases), CaseName());
 
 TEST(UnpackGlyph, RoundTripsEveryOrderPolarityAndSize)
 {

@@ -1,4 +1,5 @@
 #include "settings/GlyphPreview.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Styles, FitToMatrixTest,
                                          SizeCase{"Style1IsLarge", 1, 1, 1, {25, 25}},
                                          SizeCase{"UnknownStyleIsLarge", 9, 1, 2, {46, 25}},
                                          SizeCase{"NegativeSizesCountAsZero", 3, -4, -1, {4, 4}}),
-                         [](const testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
+                         CaseName());
 
 struct DotCase {
     int nStyle;

@@ -45,8 +45,8 @@ void ModalDriver::Poll()
     // A window is known by a guarded pointer: one made at the address of
     // a closed one is new.
     QWidget* pTop = TopWindow();
-    if (pTop != m_pTop) {
-        m_pTop = pTop;
+    if (pTop != m_top) {
+        m_top = pTop;
         m_onTop.start();
     }
     if (!pTop)
@@ -74,9 +74,9 @@ void ModalDriver::Take(QWidget* pWindow)
     // a loop of its own.
     QMetaObject::invokeMethod(
         &m_timer,
-        [handler = m_handlers[m_nNext], pGuarded = QPointer<QWidget>(pWindow)] {
-            if (pGuarded)
-                handler(pGuarded);
+        [handler = m_handlers[m_nNext], guarded = QPointer<QWidget>(pWindow)] {
+            if (guarded)
+                handler(guarded);
         },
         Qt::QueuedConnection);
     ++m_nNext;

@@ -41,8 +41,8 @@ private:
     std::vector<QPointer<QWidget>> m_seen;
     std::vector<QPointer<QWidget>> m_unanswered;  // came when no handler was left
     QStringList m_names;
-    QPointer<QWidget> m_pTop;
-    QElapsedTimer m_onTop;  // since m_pTop came to the top
+    QPointer<QWidget> m_top;
+    QElapsedTimer m_onTop;  // since m_top came to the top
     QTimer m_timer;
 };
 

@@ -35,9 +35,9 @@ TEST(ModalDriverTest, EachNewWindowGoesToTheNextHandlerInsideAHandlerOrAtAFreedA
         outer.setObjectName(QStringLiteral("outer"));
         outer.exec();
         // Boxes one after the other in the same frame share an address.
-        for (const char* pszName : {"first", "second"}) {
+        for (const char* name : {"first", "second"}) {
             QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes);
-            box.setObjectName(QString::fromLatin1(pszName));
+            box.setObjectName(QString::fromLatin1(name));
             box.exec();
         }
     };
@@ -48,10 +48,10 @@ TEST(ModalDriverTest, EachNewWindowGoesToTheNextHandlerInsideAHandlerOrAtAFreedA
 TEST(ModalDriverTest, WindowLeftOpenOrNeverComingFailsTheTestAndOpenOnesAreClosed)
 {
     struct Case {
-        const char* pszBehaviour;
+        const char* behaviour;
         bool bMenu;  // a popup menu rather than a dialog
         std::vector<ModalHandler> handlers;
-        const char* pszFailure;
+        const char* failure;
     };
     const Case cases[] = {
         {"HandlerLeavesItOpen", false, {Ignore}, "shown still open 200 ms after it came: its handler did not close it"},
@@ -71,9 +71,9 @@ TEST(ModalDriverTest, WindowLeftOpenOrNeverComingFailsTheTestAndOpenOnesAreClose
                 dialog.exec();
         };
         QStringList seen;
-        EXPECT_NONFATAL_FAILURE(seen = ModalDriver(c.handlers, 200ms).Run(open), c.pszFailure);
-        EXPECT_EQ(seen.size(), 1) << c.pszBehaviour;
-        EXPECT_EQ(TopWindow(), nullptr) << c.pszBehaviour;
+        EXPECT_NONFATAL_FAILURE(seen = ModalDriver(c.handlers, 200ms).Run(open), c.failure);
+        EXPECT_EQ(seen.size(), 1) << c.behaviour;
+        EXPECT_EQ(TopWindow(), nullptr) << c.behaviour;
     }
 }
 
@@ -82,7 +82,7 @@ TEST(ModalDriverTest, WindowLeftOpenOrNeverComingFailsTheTestAndOpenOnesAreClose
 TEST(ModalDriverTest, ChooseFileChoosesWhileTheNameBoxHasTheFocus)
 {
     const TestDir dir("zell-choose-file");
-    const QString strPath = QString::fromStdString((dir / "chosen.txt").string());
+    const QString path = QString::fromStdString((dir / "chosen.txt").string());
     WriteFile(dir / "chosen.txt", "x");
     QFileDialog dialog;
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -92,9 +92,9 @@ TEST(ModalDriverTest, ChooseFileChoosesWhileTheNameBoxHasTheFocus)
         ASSERT_NE(pNameBox, nullptr);
         pNameBox->setFocus();
         ASSERT_TRUE(pNameBox->hasFocus());
-        ChooseFile(strPath)(pModal);
+        ChooseFile(path)(pModal);
     };
     RunWithModals([&] { dialog.exec(); }, {focusThenChoose});
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(dialog.selectedFiles().join(QStringLiteral(", ")).toStdString(), strPath.toStdString());
+    EXPECT_EQ(dialog.selectedFiles().join(QStringLiteral(", ")).toStdString(), path.toStdString());
 }

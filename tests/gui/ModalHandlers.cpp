@@ -13,9 +13,9 @@ void Reject(QWidget* pModal)
         pModal->close();
 }
 
-ModalHandler ChooseFile(const QString& strPath)
+ModalHandler ChooseFile(const QString& path)
 {
-    return [strPath](QWidget* pModal) {
+    return [path](QWidget* pModal) {
         auto* pDialog = qobject_cast<QFileDialog*>(pModal);
         ASSERT_NE(pDialog, nullptr) << pModal->metaObject()->className();
         // selectFile leaves the name box alone while it has the focus, which
@@ -23,7 +23,7 @@ ModalHandler ChooseFile(const QString& strPath)
         // keep the dialog open.
         if (QWidget* pFocus = pDialog->focusWidget())
             pFocus->clearFocus();
-        pDialog->selectFile(strPath);
+        pDialog->selectFile(path);
         static_cast<QDialog*>(pDialog)->accept();
     };
 }

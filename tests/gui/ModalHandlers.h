@@ -11,7 +11,7 @@
 void Reject(QWidget* pModal);
 
 // Chooses the file in a file dialog and accepts it.
-ModalHandler ChooseFile(const QString& strPath);
+ModalHandler ChooseFile(const QString& path);
 
 // Clicks the button of a message box, keeping its text in *pText.
 ModalHandler Answer(QMessageBox::StandardButton button, QString* pText = nullptr);

@@ -146,7 +146,7 @@ TEST_P(BitmapLines, LineSpansTheTotalAdvance)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, BitmapLines, testing::ValuesIn(kLines),
-                         [](const auto& info) { return std::string(info.param.pName); });
+                         [](const auto& instance) { return std::string(instance.param.pName); });
 
 // The same glyphs as a bitmap-only sfnt ("Zell Test Sfnt", zelltest.bdf
 // renamed and converted by fonttosfnt; FreeType gives it cell ascent 7):

@@ -1,4 +1,5 @@
 #include "platform/CharSets.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -78,8 +79,7 @@ TEST_P(SetCases, HoldEachCodeOnceInOrder)
         EXPECT_FALSE(Holds(codes, code)) << std::hex << code;
 }
 
-INSTANTIATE_TEST_SUITE_P(CharSets, SetCases, testing::ValuesIn(kSets),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(CharSets, SetCases, testing::ValuesIn(kSets), CaseName());
 
 TEST(CharSets, HanziAreTheTailOfGb2312)
 {

@@ -128,7 +128,7 @@ TEST_P(SongSize, BoldWeightEmboldensTheRegularFace)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SongSize, testing::ValuesIn(kSizes),
-                         [](const auto& info) { return "Px" + std::to_string(info.param.nHeight); });
+                         [](const auto& instance) { return "Px" + std::to_string(instance.param.nHeight); });
 
 TEST(SongFace, SameTextGivesTheSameMatrixAcrossSizeChanges)
 {

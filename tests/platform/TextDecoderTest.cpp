@@ -1,4 +1,5 @@
 #include "platform/TextDecoder.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,11 @@ const DecodeCase kCases[] = {
      TextEncoding::Auto,
      "A",
      {kEmoji}},
+    {"InvisibleCharsWithoutCodeLeftOut",
+     "a\xE2\x80\x8B\xEF\xBB\xBF\xE8\x81\x94\xE2\x80\x8B",
+     TextEncoding::Utf8,
+     "a\xC1\xAA",
+     {"\xE2\x80\x8B", "\xEF\xBB\xBF"}},
     {"EuroIsSingleByte", "\xE2\x82\xAC", TextEncoding::Auto, "\x80", {}},
     {"NamedGbkKeepsUtf8Bytes", kUtf8, TextEncoding::Gbk, kUtf8, {}},
     {"NamedGbkKeepsBom",
@@ -75,8 +81,7 @@ TEST_P(DecodeCases, GivesTheGbkFileBytes)
     EXPECT_EQ(text.vecLeftOut, c.leftOut);
 }
 
-INSTANTIATE_TEST_SUITE_P(TextDecoder, DecodeCases, testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(TextDecoder, DecodeCases, testing::ValuesIn(kCases), CaseName());
 
 struct ErrorCase {
     const char* name;
@@ -115,8 +120,7 @@ TEST_P(DecodeErrors, NameTheFirstBadByte)
     EXPECT_TRUE(text.strCp936.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(TextDecoder, DecodeErrors, testing::ValuesIn(kErrors),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(TextDecoder, DecodeErrors, testing::ValuesIn(kErrors), CaseName());
 
 TEST(TextDecoder, EncodingNames)
 {

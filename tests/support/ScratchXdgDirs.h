@@ -15,18 +15,18 @@ class ScratchXdgDirs {
 public:
     ScratchXdgDirs()
     {
-        std::string strRoot = (std::filesystem::temp_directory_path() / "zell-xdg-XXXXXX").string();
-        if (!::mkdtemp(strRoot.data())) {
+        std::string root = (std::filesystem::temp_directory_path() / "zell-xdg-XXXXXX").string();
+        if (!::mkdtemp(root.data())) {
             std::perror("mkdtemp");
             std::exit(1);
         }
-        m_root = strRoot;
-        for (const auto& [pszVariable, pszFolder] : kFolders) {
-            const std::filesystem::path folder = m_root / pszFolder;
-            std::filesystem::create_directory(folder);
+        m_root = root;
+        for (const auto& [variable, name] : kFolders) {
+            const std::filesystem::path path = m_root / name;
+            std::filesystem::create_directory(path);
             // Qt takes a runtime folder only when its owner alone may enter it.
-            std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
-            ::setenv(pszVariable, folder.c_str(), 1);
+            std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+            ::setenv(variable, path.c_str(), 1);
         }
     }
     ~ScratchXdgDirs()

@@ -1,0 +1,53 @@
+// Reads arbitrary bytes as --decode does. The first four bytes are the
+// hints: the format and whether it is given, the scan order, polarity and
+// library layout, the cell's width and height; the rest is the file. A file
+// read without error holds whole glyphs of dots 0 and 1.
+#include "document/GlyphFileReader.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr std::size_t kHintBytes = 4;
+
+DecodeHints HintsOf(const std::uint8_t* pHints)
+{
+    DecodeHints hints;
+    hints.bFormatGiven = pHints[0] & 0x80;
+    hints.format = static_cast<OutputFormat>(pHints[0] % kOutputFormatCount);
+    hints.scanOrder = static_cast<ScanOrder>(pHints[1] % kPackedScanOrderCount);
+    hints.bInvert = pHints[1] & 0x80;
+    hints.layout = static_cast<LibraryLayout>(pHints[1] >> 6 & 1);
+    hints.cell = {pHints[2], pHints[3]};
+    return hints;
+}
+
+void CheckGlyph(const DecodedGlyph& glyph, const DecodedFile& file)
+{
+    if (!glyph.bHalfWidth && glyph.cell != file.cell)
+        std::abort();
+    if (glyph.cell.nWidth <= 0 || glyph.cell.nHeight <= 0 ||
+        glyph.dots.size() != static_cast<std::size_t>(glyph.cell.nWidth) * glyph.cell.nHeight)
+        std::abort();
+    if (std::any_of(glyph.dots.begin(), glyph.dots.end(), [](std::uint8_t dot) { return dot > 1; }))
+        std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSize)
+{
+    if (nSize < kHintBytes)
+        return 0;
+    const std::string bytes(reinterpret_cast<const char*>(pData) + kHintBytes, nSize - kHintBytes);
+    const DecodedFile file = DecodeGlyphFile(bytes, HintsOf(pData));
+    if (!file.Ok())
+        return 0;
+    for (const DecodedGlyph& glyph : file.glyphs)
+        CheckGlyph(glyph, file);
+    return 0;
+}
