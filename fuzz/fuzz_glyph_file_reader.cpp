@@ -1,8 +1,9 @@
 // Reads arbitrary bytes as --decode does. The first four bytes are the
-// hints: the format and whether it is given, the scan order, polarity and
-// library layout, the cell's width and height; the rest is the file. A file
-// read without error holds whole glyphs of dots 0 and 1.
+// hints: the format (or none, to tell it by the bytes), the scan order,
+// polarity and library layout, the cell's width and height; the rest is the
+// file. A file read without error holds whole glyphs of dots 0 and 1.
 #include "document/GlyphFileReader.h"
+#include "document/formats/FormatTable.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -17,8 +18,9 @@ constexpr std::size_t kHintBytes = 4;
 DecodeHints HintsOf(const std::uint8_t* pHints)
 {
     DecodeHints hints;
-    hints.bFormatGiven = pHints[0] & 0x80;
-    hints.format = static_cast<OutputFormat>(pHints[0] % kOutputFormatCount);
+    const auto formats = OutputFormats();
+    if (pHints[0] & 0x80)
+        hints.format = formats[pHints[0] % formats.size()];
     hints.scanOrder = static_cast<ScanOrder>(pHints[1] % kPackedScanOrderCount);
     hints.bInvert = pHints[1] & 0x80;
     hints.layout = static_cast<LibraryLayout>(pHints[1] >> 6 & 1);
@@ -28,9 +30,11 @@ DecodeHints HintsOf(const std::uint8_t* pHints)
 
 void CheckGlyph(const DecodedGlyph& glyph, const DecodedFile& file)
 {
-    if (!glyph.bHalfWidth && glyph.cell != file.cell)
+    // A proportional glyph's cell is its own ink box, which may be empty.
+    const bool bProportional = glyph.advance != 0 || glyph.inkLeft != 0 || glyph.inkTop != 0;
+    if (!glyph.bHalfWidth && !bProportional && glyph.cell != file.cell)
         std::abort();
-    if (glyph.cell.nWidth <= 0 || glyph.cell.nHeight <= 0 ||
+    if (glyph.cell.nWidth < 0 || glyph.cell.nHeight < 0 || (!bProportional && glyph.cell.nWidth == 0) ||
         glyph.dots.size() != static_cast<std::size_t>(glyph.cell.nWidth) * glyph.cell.nHeight)
         std::abort();
     if (std::any_of(glyph.dots.begin(), glyph.dots.end(), [](std::uint8_t dot) { return dot > 1; }))
