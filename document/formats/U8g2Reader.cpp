@@ -69,9 +69,11 @@ std::string ReadGlyph(std::span<const std::uint8_t> bits, const Widths& w, Decod
             glyph.dots.insert(glyph.dots.end(), *blank, 0);
             glyph.dots.insert(glyph.dots.end(), *ink, 1);
             repeat = reader.Get(1);
-        } while (repeat && *repeat != 0);
+        } while (repeat && *repeat != 0 && glyph.dots.size() <= nDots);
         if (!repeat)
             return "a glyph record ends inside its dots";
+        if (glyph.dots.size() > nDots)
+            break;
     }
     if (glyph.dots.size() != nDots)
         return "a glyph's runs overrun its box";
