@@ -26,10 +26,6 @@
 
 namespace {
 
-// A text source is read whole; larger files are refused rather than held
-// in memory (far beyond any character set one would want glyphs for).
-constexpr std::size_t kMaxTextFileBytes = std::size_t{256} << 20;
-
 // A font's face name holds at most 31 bytes (32 with the terminating zero),
 // cut before a double-byte character that would not fit whole.
 std::string FaceNameOfFont(const std::string& strName)
@@ -137,7 +133,7 @@ Outcome CZellDoc::OpenText(const std::string& strPath)
     // be opened still leaves the text source (with the list held before).
     m_sourceKind = SourceKind::Text;
     std::string bytes;
-    const Outcome read = ReadWholeFile(strPath, bytes, kMaxTextFileBytes);
+    const Outcome read = ReadWholeFile(strPath, bytes, kMaxTextBytes);
     if (!read.Ok())
         return read;
     return OpenTextBytes(bytes, m_textEncoding, strPath);

@@ -73,6 +73,8 @@ DecodedFile ReadCSource(const std::string& strSource, const DecodeHints&)
             bInGlyphs = true;
         else if (bInGlyphs && line == "};")
             bInGlyphs = false;
+        else if (bInGlyphs && line.starts_with("    /* ") && TooManyGlyphs(file.glyphs.size() + 1, file))
+            return file;
         else if (bInGlyphs && line.starts_with("    /* "))
             file.glyphs.push_back(GlyphOfComment(CommentText(line)));
         else if (bInGlyphs && !file.glyphs.empty())
