@@ -427,6 +427,8 @@ std::string CZellDoc::WriteTextSource(IGlyphFormat& format, const ExportOptions&
     source.cxRef = extent.cx;
     source.cyRef = extent.cy;
     source.nCharCount = chars.nCount;
+    if (options.format->index == GlyphIndex::Gbk)
+        source.charList = GetCharList();
     const Cell asciiCell{(m_settings.cell.nWidth + 1) / 2, m_settings.cell.nHeight};
     source.bAscii = bAscii;
     source.nAsciiCount = static_cast<int>(m_strAsciiList.size());
