@@ -241,8 +241,7 @@ int CliRunner::OpenInput(CZellDoc& doc, const std::string& input)
     case Outcome::Unsupported:
         if (doc.GetSourceKind() == SourceKind::Text)
             return Fail(input + ": " + opened.strReason);
-        return Fail(input + ": not a bitmap Zell can use (a Windows bitmap with a 40-byte info header,"
-                            " not run-length compressed)");
+        return Fail(input + ": not a bitmap Zell can use: " + opened.strReason);
     case Outcome::Unreadable:
     case Outcome::NoUsableFont:
     case Outcome::NothingToSave:

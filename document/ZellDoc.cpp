@@ -120,7 +120,7 @@ Outcome CZellDoc::OnFileOpen(const std::string& strPath)
 Outcome CZellDoc::OpenBitmap(const std::string& strPath)
 {
     if (!m_bmpImage.Load(strPath))
-        return {Outcome::Unsupported, strPath, "不是可以使用的位图文件"};
+        return {Outcome::Unsupported, strPath, m_bmpImage.GetRefusal()};
     m_bmpImage.MakeGlyphMatrix();
     m_sourceKind = SourceKind::Bitmap;
     UpdateAllViews(nullptr);

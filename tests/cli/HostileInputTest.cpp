@@ -282,3 +282,35 @@ TEST(HostileInputTest, OutOfMemoryIsAMessageAndLosesNothing)
     EXPECT_EQ(Slurp(dir / "old.png"), "the old picture");
     EXPECT_EQ(Listing(dir), before);
 }
+
+// A refused bitmap is named with the real reason.
+TEST(HostileInputTest, RefusedBitmapNamesItsReason)
+{
+    const TestDir dir("zell-hostile");
+    const std::string bmp = Slurp(std::string(ZELL_FIXTURES) + "/bmpsuite/g/pal1.bmp");
+    ASSERT_GT(bmp.size(), 100u);
+    auto patched = [&bmp](std::size_t at, std::uint32_t value) {
+        std::string out = bmp;
+        for (int i = 0; i < 4; ++i)
+            out[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
+        return out;
+    };
+    const struct {
+        const char* pszName;
+        std::string bytes;
+        std::string reason;
+    } kCases[] = {
+        {"short.bmp", bmp.substr(0, 30), "ends within its headers"},
+        {"rows.bmp", bmp.substr(0, bmp.size() - 8), "ends before the last row"},
+        {"large.bmp", patched(18, 2000000), "too large"},
+        {"info.bmp", patched(14, 108), "40-byte info header"},
+        {"rle.bmp", patched(30, 1), "run-length compressed"},
+    };
+    for (const auto& c : kCases) {
+        WriteFile(dir / c.pszName, c.bytes);
+        const RunResult r = Shell(dir, std::string(c.pszName) + " -o out.h");
+        EXPECT_EQ(r.nStatus, 1) << c.pszName;
+        EXPECT_NE(r.strErr.find(c.reason), std::string::npos) << c.pszName << ": " << r.strErr;
+    }
+    EXPECT_FALSE(fs::exists(dir / "out.h"));
+}
