@@ -12,9 +12,10 @@
 #include "platform/Cp936.h"
 #include "version/ZellVersion.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <istream>
-#include <iterator>
 #include <ostream>
 #include <vector>
 
@@ -48,6 +49,42 @@ std::string CodePointHex(char32_t c)
     return hex;
 }
 
+// Text from a file as the terminal should show it: control characters,
+// which could retitle or recolour the terminal, as \\xHH (C0 and DEL) or
+// \\u00HH (C1).
+std::string Printable(std::string_view text)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0u;
+        if (c < 0x20 || c == 0x7F) {
+            out += {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
+        } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            out += {'\\', 'u', '0', '0', kHex[next >> 4], kHex[next & 15]};
+            ++i;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+// Reads in to its end into bytes; false when it holds more than nMaxBytes
+// or cannot be read.
+bool ReadCapped(std::istream& in, std::string& bytes, std::size_t nMaxBytes)
+{
+    char buf[1 << 16];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        const auto n = static_cast<std::size_t>(in.gcount());
+        if (n > nMaxBytes - bytes.size())
+            return false;
+        bytes.append(buf, n);
+    }
+    return !in.bad();
+}
+
 // The dots of a W x H matrix as rows of '#' (ink) and '.'.
 void PrintMatrix(std::ostream& out, const std::vector<std::uint8_t>& dots, int nWidth)
 {
@@ -65,6 +102,16 @@ void PrintMatrix(std::ostream& out, const std::vector<std::uint8_t>& dots, int n
 
 int CliRunner::Run(const CliOptions& options)
 {
+    const int nStatus = RunMode(options);
+    // Every mode's text must reach standard output, or the run failed.
+    m_out << std::flush;
+    if (!m_out && nStatus != 1)
+        return Fail("standard output: cannot be written");
+    return nStatus;
+}
+
+int CliRunner::RunMode(const CliOptions& options)
+{
     switch (options.mode) {
     case CliOptions::kListFonts:
         return ListFonts(options);
@@ -75,17 +122,13 @@ int CliRunner::Run(const CliOptions& options)
     case CliOptions::kDecode:
         return Decode(options);
     case CliOptions::kVersion:
-        return Print("zell-cli " ZELL_VERSION "\n");
+        m_out << "zell-cli " ZELL_VERSION "\n";
+        return 0;
     case CliOptions::kHelp:
         break;
     }
-    return Print(CliUsage());
-}
-
-int CliRunner::Print(const std::string& text)
-{
-    m_out << text << std::flush;
-    return m_out ? 0 : Fail("standard output: cannot be written");
+    m_out << CliUsage();
+    return 0;
 }
 
 int CliRunner::Fail(const std::string& strMessage)
@@ -106,13 +149,13 @@ void CliRunner::NoteUnknownFace(const CliOptions& options, const RenderedGlyph& 
     if (!options.bFaceGiven || CZellDoc::FaceExists(options.settings.strFaceName))
         return;
     m_err << "zell-cli: note: no installed face is named '" << Cp936ToUtf8(options.settings.strFaceName)
-          << "'; drawing with " << glyph.strFaceFamily << '\n';
+          << "'; drawing with " << Printable(glyph.strFaceFamily) << '\n';
 }
 
 int CliRunner::ListFonts(const CliOptions& options)
 {
     for (const std::string& name : CZellDoc::ListFaces(options.bIncludeVertical))
-        m_out << Cp936ToUtf8(name) << '\n';
+        m_out << Printable(Cp936ToUtf8(name)) << '\n';
     return 0;
 }
 
@@ -124,7 +167,7 @@ int CliRunner::Show(const CliOptions& options)
         return FailNoFont(options);
 
     NoteUnknownFace(options, glyph);
-    m_out << "face: " << glyph.strFaceFamily << " (" << glyph.strFaceFile << ")\n";
+    m_out << "face: " << Printable(glyph.strFaceFamily) << " (" << Printable(glyph.strFaceFile) << ")\n";
     m_out << "extent: " << glyph.cxRef << '*' << glyph.cyRef << '\n';
     PrintMatrix(m_out, glyph.dots, glyph.cell.nWidth);
     m_out << WithoutCarriageReturns(
@@ -141,7 +184,9 @@ int CliRunner::OpenSource(CZellDoc& doc, const CliOptions& options)
     } else if (options.bTextGiven) {
         nStatus = OpenTextBytes(doc, options.strText, TextEncoding::Utf8, "--text");
     } else if (options.strInput == "-") {
-        const std::string bytes{std::istreambuf_iterator<char>(m_in), std::istreambuf_iterator<char>()};
+        std::string bytes;
+        if (!ReadCapped(m_in, bytes, kMaxTextBytes))
+            return Fail(std::string("standard input: cannot be read: ") + std::strerror(m_in.bad() ? EIO : EFBIG));
         nStatus = OpenTextBytes(doc, bytes, options.encoding, "standard input");
     } else {
         doc.SetTextEncoding(options.encoding);
@@ -198,8 +243,7 @@ int CliRunner::OpenInput(CZellDoc& doc, const std::string& input)
     case Outcome::Unsupported:
         if (doc.GetSourceKind() == SourceKind::Text)
             return Fail(input + ": " + opened.strReason);
-        return Fail(input + ": not a bitmap Zell can use (a Windows bitmap with a 40-byte info header,"
-                            " not run-length compressed)");
+        return Fail(input + ": not a bitmap Zell can use: " + opened.strReason);
     case Outcome::Unreadable:
     case Outcome::NoUsableFont:
     case Outcome::NothingToSave:
@@ -267,10 +311,16 @@ void CliRunner::NoteLeftOut(const CliOptions& options, const std::vector<std::ui
 
 int CliRunner::Decode(const CliOptions& options)
 {
+    OutputTarget picture;
+    if (const int nStatus = OpenPicture(options, picture))
+        return nStatus;
     std::string bytes;
-    const Outcome read = ReadWholeFile(options.strDecode, bytes);
+    const Outcome read = ReadWholeFile(options.strDecode, bytes, kMaxGlyphFileBytes);
+    if (read.kind == Outcome::NotAFile)
+        return Fail(options.strDecode + ": not a regular file (a FIFO or device is never read)");
     if (!read.Ok())
-        return Fail(options.strDecode + ": cannot be read: " + read.strReason);
+        return Fail(options.strDecode + ": cannot be read: " + read.strReason + " (at most " +
+                    std::to_string(kMaxGlyphFileBytes >> 20) + " MiB are decoded)");
     DecodeHints hints;
     hints.format = options.bFormatGiven ? options.exportOptions.format : nullptr;
     hints.cell = options.settings.cell;
@@ -280,18 +330,50 @@ int CliRunner::Decode(const CliOptions& options)
     const DecodedFile file = DecodeGlyphFile(bytes, hints);
     if (!file.Ok())
         return Fail(options.strDecode + ": " + file.strError);
-    for (std::size_t i = 0; i < file.glyphs.size(); ++i) {
+    for (std::size_t i = 0; i < file.glyphs.size() && m_out; ++i) {
         const DecodedGlyph& glyph = file.glyphs[i];
         if (glyph.bCoded)
-            m_out << Cp936ToUtf8(glyph.strChars) << ' ' << HexCode(glyph.nCode) << '\n';
+            m_out << Printable(Cp936ToUtf8(glyph.strChars)) << ' ' << HexCode(glyph.nCode) << '\n';
         else if (glyph.codePoint != 0)
-            m_out << CodePointToUtf8(glyph.codePoint) << " U+" << CodePointHex(glyph.codePoint) << '\n';
+            m_out << Printable(CodePointToUtf8(glyph.codePoint)) << " U+" << CodePointHex(glyph.codePoint) << '\n';
         else
             m_out << '#' << i << '\n';
         PrintMatrix(m_out, glyph.dots, glyph.cell.nWidth);
     }
+    if (!m_out)
+        return Fail("standard output: cannot be written");
+    return options.strPng.empty() ? 0 : WritePicture(options, picture, file);
+}
+
+int CliRunner::OpenPicture(const CliOptions& options, OutputTarget& picture)
+{
+    if (options.strPng.empty())
+        return 0;
     std::string strError;
-    if (!options.strPng.empty() && !WriteGlyphPicture(options.strPng, file, strError))
+    switch (picture.Open(options.strPng, options.strDecode, strError)) {
+    case OutputTarget::kReady:
+        return 0;
+    case OutputTarget::kIsTheInput:
+        m_err << "zell-cli: " << options.strPng << ": is the input file; it is left as it was\n";
+        return 2;
+    case OutputTarget::kCannotWrite:
+        break;
+    }
+    return Fail(options.strPng + ": cannot be written: " + strError);
+}
+
+int CliRunner::WritePicture(const CliOptions& options, const OutputTarget& picture, const DecodedFile& file)
+{
+    std::vector<std::uint8_t> png;
+    std::string strError;
+    if (!DrawGlyphPicture(file, png, strError))
         return Fail(options.strPng + ": " + strError);
+    const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+    if (picture.StreamFd() == STDOUT_FILENO)
+        m_out << std::flush;
+    const Outcome written = picture.StreamFd() >= 0 ? WriteAllTo(picture.StreamFd(), bytes, options.strPng)
+                                                    : ReplaceFile(picture.Path(), bytes);
+    if (!written.Ok())
+        return Fail(options.strPng + ": cannot be written: " + written.strReason);
     return 0;
 }

@@ -26,10 +26,6 @@
 
 namespace {
 
-// A text source is read whole; larger files are refused rather than held
-// in memory (far beyond any character set one would want glyphs for).
-constexpr std::size_t kMaxTextFileBytes = std::size_t{256} << 20;
-
 // A font's face name holds at most 31 bytes (32 with the terminating zero),
 // cut before a double-byte character that would not fit whole.
 std::string FaceNameOfFont(const std::string& strName)
@@ -124,7 +120,7 @@ Outcome CZellDoc::OnFileOpen(const std::string& strPath)
 Outcome CZellDoc::OpenBitmap(const std::string& strPath)
 {
     if (!m_bmpImage.Load(strPath))
-        return {Outcome::Unsupported, strPath, "不是可以使用的位图文件"};
+        return {Outcome::Unsupported, strPath, m_bmpImage.GetRefusal()};
     m_bmpImage.MakeGlyphMatrix();
     m_sourceKind = SourceKind::Bitmap;
     UpdateAllViews(nullptr);
@@ -137,7 +133,7 @@ Outcome CZellDoc::OpenText(const std::string& strPath)
     // be opened still leaves the text source (with the list held before).
     m_sourceKind = SourceKind::Text;
     std::string bytes;
-    const Outcome read = ReadWholeFile(strPath, bytes, kMaxTextFileBytes);
+    const Outcome read = ReadWholeFile(strPath, bytes, kMaxTextBytes);
     if (!read.Ok())
         return read;
     return OpenTextBytes(bytes, m_textEncoding, strPath);
@@ -431,6 +427,8 @@ std::string CZellDoc::WriteTextSource(IGlyphFormat& format, const ExportOptions&
     source.cxRef = extent.cx;
     source.cyRef = extent.cy;
     source.nCharCount = chars.nCount;
+    if (options.format->index == GlyphIndex::Gbk)
+        source.charList = GetCharList();
     const Cell asciiCell{(m_settings.cell.nWidth + 1) / 2, m_settings.cell.nHeight};
     source.bAscii = bAscii;
     source.nAsciiCount = static_cast<int>(m_strAsciiList.size());

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <string>
 
 namespace {
@@ -18,9 +19,8 @@ constexpr std::size_t kHintBytes = 4;
 DecodeHints HintsOf(const std::uint8_t* pHints)
 {
     DecodeHints hints;
-    const auto formats = OutputFormats();
-    if (pHints[0] & 0x80)
-        hints.format = formats[pHints[0] % formats.size()];
+    const std::span<const FormatDescription* const> formats = OutputFormats();
+    hints.format = pHints[0] & 0x80 ? formats[(pHints[0] & 0x7F) % formats.size()] : nullptr;
     hints.scanOrder = static_cast<ScanOrder>(pHints[1] % kPackedScanOrderCount);
     hints.bInvert = pHints[1] & 0x80;
     hints.layout = static_cast<LibraryLayout>(pHints[1] >> 6 & 1);
@@ -30,11 +30,15 @@ DecodeHints HintsOf(const std::uint8_t* pHints)
 
 void CheckGlyph(const DecodedGlyph& glyph, const DecodedFile& file)
 {
-    // A proportional glyph's cell is its own ink box, which may be empty.
+    // A fixed cell's glyph has the file's cell (or its half-width one); a
+    // proportional glyph its ink box, which may be empty. Either keeps to
+    // the cell limits.
     const bool bProportional = glyph.advance != 0 || glyph.inkLeft != 0 || glyph.inkTop != 0;
     if (!glyph.bHalfWidth && !bProportional && glyph.cell != file.cell)
         std::abort();
-    if (glyph.cell.nWidth < 0 || glyph.cell.nHeight < 0 || (!bProportional && glyph.cell.nWidth == 0) ||
+    const int nLeast = bProportional ? 0 : 1;
+    if (glyph.cell.nWidth < nLeast || glyph.cell.nHeight < nLeast || glyph.cell.nWidth > kMaxCellSide ||
+        glyph.cell.nHeight > kMaxCellSide ||
         glyph.dots.size() != static_cast<std::size_t>(glyph.cell.nWidth) * glyph.cell.nHeight)
         std::abort();
     if (std::any_of(glyph.dots.begin(), glyph.dots.end(), [](std::uint8_t dot) { return dot > 1; }))
