@@ -159,21 +159,63 @@ int CliRunner::ListFonts(const CliOptions& options)
     return 0;
 }
 
+int CliRunner::CheckFaces(const CliOptions& options, GlyphSettings& settings)
+{
+    settings = options.settings;
+    if (!settings.strFontFile.empty()) {
+        const std::string strProblem = CZellDoc::FontFileProblem(settings.strFontFile, settings.nFaceIndex);
+        if (!strProblem.empty())
+            return Fail(settings.strFontFile + ": " + strProblem);
+        // The file's family names the font, in the glyph data file's header too.
+        settings.strFaceName = Utf8ToCp936(CZellDoc::FontFileFamily(settings.strFontFile, settings.nFaceIndex));
+    }
+    for (const std::string& strFallback : settings.fallbacks) {
+        if (strFallback.find('/') != std::string::npos) {
+            const std::string strProblem = CZellDoc::FontFileProblem(strFallback, 0);
+            if (!strProblem.empty())
+                return Fail("--fallback " + strFallback + ": " + strProblem);
+        } else if (!CZellDoc::FaceExists(strFallback)) {
+            return Fail("--fallback: no installed face is named '" + Cp936ToUtf8(strFallback) + "'");
+        }
+    }
+    return 0;
+}
+
 int CliRunner::Show(const CliOptions& options)
 {
+    GlyphSettings settings;
+    if (const int nStatus = CheckFaces(options, settings))
+        return nStatus;
     const CZellDoc doc;
-    const RenderedGlyph glyph = doc.RenderGlyph(Utf8ToCp936(options.strShowText), options.settings);
+    const std::string text = Utf8ToCp936(options.strShowText);
+    const RenderedGlyph glyph = doc.RenderGlyph(text, settings);
     if (!glyph.bUsableFont)
         return FailNoFont(options);
 
     NoteUnknownFace(options, glyph);
     m_out << "face: " << Printable(glyph.strFaceFamily) << " (" << Printable(glyph.strFaceFile) << ")\n";
     m_out << "extent: " << glyph.cxRef << '*' << glyph.cyRef << '\n';
+    for (std::size_t i = 0; i < text.size() && text[i] != '\0';) {
+        const std::size_t n = IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+        PrintBox(text.substr(i, n), doc.RenderGlyph(text.substr(i, n), settings));
+        i += n;
+    }
     PrintMatrix(m_out, glyph.dots, glyph.cell.nWidth);
-    m_out << WithoutCarriageReturns(
-                 FormatMatrix(glyph.dots, glyph.cell, options.settings.scanOrder, options.settings.bInvert))
-          << '\n';
+    m_out << WithoutCarriageReturns(FormatMatrix(glyph.dots, glyph.cell, settings.scanOrder, settings.bInvert)) << '\n';
     return 0;
+}
+
+// "永: box 14x15 at left 1 top 13, advance 16", and which face drew it
+// when a fallback did or none could.
+void CliRunner::PrintBox(const std::string& strChar, const RenderedGlyph& glyph)
+{
+    m_out << Cp936ToUtf8(strChar) << ": box " << glyph.inkWidth << 'x' << glyph.inkHeight << " at left "
+          << glyph.inkLeft << " top " << glyph.inkTop << ", advance " << glyph.advance;
+    if (glyph.bNoGlyph)
+        m_out << " (no glyph)";
+    for (const std::string& strFace : glyph.drawnBy)
+        m_out << " (from " << strFace << ')';
+    m_out << '\n';
 }
 
 int CliRunner::OpenSource(CZellDoc& doc, const CliOptions& options)
@@ -215,7 +257,13 @@ void CliRunner::NoteNoGbk(const CZellDoc& doc)
 void CliRunner::NoteGaps(const CZellDoc& doc)
 {
     const GlyphGaps& gaps = doc.GetGlyphGaps();
-    const std::string strFace = " in " + gaps.strFaceFamily;
+    std::string strFace = " in " + gaps.strFaceFamily;
+    for (const auto& [strFallback, nCount] : gaps.fallbackDrawn) {
+        strFace += " or " + strFallback;
+        if (nCount > 0)
+            m_err << "zell-cli: note: " << nCount << (nCount == 1 ? " character" : " characters") << " drawn from "
+                  << strFallback << '\n';
+    }
     if (!gaps.vecNoGlyph.empty())
         m_err << "zell-cli: note: " << CharNote(gaps.vecNoGlyph, "has no glyph" + strFace, "have no glyph" + strFace)
               << '\n';
@@ -258,6 +306,9 @@ int CliRunner::OpenInput(CZellDoc& doc, const std::string& input)
 
 int CliRunner::Generate(const CliOptions& options)
 {
+    GlyphSettings settings;
+    if (const int nStatus = CheckFaces(options, settings))
+        return nStatus;
     CZellDoc doc;
     if (options.nJobs > 0)
         doc.SetJobs(options.nJobs);
@@ -265,7 +316,7 @@ int CliRunner::Generate(const CliOptions& options)
         return nStatus;
     // Only a text source draws with the font.
     if (doc.GetSourceKind() == SourceKind::Text) {
-        const RenderedGlyph glyph = doc.RenderGlyph({}, options.settings);
+        const RenderedGlyph glyph = doc.RenderGlyph({}, settings);
         if (!glyph.bUsableFont)
             return FailNoFont(options);
         NoteUnknownFace(options, glyph);
@@ -289,7 +340,7 @@ int CliRunner::Generate(const CliOptions& options)
     if (options.bProgress)
         doc.SetProgress(&progress);
 
-    const Outcome run = doc.Export(options.settings, options.exportOptions, target.Path());
+    const Outcome run = doc.Export(settings, options.exportOptions, target.Path());
     if (!run.Ok())
         return Fail(strName + ": cannot be written: " + run.strReason);
     NoteGaps(doc);

@@ -25,6 +25,10 @@ public:
 private:
     int ListFonts(const CliOptions& options);
     int Show(const CliOptions& options);
+    void PrintBox(const std::string& strChar, const RenderedGlyph& glyph);
+    // The settings to draw with: 0, or 1 with a message when a font file or
+    // a fallback face cannot be drawn with.
+    int CheckFaces(const CliOptions& options, GlyphSettings& settings);
     int Generate(const CliOptions& options);
     int RunMode(const CliOptions& options);
     int Decode(const CliOptions& options);

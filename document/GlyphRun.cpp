@@ -42,6 +42,7 @@ public:
             throw std::runtime_error("no font to draw with");
         result.bNoGlyph = entry.bNoGlyph = report.bNoGlyph;
         result.bInkCut = entry.bInkCut = report.bInkCut;
+        result.fallbacks = entry.fallbacks = report.fallbacks;
         result.glyph = entry.glyph;
         result.text.clear();
         if (format)
@@ -54,7 +55,7 @@ private:
 
 RunEntry Delivered(int nIndex, const EntryResult& result)
 {
-    RunEntry entry{nIndex, result.glyph, result.bNoGlyph, result.bInkCut};
+    RunEntry entry{nIndex, result.glyph, result.bNoGlyph, result.bInkCut, result.fallbacks};
     entry.glyph.dots.bits = result.bytes;
     return entry;
 }

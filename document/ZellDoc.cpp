@@ -13,6 +13,7 @@
 #include "files/FileOps.h"
 #include "platform/CharSets.h"
 #include "platform/Cp936.h"
+#include "platform/FaceFile.h"
 #include "platform/Font.h"
 #include "platform/FontMapper.h"
 #include "platform/TextDecoder.h"
@@ -23,6 +24,8 @@
 #include <filesystem>
 
 #include <sys/stat.h>
+
+static_assert(kMaxFallbacks <= kMaxFallbackFaces, "a drawing reports each fallback face in a bit");
 
 namespace {
 
@@ -51,13 +54,15 @@ GlyphSettings Bounded(const GlyphSettings& settings)
     bounded.nSize = std::clamp(settings.nSize, 1, kMaxCellSide);
     bounded.cell.nWidth = std::clamp(settings.cell.nWidth, 1, kMaxCellSide);
     bounded.cell.nHeight = std::clamp(settings.cell.nHeight, 1, kMaxCellSide);
+    if (bounded.fallbacks.size() > kMaxFallbacks)
+        bounded.fallbacks.resize(kMaxFallbacks);
     return bounded;
 }
 
 LogicalFont LogicalFontOf(const GlyphSettings& settings)
 {
-    return LogicalFont{settings.strFaceName, settings.nSize, settings.nWeightIndex * 100, settings.bUnderline,
-                       settings.bStrikeOut};
+    return LogicalFont{settings.strFaceName, settings.nSize,       settings.nWeightIndex * 100, settings.bUnderline,
+                       settings.bStrikeOut,  settings.strFontFile, settings.nFaceIndex,         settings.fallbacks};
 }
 
 bool EndsWith(const std::string& s, const char* suffix)
@@ -271,6 +276,16 @@ bool CZellDoc::FaceExists(const std::string& strFaceName)
     return FontMapper::Instance().FaceExists(strFaceName);
 }
 
+std::string CZellDoc::FontFileProblem(const std::string& strFile, int nIndex)
+{
+    return FaceFile::Problem(strFile, nIndex);
+}
+
+std::string CZellDoc::FontFileFamily(const std::string& strFile, int nIndex)
+{
+    return FontMapper::Instance().MatchFile(strFile, nIndex).strFamily;
+}
+
 RenderedGlyph CZellDoc::RenderGlyph(const std::string& strText, const GlyphSettings& settings) const
 {
     const GlyphSettings bounded = Bounded(settings);
@@ -290,14 +305,25 @@ RenderedGlyph CZellDoc::RenderGlyph(const std::string& strText, const GlyphSetti
     glyph.cell = bounded.cell;
     glyph.dots.assign(DotCount(bounded.cell), 0);
     // The text ends at its first zero byte, as a C string does.
-    renderer.Render(strText.c_str(), glyph.dots);
+    DrawReport report;
+    renderer.Render(strText.c_str(), glyph.dots, &report);
     glyph.cxRef = extent.cx;
     glyph.cyRef = extent.cy;
     glyph.bUsableFont = IsUsable(*pFont);
+    glyph.inkLeft = report.ink.left;
+    glyph.inkTop = report.ink.top;
+    glyph.inkWidth = report.ink.Empty() ? 0 : report.ink.width;
+    glyph.inkHeight = report.ink.Empty() ? 0 : report.ink.height;
+    glyph.advance = report.advance;
+    glyph.bNoGlyph = report.bNoGlyph;
     if (!pFont->IsNull()) {
         const MatchedFace face = pFont->GetFace()->Matched();
         glyph.strFaceFamily = face.strFamily;
         glyph.strFaceFile = face.strFile;
+        const std::vector<MatchedFace> fallbacks = pFont->GetFace()->Fallbacks();
+        for (std::size_t i = 0; i < fallbacks.size() && i < kMaxFallbackFaces; ++i)
+            if (report.fallbacks >> i & 1)
+                glyph.drawnBy.push_back(fallbacks[i].strFamily);
     }
     return glyph;
 }
@@ -435,6 +461,8 @@ std::string CZellDoc::WriteTextSource(IGlyphFormat& format, const ExportOptions&
     source.asciiCell = asciiCell;
     m_gaps = GlyphGaps{};
     m_gaps.strFaceFamily = m_pFont->GetFace()->Matched().strFamily;
+    for (const MatchedFace& fallback : m_pFont->GetFace()->Fallbacks())
+        m_gaps.fallbackDrawn.emplace_back(fallback.strFamily, 0);
     if (!format.Begin(source))
         return {};
 
@@ -450,7 +478,7 @@ std::string CZellDoc::WriteTextSource(IGlyphFormat& format, const ExportOptions&
                                  "% ");
             m_pProgress->StepIt();
         }
-        NoteGaps(entry.glyph, entry.bNoGlyph, entry.bInkCut);
+        NoteGaps(entry.glyph, entry.bNoGlyph, entry.bInkCut, entry.fallbacks);
         bWritten = format.Add(entry.glyph, text);
         return bWritten;
     };
@@ -495,7 +523,7 @@ bool CZellDoc::WriteAsciiEntries(IGlyphFormat& format)
         Glyph glyph = GlyphOfChars(std::string_view(&m_strAsciiList[i], 1));
         DrawReport report;
         renderer.RenderGlyph(glyph.chars, rows, glyph, &report);
-        NoteGaps(glyph, report.bNoGlyph, report.bInkCut);
+        NoteGaps(glyph, report.bNoGlyph, report.bInkCut, report.fallbacks);
         prepared.clear();
         format.Prepare(static_cast<int>(i), glyph, prepared);
         if (!format.Add(glyph, prepared))
@@ -504,8 +532,10 @@ bool CZellDoc::WriteAsciiEntries(IGlyphFormat& format)
     return true;
 }
 
-void CZellDoc::NoteGaps(const Glyph& glyph, bool bNoGlyph, bool bInkCut)
+void CZellDoc::NoteGaps(const Glyph& glyph, bool bNoGlyph, bool bInkCut, std::uint32_t fallbacks)
 {
+    for (std::size_t i = 0; i < m_gaps.fallbackDrawn.size(); ++i)
+        m_gaps.fallbackDrawn[i].second += static_cast<int>(fallbacks >> i & 1);
     if (bNoGlyph)
         m_gaps.vecNoGlyph.push_back(CharOf(glyph));
     if (bInkCut)
