@@ -52,6 +52,9 @@ std::string CodePointHex(char32_t c)
 void PrintMatrix(std::ostream& out, const std::vector<std::uint8_t>& dots, int nWidth)
 {
     const std::size_t w = static_cast<std::size_t>(nWidth);
+    // A proportional glyph without ink, a space, has a box of no columns.
+    if (w == 0)
+        return;
     for (std::size_t i = 0; i + w <= dots.size(); i += w) {
         for (std::size_t x = 0; x < w; ++x)
             out << (dots[i + x] ? '#' : '.');
