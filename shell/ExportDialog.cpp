@@ -16,11 +16,22 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
 // Glyphs the preview shows.
 constexpr int kPreviewGlyphs = 8;
+
+// A format whose glyphs keep their own box and advance.
+bool IsProportional(const FormatDescription& format)
+{
+    return format.Takes(FormatOption::Monospace);
+}
 
 QString Utf8(std::string_view text)
 {
@@ -80,6 +91,9 @@ void CExportDialog::CreateControls()
     m_checkAscii = new QCheckBox(QStringLiteral("包括ASCII字符(半角)"), m_pSourceChoices);
     m_checkAscii->setObjectName(QStringLiteral("exportAscii"));
     pSourceRow->addWidget(m_checkAscii);
+    m_checkMonospace = new QCheckBox(QStringLiteral("等宽"), m_pSourceChoices);
+    m_checkMonospace->setObjectName(QStringLiteral("exportMonospace"));
+    pSourceRow->addWidget(m_checkMonospace);
     m_pPreview = new CExportPreview(this);
     m_pPreview->setObjectName(QStringLiteral("exportPreview"));
 
@@ -117,7 +131,8 @@ void CExportDialog::ConnectControls()
         connect(pCombo, &QComboBox::currentIndexChanged, this, &CExportDialog::OnOptionChanged);
     connect(m_cbTarget, &QComboBox::currentIndexChanged, this, &CExportDialog::OnTargetChanged);
     connect(m_checkInvert, &QCheckBox::toggled, this, &CExportDialog::OnOptionChanged);
-    connect(m_checkAscii, &QCheckBox::toggled, this, &CExportDialog::OnOptionChanged);
+    for (QCheckBox* pCheck : {m_checkAscii, m_checkMonospace})
+        connect(pCheck, &QCheckBox::toggled, this, &CExportDialog::OnOptionChanged);
     connect(m_editFile, &QLineEdit::textChanged, this, &CExportDialog::OnOptionChanged);
 }
 
@@ -146,6 +161,7 @@ void CExportDialog::OnOptionChanged()
     m_editName->setEnabled(format.Takes(FormatOption::Name));
     m_cbLayout->setEnabled(format.Takes(FormatOption::Layout));
     m_checkAscii->setEnabled(format.Takes(FormatOption::Ascii));
+    m_checkMonospace->setEnabled(format.Takes(FormatOption::Monospace));
     m_btnExport->setEnabled(!m_editFile->text().isEmpty());
     ShowPreview();
 }
@@ -154,6 +170,10 @@ void CExportDialog::ShowPreview()
 {
     // The bytes as written, read the way the chosen display reads them: its
     // own order and polarity, or without a display the ones chosen here.
+    if (IsProportional(*Options().format)) {
+        m_pPreview->SetLine(ProportionalLine());
+        return;
+    }
     const GlyphSettings settings = Settings();
     const PackedGlyphs packed = m_doc.PackFirstGlyphs(settings, kPreviewGlyphs);
     DecodeHints hints{FindFormat("bin"), packed.cell, settings.scanOrder, settings.bInvert, LibraryLayout::Gb2312};
@@ -165,6 +185,31 @@ void CExportDialog::ShowPreview()
     for (DecodedGlyph& glyph : DecodeGlyphFile(packed.strBytes, hints).glyphs)
         glyphs.push_back(std::move(glyph.dots));
     m_pPreview->SetGlyphs(packed.cell, std::move(glyphs));
+}
+
+std::vector<DecodedGlyph> CExportDialog::ProportionalLine() const
+{
+    if (m_doc.GetSourceKind() != SourceKind::Text)
+        return {};
+    // Some ASCII beside the other characters, to show both advances.
+    const std::string ascii = m_doc.GetAsciiList().substr(0, kPreviewGlyphs / 2);
+    const int nChars = std::min(kPreviewGlyphs - static_cast<int>(ascii.size()), m_doc.GetCharCount());
+    const std::string phrase = std::string(reinterpret_cast<const char*>(m_doc.GetCharList().data()),
+                                           static_cast<std::size_t>(2 * nChars)) +
+                               ascii;
+    // A document of their own writes them as Export would, leaving this
+    // one's settings alone.
+    CZellDoc doc;
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("preview")).toStdString();
+    if (phrase.empty() || !dir.isValid() || !doc.OpenTextBytes(phrase, TextEncoding::Gbk, "preview").Ok() ||
+        !doc.Export(Settings(), Options(), path).Ok())
+        return {};
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    DecodeHints hints;
+    hints.format = Options().format;
+    return DecodeGlyphFile(bytes, hints).glyphs;
 }
 
 const DisplayTarget* CExportDialog::SelectedTarget() const
@@ -193,6 +238,7 @@ ExportOptions CExportDialog::Options() const
     options.strName = m_editName->text().toStdString();
     options.bAscii = m_checkAscii->isChecked();
     options.bAscii = WritesAscii(options);
+    options.bMonospace = m_checkMonospace->isChecked() && options.format->Takes(FormatOption::Monospace);
     return options;
 }
 

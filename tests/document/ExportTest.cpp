@@ -56,8 +56,10 @@ struct FormatCase {
     Toolchain toolchain;
 };
 
-// Every format of the table; those that take a toolchain with each of the
-// storage kinds that change the source's text.
+// Every fixed-cell format of the table, those indexed by GBK code; those
+// that take a toolchain with each of the storage kinds that change the
+// source's text. A format indexed by code point stores each glyph's own box
+// and is read back by its own tests.
 std::vector<FormatCase> Formats()
 {
     std::vector<FormatCase> formats;

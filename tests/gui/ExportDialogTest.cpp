@@ -1,4 +1,5 @@
 #include "shell/ExportDialog.h"
+#include "document/GlyphFileReader.h"
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
 #include "settings/ZellView.h"
@@ -14,8 +15,10 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -58,31 +61,38 @@ protected:
 };
 
 struct Choice {
-    const char* pszArgs;  // the same choices on the command line
-    int nFormat;
+    const char* pszArgs;    // the same choices on the command line
+    const char* pszFormat;  // as --format names it
     int nToolchain;
     const char* pszName;
     int nLayout;
     int nTarget;  // 0: none, else the target's place in the list plus one
     int nScanOrder;
     bool bInvert;
-    bool bAscii = false;  // ticked; only the glyph data file takes it
+    bool bAscii = false;      // ticked; only the glyph data file takes it
+    bool bMonospace = false;  // ticked; only a proportional format takes it
 };
 
 const Choice kChoices[] = {
-    {"--scan 5", 0, 0, "", 0, 0, 5, false},
-    {"--ascii --scan 2", 0, 0, "", 0, 0, 2, false, true},
-    {"--format c --toolchain avr --name font16 --scan 4 --invert", 1, 1, "font16", 0, 0, 4, true, true},
-    {"--format c --toolchain c51", 1, 3, "", 0, 0, 0, false},
-    {"--format bin --target ssd1306-vertical", 2, 0, "", 0, 6, -1, false},
-    {"--format library --layout gbk --target xbm --invert", 3, 0, "", 1, 9, -1, true},
+    {"--scan 5", "zell", 0, "", 0, 0, 5, false},
+    {"--ascii --scan 2", "zell", 0, "", 0, 0, 2, false, true},
+    {"--format c --toolchain avr --name font16 --scan 4 --invert", "c", 1, "font16", 0, 0, 4, true, true},
+    {"--format c --toolchain c51", "c", 3, "", 0, 0, 0, false},
+    {"--format bin --target ssd1306-vertical", "bin", 0, "", 0, 6, -1, false},
+    {"--format library --layout gbk --target xbm --invert", "library", 0, "", 1, 9, -1, true},
+    {"--format u8g2 --name sample --monospace", "u8g2", 0, "sample", 0, 0, 0, false, true, true},
+    {"--format gfx --name sample --monospace", "gfx", 0, "sample", 0, 0, 0, false, true, true},
 };
 
 // The dialog's controls set as a user sets them; a target presets the scan
 // order, which the choice then leaves alone.
 void Choose(const CExportDialog& dialog, const Choice& c, const QString& strPath)
 {
-    Find<QComboBox>(dialog, "exportFormat")->setCurrentIndex(c.nFormat);
+    const auto formats = OutputFormats();
+    const auto it = std::find_if(formats.begin(), formats.end(),
+                                 [&](const FormatDescription* pFormat) { return pFormat->name == c.pszFormat; });
+    ASSERT_NE(it, formats.end()) << c.pszFormat;
+    Find<QComboBox>(dialog, "exportFormat")->setCurrentIndex(static_cast<int>(it - formats.begin()));
     Find<QComboBox>(dialog, "exportToolchain")->setCurrentIndex(c.nToolchain);
     Find<QLineEdit>(dialog, "exportName")->setText(QString::fromLatin1(c.pszName));
     Find<QComboBox>(dialog, "exportLayout")->setCurrentIndex(c.nLayout);
@@ -91,6 +101,7 @@ void Choose(const CExportDialog& dialog, const Choice& c, const QString& strPath
         Find<QComboBox>(dialog, "exportScanOrder")->setCurrentIndex(c.nScanOrder);
     Find<QCheckBox>(dialog, "exportInvert")->setChecked(c.bInvert);
     Find<QCheckBox>(dialog, "exportAscii")->setChecked(c.bAscii);
+    Find<QCheckBox>(dialog, "exportMonospace")->setChecked(c.bMonospace);
     Find<QLineEdit>(dialog, "exportFile")->setText(strPath);
 }
 
@@ -122,6 +133,7 @@ TEST_F(ExportDialogTest, FileMenuOpensTheDialogAndItsExportButtonWrites)
             Choose(*pDialog, kChoices[2], QString::fromStdString(out.string()));
             EXPECT_FALSE(Find<QComboBox>(*pDialog, "exportLayout")->isEnabled()) << "a C source has no layout";
             EXPECT_FALSE(Find<QCheckBox>(*pDialog, "exportAscii")->isEnabled()) << "nor half-width glyphs";
+            EXPECT_FALSE(Find<QCheckBox>(*pDialog, "exportMonospace")->isEnabled()) << "nor proportional ones";
             pButton->click();
         }});
     EXPECT_EQ(seen, QStringList{QStringLiteral("exportDialog")});
@@ -155,4 +167,51 @@ TEST_F(ExportDialogTest, PreviewShowsTheBytesAsTheChosenDisplayReadsThem)
     Find<QComboBox>(dialog, "exportScanOrder")->setCurrentIndex(0);
     EXPECT_NE(pPreview->Glyphs()[0], negative);
     EXPECT_NE(pPreview->Glyphs()[0], rendered);
+}
+
+// A proportional format's preview is its written bytes read back and set
+// on one baseline, each box from its pen, the pen moving by each advance.
+TEST_F(ExportDialogTest, PreviewOfAProportionalFormatPlacesGlyphsByTheirAdvance)
+{
+    GlyphSettings settings = frame->Form()->FormSettings();
+    settings.strFaceName = "WenQuanYi Zen Hei";
+    ExportOptions options;
+    options.format = FindFormat("gfx");
+    const fs::path whole = dir / "whole.h";
+    ASSERT_TRUE(doc.Export(settings, options, whole.string()).Ok());
+    const DecodedFile file = DecodeGlyphFile(Slurp(whole), {});
+    ASSERT_TRUE(file.Ok()) << file.strError;
+    // The source's first four ASCII characters and four others, in code
+    // point order as the font holds them.
+    std::vector<DecodedGlyph> want;
+    const std::u32string first = Cp936ToCodePoints(
+        std::string(reinterpret_cast<const char*>(doc.GetCharList().data()), 8) + doc.GetAsciiList().substr(0, 4));
+    for (const DecodedGlyph& glyph : file.glyphs)
+        if (first.find(glyph.codePoint) != std::u32string::npos)
+            want.push_back(glyph);
+    ASSERT_EQ(want.size(), 8u);
+
+    CExportDialog dialog(doc, settings, frame.get());
+    Find<QComboBox>(dialog, "exportFormat")->setCurrentIndex(4);
+    const auto* pPreview = Find<CExportPreview>(dialog, "exportPreview");
+    const std::vector<QPoint>& origins = pPreview->BoxOrigins();
+    ASSERT_EQ(origins.size(), want.size());
+    const auto pen = [&](std::size_t i) { return origins[i].x() - want[i].inkLeft; };
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(pPreview->Glyphs()[i], want[i].dots) << i;
+        EXPECT_EQ(origins[i].y() + want[i].inkTop, origins[0].y() + want[0].inkTop) << "one baseline";
+        if (i + 1 < want.size()) {
+            EXPECT_EQ(pen(i + 1) - pen(i), want[i].advance) << i;
+        }
+    }
+    std::set<int> advances;
+    for (const DecodedGlyph& glyph : want)
+        advances.insert(glyph.advance);
+    ASSERT_GT(advances.size(), 1u) << "the phrase shows proportional advances";
+
+    // 等宽: every pen step is the widest advance.
+    Find<QCheckBox>(dialog, "exportMonospace")->setChecked(true);
+    ASSERT_EQ(pPreview->BoxOrigins().size(), want.size());
+    for (std::size_t i = 0; i + 1 < want.size(); ++i)
+        EXPECT_EQ(pen(i + 1) - pen(i), *advances.rbegin()) << i;
 }
