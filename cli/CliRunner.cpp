@@ -12,6 +12,7 @@
 #include "platform/Cp936.h"
 #include "version/ZellVersion.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <istream>
 #include <iterator>
@@ -48,13 +49,27 @@ std::string CodePointHex(char32_t c)
     return hex;
 }
 
-// The dots of a W x H matrix as rows of '#' (ink) and '.'.
-void PrintMatrix(std::ostream& out, const std::vector<std::uint8_t>& dots, int nWidth)
+// One grey level of bpp bits as a character: ' ' for none, the hex digit
+// at 4 bits, else '.', ':', '+', '#' by the quarter of full ink it reaches.
+char LevelChar(unsigned level, int bpp)
+{
+    if (level == 0)
+        return ' ';
+    if (bpp == 4)
+        return "0123456789ABCDEF"[level & 15];
+    const unsigned full = (1u << bpp) - 1;
+    const unsigned quarter = std::max(1u, (4 * level + full / 2) / full);
+    return " .:+#"[quarter];
+}
+
+// The dots of a W x H matrix as rows of '#' (ink) and '.', or of level
+// characters for grey dots.
+void PrintMatrix(std::ostream& out, const std::vector<std::uint8_t>& dots, int nWidth, int bpp = 1)
 {
     const std::size_t w = static_cast<std::size_t>(nWidth);
     for (std::size_t i = 0; i + w <= dots.size(); i += w) {
         for (std::size_t x = 0; x < w; ++x)
-            out << (dots[i + x] ? '#' : '.');
+            out << (bpp > 1 ? LevelChar(dots[i + x], bpp) : dots[i + x] ? '#' : '.');
         out << '\n';
     }
 }
@@ -117,13 +132,20 @@ int CliRunner::ListFonts(const CliOptions& options)
 int CliRunner::Show(const CliOptions& options)
 {
     const CZellDoc doc;
-    const RenderedGlyph glyph = doc.RenderGlyph(Utf8ToCp936(options.strShowText), options.settings);
+    const int nBpp = options.exportOptions.nBpp;
+    const RenderedGlyph glyph = doc.RenderGlyph(Utf8ToCp936(options.strShowText), options.settings, nBpp);
     if (!glyph.bUsableFont)
         return FailNoFont(options);
 
     NoteUnknownFace(options, glyph);
     m_out << "face: " << glyph.strFaceFamily << " (" << glyph.strFaceFile << ")\n";
     m_out << "extent: " << glyph.cxRef << '*' << glyph.cyRef << '\n';
+    if (nBpp > 1) {
+        if (glyph.bpp != nBpp)
+            return Fail("the face cannot draw grey levels");
+        PrintMatrix(m_out, glyph.dots, glyph.cell.nWidth, nBpp);
+        return 0;
+    }
     PrintMatrix(m_out, glyph.dots, glyph.cell.nWidth);
     m_out << WithoutCarriageReturns(
                  FormatMatrix(glyph.dots, glyph.cell, options.settings.scanOrder, options.settings.bInvert))
@@ -286,7 +308,7 @@ int CliRunner::Decode(const CliOptions& options)
             m_out << CodePointToUtf8(glyph.codePoint) << " U+" << CodePointHex(glyph.codePoint) << '\n';
         else
             m_out << '#' << i << '\n';
-        PrintMatrix(m_out, glyph.dots, glyph.cell.nWidth);
+        PrintMatrix(m_out, glyph.dots, glyph.cell.nWidth, glyph.bpp);
     }
     std::string strError;
     if (!options.strPng.empty() && !WriteGlyphPicture(options.strPng, file, strError))
