@@ -3,16 +3,15 @@
 #include "document/formats/BinFormat.h"
 #include "document/formats/CSourceFormat.h"
 #include "document/formats/LibraryFormat.h"
+#include "document/formats/LvglBinFormat.h"
+#include "document/formats/LvglFormat.h"
 #include "document/formats/ZellFormat.h"
 
 namespace {
 
 // Adding a format: its file pair, and its description here.
 constexpr const FormatDescription* kFormats[] = {
-    &kZellFormat,
-    &kCSourceFormat,
-    &kBinFormat,
-    &kLibraryFormat,
+    &kZellFormat, &kCSourceFormat, &kBinFormat, &kLibraryFormat, &kLvglFormat, &kLvglBinFormat,
 };
 
 }  // namespace

@@ -62,7 +62,9 @@ std::vector<FormatCase> Formats()
 {
     std::vector<FormatCase> formats;
     for (const FormatDescription* pFormat : OutputFormats()) {
-        formats.push_back({std::string(pFormat->name), pFormat, Toolchain::Generic});
+        std::string name(pFormat->name);
+        std::erase(name, '-');
+        formats.push_back({name, pFormat, Toolchain::Generic});
         if (pFormat->Takes(FormatOption::Toolchain)) {
             formats.push_back({std::string(pFormat->name) + "Avr", pFormat, Toolchain::Avr});
             formats.push_back({std::string(pFormat->name) + "Keil", pFormat, Toolchain::C51});
@@ -80,7 +82,10 @@ struct RoundTrip {
 std::vector<RoundTrip> RoundTrips()
 {
     std::vector<RoundTrip> cases;
+    // Scan orders and polarity shape the fixed-cell formats found by GBK code.
     for (const FormatCase& format : Formats()) {
+        if (format.format->index != GlyphIndex::Gbk)
+            continue;
         for (int n = 0; n < kPackedScanOrderCount; ++n) {
             cases.push_back({format, n, false});
             cases.push_back({format, n, true});
