@@ -43,6 +43,16 @@ bool TakeNonEmpty(const std::string& v, std::string& field)
     return !v.empty();
 }
 
+// An include path fit for #include "PATH": printable, no quote, no
+// backslash.
+bool IsIncludePath(const std::string& v, ExportOptions& options)
+{
+    options.strLvInclude = v;
+    return !v.empty() && std::all_of(v.begin(), v.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x20 && c != '"' && c != '\\' && c != 0x7F;
+    });
+}
+
 // Parses the value of one option; false when it is out of range.
 using ValueOption = std::function<bool(CliOptions&, const std::string&)>;
 
@@ -89,6 +99,16 @@ const std::map<std::string, ValueOption>& ValueOptions()
          [](CliOptions& o, const std::string& v) { return ToolchainFromName(v, o.exportOptions.toolchain); }},
         {"--layout",
          [](CliOptions& o, const std::string& v) { return LibraryLayoutFromName(v, o.exportOptions.layout); }},
+        {"--bpp",
+         [](CliOptions& o, const std::string& v) {
+             return ParseInt(v, 1, 8, o.exportOptions.nBpp) && IsDrawnBpp(o.exportOptions.nBpp);
+         }},
+        {"--lv-include", [](CliOptions& o, const std::string& v) { return IsIncludePath(v, o.exportOptions); }},
+        {"--lv-fallback",
+         [](CliOptions& o, const std::string& v) {
+             o.exportOptions.strLvFallback = v;
+             return IsCIdentifier(v);
+         }},
         {"--target", [](CliOptions&, const std::string& v) { return FindDisplayTarget(v) != nullptr; }},
         {"--decode",
          [](CliOptions& o, const std::string& v) {
@@ -122,8 +142,15 @@ const std::map<std::string, ValueOption>& ValueOptions()
 
 // The options that shape one format's file, and the flags that give them.
 constexpr std::pair<std::string_view, FormatOption> kFormatOptionFlags[] = {
-    {"--name", FormatOption::Name},   {"--toolchain", FormatOption::Toolchain}, {"--layout", FormatOption::Layout},
-    {"--ascii", FormatOption::Ascii}, {"--monospace", FormatOption::Monospace},
+    {"--name", FormatOption::Name},
+    {"--toolchain", FormatOption::Toolchain},
+    {"--layout", FormatOption::Layout},
+    {"--ascii", FormatOption::Ascii},
+    {"--monospace", FormatOption::Monospace},
+    {"--bpp", FormatOption::Bpp},
+    {"--compress", FormatOption::Compress},
+    {"--lv-include", FormatOption::LvglLinks},
+    {"--lv-fallback", FormatOption::LvglLinks},
 };
 
 // The format option a flag gives, if it gives one.
@@ -170,6 +197,8 @@ bool ParseFlag(const std::string& arg, CliOptions& o)
         o.exportOptions.bAscii = true;
     else if (arg == "--monospace")
         o.exportOptions.bMonospace = true;
+    else if (arg == "--compress")
+        o.exportOptions.bCompress = true;
     else if (arg == "--invert")
         o.settings.bInvert = true;
     else if (arg == "--progress")
@@ -337,11 +366,14 @@ const std::string& CliUsage()
         "          [--progress] [--jobs N]\n"
         "      The same for the characters of TEXT, or for a whole character set:\n"
         "      gb2312 (7445 characters), gb2312-hanzi (6763), gbk (21886).\n"
-        "  zell-cli --show TEXT [SETTINGS]\n"
+        "  zell-cli --show TEXT [SETTINGS] [--bpp N]\n"
         "      Prints the matched face, the extent of the reference character as cx*cy,\n"
         "      for each character of TEXT its ink box (width x height, left and top\n"
         "      from the pen on the baseline) and advance, the glyph matrix of TEXT as\n"
         "      rows of '.' and '#', and its byte list.\n"
+        "      With --bpp 2, 4 or 8, the anti-aliased levels instead, one character a\n"
+        "      dot: ' ' none, then '.', ':', '+', '#' as ink grows (the level's hex\n"
+        "      digit at 4 bits).\n"
         "  zell-cli --decode FILE [--png OUT.png] [--format " +
         UnannouncedFormats() +
         " --cell WxH\n"
@@ -388,6 +420,12 @@ const std::string& CliUsage()
         "  --toolchain T   storage of the C data: generic (const), avr (PROGMEM),\n"
         "                  sdcc (__code), c51 (Keil code, GBK comments) (default generic)\n"
         "  --monospace     proportional glyphs all advance as far as the widest\n"
+        "  --bpp N         bits a dot: 1 (default, the one-bit drawing), or 2, 4, 8 for\n"
+        "                  anti-aliased grey levels, each the top bits of the coverage\n"
+        "  --compress      run-length compress the glyph bitmaps (with --bpp 2 or 4,\n"
+        "                  the depths LVGL decompresses)\n"
+        "  --lv-include PATH  the header an LVGL font includes (default lvgl.h)\n"
+        "  --lv-fallback NAME the lv_font_t an LVGL font falls back to (default none)\n"
         "  --layout L      library slots: gb2312 (rows A1-F7 x A1-FE, 8178 glyphs) or\n"
         "                  gbk (leads 81-FE x trails 40-FE without 7F, 23940 glyphs);\n"
         "                  characters outside it are named on stderr (default gb2312)\n"

@@ -12,6 +12,7 @@
 #include "platform/Cp936.h"
 #include "version/ZellVersion.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -85,15 +86,29 @@ bool ReadCapped(std::istream& in, std::string& bytes, std::size_t nMaxBytes)
     return !in.bad();
 }
 
-// The dots of a W x H matrix as rows of '#' (ink) and '.'.
-void PrintMatrix(std::ostream& out, const std::vector<std::uint8_t>& dots, int nWidth)
+// One grey level of bpp bits as a character: ' ' for none, the hex digit
+// at 4 bits, else '.', ':', '+', '#' by the quarter of full ink it reaches.
+char LevelChar(unsigned level, int bpp)
+{
+    if (level == 0)
+        return ' ';
+    if (bpp == 4)
+        return "0123456789ABCDEF"[level & 15];
+    const unsigned full = (1u << bpp) - 1;
+    const unsigned quarter = std::max(1u, (4 * level + full / 2) / full);
+    return " .:+#"[quarter];
+}
+
+// The dots of a W x H matrix as rows of '#' (ink) and '.', or of level
+// characters for grey dots.
+void PrintMatrix(std::ostream& out, const std::vector<std::uint8_t>& dots, int nWidth, int bpp = 1)
 {
     const std::size_t w = static_cast<std::size_t>(nWidth);
     if (w == 0)
         return;  // a glyph without dots, such as a space
     for (std::size_t i = 0; i + w <= dots.size(); i += w) {
         for (std::size_t x = 0; x < w; ++x)
-            out << (dots[i + x] ? '#' : '.');
+            out << (bpp > 1 ? LevelChar(dots[i + x], bpp) : dots[i + x] ? '#' : '.');
         out << '\n';
     }
 }
@@ -188,7 +203,8 @@ int CliRunner::Show(const CliOptions& options)
         return nStatus;
     const CZellDoc doc;
     const std::string text = Utf8ToCp936(options.strShowText);
-    const RenderedGlyph glyph = doc.RenderGlyph(text, settings);
+    const int nBpp = options.exportOptions.nBpp;
+    const RenderedGlyph glyph = doc.RenderGlyph(text, settings, nBpp);
     if (!glyph.bUsableFont)
         return FailNoFont(options);
 
@@ -199,6 +215,12 @@ int CliRunner::Show(const CliOptions& options)
         const std::size_t n = IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
         PrintBox(text.substr(i, n), doc.RenderGlyph(text.substr(i, n), settings));
         i += n;
+    }
+    if (nBpp > 1) {
+        if (glyph.bpp != nBpp)
+            return Fail("the face cannot draw grey levels");
+        PrintMatrix(m_out, glyph.dots, glyph.cell.nWidth, nBpp);
+        return 0;
     }
     PrintMatrix(m_out, glyph.dots, glyph.cell.nWidth);
     m_out << WithoutCarriageReturns(FormatMatrix(glyph.dots, glyph.cell, settings.scanOrder, settings.bInvert)) << '\n';
@@ -389,7 +411,7 @@ int CliRunner::Decode(const CliOptions& options)
             m_out << Printable(CodePointToUtf8(glyph.codePoint)) << " U+" << CodePointHex(glyph.codePoint) << '\n';
         else
             m_out << '#' << i << '\n';
-        PrintMatrix(m_out, glyph.dots, glyph.cell.nWidth);
+        PrintMatrix(m_out, glyph.dots, glyph.cell.nWidth, glyph.bpp);
     }
     if (!m_out)
         return Fail("standard output: cannot be written");

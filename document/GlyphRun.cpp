@@ -21,10 +21,11 @@ namespace {
 // Draws entries with one font; each thread has its own.
 class EntryRenderer {
 public:
-    EntryRenderer(const CFont& font, const GlyphSettings& settings)
+    EntryRenderer(const CFont& font, const GlyphSettings& settings, int nBpp)
     {
         m_renderer.Measure(&font);
         m_renderer.SetCell(settings);
+        m_renderer.SetBpp(nBpp);
     }
 
     // Draws and formats entry nIndex; throws when it cannot be drawn.
@@ -78,10 +79,11 @@ struct WindowShape {
     int nChunk;
 };
 
-WindowShape ShapeFor(const GlyphSettings& settings, int nJobs)
+WindowShape ShapeFor(const GlyphSettings& settings, int nJobs, int nBpp)
 {
     // Bytes and their text, about six characters a byte.
-    const std::size_t nEntryBytes = 7 * std::max<std::size_t>(GlyphByteCount(settings.cell, settings.scanOrder), 1);
+    const std::size_t nEntryBytes = 7 * std::max<std::size_t>(GlyphByteCount(settings.cell, settings.scanOrder), 1) *
+                                    nBpp;
     const auto nFit = static_cast<int>(std::min<std::size_t>(kWindowBytes / nEntryBytes, 1 << 20));
     const int nSlots = std::clamp(nFit, 2 * nJobs, nJobs * kSlotsPerJob);
     return {nSlots, std::clamp(nSlots / (2 * nJobs), 1, kChunk)};
@@ -146,7 +148,7 @@ RunFailure GlyphRun::RunHere(const RunChars& chars, const RunFormatter& format, 
     EntryResult result;
     int nIndex = 0;
     try {
-        EntryRenderer renderer(m_font, m_settings);
+        EntryRenderer renderer(m_font, m_settings, m_nBpp);
         for (; nIndex < nCount; ++nIndex) {
             renderer.Render(chars, nIndex, format, result);
             if (!sink(Delivered(nIndex, result), result.text))
@@ -167,7 +169,7 @@ RunFailure GlyphRun::RunOnThreads(const RunChars& chars, int nJobs, const RunFor
     if (!pFirst)
         return RunHere(chars, format, sink);
     const int nCount = chars.nCount;
-    const WindowShape shape = ShapeFor(m_settings, nJobs);
+    const WindowShape shape = ShapeFor(m_settings, nJobs, m_nBpp);
     ReorderWindow window(nCount, shape.nSlots, shape.nChunk);
     auto work = [&](std::shared_ptr<FontFace> pFace) {
         try {
@@ -177,7 +179,7 @@ RunFailure GlyphRun::RunOnThreads(const RunChars& chars, int nJobs, const RunFor
                 throw std::runtime_error("the face cannot be opened again");
             CFont font;
             font.Attach(std::move(pFace), m_font.GetLogFont());
-            EntryRenderer renderer(font, m_settings);
+            EntryRenderer renderer(font, m_settings, m_nBpp);
             RenderClaimed(renderer, chars, format, window);
         } catch (const std::exception& e) {
             window.Fail(-1, e.what());

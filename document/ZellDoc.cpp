@@ -6,6 +6,7 @@
 #include "document/GlyphFormat.h"
 #include "document/GlyphOfChars.h"
 #include "document/GlyphRun.h"
+#include "engine/CoverageLevels.h"
 #include "engine/DotLayout.h"
 #include "engine/GlyphRenderer.h"
 #include "engine/PackGlyph.h"
@@ -89,6 +90,22 @@ bool IsUsable(const CFont& font)
 std::string CharOf(const Glyph& glyph)
 {
     return glyph.chars.empty() ? CodePointToUtf8(glyph.codePoint) : Cp936ToUtf8(glyph.chars);
+}
+
+// The text's anti-aliased levels into the glyph's dots, a byte a dot; none
+// for a face that cannot draw them.
+void RenderLevels(CGlyphRenderer& renderer, std::string_view text, int nBpp, RenderedGlyph& rendered)
+{
+    renderer.SetBpp(nBpp);
+    std::vector<std::uint8_t> rows;
+    Glyph glyph;
+    if (!renderer.RenderGlyph(text, rows, glyph))
+        return;
+    rendered.bpp = nBpp;
+    for (int y = 0; y < glyph.dots.height; ++y)
+        for (int x = 0; x < glyph.dots.width; ++x)
+            rendered.dots[static_cast<std::size_t>(y) * glyph.dots.width + x] = static_cast<std::uint8_t>(
+                LevelAt(glyph.dots, x, y));
 }
 
 std::size_t DotCount(Cell cell)
@@ -286,7 +303,7 @@ std::string CZellDoc::FontFileFamily(const std::string& strFile, int nIndex)
     return FontMapper::Instance().MatchFile(strFile, nIndex).strFamily;
 }
 
-RenderedGlyph CZellDoc::RenderGlyph(const std::string& strText, const GlyphSettings& settings) const
+RenderedGlyph CZellDoc::RenderGlyph(const std::string& strText, const GlyphSettings& settings, int nBpp) const
 {
     const GlyphSettings bounded = Bounded(settings);
     const LogicalFont logFont = LogicalFontOf(bounded);
@@ -306,7 +323,10 @@ RenderedGlyph CZellDoc::RenderGlyph(const std::string& strText, const GlyphSetti
     glyph.dots.assign(DotCount(bounded.cell), 0);
     // The text ends at its first zero byte, as a C string does.
     DrawReport report;
-    renderer.Render(strText.c_str(), glyph.dots, &report);
+    if (nBpp > 1 && IsDrawnBpp(nBpp))
+        RenderLevels(renderer, strText.c_str(), nBpp, glyph);
+    else
+        renderer.Render(strText.c_str(), glyph.dots, &report);
     glyph.cxRef = extent.cx;
     glyph.cyRef = extent.cy;
     glyph.bUsableFont = IsUsable(*pFont);
@@ -482,7 +502,9 @@ std::string CZellDoc::WriteTextSource(IGlyphFormat& format, const ExportOptions&
         bWritten = format.Add(entry.glyph, text);
         return bWritten;
     };
-    const RunFailure failure = GlyphRun(*m_pFont, m_settings).Run(chars, m_nJobs, prepare, add);
+    GlyphRun run(*m_pFont, m_settings);
+    run.SetBpp(DrawnBpp(options));
+    const RunFailure failure = run.Run(chars, m_nJobs, prepare, add);
     if (!failure.Failed() && bWritten && bAscii)
         WriteAsciiEntries(format);
     if (m_pProgress)

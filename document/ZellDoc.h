@@ -152,7 +152,8 @@ public:
     static std::string FontFileFamily(const std::string& strFile, int nIndex);
     // Draws the text (code page 936) with the settings' font, cell and
     // alignment, bounded as ApplyGlyphSettings bounds them.
-    RenderedGlyph RenderGlyph(const std::string& strText, const GlyphSettings& settings) const;
+    // At nBpp 2, 4 or 8 the dots are the anti-aliased drawing's levels.
+    RenderedGlyph RenderGlyph(const std::string& strText, const GlyphSettings& settings, int nBpp = 1) const;
     // The bytes of the source's first nCount glyphs (a bitmap's one
     // picture) as a run with the settings packs them; applies nothing.
     PackedGlyphs PackFirstGlyphs(const GlyphSettings& settings, int nCount) const;

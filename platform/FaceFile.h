@@ -17,7 +17,8 @@ struct FaceMetrics {
 };
 
 // One glyph's dots, clipped to the cell's ascent and descent: nRows rows of
-// nWidth dots, one bit a dot with the leftmost in bit 7, nPitch bytes a row.
+// nWidth dots, nPitch bytes a row; nBpp 1: one bit a dot with the leftmost
+// in bit 7, nBpp 8: a byte of coverage a dot.
 // pBits stays valid until the face renders again.
 struct GlyphImage {
     int nLeft = 0;  // first column, relative to the pen
@@ -25,6 +26,7 @@ struct GlyphImage {
     int nWidth = 0;
     int nRows = 0;
     int nPitch = 0;
+    int nBpp = 1;
     int nAdvance = 0;       // the measured advance, in whole pixels
     bool bNoGlyph = false;  // the face maps the character to glyph index 0
     bool bCut = false;      // rows beyond the ascent or descent were dropped
@@ -71,6 +73,10 @@ public:
     // Outlines of a huge size are rasterised only a little beyond the window,
     // so they cost no more than the cell.
     GlyphImage Render(char32_t c, int nPixels, bool bEmbolden, const GlyphWindow& window);
+
+    // The same glyph drawn with anti-aliasing, a byte of coverage a dot,
+    // with the advance text measuring gives it.
+    GlyphImage RenderGrey(char32_t c, int nPixels, bool bEmbolden);
 
     // Whether the OS/2 code page range claims Simplified Chinese; nullopt
     // when the face has no such table (bitmap formats).

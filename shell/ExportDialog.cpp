@@ -74,6 +74,10 @@ void CExportDialog::CreateControls()
     m_editName->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*")), m_editName));
     m_cbLayout = MakeCombo(this, "exportLayout", {QStringLiteral("GB2312"), QStringLiteral("GBK")});
+    m_cbBpp = MakeCombo(this, "exportBpp",
+                        {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("8")});
+    m_checkCompress = new QCheckBox(QStringLiteral("压缩字形"), this);
+    m_checkCompress->setObjectName(QStringLiteral("exportCompress"));
     QStringList orders;
     for (int n = 0; n < kPackedScanOrderCount; ++n)
         orders << QString::fromStdString(Cp936ToUtf8(ScanOrderTitle(static_cast<ScanOrder>(n))));
@@ -116,6 +120,8 @@ void CExportDialog::CreateControls()
     pForm->addRow(QStringLiteral("编译器"), m_cbToolchain);
     pForm->addRow(QStringLiteral("名称"), m_editName);
     pForm->addRow(QStringLiteral("字库排列"), m_cbLayout);
+    pForm->addRow(QStringLiteral("灰度位数"), m_cbBpp);
+    pForm->addRow(QString(), m_checkCompress);
     pForm->addRow(QStringLiteral("显示控制器"), m_cbTarget);
     pForm->addRow(QStringLiteral("取模方式"), m_cbScanOrder);
     pForm->addRow(QString(), m_checkInvert);
@@ -127,12 +133,13 @@ void CExportDialog::CreateControls()
 
 void CExportDialog::ConnectControls()
 {
-    for (QComboBox* pCombo : {m_cbFormat, m_cbToolchain, m_cbLayout, m_cbScanOrder})
+    for (QComboBox* pCombo : {m_cbFormat, m_cbToolchain, m_cbLayout, m_cbScanOrder, m_cbBpp})
         connect(pCombo, &QComboBox::currentIndexChanged, this, &CExportDialog::OnOptionChanged);
     connect(m_cbTarget, &QComboBox::currentIndexChanged, this, &CExportDialog::OnTargetChanged);
     connect(m_checkInvert, &QCheckBox::toggled, this, &CExportDialog::OnOptionChanged);
     for (QCheckBox* pCheck : {m_checkAscii, m_checkMonospace})
         connect(pCheck, &QCheckBox::toggled, this, &CExportDialog::OnOptionChanged);
+    connect(m_checkCompress, &QCheckBox::toggled, this, &CExportDialog::OnOptionChanged);
     connect(m_editFile, &QLineEdit::textChanged, this, &CExportDialog::OnOptionChanged);
 }
 
@@ -162,6 +169,8 @@ void CExportDialog::OnOptionChanged()
     m_cbLayout->setEnabled(format.Takes(FormatOption::Layout));
     m_checkAscii->setEnabled(format.Takes(FormatOption::Ascii));
     m_checkMonospace->setEnabled(format.Takes(FormatOption::Monospace));
+    m_cbBpp->setEnabled(format.Takes(FormatOption::Bpp));
+    m_checkCompress->setEnabled(format.Takes(FormatOption::Compress));
     m_btnExport->setEnabled(!m_editFile->text().isEmpty());
     ShowPreview();
 }
@@ -234,6 +243,8 @@ ExportOptions CExportDialog::Options() const
     options.format = formats[static_cast<std::size_t>(
         std::clamp<qsizetype>(m_cbFormat->currentIndex(), 0, std::ssize(formats) - 1))];
     FromInt<kToolchainCount>(m_cbToolchain->currentIndex(), options.toolchain);
+    options.nBpp = 1 << std::clamp(m_cbBpp->currentIndex(), 0, 3);
+    options.bCompress = m_checkCompress->isChecked();
     FromInt<kLibraryLayoutCount>(m_cbLayout->currentIndex(), options.layout);
     options.strName = m_editName->text().toStdString();
     options.bAscii = m_checkAscii->isChecked();

@@ -49,6 +49,8 @@ private:
     QComboBox* m_cbToolchain = nullptr;
     QLineEdit* m_editName = nullptr;
     QComboBox* m_cbLayout = nullptr;
+    QComboBox* m_cbBpp = nullptr;
+    QCheckBox* m_checkCompress = nullptr;
     QComboBox* m_cbScanOrder = nullptr;
     QCheckBox* m_checkInvert = nullptr;
     QComboBox* m_cbTarget = nullptr;

@@ -86,7 +86,10 @@ struct RoundTrip {
 std::vector<RoundTrip> RoundTrips()
 {
     std::vector<RoundTrip> cases;
+    // Scan orders and polarity shape the fixed-cell formats found by GBK code.
     for (const FormatCase& format : Formats()) {
+        if (format.format->index != GlyphIndex::Gbk)
+            continue;
         for (int n = 0; n < kPackedScanOrderCount; ++n) {
             cases.push_back({format, n, false});
             cases.push_back({format, n, true});
