@@ -194,6 +194,9 @@ int CliRunner::OpenInput(CZellDoc& doc, const std::string& input)
     case Outcome::NotAFile:
         return Fail(input + ": not a regular file (a FIFO or device is never read)");
     case Outcome::Unsupported:
+        if (doc.GetRefusedBitCount() > 0)
+            return Fail(input + ": the bitmap has " + std::to_string(doc.GetRefusedBitCount()) +
+                        " bits per pixel; only 1-bit bitmaps become glyph data");
         if (doc.GetSourceKind() == SourceKind::Text)
             return Fail(input + ": " + opened.strReason);
         return Fail(input + ": not a bitmap Zell can use (a Windows bitmap with a 40-byte info header,"
@@ -204,9 +207,10 @@ int CliRunner::OpenInput(CZellDoc& doc, const std::string& input)
     case Outcome::Unwritable:
         return Fail(input + ": cannot be read: " + opened.strReason);
     }
-    if (doc.GetSourceKind() == SourceKind::Bitmap && !doc.HasGlyphBitmap())
-        return Fail(input + ": the bitmap has " + std::to_string(doc.GetBitmapBitCount()) +
-                    " bits per pixel; only 1-bit bitmaps become glyph data");
+    if (doc.IsBitmapInkLight())
+        m_err << "zell-cli: note: " << input
+              << ": palette index 0, which is ink, is the lighter colour; the glyph comes out inverted"
+                 " (--invert flips it)\n";
     return 0;
 }
 

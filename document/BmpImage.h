@@ -28,6 +28,9 @@ public:
 
     void Unload();
 
+    // A 1-bit picture whose palette makes index 0 (ink) lighter than index 1.
+    bool IsInkLighter() const;
+
     bool IsLoaded() const { return m_bLoaded; }
     const std::string& GetPath() const { return m_strPath; }
     // The matrix MakeGlyphMatrix made last; null before or when it failed.
@@ -58,4 +61,5 @@ private:
     std::string m_strPath;
     std::unique_ptr<std::uint8_t[]> m_pInfo;
     std::size_t m_nBitsSize = 0;  // bytes in m_pBits
+    std::size_t m_nInfoSize = 0;  // bytes in m_pInfo, the palette included
 };

@@ -14,6 +14,7 @@ struct RenderedGlyph {
     int cxRef = 0;                   // the reference character's extent in the font
     int cyRef = 0;
     bool bUsableFont = false;   // a face opened and its reference character has height
+    bool bNoGlyph = false;      // the face has no glyph for a character of the text
     std::string strFaceFamily;  // UTF-8, the face that drew; empty without a face
     std::string strFaceFile;
 };

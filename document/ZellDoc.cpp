@@ -23,6 +23,7 @@
 #include <filesystem>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -90,6 +91,19 @@ std::string CharOf(const Glyph& glyph)
     return glyph.chars.empty() ? CodePointToUtf8(glyph.codePoint) : Cp936ToUtf8(glyph.chars);
 }
 
+bool WriteAll(int nFd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(nFd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
 std::size_t DotCount(Cell cell)
 {
     return static_cast<std::size_t>(std::max(cell.nWidth, 0)) * static_cast<std::size_t>(std::max(cell.nHeight, 0));
@@ -123,19 +137,29 @@ Outcome CZellDoc::OnFileOpen(const std::string& strPath)
 
 Outcome CZellDoc::OpenBitmap(const std::string& strPath)
 {
+    // Only a 1-bit picture becomes glyph data; any other is refused before
+    // it replaces the held one.
+    m_nRefusedBitCount = 0;
+    CBmpImage probe;
+    if (!probe.Load(strPath))
+        return {Outcome::Unsupported, strPath, "不是可以使用的位图文件"};
+    if (probe.GetBitCount() != 1) {
+        m_nRefusedBitCount = probe.GetBitCount();
+        return {Outcome::Unsupported, strPath,
+                "位图每像素" + std::to_string(m_nRefusedBitCount) + "位，只有单色（每像素1位）位图可以取模"};
+    }
     if (!m_bmpImage.Load(strPath))
         return {Outcome::Unsupported, strPath, "不是可以使用的位图文件"};
     m_bmpImage.MakeGlyphMatrix();
     m_sourceKind = SourceKind::Bitmap;
+    ++m_nSourceSerial;
     UpdateAllViews(nullptr);
     return Outcome::Success(strPath);
 }
 
 Outcome CZellDoc::OpenText(const std::string& strPath)
 {
-    // The text source is chosen before the file is read: a file that cannot
-    // be opened still leaves the text source (with the list held before).
-    m_sourceKind = SourceKind::Text;
+    // A file that cannot be read leaves the source as it was.
     std::string bytes;
     const Outcome read = ReadWholeFile(strPath, bytes, kMaxTextFileBytes);
     if (!read.Ok())
@@ -150,6 +174,7 @@ Outcome CZellDoc::OpenTextBytes(std::string_view bytes, TextEncoding encoding, c
     if (!text.Ok())
         return {Outcome::Unsupported, strName, text.strError};
     SetText(text.strCp936, text.leftOutCodePoints);
+    ++m_nSourceSerial;
     m_noGbkCodePoints = std::move(text.leftOutCodePoints);
     m_vecNoGbk = std::move(text.vecLeftOut);
     UpdateAllViews(nullptr);
@@ -160,6 +185,7 @@ void CZellDoc::OpenCharSet(CharSet set)
 {
     m_sourceKind = SourceKind::Text;
     SetText(CharSetText(set), {});
+    ++m_nSourceSerial;
     m_vecNoGbk.clear();
     m_noGbkCodePoints.clear();
     UpdateAllViews(nullptr);
@@ -185,13 +211,26 @@ void CZellDoc::SetText(std::string_view cp936, const std::u32string& noGbk)
 
 Outcome CZellDoc::OnFileSaveAs(const std::string& strPath)
 {
+    // The working file stays, so every Save As writes the same last output.
     std::error_code ec;
     if (!std::filesystem::is_regular_file(m_strWorkingFile, ec))
         return {Outcome::NothingToSave, strPath, "还没有可以保存的字模数据，请先输出"};
-    const Outcome moved = MoveReplacing(m_strWorkingFile, strPath);
-    if (moved.Ok())
-        m_bWorkingFileComplete = false;
-    return moved;
+    std::string bytes;
+    const Outcome read = ReadWholeFile(m_strWorkingFile, bytes);
+    if (!read.Ok())
+        return {Outcome::Unwritable, strPath, read.strReason};
+    AtomicFile file;
+    Outcome outcome = file.Create(strPath);
+    if (outcome.Ok() && !WriteAll(file.Fd(), bytes))
+        outcome = {Outcome::Unwritable, strPath, std::strerror(errno)};
+    if (outcome.Ok())
+        outcome = file.Commit();
+    return outcome;
+}
+
+bool CZellDoc::IsOutputCurrent() const
+{
+    return m_nOutputSerial > 0 && m_nOutputSourceSerial == m_nSourceSerial && m_outputSettings == m_settings;
 }
 
 void CZellDoc::ApplyGlyphSettings(const GlyphSettings& settings)
@@ -217,8 +256,10 @@ void CZellDoc::MakeFont(CFont& font, const LogicalFont& logFont) const
 
 Outcome CZellDoc::Generate(const GlyphSettings& settings)
 {
-    ApplyGlyphSettings(settings);
-    return GenerateGlyphFile();
+    const Outcome prepared = PrepareGenerate(settings);
+    if (!prepared.Ok())
+        return prepared;
+    return FinishGenerate(WriteWorkingFile());
 }
 
 void CZellDoc::SetCurChar(const std::string& strChar, IDocView* pSender)
@@ -294,7 +335,9 @@ RenderedGlyph CZellDoc::RenderGlyph(const std::string& strText, const GlyphSetti
     glyph.cell = bounded.cell;
     glyph.dots.assign(DotCount(bounded.cell), 0);
     // The text ends at its first zero byte, as a C string does.
-    renderer.Render(strText.c_str(), glyph.dots);
+    DrawReport report;
+    renderer.Render(strText.c_str(), glyph.dots, &report);
+    glyph.bNoGlyph = report.bNoGlyph;
     glyph.cxRef = extent.cx;
     glyph.cyRef = extent.cy;
     glyph.bUsableFont = IsUsable(*pFont);
@@ -309,6 +352,8 @@ RenderedGlyph CZellDoc::RenderGlyph(const std::string& strText, const GlyphSetti
 Outcome CZellDoc::Export(const GlyphSettings& settings, const ExportOptions& options, const std::string& strPath)
 {
     ApplyGlyphSettings(settings);
+    if (m_sourceKind == SourceKind::None)
+        return NothingToEncode(strPath);
     if (!HasUsableFont())
         return NoUsableFont(strPath);
     if (m_nStreamFd >= 0)
@@ -353,30 +398,55 @@ PackedGlyphs CZellDoc::PackFirstGlyphs(const GlyphSettings& settings, int nCount
     return packed;
 }
 
-Outcome CZellDoc::GenerateGlyphFile()
+Outcome CZellDoc::NothingToEncode(const std::string& strPath) const
 {
+    return {Outcome::NothingToSave, strPath, "还没有打开待取模的文件"};
+}
+
+Outcome CZellDoc::PrepareGenerate(const GlyphSettings& settings)
+{
+    ApplyGlyphSettings(settings);
+    if (m_sourceKind == SourceKind::None)
+        return NothingToEncode(m_strWorkingFile);
     if (!HasUsableFont())
         return NoUsableFont(m_strWorkingFile);
+    return Outcome::Success(m_strWorkingFile);
+}
+
+Outcome CZellDoc::WriteWorkingFile()
+{
+    m_bCancelled = false;
+    m_strPendingOutput.clear();
     AtomicFile file;
     Outcome outcome = CreateWorkingFile(file);
     if (outcome.Ok())
         outcome = WriteGlyphData(file.Fd(), m_strWorkingFile, {});
     if (outcome.Ok())
         outcome = file.Commit();
-    if (!outcome.Ok()) {
-        if (m_bWorkingFileComplete)
-            outcome.strReason += "\n上一次输出的字模数据仍然保留";
-        UpdateAllViews(nullptr);
+    if (!outcome.Ok())
         return outcome;
-    }
-    m_bWorkingFileComplete = true;
-    m_strOutput.clear();
-    ++m_nOutputSerial;
-    const Outcome read = ReadWholeFile(m_strWorkingFile, m_strOutput);
+    m_bPendingComplete = true;
+    const Outcome read = ReadWholeFile(m_strWorkingFile, m_strPendingOutput);
     if (!read.Ok())
-        outcome = {Outcome::Unwritable, read.strPath, read.strReason};
-    UpdateAllViews(nullptr);
+        return {Outcome::Unwritable, read.strPath, read.strReason};
     return outcome;
+}
+
+Outcome CZellDoc::FinishGenerate(Outcome written)
+{
+    if (m_bPendingComplete) {
+        m_bPendingComplete = false;
+        m_bWorkingFileComplete = true;
+        m_strOutput = std::move(m_strPendingOutput);
+        m_strPendingOutput.clear();
+        ++m_nOutputSerial;
+        m_nOutputSourceSerial = m_nSourceSerial;
+        m_outputSettings = m_settings;
+    } else if (m_bWorkingFileComplete) {
+        written.strReason += "\n上一次输出的字模数据仍然保留";
+    }
+    UpdateAllViews(nullptr);
+    return written;
 }
 
 Outcome CZellDoc::CreateWorkingFile(AtomicFile& file)
@@ -452,6 +522,10 @@ std::string CZellDoc::WriteTextSource(IGlyphFormat& format, const ExportOptions&
                                  "% ");
             m_pProgress->StepIt();
         }
+        if (m_pProgress && m_pProgress->Cancelled()) {
+            m_bCancelled = true;
+            return false;
+        }
         NoteGaps(entry.glyph, entry.bNoGlyph, entry.bInkCut);
         bWritten = format.Add(entry.glyph, text);
         return bWritten;
@@ -461,6 +535,8 @@ std::string CZellDoc::WriteTextSource(IGlyphFormat& format, const ExportOptions&
         WriteAsciiEntries(format);
     if (m_pProgress)
         m_pProgress->End();
+    if (m_bCancelled)
+        return "已取消";
     if (!failure.Failed())
         return {};
     return "“" + CharOf(chars.identify(failure.nIndex)) + "”无法绘制：" + failure.strWhy;

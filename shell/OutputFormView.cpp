@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -35,9 +36,28 @@ COutputFormView::COutputFormView(CZellDoc& doc, QWidget* pParent)
         menu.exec(m_ctrlOutput->mapToGlobal(pos));
     });
 
+    m_labelStale = new QLabel(QStringLiteral("输出已过期：源文件或设置在这次输出之后有改动，按F5重新输出"), this);
+    m_labelStale->setObjectName(QStringLiteral("outputStaleNote"));
+    m_labelStale->setAutoFillBackground(true);
+    m_labelStale->setBackgroundRole(QPalette::ToolTipBase);
+    m_labelStale->setForegroundRole(QPalette::ToolTipText);
+    m_labelStale->hide();
+
     auto* pLayout = new QVBoxLayout(this);
     pLayout->setContentsMargins(0, 0, 0, 0);
+    pLayout->setSpacing(0);
+    pLayout->addWidget(m_labelStale);
     pLayout->addWidget(m_ctrlOutput);
+}
+
+void COutputFormView::ShowCurrency()
+{
+    m_labelStale->setVisible(!m_doc.GetOutput().empty() && !m_doc.IsOutputCurrent());
+}
+
+bool COutputFormView::ShowsOutOfDate() const
+{
+    return !m_labelStale->isHidden();
 }
 
 void COutputFormView::OnInitialUpdate()
@@ -51,6 +71,7 @@ void COutputFormView::OnUpdate(IDocView*)
     // keeps the text as it is, which for a large file saves seconds.
     if (m_doc.GetOutputSerial() != m_nShownSerial)
         ShowOutput();
+    ShowCurrency();
 }
 
 void COutputFormView::ShowOutput()

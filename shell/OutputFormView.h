@@ -6,6 +6,7 @@
 
 class CZellDoc;
 class QAction;
+class QLabel;
 class QPlainTextEdit;
 
 // The bottom pane: the text of the last glyph data file, read-only, in a
@@ -19,12 +20,17 @@ public:
     void OnInitialUpdate();
     void OnUpdate(IDocView* pSender) override;
     void OnCopyAll();
+    // Shows or hides the note that the output was made from another source
+    // or other settings than the current ones.
+    void ShowCurrency();
+    bool ShowsOutOfDate() const;
 
 private:
     void ShowOutput();
 
     CZellDoc& m_doc;
     QPlainTextEdit* m_ctrlOutput;
+    QLabel* m_labelStale = nullptr;
     QAction* m_pCopyAll = nullptr;
     unsigned m_nShownSerial = 0;  // the document's output serial on show
 };
