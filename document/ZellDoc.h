@@ -90,6 +90,8 @@ public:
     Outcome FinishGenerate(Outcome written);
     // The last run was stopped by its progress's Cancelled.
     bool WasCancelled() const { return m_bCancelled; }
+    // What WriteWorkingFile read back, until FinishGenerate takes it.
+    const std::string& GetPendingOutput() const { return m_strPendingOutput; }
     // Applies the settings and writes the current source in the options'
     // format to strPath, replaced only by a complete file, or to the output
     // stream when one is set. The working file and the output stay as they

@@ -382,7 +382,8 @@ void CMainFrame::OnGlyphOutput()
     Outcome outcome = m_doc.PrepareGenerate(m_pForm->FormSettings());
     if (outcome.Ok()) {
         SetRunning(true);
-        outcome = m_pRun->Run();
+        // The pane's text is laid out on the run's thread too.
+        outcome = m_pRun->Run([this] { m_pOutput->PrepareText(m_doc.GetPendingOutput()); });
         SetRunning(false);
         outcome = m_doc.FinishGenerate(outcome);
     }

@@ -8,7 +8,10 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QThread>
 #include <QVBoxLayout>
 
 COutputFormView::COutputFormView(CZellDoc& doc, QWidget* pParent)
@@ -74,9 +77,29 @@ void COutputFormView::OnUpdate(IDocView*)
     ShowCurrency();
 }
 
+void COutputFormView::PrepareText(const std::string& strCp936)
+{
+    auto pText = std::make_unique<QTextDocument>();
+    pText->setDocumentLayout(new QPlainTextDocumentLayout(pText.get()));
+    pText->setDefaultFont(m_ctrlOutput->font());
+    pText->setPlainText(QString::fromStdString(Cp936ToUtf8(strCp936)));
+    pText->moveToThread(thread());
+    m_nPreparedSize = strCp936.size();
+    m_pPrepared = std::move(pText);
+}
+
 void COutputFormView::ShowOutput()
 {
-    m_ctrlOutput->setPlainText(QString::fromStdString(Cp936ToUtf8(m_doc.GetOutput())));
+    // A text laid out beforehand serves when it is the output's.
+    if (m_pPrepared && m_nPreparedSize == m_doc.GetOutput().size()) {
+        // As the pane's child it goes with the pane, or with the next text:
+        // the pane deletes a document of its own when another replaces it.
+        m_pPrepared->setParent(m_ctrlOutput);
+        m_ctrlOutput->setDocument(m_pPrepared.release());
+    } else {
+        m_ctrlOutput->setPlainText(QString::fromStdString(Cp936ToUtf8(m_doc.GetOutput())));
+    }
+    m_pPrepared.reset();
     m_nShownSerial = m_doc.GetOutputSerial();
 }
 

@@ -18,7 +18,7 @@ COutputRun::~COutputRun()
     HideRun();
 }
 
-Outcome COutputRun::Run()
+Outcome COutputRun::Run(const std::function<void()>& afterWrite)
 {
     m_bCancel = false;
     m_nMax = 0;
@@ -36,6 +36,9 @@ Outcome COutputRun::Run()
     std::atomic<bool> bDone{false};
     std::thread worker([&] {
         outcome = m_doc.WriteWorkingFile();
+        if (outcome.Ok() && afterWrite)
+            afterWrite();
+        m_endedAt = std::chrono::steady_clock::now();
         bDone = true;
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });

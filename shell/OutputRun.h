@@ -10,6 +10,8 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <mutex>
 
 class CStatusBar;
@@ -27,7 +29,8 @@ public:
 
     // Writes the working file (CZellDoc::WriteWorkingFile) and returns its
     // outcome once the thread ended; events are handled meanwhile.
-    Outcome Run();
+    // afterWrite runs on the run's thread once the file was written.
+    Outcome Run(const std::function<void()>& afterWrite = {});
     // Asks the run to stop; the working file keeps the last complete run.
     void Cancel();
     bool IsRunning() const { return m_bRunning; }
@@ -35,6 +38,8 @@ public:
     QPushButton* CancelButton() const { return m_pCancel; }
     // How often the bar was repainted during the last run.
     int Repaints() const { return m_nRepaints; }
+    // When the last run's thread ended.
+    std::chrono::steady_clock::time_point EndedAt() const { return m_endedAt; }
 
     // Called on the run's thread.
     void Begin(const std::string& strText, int nMax) override;
@@ -61,4 +66,5 @@ private:
     QString m_strText;  // under m_mutex
     bool m_bRunning = false;
     int m_nRepaints = 0;
+    std::chrono::steady_clock::time_point m_endedAt;
 };
