@@ -86,6 +86,13 @@ const std::map<std::string, ValueOption>& ValueOptions()
         {"--png", [](CliOptions& o, const std::string& v) { return TakeNonEmpty(v, o.strPng); }},
         {"--cell", [](CliOptions& o,
                       const std::string& v) { return ParseCell(v, o.settings.cell.nWidth, o.settings.cell.nHeight); }},
+        {"--preview",
+         [](CliOptions& o, const std::string& v) {
+             o.mode = CliOptions::kPreview;
+             return TakeNonEmpty(v, o.strPreviewText);
+         }},
+        {"--display",
+         [](CliOptions& o, const std::string& v) { return ParseCell(v, o.display.nWidth, o.display.nHeight); }},
         {"--show",
          [](CliOptions& o, const std::string& v) {
              o.mode = CliOptions::kShow;
@@ -289,8 +296,8 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& o, std::s
         if (!strError.empty())
             return false;
     }
-    if (!o.strPng.empty() && o.mode != CliOptions::kDecode) {
-        strError = "--png draws what --decode reads";
+    if (!o.strPng.empty() && o.mode != CliOptions::kDecode && o.mode != CliOptions::kPreview) {
+        strError = "--png draws what --decode reads or --preview shows";
         return false;
     }
     if (o.mode == CliOptions::kHelp) {
@@ -314,6 +321,7 @@ const std::string& CliUsage()
         "      The same for the characters of TEXT, or for a whole character set:\n"
         "      gb2312 (7445 characters), gb2312-hanzi (6763), gbk (21886).\n"
         "  zell-cli --show TEXT [SETTINGS]\n"
+        "  zell-cli --preview TEXT [--display WxH] [SETTINGS] --png OUT.png\n"
         "      Prints the matched face, the extent of the reference character as cx*cy,\n"
         "      the glyph matrix of TEXT as rows of '.' and '#', and its byte list.\n"
         "  zell-cli --decode FILE [--png OUT.png] [--format " +

@@ -7,6 +7,7 @@
 #include "document/GlyphFile.h"
 #include "document/GlyphFileReader.h"
 #include "document/GlyphPicture.h"
+#include "document/PhrasePreview.h"
 #include "document/ZellDoc.h"
 #include "files/FileOps.h"
 #include "platform/Cp936.h"
@@ -68,6 +69,8 @@ int CliRunner::Run(const CliOptions& options)
         return ListFonts(options);
     case CliOptions::kShow:
         return Show(options);
+    case CliOptions::kPreview:
+        return Preview(options);
     case CliOptions::kGenerate:
         return Generate(options);
     case CliOptions::kDecode:
@@ -111,6 +114,25 @@ int CliRunner::ListFonts(const CliOptions& options)
 {
     for (const std::string& name : CZellDoc::ListFaces(options.bIncludeVertical))
         m_out << Cp936ToUtf8(name) << '\n';
+    return 0;
+}
+
+int CliRunner::Preview(const CliOptions& options)
+{
+    if (options.strPng.empty()) {
+        m_err << "zell-cli: --preview draws into the file --png names\n";
+        return 2;
+    }
+    const CZellDoc doc;
+    const RenderedGlyph glyph = doc.RenderGlyph({}, options.settings);
+    if (!glyph.bUsableFont)
+        return FailNoFont(options);
+    NoteUnknownFace(options, glyph);
+    const DisplayPicture picture = PreviewPhrase(doc, Utf8ToCp936(options.strPreviewText), options.settings,
+                                                 options.display);
+    std::string strError;
+    if (!WritePhrasePicture(options.strPng, picture, 1, strError))
+        return Fail(options.strPng + ": " + strError);
     return 0;
 }
 

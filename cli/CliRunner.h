@@ -22,6 +22,7 @@ public:
 private:
     int ListFonts(const CliOptions& options);
     int Show(const CliOptions& options);
+    int Preview(const CliOptions& options);
     int Generate(const CliOptions& options);
     int Decode(const CliOptions& options);
     // Names the characters a font library's layout had no slot for.

@@ -11,6 +11,7 @@
 #include "shell/NoteTexts.h"
 #include "shell/OutputFormView.h"
 #include "shell/OutputRun.h"
+#include "shell/PhrasePane.h"
 #include "widgets/AboutDialog.h"
 #include "widgets/AppIcon.h"
 #include "widgets/ImageToolBar.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
@@ -51,7 +53,8 @@ CMainFrame::CMainFrame(CZellDoc& doc, QWidget* pParent) : QMainWindow(pParent), 
     CreateMenus();
     CreateStatusBar();
     CreatePaneKeys();
-    resize(kWindowWidth, kWindowHeight);
+    // The phrase dock comes beside the room the panes need.
+    resize(kWindowWidth + m_pPhrase->sizeHint().width(), kWindowHeight);
 
     m_pRun = std::make_unique<COutputRun>(m_doc, m_pStatusBar);
     // Esc stops a running Output and is left to the controls otherwise.
@@ -107,6 +110,14 @@ void CMainFrame::CreateClient()
     m_pMainSplitter->setStretchFactor(1, 1);
     m_pMainSplitter->setSizes({kTopRowHeight, kTopRowHeight});
     setCentralWidget(m_pMainSplitter);
+
+    // The phrase on a display docks at the right, beside the panes.
+    m_pPhrase = new CPhrasePane(m_doc, *m_pForm);
+    auto* pDock = new QDockWidget(QStringLiteral("短语预览"), this);
+    pDock->setObjectName(QStringLiteral("phraseDock"));
+    pDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    pDock->setWidget(m_pPhrase);
+    addDockWidget(Qt::RightDockWidgetArea, pDock);
 }
 
 QMenu* CMainFrame::AddMenu(const QString& strTitle, const char* pszName)
@@ -229,6 +240,7 @@ void CMainFrame::CreatePaneKeys()
 
 void CMainFrame::OnSettingsApplied()
 {
+    m_pPhrase->Refresh();
     const bool bWasStale = m_pOutput->ShowsOutOfDate();
     m_pOutput->ShowCurrency();
     if (!bWasStale && m_pOutput->ShowsOutOfDate())

@@ -12,6 +12,7 @@ class CImageToolBar;
 class COutputFormView;
 class CStatusBar;
 class COutputRun;
+class CPhrasePane;
 class CZellDoc;
 class CZellView;
 class QAction;
@@ -52,6 +53,7 @@ public:
 
     CHZTreeView* Tree() const { return m_pTree; }
     CZellView* Form() const { return m_pForm; }
+    CPhrasePane* Phrase() const { return m_pPhrase; }
     COutputFormView* Output() const { return m_pOutput; }
     CStatusBar* StatusBar() const { return m_pStatusBar; }
     CImageToolBar* ToolBar() const { return m_pToolBar; }
@@ -89,6 +91,7 @@ private:
     COutputFormView* m_pOutput = nullptr;
     CHZTreeView* m_pTree = nullptr;
     CZellView* m_pForm = nullptr;
+    CPhrasePane* m_pPhrase = nullptr;
     std::unique_ptr<COutputRun> m_pRun;
     QShortcut* m_pCancelKey = nullptr;
     QString m_strOpenFile;
