@@ -118,6 +118,13 @@ const std::map<std::string, ValueOption>& ValueOptions()
         {"--png", [](CliOptions& o, const std::string& v) { return TakeNonEmpty(v, o.strPng); }},
         {"--cell", [](CliOptions& o,
                       const std::string& v) { return ParseCell(v, o.settings.cell.nWidth, o.settings.cell.nHeight); }},
+        {"--preview",
+         [](CliOptions& o, const std::string& v) {
+             o.mode = CliOptions::kPreview;
+             return TakeNonEmpty(v, o.strPreviewText);
+         }},
+        {"--display",
+         [](CliOptions& o, const std::string& v) { return ParseCell(v, o.display.nWidth, o.display.nHeight); }},
         {"--show",
          [](CliOptions& o, const std::string& v) {
              o.mode = CliOptions::kShow;
@@ -342,8 +349,8 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& o, std::s
         if (!strError.empty())
             return false;
     }
-    if (!o.strPng.empty() && o.mode != CliOptions::kDecode) {
-        strError = "--png draws what --decode reads";
+    if (!o.strPng.empty() && o.mode != CliOptions::kDecode && o.mode != CliOptions::kPreview) {
+        strError = "--png draws what --decode reads or --preview shows";
         return false;
     }
     if (o.mode == CliOptions::kHelp) {
@@ -374,6 +381,9 @@ const std::string& CliUsage()
         "      With --bpp 2, 4 or 8, the anti-aliased levels instead, one character a\n"
         "      dot: ' ' none, then '.', ':', '+', '#' as ink grows (the level's hex\n"
         "      digit at 4 bits).\n"
+        "  zell-cli --preview TEXT [--display WxH] [SETTINGS] --png OUT.png\n"
+        "      Draws TEXT into OUT.png as a display of W x H dots (default 128x64)\n"
+        "      shows the bytes these settings write, a pixel a dot.\n"
         "  zell-cli --decode FILE [--png OUT.png] [--format " +
         UnannouncedFormats() +
         " --cell WxH\n"

@@ -7,6 +7,7 @@
 #include "document/GlyphFile.h"
 #include "document/GlyphFileReader.h"
 #include "document/GlyphPicture.h"
+#include "document/PhrasePreview.h"
 #include "document/ZellDoc.h"
 #include "files/FileOps.h"
 #include "platform/Cp936.h"
@@ -132,6 +133,8 @@ int CliRunner::RunMode(const CliOptions& options)
         return ListFonts(options);
     case CliOptions::kShow:
         return Show(options);
+    case CliOptions::kPreview:
+        return Preview(options);
     case CliOptions::kGenerate:
         return Generate(options);
     case CliOptions::kDecode:
@@ -193,6 +196,25 @@ int CliRunner::CheckFaces(const CliOptions& options, GlyphSettings& settings)
             return Fail("--fallback: no installed face is named '" + Cp936ToUtf8(strFallback) + "'");
         }
     }
+    return 0;
+}
+
+int CliRunner::Preview(const CliOptions& options)
+{
+    if (options.strPng.empty()) {
+        m_err << "zell-cli: --preview draws into the file --png names\n";
+        return 2;
+    }
+    const CZellDoc doc;
+    const RenderedGlyph glyph = doc.RenderGlyph({}, options.settings);
+    if (!glyph.bUsableFont)
+        return FailNoFont(options);
+    NoteUnknownFace(options, glyph);
+    const DisplayPicture picture = PreviewPhrase(doc, Utf8ToCp936(options.strPreviewText), options.settings,
+                                                 options.display);
+    std::string strError;
+    if (!WritePhrasePicture(options.strPng, picture, 1, strError))
+        return Fail(options.strPng + ": " + strError);
     return 0;
 }
 
@@ -311,6 +333,9 @@ int CliRunner::OpenInput(CZellDoc& doc, const std::string& input)
     case Outcome::NotAFile:
         return Fail(input + ": not a regular file (a FIFO or device is never read)");
     case Outcome::Unsupported:
+        if (doc.GetRefusedBitCount() > 0)
+            return Fail(input + ": the bitmap has " + std::to_string(doc.GetRefusedBitCount()) +
+                        " bits per pixel; only 1-bit bitmaps become glyph data");
         if (doc.GetSourceKind() == SourceKind::Text)
             return Fail(input + ": " + opened.strReason);
         return Fail(input + ": not a bitmap Zell can use: " + opened.strReason);
@@ -320,9 +345,10 @@ int CliRunner::OpenInput(CZellDoc& doc, const std::string& input)
     case Outcome::Unwritable:
         return Fail(input + ": cannot be read: " + opened.strReason);
     }
-    if (doc.GetSourceKind() == SourceKind::Bitmap && !doc.HasGlyphBitmap())
-        return Fail(input + ": the bitmap has " + std::to_string(doc.GetBitmapBitCount()) +
-                    " bits per pixel; only 1-bit bitmaps become glyph data");
+    if (doc.IsBitmapInkLight())
+        m_err << "zell-cli: note: " << input
+              << ": palette index 0, which is ink, is the lighter colour; the glyph comes out inverted"
+                 " (--invert flips it)\n";
     return 0;
 }
 

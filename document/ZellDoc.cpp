@@ -25,6 +25,7 @@
 #include <filesystem>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 static_assert(kMaxFallbacks <= kMaxFallbackFaces, "a drawing reports each fallback face in a bit");
 
@@ -141,19 +142,29 @@ Outcome CZellDoc::OnFileOpen(const std::string& strPath)
 
 Outcome CZellDoc::OpenBitmap(const std::string& strPath)
 {
+    // Only a 1-bit picture becomes glyph data; any other is refused before
+    // it replaces the held one.
+    m_nRefusedBitCount = 0;
+    CBmpImage probe;
+    if (!probe.Load(strPath))
+        return {Outcome::Unsupported, strPath, probe.GetRefusal()};
+    if (probe.GetBitCount() != 1) {
+        m_nRefusedBitCount = probe.GetBitCount();
+        return {Outcome::Unsupported, strPath,
+                "位图每像素" + std::to_string(m_nRefusedBitCount) + "位，只有单色（每像素1位）位图可以取模"};
+    }
     if (!m_bmpImage.Load(strPath))
         return {Outcome::Unsupported, strPath, m_bmpImage.GetRefusal()};
     m_bmpImage.MakeGlyphMatrix();
     m_sourceKind = SourceKind::Bitmap;
+    ++m_nSourceSerial;
     UpdateAllViews(nullptr);
     return Outcome::Success(strPath);
 }
 
 Outcome CZellDoc::OpenText(const std::string& strPath)
 {
-    // The text source is chosen before the file is read: a file that cannot
-    // be opened still leaves the text source (with the list held before).
-    m_sourceKind = SourceKind::Text;
+    // A file that cannot be read leaves the source as it was.
     std::string bytes;
     const Outcome read = ReadWholeFile(strPath, bytes, kMaxTextBytes);
     if (!read.Ok())
@@ -168,6 +179,7 @@ Outcome CZellDoc::OpenTextBytes(std::string_view bytes, TextEncoding encoding, c
     if (!text.Ok())
         return {Outcome::Unsupported, strName, text.strError};
     SetText(text.strCp936, text.leftOutCodePoints);
+    ++m_nSourceSerial;
     m_noGbkCodePoints = std::move(text.leftOutCodePoints);
     m_vecNoGbk = std::move(text.vecLeftOut);
     UpdateAllViews(nullptr);
@@ -178,6 +190,7 @@ void CZellDoc::OpenCharSet(CharSet set)
 {
     m_sourceKind = SourceKind::Text;
     SetText(CharSetText(set), {});
+    ++m_nSourceSerial;
     m_vecNoGbk.clear();
     m_noGbkCodePoints.clear();
     UpdateAllViews(nullptr);
@@ -203,13 +216,26 @@ void CZellDoc::SetText(std::string_view cp936, const std::u32string& noGbk)
 
 Outcome CZellDoc::OnFileSaveAs(const std::string& strPath)
 {
+    // The working file stays, so every Save As writes the same last output.
     std::error_code ec;
     if (!std::filesystem::is_regular_file(m_strWorkingFile, ec))
         return {Outcome::NothingToSave, strPath, "还没有可以保存的字模数据，请先输出"};
-    const Outcome moved = MoveReplacing(m_strWorkingFile, strPath);
-    if (moved.Ok())
-        m_bWorkingFileComplete = false;
-    return moved;
+    std::string bytes;
+    const Outcome read = ReadWholeFile(m_strWorkingFile, bytes);
+    if (!read.Ok())
+        return {Outcome::Unwritable, strPath, read.strReason};
+    AtomicFile file;
+    Outcome outcome = file.Create(strPath);
+    if (outcome.Ok())
+        outcome = WriteAllTo(file.Fd(), bytes, strPath);
+    if (outcome.Ok())
+        outcome = file.Commit();
+    return outcome;
+}
+
+bool CZellDoc::IsOutputCurrent() const
+{
+    return m_nOutputSerial > 0 && m_nOutputSourceSerial == m_nSourceSerial && m_outputSettings == m_settings;
 }
 
 void CZellDoc::ApplyGlyphSettings(const GlyphSettings& settings)
@@ -235,8 +261,10 @@ void CZellDoc::MakeFont(CFont& font, const LogicalFont& logFont) const
 
 Outcome CZellDoc::Generate(const GlyphSettings& settings)
 {
-    ApplyGlyphSettings(settings);
-    return GenerateGlyphFile();
+    const Outcome prepared = PrepareGenerate(settings);
+    if (!prepared.Ok())
+        return prepared;
+    return FinishGenerate(WriteWorkingFile());
 }
 
 void CZellDoc::SetCurChar(const std::string& strChar, IDocView* pSender)
@@ -351,6 +379,8 @@ RenderedGlyph CZellDoc::RenderGlyph(const std::string& strText, const GlyphSetti
 Outcome CZellDoc::Export(const GlyphSettings& settings, const ExportOptions& options, const std::string& strPath)
 {
     ApplyGlyphSettings(settings);
+    if (m_sourceKind == SourceKind::None)
+        return NothingToEncode(strPath);
     if (!HasUsableFont())
         return NoUsableFont(strPath);
     if (m_nStreamFd >= 0)
@@ -395,30 +425,55 @@ PackedGlyphs CZellDoc::PackFirstGlyphs(const GlyphSettings& settings, int nCount
     return packed;
 }
 
-Outcome CZellDoc::GenerateGlyphFile()
+Outcome CZellDoc::NothingToEncode(const std::string& strPath) const
 {
+    return {Outcome::NothingToSave, strPath, "还没有打开待取模的文件"};
+}
+
+Outcome CZellDoc::PrepareGenerate(const GlyphSettings& settings)
+{
+    ApplyGlyphSettings(settings);
+    if (m_sourceKind == SourceKind::None)
+        return NothingToEncode(m_strWorkingFile);
     if (!HasUsableFont())
         return NoUsableFont(m_strWorkingFile);
+    return Outcome::Success(m_strWorkingFile);
+}
+
+Outcome CZellDoc::WriteWorkingFile()
+{
+    m_bCancelled = false;
+    m_strPendingOutput.clear();
     AtomicFile file;
     Outcome outcome = CreateWorkingFile(file);
     if (outcome.Ok())
         outcome = WriteGlyphData(file.Fd(), m_strWorkingFile, {});
     if (outcome.Ok())
         outcome = file.Commit();
-    if (!outcome.Ok()) {
-        if (m_bWorkingFileComplete)
-            outcome.strReason += "\n上一次输出的字模数据仍然保留";
-        UpdateAllViews(nullptr);
+    if (!outcome.Ok())
         return outcome;
-    }
-    m_bWorkingFileComplete = true;
-    m_strOutput.clear();
-    ++m_nOutputSerial;
-    const Outcome read = ReadWholeFile(m_strWorkingFile, m_strOutput);
+    m_bPendingComplete = true;
+    const Outcome read = ReadWholeFile(m_strWorkingFile, m_strPendingOutput);
     if (!read.Ok())
-        outcome = {Outcome::Unwritable, read.strPath, read.strReason};
-    UpdateAllViews(nullptr);
+        return {Outcome::Unwritable, read.strPath, read.strReason};
     return outcome;
+}
+
+Outcome CZellDoc::FinishGenerate(Outcome written)
+{
+    if (m_bPendingComplete) {
+        m_bPendingComplete = false;
+        m_bWorkingFileComplete = true;
+        m_strOutput = std::move(m_strPendingOutput);
+        m_strPendingOutput.clear();
+        ++m_nOutputSerial;
+        m_nOutputSourceSerial = m_nSourceSerial;
+        m_outputSettings = m_settings;
+    } else if (m_bWorkingFileComplete) {
+        written.strReason += "\n上一次输出的字模数据仍然保留";
+    }
+    UpdateAllViews(nullptr);
+    return written;
 }
 
 Outcome CZellDoc::CreateWorkingFile(AtomicFile& file)
@@ -498,6 +553,10 @@ std::string CZellDoc::WriteTextSource(IGlyphFormat& format, const ExportOptions&
                                  "% ");
             m_pProgress->StepIt();
         }
+        if (m_pProgress && m_pProgress->Cancelled()) {
+            m_bCancelled = true;
+            return false;
+        }
         NoteGaps(entry.glyph, entry.bNoGlyph, entry.bInkCut, entry.fallbacks);
         bWritten = format.Add(entry.glyph, text);
         return bWritten;
@@ -509,6 +568,8 @@ std::string CZellDoc::WriteTextSource(IGlyphFormat& format, const ExportOptions&
         WriteAsciiEntries(format);
     if (m_pProgress)
         m_pProgress->End();
+    if (m_bCancelled)
+        return "已取消";
     if (!failure.Failed())
         return {};
     return "“" + CharOf(chars.identify(failure.nIndex)) + "”无法绘制：" + failure.strWhy;

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 CGlyphPreview::CGlyphPreview(QWidget* pParent) : QFrame(pParent)
 {
@@ -51,9 +52,30 @@ void CGlyphPreview::SetColors(const QColor& clrBack, const QColor& clrOn, const 
     update();
 }
 
+void CGlyphPreview::SetZoom(int nZoom)
+{
+    m_nZoom = std::clamp(nZoom, 1, kMaxZoom);
+}
+
+double CGlyphPreview::Scale() const
+{
+    const double natWidth = m_nDotWidth * m_nColumns;
+    const double natHeight = m_nDotHeight * m_nRows;
+    double scale = m_nZoom;
+    if (m_bounds.isEmpty() || natWidth <= 0 || natHeight <= 0)
+        return scale;
+    const double fitWidth = (m_bounds.width() - 2 * kEdge) / natWidth;
+    const double fitHeight = (m_bounds.height() - 2 * kEdge) / natHeight;
+    scale = std::min({scale, fitWidth, fitHeight});
+    // Zoomed in, whole steps only: each dot keeps its drawn look.
+    return scale >= 1 ? std::floor(scale) : scale;
+}
+
 void CGlyphPreview::FitToMatrix()
 {
-    resize(m_nDotWidth * m_nColumns + 2 * kEdge, m_nDotHeight * m_nRows + 2 * kEdge);
+    const double scale = Scale();
+    resize(static_cast<int>(std::ceil(m_nDotWidth * m_nColumns * scale)) + 2 * kEdge,
+           static_cast<int>(std::ceil(m_nDotHeight * m_nRows * scale)) + 2 * kEdge);
     raise();
 }
 
@@ -100,13 +122,26 @@ void CGlyphPreview::paintEvent(QPaintEvent* pEvent)
     painter.setClipRect(client.intersected(pEvent->rect()));
     painter.fillRect(client, m_clrBack);
 
-    const QImage dots = MappedDotBitmap();
-    if (dots.isNull() || m_nDotWidth <= 0 || m_nDotHeight <= 0 ||
-        m_dots.size() < static_cast<std::size_t>(m_nColumns) * static_cast<std::size_t>(m_nRows))
+    if (m_dots.size() < static_cast<std::size_t>(m_nColumns) * static_cast<std::size_t>(m_nRows) || m_dots.empty())
         return;
+    const double scale = Scale();
+    if (scale < 1) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(
+            QRectF(client.left(), client.top(), m_nDotWidth * m_nColumns * scale, m_nDotHeight * m_nRows * scale),
+            DotImage());
+        return;
+    }
+    const QImage dots = MappedDotBitmap();
+    if (dots.isNull() || m_nDotWidth <= 0 || m_nDotHeight <= 0)
+        return;
+    const int nZoom = static_cast<int>(scale);
+    painter.translate(client.topLeft());
+    painter.scale(nZoom, nZoom);
     // Only the dots inside the exposed area: a large bitmap source makes a
     // control far bigger than what is visible.
-    const QRect exposed = pEvent->rect().translated(-client.topLeft());
+    const QRect exposed(pEvent->rect().translated(-client.topLeft()).topLeft() / nZoom,
+                        pEvent->rect().translated(-client.topLeft()).bottomRight() / nZoom);
     const int nFirstRow = std::max(exposed.top() / m_nDotHeight, 0);
     const int nLastRow = std::min(exposed.bottom() / m_nDotHeight, m_nRows - 1);
     const int nFirstColumn = std::max(exposed.left() / m_nDotWidth, 0);
@@ -114,8 +149,22 @@ void CGlyphPreview::paintEvent(QPaintEvent* pEvent)
     for (int r = nFirstRow; r <= nLastRow; ++r) {
         for (int c = nFirstColumn; c <= nLastColumn; ++c) {
             const int nImage = m_dots[static_cast<std::size_t>(r) * m_nColumns + c] ? 1 : 0;
-            painter.drawImage(client.left() + c * m_nDotWidth, client.top() + r * m_nDotHeight, dots,
-                              nImage * m_nDotWidth, 0, m_nDotWidth, m_nDotHeight);
+            painter.drawImage(c * m_nDotWidth, r * m_nDotHeight, dots, nImage * m_nDotWidth, 0, m_nDotWidth,
+                              m_nDotHeight);
         }
     }
+}
+
+QImage CGlyphPreview::DotImage() const
+{
+    QImage image(m_nColumns, m_nRows, QImage::Format_RGB32);
+    const QRgb on = m_clrOn.rgb();
+    const QRgb off = m_clrOff.rgb();
+    for (int r = 0; r < m_nRows; ++r) {
+        auto* pLine = reinterpret_cast<QRgb*>(image.scanLine(r));
+        const std::uint8_t* pDots = m_dots.data() + static_cast<std::size_t>(r) * m_nColumns;
+        for (int c = 0; c < m_nColumns; ++c)
+            pLine[c] = pDots[c] ? on : off;
+    }
+    return image;
 }

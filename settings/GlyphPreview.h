@@ -21,9 +21,20 @@ public:
     void SetRows(int nRows);
     void SetColumns(int nColumns);
     void SetColors(const QColor& clrBack, const QColor& clrOn, const QColor& clrOff);
-    // The client area becomes exactly the magnified matrix, inside a 2-pixel
-    // edge on each side.
+    // The client area becomes exactly the magnified matrix times the zoom,
+    // inside a 2-pixel edge on each side; a matrix larger than the bounds is
+    // shown scaled down to them.
     void FitToMatrix();
+    // The largest size FitToMatrix gives, edges included; an empty size
+    // sets no bound.
+    void SetBounds(const QSize& bounds) { m_bounds = bounds; }
+    // Each dot drawn nZoom times its side, 1-kMaxZoom; takes effect at the
+    // next FitToMatrix.
+    void SetZoom(int nZoom);
+    int Zoom() const { return m_nZoom; }
+    // What the client area shows per dot side, under 1 when scaled down.
+    double Scale() const;
+    static constexpr int kMaxZoom = 8;
     // Copies columns x rows bytes (non-zero = lit) and repaints; returns the
     // byte count. A null pDots shows every dot unlit.
     int SetMatrix(const std::uint8_t* pDots);
@@ -39,6 +50,8 @@ protected:
 
 private:
     QImage MappedDotBitmap() const;
+    // One pixel a dot, for a matrix scaled down.
+    QImage DotImage() const;
 
     std::vector<std::uint8_t> m_dots;
     int m_nColumns = 0;
@@ -49,4 +62,6 @@ private:
     QString m_strDotBitmap;
     int m_nDotWidth = 0;
     int m_nDotHeight = 0;
+    int m_nZoom = 1;
+    QSize m_bounds;
 };

@@ -120,6 +120,10 @@ void CZellView::CreateCellControls()
     m_spinWidth = makeCellField(DialogRect(145, 47, 31, kFieldHeight), "cellWidth");
     m_spinHeight = makeCellField(DialogRect(185, 47, 31, kFieldHeight), "cellHeight");
     m_preview = Place(new CGlyphPreview(this), DialogRect(230, 21, 108, 80), "preview");
+    // However large the cell or the picture, the preview stays in the
+    // column right of the frames, above its note.
+    m_preview->SetBounds(DialogRect(0, 0, 128, 164).size());
+    m_labelNoGlyph = Place(new QLabel(this), DialogRect(230, 188, 128, 10), "noGlyphNote");
 }
 
 void CZellView::CreateFontNameAndSize()
@@ -293,6 +297,7 @@ void CZellView::ApplySettings()
         m_doc.ApplyGlyphSettings(FormSettings());
         ShowBitmapSize();
         ShowBitmapPreview();
+        emit settingsApplied();
         return;
     }
     if (m_bBitmapCell) {
@@ -306,6 +311,7 @@ void CZellView::ApplySettings()
     m_settings.cell.nHeight = ClampCell(m_settings.cell.nHeight);
     m_doc.ApplyGlyphSettings(FormSettings());
     RenderPreview();
+    emit settingsApplied();
 }
 
 void CZellView::RenderPreview()
@@ -323,6 +329,17 @@ void CZellView::RenderPreview()
     m_preview->SetColumns(m_nPreviewWidth);
     m_preview->FitToMatrix();
     m_preview->SetMatrix(glyph.dots.data());
+    m_labelNoGlyph->setText(
+        glyph.bNoGlyph && glyph.bUsableFont
+            ? QStringLiteral("“%1”在此字体中没有字形").arg(QString::fromStdString(Cp936ToUtf8(m_doc.GetCurChar())))
+            : QString());
+}
+
+void CZellView::ZoomPreview(int nSteps)
+{
+    m_preview->SetZoom(m_preview->Zoom() + nSteps);
+    m_preview->FitToMatrix();
+    m_preview->update();
 }
 
 void CZellView::ShowBitmapSize()
@@ -345,6 +362,7 @@ void CZellView::ShowBitmapPreview()
     m_preview->SetColumns(size.nWidth);
     m_preview->FitToMatrix();
     m_preview->SetMatrix(matrix.data());
+    m_labelNoGlyph->clear();
 }
 
 void CZellView::OnSelchangeFontName()
@@ -410,8 +428,22 @@ void CZellView::OnKillfocusFontSize()
 void CZellView::TakeFontSize(const QString& strSize)
 {
     // The box shows the size in use, and the cell follows it: a square of
-    // the size in pixels.
-    const int nSize = ClampCell(LeadingInt(strSize));
+    // the size in pixels. A size that is no number of at least 1 changes
+    // nothing; one beyond the largest cell becomes it. Either is said.
+    const int nTyped = LeadingInt(strSize);
+    if (nTyped < 1) {
+        UpdateData(false);
+        ApplySettings();
+        emit statusMessage(QStringLiteral("点阵数“%1”无效，须为1到%2的整数；仍为%3")
+                               .arg(strSize.trimmed())
+                               .arg(kMaxCellSide)
+                               .arg(m_strSize));
+        return;
+    }
+    const int nSize = ClampCell(nTyped);
+    if (nSize != nTyped || QString::number(nTyped) != strSize.trimmed())
+        emit statusMessage(
+            QStringLiteral("点阵数“%1”已改为%2（1到%3）").arg(strSize.trimmed()).arg(nSize).arg(kMaxCellSide));
     m_strSize = QString::number(nSize);
     m_settings.cell = {nSize, nSize};
     UpdateData(false);

@@ -12,6 +12,7 @@ class CZellDoc;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QRect;
 class QSpinBox;
@@ -33,6 +34,15 @@ public:
 
     // The choices as the last transfer left them, for the document.
     GlyphSettings FormSettings() const;
+    // Zooms the preview in (positive) or out by nSteps whole steps.
+    void ZoomPreview(int nSteps);
+    CGlyphPreview* Preview() const { return m_preview; }
+
+signals:
+    // A short note for the status bar, as when a typed size was corrected.
+    void statusMessage(const QString& strText);
+    // The settings reached the document.
+    void settingsApplied();
 
 private:
     void CreateCellControls();
@@ -73,6 +83,7 @@ private:
     QCheckBox* m_checkUnderline = nullptr;
     QComboBox* m_cbWeight = nullptr;
     QLineEdit* m_editDefaultSize = nullptr;
+    QLabel* m_labelNoGlyph = nullptr;
     QButtonGroup* m_groupScanOrder = nullptr;
     QButtonGroup* m_groupAlign = nullptr;
 

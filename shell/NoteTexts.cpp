@@ -26,3 +26,9 @@ QString GapsStatusText(const GlyphGaps& gaps)
         parts.append(QStringLiteral("%1个字符超出取模范围被截去").arg(gaps.vecInkCut.size()));
     return parts.join(QStringLiteral("，"));
 }
+
+QString InkLightMessage()
+{
+    return QStringLiteral("这幅位图的调色板把较浅的颜色放在索引0，而索引0总是取为字模的点，"
+                          "所以取出的字模与图片明暗相反。\n导出时选“阳码”可以把它翻转过来。");
+}

@@ -14,3 +14,7 @@ QString NoGbkMessage(const std::vector<std::string>& chars);
 // The status text after Output when the face could not draw every glyph
 // whole; empty when it could.
 QString GapsStatusText(const GlyphGaps& gaps);
+
+// The note after opening a 1-bit picture whose palette makes ink (index 0)
+// the lighter colour.
+QString InkLightMessage();

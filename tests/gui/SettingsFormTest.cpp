@@ -8,6 +8,7 @@
 #include "settings/ZellView.h"
 #include "tests/gui/ModalHandlers.h"
 #include "tests/support/BmpFile.h"
+#include "widgets/DialogUnits.h"
 
 #include <gtest/gtest.h>
 
@@ -152,7 +153,16 @@ protected:
         EXPECT_EQ(Find<QSpinBox>("cellHeight")->value(), nHeight);
         EXPECT_EQ(Preview()->Columns(), nWidth);
         EXPECT_EQ(Preview()->Rows(), nHeight);
-        EXPECT_EQ(Preview()->size(), QSize(3 * nWidth + 4, 3 * nHeight + 4));
+        // Three pixels a dot, unless that leaves the preview's column: then
+        // scaled down into it.
+        const QSize natural(3 * nWidth + 4, 3 * nHeight + 4);
+        const QSize column = DialogRect(0, 0, 128, 164).size();
+        if (natural.boundedTo(column) == natural) {
+            EXPECT_EQ(Preview()->size(), natural);
+        } else {
+            EXPECT_EQ(Preview()->size().boundedTo(column), Preview()->size());
+            EXPECT_LT(Preview()->Scale(), 1.0);
+        }
         EXPECT_EQ(Preview()->Dots(), DocumentGlyph());
     }
 
@@ -236,6 +246,7 @@ struct TypedSize {
     const char* text;
     const char* shown;  // what the box shows once the field is left
     int nSize;          // the font's em height and the cell side that result
+    const char* note;   // part of the status note on the entry; null for none
 };
 
 class TypedSizeTest : public SettingsFormTest, public testing::WithParamInterface<TypedSize> {};
@@ -244,18 +255,32 @@ TEST_P(TypedSizeTest, BoxShowsTheTypedSizeInUseAndTheCellFollows)
 {
     const TypedSize& c = GetParam();
     QComboBox* pCombo = Find<QComboBox>("fontSize");
+    QStringList notes;
+    QObject::connect(&m_view, &CZellView::statusMessage, [&notes](const QString& strText) { notes << strText; });
     Type(pCombo->lineEdit(), pCombo->lineEdit(), c.text);
 
     EXPECT_EQ(pCombo->currentText(), QString::fromLatin1(c.shown));
     EXPECT_EQ(m_doc.GetSettings().nSize, c.nSize);
     ExpectPreviewShowsCell(c.nSize, c.nSize);
+    if (c.note) {
+        ASSERT_FALSE(notes.isEmpty()) << c.text;
+        EXPECT_TRUE(notes.constLast().contains(QString::fromUtf8(c.note))) << notes.constLast().toStdString();
+    } else {
+        EXPECT_TRUE(notes.isEmpty()) << notes.join('|').toStdString();
+    }
+    // However large the cell, the preview stays inside the form.
+    const QRect preview = m_view.Preview()->geometry();
+    EXPECT_TRUE(m_view.rect().contains(preview)) << preview.width() << "x" << preview.height();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TypedSizeTest,
-                         testing::Values(TypedSize{"8", "8", 8}, TypedSize{"20", "20", 20}, TypedSize{"24x", "24", 24},
-                                         TypedSize{"0", "1", 1}, TypedSize{"-3", "1", 1}, TypedSize{"abc", "1", 1},
-                                         TypedSize{"500", "400", kMaxCellSide},
-                                         TypedSize{"99999999999", "400", kMaxCellSide}));
+                         testing::Values(TypedSize{"8", "8", 8, nullptr}, TypedSize{"20", "20", 20, nullptr},
+                                         TypedSize{"24x", "24", 24, "已改为24"},
+                                         // No size at all changes nothing: the cell stays 16.
+                                         TypedSize{"0", "16", 16, "无效"}, TypedSize{"-3", "16", 16, "无效"},
+                                         TypedSize{"abc", "16", 16, "无效"},
+                                         TypedSize{"500", "400", kMaxCellSide, "已改为400"},
+                                         TypedSize{"99999999999", "400", kMaxCellSide, "已改为400"}));
 
 TEST_F(SettingsFormTest, OpeningAndClosingTheSizeListIsNotLeavingTheField)
 {
