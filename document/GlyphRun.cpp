@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -17,6 +18,9 @@
 #include <unistd.h>
 
 namespace {
+
+// The reason a drawing thread gives when it ran out of memory.
+constexpr const char* kOutOfMemory = "out of memory";
 
 // Draws entries with one font; each thread has its own.
 class EntryRenderer {
@@ -96,6 +100,9 @@ void RenderClaimed(EntryRenderer& renderer, const RunChars& chars, const RunForm
         for (int nIndex = nFirst; nIndex < nFirst + nClaimed; ++nIndex) {
             try {
                 renderer.Render(chars, nIndex, format, window.Result(nIndex));
+            } catch (const std::bad_alloc&) {
+                window.Fail(nIndex, kOutOfMemory);
+                return;
             } catch (const std::exception& e) {
                 window.Fail(nIndex, e.what());
                 return;
@@ -154,6 +161,8 @@ RunFailure GlyphRun::RunHere(const RunChars& chars, const RunFormatter& format, 
             if (!sink(Delivered(nIndex, result), result.text))
                 break;
         }
+    } catch (const std::bad_alloc&) {
+        return {nIndex, kOutOfMemory, true};
     } catch (const std::exception& e) {
         return {nIndex, e.what()};
     }
@@ -181,6 +190,8 @@ RunFailure GlyphRun::RunOnThreads(const RunChars& chars, int nJobs, const RunFor
             font.Attach(std::move(pFace), m_font.GetLogFont());
             EntryRenderer renderer(font, m_settings, m_nBpp);
             RenderClaimed(renderer, chars, format, window);
+        } catch (const std::bad_alloc&) {
+            window.Fail(-1, kOutOfMemory);
         } catch (const std::exception& e) {
             window.Fail(-1, e.what());
         }
@@ -203,5 +214,6 @@ RunFailure GlyphRun::RunOnThreads(const RunChars& chars, int nJobs, const RunFor
     window.Stop();
     for (std::jthread& thread : threads)
         thread.join();
-    return {window.FailedIndex(), window.FailureReason()};
+    const std::string why = window.FailureReason();
+    return {window.FailedIndex(), why, window.FailedIndex() >= 0 && why == kOutOfMemory};
 }

@@ -43,6 +43,7 @@ RunChars CharListChars(std::span<const unsigned char> charList);
 struct RunFailure {
     int nIndex = -1;
     std::string strWhy;
+    bool bOutOfMemory = false;  // a drawing ran out of memory
 
     bool Failed() const { return nIndex >= 0; }
 };

@@ -23,6 +23,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <new>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -572,6 +573,9 @@ std::string CZellDoc::WriteTextSource(IGlyphFormat& format, const ExportOptions&
         return "已取消";
     if (!failure.Failed())
         return {};
+    // Out of memory on a drawing thread ends the run as it would here.
+    if (failure.bOutOfMemory)
+        throw std::bad_alloc();
     return "“" + CharOf(chars.identify(failure.nIndex)) + "”无法绘制：" + failure.strWhy;
 }
 

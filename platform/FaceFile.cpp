@@ -120,10 +120,12 @@ bool OutlineLosesRows(const Box& box, const Box& clipped)
     return box.top - 32 > clipped.top || box.bottom + 32 < clipped.bottom;
 }
 
-// Boxes up to this many dots are rasterised whole, as the exact dots need.
-// Larger ones (ems of thousands of pixels) are cut to the window first, with
-// slack so that dropout pixels moved onto the cut edge stay outside the cell.
-constexpr FT_Pos kMaxWholeBoxDots = FT_Pos{4096} * 4096;
+// Boxes up to this many dots (beyond any glyph of the 400-pixel limit) are
+// rasterised whole, as the exact dots need. Larger ones (ems of thousands
+// of pixels, or a hostile font's outlines) are cut to the window first, with
+// slack so that dropout pixels moved onto the cut edge stay outside the
+// cell; this also bounds the work a single glyph costs.
+constexpr FT_Pos kMaxWholeBoxDots = FT_Pos{1024} * 1024;
 constexpr FT_Pos kWindowSlack = 8;
 
 Box WithinWindow(const Box& box, const GlyphWindow& window)

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <new>
 #include <thread>
 
 COutputRun::COutputRun(CZellDoc& doc, CStatusBar* pStatusBar) : m_doc(doc), m_pStatusBar(pStatusBar) {}
@@ -35,7 +36,11 @@ Outcome COutputRun::Run(const std::function<void()>& afterWrite)
     Outcome outcome;
     std::atomic<bool> bDone{false};
     std::thread worker([&] {
-        outcome = m_doc.WriteWorkingFile();
+        try {
+            outcome = m_doc.WriteWorkingFile();
+        } catch (const std::bad_alloc&) {
+            outcome = {Outcome::Unwritable, {}, "内存不足"};
+        }
         if (outcome.Ok() && afterWrite)
             afterWrite();
         m_endedAt = std::chrono::steady_clock::now();
