@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -351,6 +352,30 @@ TEST_P(U8g2Refusal, LimitIsReportedAndNoFileWritten)
         1);
     EXPECT_NE(Slurp(err).find(r.said), std::string::npos) << Slurp(err);
     EXPECT_FALSE(std::filesystem::exists(font));
+}
+
+// The refusal of a glyph record over the limit names the largest size
+// that holds it: that size writes the font, one pixel more does not.
+TEST(U8g2RecordLimit, RefusalNamesTheLargestSizeThatFits)
+{
+    TestDir dir("zell-u8g2-largest");
+    const std::string err = (dir / "err.txt").string();
+    const auto run = [&](int nSize) {
+        return Shell(ZellCli("永龘", "--font 'WenQuanYi Zen Hei'", nSize, false) + " -o " + (dir / "font.c").string() +
+                     " 2> " + err);
+    };
+    ASSERT_EQ(run(100), 1);
+    const std::string said = Slurp(err);
+    const std::string lead = "the largest size that holds it is ";
+    const std::size_t at = said.find(lead);
+    ASSERT_NE(at, std::string::npos) << said;
+    const int nLargest = std::atoi(said.c_str() + at + lead.size());
+    EXPECT_NE(said.find(std::to_string(nLargest) + " px"), std::string::npos) << said;
+    ASSERT_GT(nLargest, 0) << said;
+    ASSERT_LT(nLargest, 100) << said;
+    EXPECT_EQ(run(nLargest), 0) << Slurp(err);
+    EXPECT_EQ(run(nLargest + 1), 1) << nLargest + 1 << " px";
+    EXPECT_NE(Slurp(err).find("龘"), std::string::npos) << Slurp(err);
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, U8g2Refusal, testing::ValuesIn(kRefusals),
