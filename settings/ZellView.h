@@ -33,6 +33,8 @@ public:
 
     // The choices as the last transfer left them, for the document.
     GlyphSettings FormSettings() const;
+    // The faces that draw what the font lacks, in order; applied at once.
+    void SetFallbacks(std::vector<std::string> fallbacks);
 
 private:
     void CreateCellControls();

@@ -37,6 +37,8 @@ public:
     void OnFileCharSet(CharSet set);
     void OnFileExport();
     void OnGlyphOutput();
+    // 设置 > 后备字体: the form draws with the fallback faces chosen.
+    void OnFallbackFaces();
     void OnAppAbout();
     // Open and Save As once a name is chosen: a text file that cannot be
     // read beeps, a failed move is shown with the path and the reason.

@@ -12,5 +12,5 @@ struct GlyphGaps;
 QString NoGbkMessage(const std::vector<std::string>& chars);
 
 // The status text after Output when the face could not draw every glyph
-// whole; empty when it could.
+// whole or fallback faces drew some; empty otherwise.
 QString GapsStatusText(const GlyphGaps& gaps);
