@@ -27,6 +27,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// ": box 14x15 at left 1 top 13, advance 16": an ink box from the pen on the
+// baseline, and the advance.
+std::string BoxText(int nWidth, int nHeight, int nLeft, int nTop, int nAdvance)
+{
+    return ": box " + std::to_string(nWidth) + 'x' + std::to_string(nHeight) + " at left " + std::to_string(nLeft) +
+           " top " + std::to_string(nTop) + ", advance " + std::to_string(nAdvance);
+}
+
 std::string WithoutCarriageReturns(std::string s)
 {
     std::erase(s, '\r');
@@ -253,8 +261,8 @@ int CliRunner::Show(const CliOptions& options)
 // when a fallback did or none could.
 void CliRunner::PrintBox(const std::string& strChar, const RenderedGlyph& glyph)
 {
-    m_out << Cp936ToUtf8(strChar) << ": box " << glyph.inkWidth << 'x' << glyph.inkHeight << " at left "
-          << glyph.inkLeft << " top " << glyph.inkTop << ", advance " << glyph.advance;
+    m_out << Cp936ToUtf8(strChar)
+          << BoxText(glyph.inkWidth, glyph.inkHeight, glyph.inkLeft, glyph.inkTop, glyph.advance);
     if (glyph.bNoGlyph)
         m_out << " (no glyph)";
     for (const std::string& strFace : glyph.drawnBy)
@@ -432,11 +440,15 @@ int CliRunner::Decode(const CliOptions& options)
     for (std::size_t i = 0; i < file.glyphs.size() && m_out; ++i) {
         const DecodedGlyph& glyph = file.glyphs[i];
         if (glyph.bCoded)
-            m_out << Printable(Cp936ToUtf8(glyph.strChars)) << ' ' << HexCode(glyph.nCode) << '\n';
+            m_out << Printable(Cp936ToUtf8(glyph.strChars)) << ' ' << HexCode(glyph.nCode);
         else if (glyph.codePoint != 0)
-            m_out << Printable(CodePointToUtf8(glyph.codePoint)) << " U+" << CodePointHex(glyph.codePoint) << '\n';
+            m_out << Printable(CodePointToUtf8(glyph.codePoint)) << " U+" << CodePointHex(glyph.codePoint);
         else
-            m_out << '#' << i << '\n';
+            m_out << '#' << i;
+        // A proportional glyph's dots are its ink box.
+        if (file.bProportional)
+            m_out << BoxText(glyph.cell.nWidth, glyph.cell.nHeight, glyph.inkLeft, glyph.inkTop, glyph.advance);
+        m_out << '\n';
         PrintMatrix(m_out, glyph.dots, glyph.cell.nWidth, glyph.bpp);
     }
     if (!m_out)

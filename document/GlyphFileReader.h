@@ -50,7 +50,8 @@ struct DecodedFile {
     ScanOrder scanOrder = ScanOrder::RowsHighLeft;
     bool bInvert = false;
     std::vector<DecodedGlyph> glyphs;
-    std::string strError;  // why the file could not be read
+    bool bProportional = false;  // each glyph is its own ink box with an advance
+    std::string strError;        // why the file could not be read
 
     bool Ok() const { return strError.empty(); }
 };

@@ -33,4 +33,7 @@ public:
     virtual std::string Finish() = 0;
     // Codes the format could not place, in the order given.
     virtual std::vector<std::uint16_t> LeftOut() const { return {}; }
+    // The character whose glyph is too large for the format at this size,
+    // when that is why Finish refused; 0 otherwise.
+    virtual char32_t TooLarge() const { return 0; }
 };

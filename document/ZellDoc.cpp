@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <new>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -384,15 +385,50 @@ Outcome CZellDoc::Export(const GlyphSettings& settings, const ExportOptions& opt
         return NothingToEncode(strPath);
     if (!HasUsableFont())
         return NoUsableFont(strPath);
-    if (m_nStreamFd >= 0)
-        return WriteGlyphData(m_nStreamFd, strPath, options);
-    AtomicFile file;
-    Outcome outcome = file.Create(strPath);
-    if (outcome.Ok())
-        outcome = WriteGlyphData(file.Fd(), strPath, options);
-    if (outcome.Ok())
-        outcome = file.Commit();
+    m_tooLarge = 0;
+    Outcome outcome;
+    if (m_nStreamFd >= 0) {
+        outcome = WriteGlyphData(m_nStreamFd, strPath, options);
+    } else {
+        AtomicFile file;
+        outcome = file.Create(strPath);
+        if (outcome.Ok())
+            outcome = WriteGlyphData(file.Fd(), strPath, options);
+        if (outcome.Ok())
+            outcome = file.Commit();
+    }
+    if (!outcome.Ok() && m_tooLarge != 0) {
+        const int nSize = LargestSizeHolding(m_tooLarge, options);
+        outcome.strReason += nSize > 0 ? ": the largest size that holds it is " + std::to_string(nSize) + " px"
+                                       : ": choose a smaller size";
+    }
     return outcome;
+}
+
+int CZellDoc::LargestSizeHolding(char32_t c, const ExportOptions& options) const
+{
+    CZellDoc probe;
+    probe.m_faceSource = m_faceSource;
+    probe.SetJobs(1);
+    const std::string text = CodePointToUtf8(c);
+    if (!probe.OpenTextBytes(text, TextEncoding::Utf8, "").Ok())
+        return 0;
+    const int nNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (nNull < 0)
+        return 0;
+    const bool bCellFollows = m_settings.cell == Cell{m_settings.nSize, m_settings.nSize};
+    int nFits = 0;
+    for (int nSize = m_settings.nSize - 1; nSize > 0 && nFits == 0; --nSize) {
+        GlyphSettings trial = m_settings;
+        trial.nSize = nSize;
+        if (bCellFollows)
+            trial.cell = {nSize, nSize};
+        probe.ApplyGlyphSettings(trial);
+        if (probe.HasUsableFont() && probe.WriteGlyphData(nNull, "/dev/null", options).Ok())
+            nFits = nSize;
+    }
+    close(nNull);
+    return nFits;
 }
 
 bool CZellDoc::HasUsableFont() const
@@ -506,6 +542,7 @@ Outcome CZellDoc::WriteGlyphData(int nFd, const std::string& strPath, const Expo
         bMatrixMade = WriteBitmapSource(*pFormat);
     const std::string strRefused = pFormat->Finish();
     m_vecLeftOut = pFormat->LeftOut();
+    m_tooLarge = pFormat->TooLarge();
     const Outcome closed = writer.Close();
     if (!bMatrixMade)
         return {Outcome::Unwritable, strPath, std::strerror(ENOMEM)};

@@ -207,6 +207,9 @@ private:
     void NoteGaps(const Glyph& glyph, bool bNoGlyph, bool bInkCut, std::uint32_t fallbacks);
     // False when the picture's matrix could not be made.
     bool WriteBitmapSource(IGlyphFormat& format);
+    // The largest size below the settings' at which the format holds the
+    // character's glyph, drawn alone with the same settings; 0 for none.
+    int LargestSizeHolding(char32_t c, const ExportOptions& options) const;
     // Builds font anew for the logical font from the face source.
     void MakeFont(CFont& font, const LogicalFont& logFont) const;
 
@@ -243,6 +246,7 @@ private:
     bool m_bWorkingFileComplete = false;
     FaceSource m_faceSource;
     std::vector<std::uint16_t> m_vecLeftOut;
+    char32_t m_tooLarge = 0;  // the last run's format found this glyph too large
 
     std::vector<IDocView*> m_views;
     IGenerationProgress* m_pProgress = nullptr;

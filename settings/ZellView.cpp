@@ -287,6 +287,12 @@ GlyphSettings CZellView::FormSettings() const
     return settings;
 }
 
+void CZellView::SetFallbacks(std::vector<std::string> fallbacks)
+{
+    m_settings.fallbacks = std::move(fallbacks);
+    ApplySettings();
+}
+
 void CZellView::ApplySettings()
 {
     if (!m_bInitialized)

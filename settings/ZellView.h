@@ -34,6 +34,8 @@ public:
 
     // The choices as the last transfer left them, for the document.
     GlyphSettings FormSettings() const;
+    // The faces that draw what the font lacks, in order; applied at once.
+    void SetFallbacks(std::vector<std::string> fallbacks);
     // Zooms the preview in (positive) or out by nSteps whole steps.
     void ZoomPreview(int nSteps);
     CGlyphPreview* Preview() const { return m_preview; }

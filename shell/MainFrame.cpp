@@ -5,8 +5,10 @@
 #include "document/GbkCode.h"
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
+#include "settings/FontCombo.h"
 #include "settings/ZellView.h"
 #include "shell/ExportDialog.h"
+#include "shell/FallbackDialog.h"
 #include "shell/HZTreeView.h"
 #include "shell/NoteTexts.h"
 #include "shell/OutputFormView.h"
@@ -165,6 +167,12 @@ void CMainFrame::CreateMenus()
                                   QStringLiteral("输出"), "actionOutput");
     pOutput->setShortcut(QKeySequence(Qt::Key_F5));
     connect(pOutput, &QAction::triggered, this, &CMainFrame::OnGlyphOutput);
+
+    QMenu* pSettings = AddMenu(QStringLiteral("设置(&S)"), "menuSettings");
+    QAction* pFallbacks = AddCommand(pSettings, QStringLiteral("后备字体(&B)..."),
+                                     QStringLiteral("选择绘出字体所缺字符的后备字体"), QStringLiteral("后备字体"),
+                                     "actionFallbacks");
+    connect(pFallbacks, &QAction::triggered, this, &CMainFrame::OnFallbackFaces);
 
     QMenu* pView = AddMenu(QStringLiteral("查看(&V)"), "menuView");
     QAction* pStatus = AddCommand(pView, QStringLiteral("状态栏(&S)"), QStringLiteral("显示或隐藏状态栏"),
@@ -448,6 +456,15 @@ void CMainFrame::closeEvent(QCloseEvent* pEvent)
     // A running Output stops first; its loop returns once the thread ended.
     m_pRun->Cancel();
     QMainWindow::closeEvent(pEvent);
+}
+
+void CMainFrame::OnFallbackFaces()
+{
+    const auto* pFaces = m_pForm->findChild<CFontCombo*>(QStringLiteral("fontName"));
+    CFallbackDialog dialog(pFaces ? CFallbackDialog::FacesOf(*pFaces) : QStringList(),
+                           m_pForm->FormSettings().fallbacks, this);
+    if (dialog.exec() == QDialog::Accepted)
+        m_pForm->SetFallbacks(dialog.Fallbacks());
 }
 
 void CMainFrame::OnAppAbout()

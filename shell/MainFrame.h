@@ -39,6 +39,8 @@ public:
     void OnFileCharSet(CharSet set);
     void OnFileExport();
     void OnGlyphOutput();
+    // 设置 > 后备字体: the form draws with the fallback faces chosen.
+    void OnFallbackFaces();
     void OnAppAbout();
     // The form's settings reached the document: the output view says
     // whether its text is still what they give.

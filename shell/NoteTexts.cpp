@@ -18,10 +18,15 @@ QString NoGbkMessage(const std::vector<std::string>& chars)
 QString GapsStatusText(const GlyphGaps& gaps)
 {
     QStringList parts;
+    QStringList faces{QString::fromStdString(gaps.strFaceFamily)};
+    for (const auto& [strFallback, nCount] : gaps.fallbackDrawn) {
+        faces.append(QString::fromStdString(strFallback));
+        if (nCount > 0)
+            parts.append(QStringLiteral("%1个字符由%2绘出").arg(nCount).arg(faces.back()));
+    }
     if (!gaps.vecNoGlyph.empty())
-        parts.append(QStringLiteral("%1个字符在%2中没有字形")
-                         .arg(gaps.vecNoGlyph.size())
-                         .arg(QString::fromStdString(gaps.strFaceFamily)));
+        parts.append(
+            QStringLiteral("%1个字符在%2中没有字形").arg(gaps.vecNoGlyph.size()).arg(faces.join(QStringLiteral("或"))));
     if (!gaps.vecInkCut.empty())
         parts.append(QStringLiteral("%1个字符超出取模范围被截去").arg(gaps.vecInkCut.size()));
     return parts.join(QStringLiteral("，"));

@@ -114,6 +114,7 @@ std::string U8g2Format::Finish()
     if (m_bBitmap)
         return "a bitmap has no character code to place in a u8g2 font";
     const U8g2Font font = BuildU8g2Font(m_glyphs, m_bMonospace, m_settings.nSize);
+    m_tooLarge = font.tooLarge;
     if (!font.Ok())
         return font.strError;
     m_writer.Write(Source(font));

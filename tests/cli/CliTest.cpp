@@ -797,6 +797,36 @@ TEST_F(ZellCliTest, FallbackDrawsAtTheSizeAndWeightOfTheFont)
     }
 }
 
+// --decode of a proportional font heads each glyph with its code point and
+// the box and advance --show gives it; a fixed-cell format's heads have none.
+TEST_F(ZellCliTest, DecodeOfAProportionalFontPrintsEachBoxAndAdvance)
+{
+    // A cell that cuts no ink, so the font's boxes are the drawing's.
+    const std::string font = "--font 'WenQuanYi Zen Hei' --size 16 --cell 20x24";
+    const RunResult shown = Run("--show '永Ag，' " + font);
+    ASSERT_EQ(shown.nStatus, 0) << shown.strErr;
+    const struct {
+        const char* pszChar;
+        const char* pszCode;
+    } glyphs[] = {{"永", "6C38"}, {"A", "0041"}, {"g", "0067"}, {"，", "FF0C"}};
+    for (const char* format : {"u8g2", "gfx"}) {
+        ASSERT_EQ(Run("--text '永Ag，' " + font + " --format " + format + " -o font.h").nStatus, 0) << format;
+        const RunResult decoded = Run("--decode font.h");
+        ASSERT_EQ(decoded.nStatus, 0) << decoded.strErr;
+        for (const auto& glyph : glyphs) {
+            const std::string box = BoxOnly(BoxLine(shown.strOut, glyph.pszChar));
+            ASSERT_FALSE(box.empty()) << shown.strOut;
+            const std::string head = std::string(glyph.pszChar) + " U+" + glyph.pszCode +
+                                     box.substr(std::string(glyph.pszChar).size()) + "\n";
+            EXPECT_NE(decoded.strOut.find(head), std::string::npos) << format << ": " << head << decoded.strOut;
+        }
+    }
+    ASSERT_EQ(Run("--text '永Ag' " + font + " -o cells.h").nStatus, 0);
+    const RunResult cells = Run("--decode cells.h");
+    ASSERT_EQ(cells.nStatus, 0) << cells.strErr;
+    EXPECT_EQ(cells.strOut.find(": box"), std::string::npos) << cells.strOut;
+}
+
 // A font file draws as the same face installed does, in every kind of file.
 TEST_F(ZellCliTest, FontFileDrawsAsTheInstalledFace)
 {

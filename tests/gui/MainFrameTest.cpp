@@ -119,6 +119,7 @@ TEST_F(MainFrameTest, MenusReadAsTheCommandsAndShowOnlyShortcutsThatWork)
           {nullptr, "", {}},
           {"actionExit", "退出(&X)", QKeySequence(Qt::CTRL | Qt::Key_Q)}}},
         {"menuCommand", "命令", {{"actionOutput", "输出", QKeySequence(Qt::Key_F5)}}},
+        {"menuSettings", "设置(&S)", {{"actionFallbacks", "后备字体(&B)...", {}}}},
         {"menuView", "查看(&V)", {{"actionStatusBar", "状态栏(&S)", {}}}},
         {"menuHelp", "帮助(&H)", {{"actionAbout", "关于 Zell(&A)...", {}}}},
     };
@@ -211,13 +212,10 @@ TEST_F(MainFrameTest, PromptsGoToTheStatusBarAndTipsToTheButtons)
         const char* pszPrompt;
     };
     const MenuCase menuCases[] = {
-        {"actionOpen", "打开待取模文件"},
-        {"actionSaveAs", "保存字模数据"},
-        {"actionExport", "按所选格式导出字模数据"},
-        {"actionExit", "退出Zell"},
-        {"actionOutput", "生成字模数据"},
-        {"actionStatusBar", "显示或隐藏状态栏"},
-        {"actionAbout", "显示程序信息，版本号和版权"},
+        {"actionOpen", "打开待取模文件"},           {"actionSaveAs", "保存字模数据"},
+        {"actionExport", "按所选格式导出字模数据"}, {"actionExit", "退出Zell"},
+        {"actionOutput", "生成字模数据"},           {"actionFallbacks", "选择绘出字体所缺字符的后备字体"},
+        {"actionStatusBar", "显示或隐藏状态栏"},    {"actionAbout", "显示程序信息，版本号和版权"},
     };
     for (const MenuCase& c : menuCases) {
         QAction* pAction = Find<QAction>(c.pszAction);

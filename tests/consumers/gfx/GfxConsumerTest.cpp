@@ -6,6 +6,7 @@
 #include "document/ZellDoc.h"
 #include "document/formats/GfxFormat.h"
 #include "platform/Cp936.h"
+#include "tests/support/CodePoints.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -63,20 +64,34 @@ constexpr FormatDescription kRecorder = {
 
 constexpr const char* kPhrase = "永和九年，岁在癸丑。Temp 25°C！";
 
+// Hangul: AR PL SungtiL GB has no glyph for it, WenQuanYi Zen Hei has.
+constexpr const char* kPhraseWithHangul = "永和九年，岁在癸丑。Temp 25°C！한";
+
 struct Case {
     const char* name;
-    const char* face;
+    const char* face;  // an installed face, or with bFontFile a file of the fixture fonts
     int size;
     bool bMonospace;
     const char* phrase = kPhrase;
+    bool bFontFile = false;
+    const char* fallback = nullptr;  // the face that draws what the font lacks
 };
 
 const Case kCases[] = {
-    {"ZenHei12", "WenQuanYi Zen Hei", 12, false},    {"ZenHei16", "WenQuanYi Zen Hei", 16, false},
-    {"ZenHei24", "WenQuanYi Zen Hei", 24, false},    {"ZenHei16Mono", "WenQuanYi Zen Hei", 16, true},
-    {"ZenHei24Mono", "WenQuanYi Zen Hei", 24, true}, {"Sung12", "AR PL SungtiL GB", 12, false},
-    {"Sung16", "AR PL SungtiL GB", 16, false},       {"Sung24", "AR PL SungtiL GB", 24, false},
-    {"Sung12Mono", "AR PL SungtiL GB", 12, true},    {"Sung16Mono", "AR PL SungtiL GB", 16, true},
+    {"ZenHei12", "WenQuanYi Zen Hei", 12, false},
+    {"ZenHei16", "WenQuanYi Zen Hei", 16, false},
+    {"ZenHei24", "WenQuanYi Zen Hei", 24, false},
+    {"ZenHei16Mono", "WenQuanYi Zen Hei", 16, true},
+    {"ZenHei24Mono", "WenQuanYi Zen Hei", 24, true},
+    {"Sung12", "AR PL SungtiL GB", 12, false},
+    {"Sung16", "AR PL SungtiL GB", 16, false},
+    {"Sung24", "AR PL SungtiL GB", 24, false},
+    {"Sung12Mono", "AR PL SungtiL GB", 12, true},
+    {"Sung16Mono", "AR PL SungtiL GB", 16, true},
+    {"Sung16FallbackHangul", "AR PL SungtiL GB", 16, false, kPhraseWithHangul, false, "WenQuanYi Zen Hei"},
+    {"Sung16MonoFallbackHangul", "AR PL SungtiL GB", 16, true, kPhraseWithHangul, false, "WenQuanYi Zen Hei"},
+    // The fixture BDF holds 永, 一, 口 and an empty 二; the rest comes from the fallback.
+    {"BdfFileWithFallback", "zelltest.bdf", 6, false, "永一口二，Temp 5°C！", true, "WenQuanYi Zen Hei"},
 };
 
 // A code point none of the phrases holds.
@@ -109,7 +124,12 @@ std::string MakeFonts()
         if (!doc.OnFileOpen((g_dir / "phrase.txt").string()).Ok())
             return "cannot open the phrase";
         GlyphSettings settings;
-        settings.strFaceName = c.face;
+        if (c.bFontFile)
+            settings.strFontFile = std::string(ZELL_FIXTURES) + "/fonts/" + c.face;
+        else
+            settings.strFaceName = c.face;
+        if (c.fallback)
+            settings.fallbacks = {c.fallback};
         settings.nSize = c.size;
         settings.cell = {c.size, c.size};
         ExportOptions options;
@@ -117,6 +137,11 @@ std::string MakeFonts()
         g_recorded.clear();
         if (!doc.Export(settings, options, (g_dir / "recorded").string()).Ok())
             return "cannot draw the phrase";
+        // A fallback row holds characters the font lacks, drawn by the fallback.
+        if (c.fallback && doc.GetGlyphGaps().fallbackDrawn.empty())
+            return std::string(c.name) + ": nothing drawn from " + c.fallback;
+        if (!doc.GetGlyphGaps().vecNoGlyph.empty())
+            return std::string(c.name) + ": no glyph for " + doc.GetGlyphGaps().vecNoGlyph.front();
         Drawn drawn{g_recorded, 0};
         for (const ZellGlyph& glyph : drawn.glyphs)
             drawn.monoAdvance = std::max(drawn.monoAdvance, glyph.advance);
@@ -223,7 +248,7 @@ TEST_P(GfxConsumerTest, DrawCharPutsZellsGlyphAtItsPen)
 // font lacks at the end: code 0 draws nothing and moves nothing.
 TEST_P(GfxConsumerTest, WriteLaysTheLineOutByAdvance)
 {
-    const std::u32string phrase = Cp936ToCodePoints(Utf8ToCp936(TheCase().phrase)) + kAbsent;
+    const std::u32string phrase = CodePointsOfUtf8(TheCase().phrase) + kAbsent;
     const auto glyphOf = [this](char32_t cp) -> const ZellGlyph* {
         for (const ZellGlyph& glyph : Glyphs().glyphs)
             if (glyph.codePoint == cp)
@@ -244,8 +269,10 @@ TEST_P(GfxConsumerTest, WriteLaysTheLineOutByAdvance)
     for (const char32_t cp : phrase) {
         command += " " + std::to_string(cp);
         const ZellGlyph* glyph = glyphOf(cp);
-        if (!glyph)
+        if (!glyph) {
+            EXPECT_EQ(cp, kAbsent) << "the font lacks U+" << std::hex << static_cast<unsigned>(cp);
             continue;
+        }
         Paste(*glyph, pen - glyph->penX, m + baseline - glyph->baseline, want);
         pen += Advance(*glyph);
     }
