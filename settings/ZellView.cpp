@@ -120,6 +120,12 @@ void CZellView::CreateCellControls()
     m_spinWidth = makeCellField(DialogRect(145, 47, 31, kFieldHeight), "cellWidth");
     m_spinHeight = makeCellField(DialogRect(185, 47, 31, kFieldHeight), "cellHeight");
     m_preview = Place(new CGlyphPreview(this), DialogRect(230, 21, 108, 80), "preview");
+    // Above the preview, which grows only right and down.
+    AddLabel(this, QStringLiteral("灰度"), DialogRect(231, 7, 17, 8));
+    m_cbPreviewBpp = Place(new QComboBox(this), DialogRect(250, 4, 40, kFieldHeight), "previewBpp");
+    m_cbPreviewBpp->addItems(
+        {QStringLiteral("1位"), QStringLiteral("2位"), QStringLiteral("4位"), QStringLiteral("8位")});
+    m_cbPreviewBpp->setToolTip(QStringLiteral("预览每点的位数：1位为黑白，更多为灰度"));
 }
 
 void CZellView::CreateFontNameAndSize()
@@ -201,6 +207,7 @@ void CZellView::ConnectControls()
     connect(m_spinWidth, &QSpinBox::valueChanged, this, &CZellView::OnOptionChanged);
     connect(m_spinHeight, &QSpinBox::valueChanged, this, &CZellView::OnOptionChanged);
     connect(m_checkIncludeAt, &QCheckBox::clicked, this, &CZellView::OnIncludeVertical);
+    connect(m_cbPreviewBpp, &QComboBox::currentIndexChanged, this, &CZellView::OnOptionChanged);
 }
 
 void CZellView::UpdateData(bool bSave)
@@ -216,6 +223,7 @@ void CZellView::UpdateData(bool bSave)
     DataExchange::Int(bSave, m_spinWidth, m_settings.cell.nWidth, 1, kMaxCellSide);
     DataExchange::Int(bSave, m_spinHeight, m_settings.cell.nHeight, 1, kMaxCellSide);
     DataExchange::Check(bSave, m_checkIncludeAt, m_bIncludeAt);
+    DataExchange::ComboIndex(bSave, m_cbPreviewBpp, m_nPreviewBppIndex);
 }
 
 void CZellView::OnInitialUpdate()
@@ -283,6 +291,11 @@ GlyphSettings CZellView::FormSettings() const
     return settings;
 }
 
+int CZellView::PreviewBpp() const
+{
+    return 1 << std::clamp(m_nPreviewBppIndex, 0, 3);
+}
+
 void CZellView::ApplySettings()
 {
     if (!m_bInitialized)
@@ -310,7 +323,7 @@ void CZellView::ApplySettings()
 
 void CZellView::RenderPreview()
 {
-    const RenderedGlyph glyph = m_doc.RenderGlyph(m_doc.GetCurChar(), FormSettings());
+    const RenderedGlyph glyph = m_doc.RenderGlyph(m_doc.GetCurChar(), FormSettings(), PreviewBpp());
     m_nMeasuredWidth = glyph.cxRef;
     m_nMeasuredHeight = glyph.cyRef;
     m_nPreviewWidth = glyph.cell.nWidth;
@@ -322,6 +335,7 @@ void CZellView::RenderPreview()
     m_preview->SetRows(m_nPreviewHeight);
     m_preview->SetColumns(m_nPreviewWidth);
     m_preview->FitToMatrix();
+    m_preview->SetBpp(glyph.bpp);
     m_preview->SetMatrix(glyph.dots.data());
 }
 
@@ -344,6 +358,7 @@ void CZellView::ShowBitmapPreview()
     m_preview->SetRows(size.nHeight);
     m_preview->SetColumns(size.nWidth);
     m_preview->FitToMatrix();
+    m_preview->SetBpp(1);
     m_preview->SetMatrix(matrix.data());
 }
 
