@@ -232,20 +232,18 @@ int CliRunner::Show(const CliOptions& options)
     if (const int nStatus = CheckFaces(options, settings))
         return nStatus;
     const CZellDoc doc;
-    const std::string text = Utf8ToCp936(options.strShowText);
+    // Characters code page 936 lacks draw by their code points.
+    const std::u32string text = Utf8ToCodePoints(options.strShowText);
     const int nBpp = options.exportOptions.nBpp;
-    const RenderedGlyph glyph = doc.RenderGlyph(text, settings, nBpp);
+    const RenderedGlyph glyph = doc.RenderCodePoints(text, settings, nBpp);
     if (!glyph.bUsableFont)
         return FailNoFont(options);
 
     NoteUnknownFace(options, glyph);
     m_out << "face: " << Printable(glyph.strFaceFamily) << " (" << Printable(glyph.strFaceFile) << ")\n";
     m_out << "extent: " << glyph.cxRef << '*' << glyph.cyRef << '\n';
-    for (std::size_t i = 0; i < text.size() && text[i] != '\0';) {
-        const std::size_t n = IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
-        PrintBox(text.substr(i, n), doc.RenderGlyph(text.substr(i, n), settings));
-        i += n;
-    }
+    for (std::size_t i = 0; i < text.size() && text[i] != U'\0'; ++i)
+        PrintBox(CodePointToUtf8(text[i]), doc.RenderCodePoints(text.substr(i, 1), settings));
     if (nBpp > 1) {
         if (glyph.bpp != nBpp)
             return Fail("the face cannot draw grey levels");
@@ -261,8 +259,7 @@ int CliRunner::Show(const CliOptions& options)
 // when a fallback did or none could.
 void CliRunner::PrintBox(const std::string& strChar, const RenderedGlyph& glyph)
 {
-    m_out << Cp936ToUtf8(strChar)
-          << BoxText(glyph.inkWidth, glyph.inkHeight, glyph.inkLeft, glyph.inkTop, glyph.advance);
+    m_out << Printable(strChar) << BoxText(glyph.inkWidth, glyph.inkHeight, glyph.inkLeft, glyph.inkTop, glyph.advance);
     if (glyph.bNoGlyph)
         m_out << " (no glyph)";
     for (const std::string& strFace : glyph.drawnBy)

@@ -95,14 +95,15 @@ std::string CharOf(const Glyph& glyph)
     return glyph.chars.empty() ? CodePointToUtf8(glyph.codePoint) : Cp936ToUtf8(glyph.chars);
 }
 
-// The text's anti-aliased levels into the glyph's dots, a byte a dot; none
-// for a face that cannot draw them.
-void RenderLevels(CGlyphRenderer& renderer, std::string_view text, int nBpp, RenderedGlyph& rendered)
+// The text's coverage at nBpp bits (1: ink or not) into the glyph's dots, a
+// byte a dot, with the drawing's report; none for a face that cannot draw it.
+template <class Text>
+void RenderCoverage(CGlyphRenderer& renderer, Text text, int nBpp, RenderedGlyph& rendered, DrawReport& report)
 {
     renderer.SetBpp(nBpp);
     std::vector<std::uint8_t> rows;
     Glyph glyph;
-    if (!renderer.RenderGlyph(text, rows, glyph))
+    if (!renderer.RenderGlyph(text, rows, glyph, &report))
         return;
     rendered.bpp = nBpp;
     for (int y = 0; y < glyph.dots.height; ++y)
@@ -335,6 +336,24 @@ std::string CZellDoc::FontFileFamily(const std::string& strFile, int nIndex)
 
 RenderedGlyph CZellDoc::RenderGlyph(const std::string& strText, const GlyphSettings& settings, int nBpp) const
 {
+    // The text ends at its first zero byte, as a C string does.
+    return Render(std::string_view(strText.c_str()), {}, settings, nBpp);
+}
+
+RenderedGlyph CZellDoc::RenderCodePoints(std::u32string_view text, const GlyphSettings& settings, int nBpp) const
+{
+    std::string utf8;
+    for (const char32_t c : text)
+        utf8 += CodePointToUtf8(c);
+    const std::string cp936 = Utf8ToCp936(utf8);
+    if (!text.empty() && Cp936ToCodePoints(cp936) == text)
+        return RenderGlyph(cp936, settings, nBpp);
+    return Render({}, text, settings, nBpp);
+}
+
+RenderedGlyph CZellDoc::Render(std::string_view cp936, std::u32string_view codePoints, const GlyphSettings& settings,
+                               int nBpp) const
+{
     const GlyphSettings bounded = Bounded(settings);
     const LogicalFont logFont = LogicalFontOf(bounded);
     // The document's own font serves when it is the one asked for.
@@ -351,12 +370,14 @@ RenderedGlyph CZellDoc::RenderGlyph(const std::string& strText, const GlyphSetti
     RenderedGlyph glyph;
     glyph.cell = bounded.cell;
     glyph.dots.assign(DotCount(bounded.cell), 0);
-    // The text ends at its first zero byte, as a C string does.
     DrawReport report;
-    if (nBpp > 1 && IsDrawnBpp(nBpp))
-        RenderLevels(renderer, strText.c_str(), nBpp, glyph);
+    const int nDrawnBpp = IsDrawnBpp(nBpp) ? nBpp : 1;
+    if (!codePoints.empty())
+        RenderCoverage(renderer, codePoints, nDrawnBpp, glyph, report);
+    else if (nDrawnBpp > 1)
+        RenderCoverage(renderer, cp936, nDrawnBpp, glyph, report);
     else
-        renderer.Render(strText.c_str(), glyph.dots, &report);
+        renderer.Render(cp936, glyph.dots, &report);
     glyph.cxRef = extent.cx;
     glyph.cyRef = extent.cy;
     glyph.bUsableFont = IsUsable(*pFont);

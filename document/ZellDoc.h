@@ -177,6 +177,10 @@ public:
     // alignment, bounded as ApplyGlyphSettings bounds them.
     // At nBpp 2, 4 or 8 the dots are the anti-aliased drawing's levels.
     RenderedGlyph RenderGlyph(const std::string& strText, const GlyphSettings& settings, int nBpp = 1) const;
+    // The same for text given by code points: text code page 936 holds
+    // draws as RenderGlyph draws its bytes, other text by its code points,
+    // so characters without a GBK code draw too.
+    RenderedGlyph RenderCodePoints(std::u32string_view text, const GlyphSettings& settings, int nBpp = 1) const;
     // The bytes of the source's first nCount glyphs (a bitmap's one
     // picture) as a run with the settings packs them; applies nothing.
     PackedGlyphs PackFirstGlyphs(const GlyphSettings& settings, int nCount) const;
@@ -212,6 +216,9 @@ private:
     int LargestSizeHolding(char32_t c, const ExportOptions& options) const;
     // Builds font anew for the logical font from the face source.
     void MakeFont(CFont& font, const LogicalFont& logFont) const;
+    // RenderGlyph's drawing: by the code points when cp936 is empty.
+    RenderedGlyph Render(std::string_view cp936, std::u32string_view codePoints, const GlyphSettings& settings,
+                         int nBpp) const;
 
     GlyphSettings m_settings;
     std::unique_ptr<CFont> m_pFont;  // the settings' font; kept while only the face is rebuilt

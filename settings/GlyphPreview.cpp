@@ -1,5 +1,6 @@
 #include "settings/GlyphPreview.h"
 
+#include "widgets/LevelShade.h"
 #include "widgets/Resources.h"
 
 #include <QImage>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 CGlyphPreview::CGlyphPreview(QWidget* pParent) : QFrame(pParent)
 {
@@ -90,7 +92,13 @@ int CGlyphPreview::SetMatrix(const std::uint8_t* pDots)
     return static_cast<int>(nCount);
 }
 
-QImage CGlyphPreview::MappedDotBitmap() const
+void CGlyphPreview::SetBpp(int nBpp)
+{
+    m_nBpp = std::clamp(nBpp, 1, 8);
+    update();
+}
+
+QImage CGlyphPreview::MappedDotBitmap(const QColor& clrOn) const
 {
     QImage image(m_strDotBitmap);
     if (image.isNull())
@@ -104,7 +112,7 @@ QImage CGlyphPreview::MappedDotBitmap() const
         for (int x = 0; x < image.width(); ++x) {
             const QRgb pixel = pLine[x] | 0xFF000000u;
             if (pixel == red)
-                pLine[x] = m_clrOn.rgb();
+                pLine[x] = clrOn.rgb();
             else if (pixel == lightGrey)
                 pLine[x] = m_clrOff.rgb();
             else if (pixel == black)
@@ -132,7 +140,7 @@ void CGlyphPreview::paintEvent(QPaintEvent* pEvent)
             DotImage());
         return;
     }
-    const QImage dots = MappedDotBitmap();
+    const QImage dots = MappedDotBitmap(m_clrOn);
     if (dots.isNull() || m_nDotWidth <= 0 || m_nDotHeight <= 0)
         return;
     const int nZoom = static_cast<int>(scale);
@@ -146,10 +154,22 @@ void CGlyphPreview::paintEvent(QPaintEvent* pEvent)
     const int nLastRow = std::min(exposed.bottom() / m_nDotHeight, m_nRows - 1);
     const int nFirstColumn = std::max(exposed.left() / m_nDotWidth, 0);
     const int nLastColumn = std::min(exposed.right() / m_nDotWidth, m_nColumns - 1);
+    // A grey level's lit image, made the first time the level is painted.
+    const unsigned nMax = (1u << m_nBpp) - 1;
+    std::map<unsigned, QImage> greys;
+    const auto imageOf = [&](unsigned nLevel) -> const QImage& {
+        if (m_nBpp == 1 || nLevel == 0 || nLevel >= nMax)
+            return dots;
+        auto [it, bNew] = greys.try_emplace(nLevel);
+        if (bNew)
+            it->second = MappedDotBitmap(LevelShade(m_clrOff, m_clrOn, nLevel, nMax));
+        return it->second;
+    };
     for (int r = nFirstRow; r <= nLastRow; ++r) {
         for (int c = nFirstColumn; c <= nLastColumn; ++c) {
-            const int nImage = m_dots[static_cast<std::size_t>(r) * m_nColumns + c] ? 1 : 0;
-            painter.drawImage(c * m_nDotWidth, r * m_nDotHeight, dots, nImage * m_nDotWidth, 0, m_nDotWidth,
+            const unsigned nLevel = m_dots[static_cast<std::size_t>(r) * m_nColumns + c];
+            const int nImage = nLevel ? 1 : 0;
+            painter.drawImage(c * m_nDotWidth, r * m_nDotHeight, imageOf(nLevel), nImage * m_nDotWidth, 0, m_nDotWidth,
                               m_nDotHeight);
         }
     }
@@ -160,11 +180,14 @@ QImage CGlyphPreview::DotImage() const
     QImage image(m_nColumns, m_nRows, QImage::Format_RGB32);
     const QRgb on = m_clrOn.rgb();
     const QRgb off = m_clrOff.rgb();
+    const unsigned nMax = (1u << m_nBpp) - 1;
     for (int r = 0; r < m_nRows; ++r) {
         auto* pLine = reinterpret_cast<QRgb*>(image.scanLine(r));
         const std::uint8_t* pDots = m_dots.data() + static_cast<std::size_t>(r) * m_nColumns;
         for (int c = 0; c < m_nColumns; ++c)
-            pLine[c] = pDots[c] ? on : off;
+            pLine[c] = pDots[c] == 0                     ? off
+                       : m_nBpp == 1 || pDots[c] >= nMax ? on
+                                                         : LevelShade(m_clrOff, m_clrOn, pDots[c], nMax).rgb();
     }
     return image;
 }

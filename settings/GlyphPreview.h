@@ -9,7 +9,8 @@
 
 // A glyph matrix shown magnified: every dot is a small square drawn from a
 // two-image dot bitmap (unlit, lit) whose colours are replaced at paint
-// time. The control keeps its own copy of the matrix and sizes itself to it.
+// time; a grey level is lit in a colour between the unlit and the lit one.
+// The control keeps its own copy of the matrix and sizes itself to it.
 class CGlyphPreview : public QFrame {
     Q_OBJECT
 public:
@@ -38,9 +39,14 @@ public:
     // Copies columns x rows bytes (non-zero = lit) and repaints; returns the
     // byte count. A null pDots shows every dot unlit.
     int SetMatrix(const std::uint8_t* pDots);
+    // Dots hold levels of nBpp bits (2, 4 or 8), 0 unlit and the highest
+    // fully lit; at 1 (the default) every non-zero dot is lit. Takes effect
+    // at the next paint.
+    void SetBpp(int nBpp);
 
     int Rows() const { return m_nRows; }
     int Columns() const { return m_nColumns; }
+    int Bpp() const { return m_nBpp; }
     const std::vector<std::uint8_t>& Dots() const { return m_dots; }
 
     static constexpr int kEdge = 2;
@@ -49,13 +55,15 @@ protected:
     void paintEvent(QPaintEvent* pEvent) override;
 
 private:
-    QImage MappedDotBitmap() const;
+    // The dot bitmap in the control's colours, lit dots in clrOn.
+    QImage MappedDotBitmap(const QColor& clrOn) const;
     // One pixel a dot, for a matrix scaled down.
     QImage DotImage() const;
 
     std::vector<std::uint8_t> m_dots;
     int m_nColumns = 0;
     int m_nRows = 0;
+    int m_nBpp = 1;
     QColor m_clrOff;
     QColor m_clrOn;
     QColor m_clrBack;

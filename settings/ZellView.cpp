@@ -124,6 +124,12 @@ void CZellView::CreateCellControls()
     // column right of the frames, above its note.
     m_preview->SetBounds(DialogRect(0, 0, 128, 164).size());
     m_labelNoGlyph = Place(new QLabel(this), DialogRect(230, 188, 128, 10), "noGlyphNote");
+    // Above the preview, which grows only right and down.
+    AddLabel(this, QStringLiteral("灰度"), DialogRect(231, 7, 17, 8));
+    m_cbPreviewBpp = Place(new QComboBox(this), DialogRect(250, 4, 40, kFieldHeight), "previewBpp");
+    m_cbPreviewBpp->addItems(
+        {QStringLiteral("1位"), QStringLiteral("2位"), QStringLiteral("4位"), QStringLiteral("8位")});
+    m_cbPreviewBpp->setToolTip(QStringLiteral("预览每点的位数：1位为黑白，更多为灰度"));
 }
 
 void CZellView::CreateFontNameAndSize()
@@ -205,6 +211,7 @@ void CZellView::ConnectControls()
     connect(m_spinWidth, &QSpinBox::valueChanged, this, &CZellView::OnOptionChanged);
     connect(m_spinHeight, &QSpinBox::valueChanged, this, &CZellView::OnOptionChanged);
     connect(m_checkIncludeAt, &QCheckBox::clicked, this, &CZellView::OnIncludeVertical);
+    connect(m_cbPreviewBpp, &QComboBox::currentIndexChanged, this, &CZellView::OnOptionChanged);
 }
 
 void CZellView::UpdateData(bool bSave)
@@ -220,6 +227,7 @@ void CZellView::UpdateData(bool bSave)
     DataExchange::Int(bSave, m_spinWidth, m_settings.cell.nWidth, 1, kMaxCellSide);
     DataExchange::Int(bSave, m_spinHeight, m_settings.cell.nHeight, 1, kMaxCellSide);
     DataExchange::Check(bSave, m_checkIncludeAt, m_bIncludeAt);
+    DataExchange::ComboIndex(bSave, m_cbPreviewBpp, m_nPreviewBppIndex);
 }
 
 void CZellView::OnInitialUpdate()
@@ -293,6 +301,11 @@ void CZellView::SetFallbacks(std::vector<std::string> fallbacks)
     ApplySettings();
 }
 
+int CZellView::PreviewBpp() const
+{
+    return 1 << std::clamp(m_nPreviewBppIndex, 0, 3);
+}
+
 void CZellView::ApplySettings()
 {
     if (!m_bInitialized)
@@ -322,7 +335,7 @@ void CZellView::ApplySettings()
 
 void CZellView::RenderPreview()
 {
-    const RenderedGlyph glyph = m_doc.RenderGlyph(m_doc.GetCurChar(), FormSettings());
+    const RenderedGlyph glyph = m_doc.RenderGlyph(m_doc.GetCurChar(), FormSettings(), PreviewBpp());
     m_nMeasuredWidth = glyph.cxRef;
     m_nMeasuredHeight = glyph.cyRef;
     m_nPreviewWidth = glyph.cell.nWidth;
@@ -334,6 +347,7 @@ void CZellView::RenderPreview()
     m_preview->SetRows(m_nPreviewHeight);
     m_preview->SetColumns(m_nPreviewWidth);
     m_preview->FitToMatrix();
+    m_preview->SetBpp(glyph.bpp);
     m_preview->SetMatrix(glyph.dots.data());
     m_labelNoGlyph->setText(
         glyph.bNoGlyph && glyph.bUsableFont
@@ -367,6 +381,7 @@ void CZellView::ShowBitmapPreview()
     m_preview->SetRows(size.nHeight);
     m_preview->SetColumns(size.nWidth);
     m_preview->FitToMatrix();
+    m_preview->SetBpp(1);
     m_preview->SetMatrix(matrix.data());
     m_labelNoGlyph->clear();
 }

@@ -39,6 +39,9 @@ public:
     // Zooms the preview in (positive) or out by nSteps whole steps.
     void ZoomPreview(int nSteps);
     CGlyphPreview* Preview() const { return m_preview; }
+    // Bits a dot the preview draws a text source's character with: 1, or
+    // 2, 4 or 8 for grey levels.
+    int PreviewBpp() const;
 
 signals:
     // A short note for the status bar, as when a typed size was corrected.
@@ -80,6 +83,7 @@ private:
     QComboBox* m_cbSize = nullptr;
     CFontCombo* m_cbFont = nullptr;
     CGlyphPreview* m_preview = nullptr;
+    QComboBox* m_cbPreviewBpp = nullptr;
     QCheckBox* m_checkIncludeAt = nullptr;
     QCheckBox* m_checkStrikeOut = nullptr;
     QCheckBox* m_checkUnderline = nullptr;
@@ -99,6 +103,7 @@ private:
     int m_nMeasuredHeight = 0;
     int m_nPreviewWidth = 0;
     int m_nPreviewHeight = 0;
+    int m_nPreviewBppIndex = 0;  // the bits a dot the preview draws with: 1 << index
     bool m_bInitialized = false;
     bool m_bBitmapCell = false;  // the cell fields show a bitmap source's size
     QString m_strFaceName;

@@ -27,10 +27,11 @@ namespace {
 // Glyphs the preview shows.
 constexpr int kPreviewGlyphs = 8;
 
-// A format whose glyphs keep their own box and advance.
+// A format whose glyphs keep their own box and advance: those found by
+// code point, as display libraries draw text.
 bool IsProportional(const FormatDescription& format)
 {
-    return format.Takes(FormatOption::Monospace);
+    return format.index == GlyphIndex::Unicode;
 }
 
 QString Utf8(std::string_view text)

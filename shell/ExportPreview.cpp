@@ -1,5 +1,7 @@
 #include "shell/ExportPreview.h"
 
+#include "widgets/LevelShade.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -22,6 +24,7 @@ void CExportPreview::SetGlyphs(Cell cell, std::vector<std::vector<std::uint8_t>>
 {
     m_cell = cell;
     m_glyphs = std::move(glyphs);
+    m_bpps.assign(m_glyphs.size(), 1);
     m_boxes.clear();
     m_origins.clear();
     updateGeometry();
@@ -43,6 +46,7 @@ void CExportPreview::SetLine(std::vector<DecodedGlyph> line)
         pen += glyph.advance;
     }
     m_glyphs.clear();
+    m_bpps.clear();
     m_boxes.clear();
     m_origins.clear();
     pen = -leftmost;
@@ -53,6 +57,7 @@ void CExportPreview::SetLine(std::vector<DecodedGlyph> line)
         m_origins.push_back(origin);
         m_boxes.push_back(glyph.cell);
         m_glyphs.push_back(std::move(glyph.dots));
+        m_bpps.push_back(std::clamp(glyph.bpp, 1, 8));
         pen += glyph.advance;
     }
     m_cell = {width, ascent + descent};
@@ -72,14 +77,17 @@ QSize CExportPreview::sizeHint() const
     return {kGap + n * (m_cell.nWidth * Scale() + kGap), m_cell.nHeight * Scale() + 2 * kGap};
 }
 
-void CExportPreview::PaintDots(QPainter& painter, const std::vector<std::uint8_t>& dots, Cell cell, QPoint at) const
+void CExportPreview::PaintDots(QPainter& painter, const std::vector<std::uint8_t>& dots, int nBpp, Cell cell,
+                               QPoint at) const
 {
     const int nScale = Scale();
+    const unsigned nMax = (1u << nBpp) - 1;
     for (int y = 0; y < cell.nHeight; ++y) {
         for (int x = 0; x < cell.nWidth; ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * cell.nWidth + x;
             if (i < dots.size() && dots[i])
-                painter.fillRect(at.x() + x * nScale, at.y() + y * nScale, nScale, nScale, kLit);
+                painter.fillRect(at.x() + x * nScale, at.y() + y * nScale, nScale, nScale,
+                                 nBpp == 1 ? kLit : LevelShade(kGround, kLit, dots[i], nMax));
         }
     }
 }
@@ -93,13 +101,13 @@ void CExportPreview::paintEvent(QPaintEvent*)
     if (!m_origins.empty()) {
         painter.fillRect(cell.translated(kGap, kGap), kGround);
         for (std::size_t i = 0; i < m_glyphs.size(); ++i)
-            PaintDots(painter, m_glyphs[i], m_boxes[i], QPoint(kGap, kGap) + m_origins[i] * nScale);
+            PaintDots(painter, m_glyphs[i], m_bpps[i], m_boxes[i], QPoint(kGap, kGap) + m_origins[i] * nScale);
         return;
     }
     int x = kGap;
     for (const std::vector<std::uint8_t>& dots : m_glyphs) {
         painter.fillRect(cell.translated(x, kGap), kGround);
-        PaintDots(painter, dots, m_cell, QPoint(x, kGap));
+        PaintDots(painter, dots, 1, m_cell, QPoint(x, kGap));
         x += cell.width() + kGap;
     }
 }

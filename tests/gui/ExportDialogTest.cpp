@@ -10,8 +10,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -84,15 +86,21 @@ const Choice kChoices[] = {
     {"--format gfx --name sample --monospace", "gfx", 0, "sample", 0, 0, 0, false, true, true},
 };
 
+// The format's place in the dialog's list.
+int FormatIndex(const char* pszName)
+{
+    const auto formats = OutputFormats();
+    const auto it = std::find_if(formats.begin(), formats.end(),
+                                 [&](const FormatDescription* pFormat) { return pFormat->name == pszName; });
+    EXPECT_NE(it, formats.end()) << pszName;
+    return static_cast<int>(it - formats.begin());
+}
+
 // The dialog's controls set as a user sets them; a target presets the scan
 // order, which the choice then leaves alone.
 void Choose(const CExportDialog& dialog, const Choice& c, const QString& strPath)
 {
-    const auto formats = OutputFormats();
-    const auto it = std::find_if(formats.begin(), formats.end(),
-                                 [&](const FormatDescription* pFormat) { return pFormat->name == c.pszFormat; });
-    ASSERT_NE(it, formats.end()) << c.pszFormat;
-    Find<QComboBox>(dialog, "exportFormat")->setCurrentIndex(static_cast<int>(it - formats.begin()));
+    Find<QComboBox>(dialog, "exportFormat")->setCurrentIndex(FormatIndex(c.pszFormat));
     Find<QComboBox>(dialog, "exportToolchain")->setCurrentIndex(c.nToolchain);
     Find<QLineEdit>(dialog, "exportName")->setText(QString::fromLatin1(c.pszName));
     Find<QComboBox>(dialog, "exportLayout")->setCurrentIndex(c.nLayout);
@@ -214,4 +222,48 @@ TEST_F(ExportDialogTest, PreviewOfAProportionalFormatPlacesGlyphsByTheirAdvance)
     ASSERT_EQ(pPreview->BoxOrigins().size(), want.size());
     for (std::size_t i = 0; i + 1 < want.size(); ++i)
         EXPECT_EQ(pen(i + 1) - pen(i), *advances.rbegin()) << i;
+}
+
+namespace {
+
+std::set<QRgb> Colours(CExportPreview& preview)
+{
+    const QImage image = preview.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            colours.insert(image.pixel(x, y) | 0xFF000000u);
+    return colours;
+}
+
+}  // namespace
+
+// Every format found by code point previews as a line read back from its
+// bytes; at 4 bits the levels between none and full ink come out as shades
+// the 1-bit line does not have.
+TEST_F(ExportDialogTest, PreviewOfTheLvglFormatsDrawsGreyLevelsOnOneLine)
+{
+    for (const char* pszFormat : {"lvgl", "lvgl-bin"}) {
+        CExportDialog dialog(doc, frame->Form()->FormSettings(), frame.get());
+        Find<QComboBox>(dialog, "exportFormat")->setCurrentIndex(FormatIndex(pszFormat));
+        auto* pPreview = Find<CExportPreview>(dialog, "exportPreview");
+        pPreview->resize(pPreview->sizeHint());
+        ASSERT_EQ(pPreview->BoxOrigins().size(), 8u) << pszFormat;
+        const std::set<QRgb> oneBit = Colours(*pPreview);
+
+        Find<QComboBox>(dialog, "exportBpp")->setCurrentIndex(2);
+        ASSERT_EQ(pPreview->BoxOrigins().size(), 8u) << pszFormat;
+        bool bGrey = false;
+        for (std::size_t i = 0; i < pPreview->Glyphs().size(); ++i) {
+            EXPECT_EQ(pPreview->Bpps()[i], 4) << pszFormat;
+            for (const std::uint8_t level : pPreview->Glyphs()[i])
+                bGrey = bGrey || (level > 0 && level < 15);
+        }
+        EXPECT_TRUE(bGrey) << pszFormat << ": the decoded glyphs hold grey levels";
+        pPreview->resize(pPreview->sizeHint());
+        std::set<QRgb> shades = Colours(*pPreview);
+        for (const QRgb colour : oneBit)
+            shades.erase(colour);
+        EXPECT_GE(shades.size(), 2u) << pszFormat;
+    }
 }

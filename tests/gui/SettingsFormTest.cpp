@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,18 @@ protected:
 
     QString MeasuredText() { return Find<QLineEdit>("measuredSize")->text(); }
 
+    // The colours the preview paints inside its frame.
+    std::set<QRgb> PreviewColours()
+    {
+        CGlyphPreview* pPreview = Preview();
+        const QImage image = pPreview->grab(pPreview->contentsRect()).toImage().convertToFormat(QImage::Format_RGB32);
+        std::set<QRgb> colours;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                colours.insert(image.pixel(x, y) | 0xFF000000u);
+        return colours;
+    }
+
     // Output as the window runs it: the views' update, then one run with
     // the form's settings.
     void Output()
@@ -211,6 +224,37 @@ TEST_F(SettingsFormTest, ChoosingASizeMakesASquareCellOfIt)
     EXPECT_EQ(m_doc.GetSettings().nSize, 24);
     EXPECT_EQ(MeasuredText(), ExpectedMeasure());
     ExpectPreviewShowsCell(24, 24);
+}
+
+// The ground and the unlit dots are what the preview shows before anything
+// is drawn; every other colour is ink: one at one bit, shades of grey at
+// more, and the choice stays through a change of size.
+TEST_F(SettingsFormTest, PreviewDrawsGreyLevelsAtTheBitsADotChosen)
+{
+    const std::set<QRgb> ground = PreviewColours();
+    const auto ink = [&] {
+        std::set<QRgb> colours = PreviewColours();
+        for (const QRgb colour : ground)
+            colours.erase(colour);
+        return colours;
+    };
+    ChooseSize("16");
+    EXPECT_EQ(ink().size(), 1u) << "one bit a dot";
+
+    auto* pBpp = Find<QComboBox>("previewBpp");
+    pBpp->setCurrentIndex(2);
+    EXPECT_EQ(m_view.PreviewBpp(), 4);
+    EXPECT_EQ(Preview()->Dots(), m_doc.RenderGlyph(m_doc.GetCurChar(), m_view.FormSettings(), 4).dots);
+    EXPECT_GE(ink().size(), 2u) << "grey levels";
+
+    ChooseSize("24");
+    EXPECT_EQ(Preview()->Bpp(), 4);
+    EXPECT_GE(ink().size(), 2u);
+
+    pBpp->setCurrentIndex(0);
+    ChooseSize("16");
+    EXPECT_EQ(ink().size(), 1u);
+    ExpectPreviewShowsCell(16, 16);
 }
 
 TEST_F(SettingsFormTest, TypedCellSurvivesUpdatesAndIsWhatOutputWrites)
