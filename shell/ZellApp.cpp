@@ -28,6 +28,7 @@ void CZellApp::InitInstance(const QStringList& arguments)
     m_pDoc = std::make_unique<CZellDoc>();
     m_pFrame = std::make_unique<CMainFrame>(*m_pDoc);
     m_pFrame->OnInitialUpdate();
+    m_pFrame->RestoreState();
     // Shown first, so a message about the file stands over a whole window.
     m_pFrame->show();
     if (arguments.size() > 1)

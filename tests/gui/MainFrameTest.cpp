@@ -114,6 +114,7 @@ TEST_F(MainFrameTest, MenusReadAsTheCommandsAndShowOnlyShortcutsThatWork)
          "文件(&F)",
          {{"actionOpen", "打开(&O)...", QKeySequence(Qt::CTRL | Qt::Key_O)},
           {"menuCharSet", "字符集(&C)", {}},
+          {"menuRecent", "最近打开的文件(&R)", {}},
           {"actionSaveAs", "另存为(&A)...", QKeySequence(Qt::CTRL | Qt::Key_S)},
           {"actionExport", "导出(&E)...", QKeySequence(Qt::CTRL | Qt::Key_E)},
           {nullptr, "", {}},
@@ -444,7 +445,7 @@ TEST_F(MainFrameTest, SaveAsConfirmsANewNameOrAnExistingOneAndShowsAFailure)
         ASSERT_EQ(seen.size(), handlers.size()) << c.pszBehaviour;
         EXPECT_EQ(seen[1], QString::fromLatin1(c.pszPrompt)) << c.pszBehaviour;
         EXPECT_TRUE(strPrompt.contains(QFileInfo(strTarget).fileName())) << c.pszBehaviour;
-        EXPECT_EQ(filters, (QStringList{"文本文件 (*.txt)", "C源文件 (*.c)", "C头文件 (*.h)", "All Files (*.*)"}))
+        EXPECT_EQ(filters, (QStringList{"文本文件 (*.txt)", "C源文件 (*.c)", "C头文件 (*.h)", "所有文件 (*.*)"}))
             << c.pszBehaviour;
         if (c.pszReason) {
             EXPECT_TRUE(strMessage.contains(strTarget)) << c.pszBehaviour << ": " << strMessage.toStdString();
