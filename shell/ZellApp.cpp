@@ -25,6 +25,7 @@ void CZellApp::InitInstance(const QStringList& arguments)
     m_pQtTexts = std::make_unique<QTranslator>();
     if (m_pQtTexts->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(m_pQtTexts.get());
+    CZellDoc::SweepWorkingFolders();
     m_pDoc = std::make_unique<CZellDoc>();
     m_pFrame = std::make_unique<CMainFrame>(*m_pDoc);
     m_pFrame->OnInitialUpdate();
