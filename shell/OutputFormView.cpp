@@ -8,20 +8,13 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QMenu>
-#include <QPlainTextDocumentLayout>
-#include <QPlainTextEdit>
-#include <QTextDocument>
-#include <QThread>
 #include <QVBoxLayout>
 
 COutputFormView::COutputFormView(CZellDoc& doc, QWidget* pParent)
-    : QWidget(pParent), m_doc(doc), m_ctrlOutput(new QPlainTextEdit(this))
+    : QWidget(pParent), m_doc(doc), m_ctrlOutput(new COutputText(this))
 {
     setObjectName(QStringLiteral("outputView"));
     m_ctrlOutput->setObjectName(QStringLiteral("outputText"));
-    m_ctrlOutput->setReadOnly(true);
-    m_ctrlOutput->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    m_ctrlOutput->setLineWrapMode(QPlainTextEdit::NoWrap);
     // One monospaced face for Latin and hanzi alike, so the byte columns
     // line up under the comment lines.
     QFont font(QStringLiteral("WenQuanYi Zen Hei Mono"), 12);
@@ -79,31 +72,23 @@ void COutputFormView::OnUpdate(IDocView*)
 
 void COutputFormView::PrepareText(const std::string& strCp936)
 {
-    auto pText = std::make_unique<QTextDocument>();
-    pText->setDocumentLayout(new QPlainTextDocumentLayout(pText.get()));
-    pText->setDefaultFont(m_ctrlOutput->font());
-    pText->setPlainText(QString::fromStdString(Cp936ToUtf8(strCp936)));
-    pText->moveToThread(thread());
+    m_pPrepared = std::make_unique<COutputText::Lines>(
+        COutputText::Index(QString::fromStdString(Cp936ToUtf8(strCp936))));
     m_nPreparedSize = strCp936.size();
-    m_pPrepared = std::move(pText);
 }
 
 void COutputFormView::ShowOutput()
 {
-    // A text laid out beforehand serves when it is the output's.
-    if (m_pPrepared && m_nPreparedSize == m_doc.GetOutput().size()) {
-        // As the pane's child it goes with the pane, or with the next text:
-        // the pane deletes a document of its own when another replaces it.
-        m_pPrepared->setParent(m_ctrlOutput);
-        m_ctrlOutput->setDocument(m_pPrepared.release());
-    } else {
-        m_ctrlOutput->setPlainText(QString::fromStdString(Cp936ToUtf8(m_doc.GetOutput())));
-    }
+    // A text prepared beforehand serves when it is the output's.
+    if (m_pPrepared && m_nPreparedSize == m_doc.GetOutput().size())
+        m_ctrlOutput->SetLines(std::move(*m_pPrepared));
+    else
+        m_ctrlOutput->SetText(QString::fromStdString(Cp936ToUtf8(m_doc.GetOutput())));
     m_pPrepared.reset();
     m_nShownSerial = m_doc.GetOutputSerial();
 }
 
 void COutputFormView::OnCopyAll()
 {
-    QApplication::clipboard()->setText(m_ctrlOutput->toPlainText());
+    QApplication::clipboard()->setText(m_ctrlOutput->Text());
 }

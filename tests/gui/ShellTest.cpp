@@ -2,6 +2,7 @@
 #include "platform/Cp936.h"
 #include "shell/HZTreeView.h"
 #include "shell/OutputFormView.h"
+#include "shell/OutputText.h"
 #include "shell/StatusProgress.h"
 #include "tests/support/TestBmp.h"
 #include "widgets/ImageToolBar.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPaintEvent>
-#include <QPlainTextEdit>
 #include <QRawFont>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -494,18 +494,20 @@ TEST_F(ViewTest, OutputViewShowsTheOutputReadOnlyFillingItsPane)
 {
     COutputFormView view(m_doc);
     m_doc.AddView(&view);
-    auto* pText = view.findChild<QPlainTextEdit*>(QStringLiteral("outputText"));
+    auto* pText = view.findChild<COutputText*>(QStringLiteral("outputText"));
     ASSERT_NE(pText, nullptr);
     view.OnInitialUpdate();
-    EXPECT_TRUE(pText->toPlainText().isEmpty());
+    EXPECT_TRUE(pText->Text().isEmpty());
 
     OpenText("永");
     ASSERT_TRUE(m_doc.Generate(GlyphSettings{}).Ok());
     ASSERT_NE(m_doc.GetOutput().find("\r\n"), std::string::npos);
     const QString expected = QString::fromStdString(Cp936ToUtf8(m_doc.GetOutput())).remove(QLatin1Char('\r'));
     EXPECT_TRUE(expected.contains(QStringLiteral("hz0[]=\t\t\t\t//永\n"))) << expected.toStdString();
-    EXPECT_EQ(pText->toPlainText(), expected);
-    EXPECT_TRUE(pText->isReadOnly());
+    EXPECT_EQ(pText->Text(), expected);
+    QTest::keyClicks(pText, QStringLiteral("abc"));
+    QTest::keyClick(pText, Qt::Key_Delete);
+    EXPECT_EQ(pText->Text(), expected) << "read-only";
 
     view.resize(500, 260);
     view.show();
@@ -518,38 +520,35 @@ TEST_F(ViewTest, OutputViewKeepsItsTextUntilTheOutputChanges)
 {
     COutputFormView view(m_doc);
     m_doc.AddView(&view);
-    auto* pText = view.findChild<QPlainTextEdit*>(QStringLiteral("outputText"));
+    auto* pText = view.findChild<COutputText*>(QStringLiteral("outputText"));
     auto shownOutput = [this] {
         return QString::fromStdString(Cp936ToUtf8(m_doc.GetOutput())).remove(QLatin1Char('\r'));
     };
     OpenText("你好");
     ASSERT_TRUE(m_doc.Generate(GlyphSettings{}).Ok());
     view.OnInitialUpdate();
-    ASSERT_EQ(pText->toPlainText(), shownOutput());
-    QTextCursor selection(pText->document());
-    selection.setPosition(2);
-    selection.setPosition(8, QTextCursor::KeepAnchor);
-    pText->setTextCursor(selection);
-    const QSignalSpy changes(pText, &QPlainTextEdit::textChanged);
+    ASSERT_EQ(pText->Text(), shownOutput());
+    pText->SetSelection(2, 8);
+    const QSignalSpy changes(pText, &COutputText::textChanged);
 
     // Updates that leave the output alone, as a tree click sends them.
     m_doc.UpdateAllViews(nullptr);
     m_doc.SetCurChar(Utf8ToCp936("啊"), nullptr);
     EXPECT_EQ(changes.count(), 0);
-    EXPECT_EQ(pText->textCursor().selectedText(), shownOutput().mid(2, 6).replace(QLatin1Char('\n'), QChar(0x2029)));
+    EXPECT_EQ(pText->SelectedText(), shownOutput().mid(2, 6));
 
     OpenText("永");
     ASSERT_TRUE(m_doc.Generate(GlyphSettings{}).Ok());
     EXPECT_GT(changes.count(), 0);
-    EXPECT_EQ(pText->toPlainText(), shownOutput());
-    EXPECT_FALSE(pText->textCursor().hasSelection());
+    EXPECT_EQ(pText->Text(), shownOutput());
+    EXPECT_TRUE(pText->SelectedText().isEmpty());
     m_doc.RemoveView(&view);
 }
 
 TEST_F(ViewTest, OutputViewDrawsLatinAndHanziInOneMonospacedFace)
 {
     COutputFormView view(m_doc);
-    const auto* pText = view.findChild<QPlainTextEdit*>(QStringLiteral("outputText"));
+    const auto* pText = view.findChild<COutputText*>(QStringLiteral("outputText"));
     // One glyph run is one face: nothing falls back to another font.
     QTextLayout layout(QStringLiteral("/* 字模: 永 */ 0x01,0xFE,"), pText->font());
     layout.beginLayout();
