@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QScreen>
 #include <QTranslator>
 
 CZellApp::CZellApp() = default;
@@ -29,6 +30,8 @@ void CZellApp::InitInstance(const QStringList& arguments)
     m_pDoc = std::make_unique<CZellDoc>();
     m_pFrame = std::make_unique<CMainFrame>(*m_pDoc);
     m_pFrame->OnInitialUpdate();
+    // Within the screen at any scale, until the size it had last time.
+    m_pFrame->resize(m_pFrame->size().boundedTo(m_pFrame->screen()->availableGeometry().size()));
     m_pFrame->RestoreState();
     // Shown first, so a message about the file stands over a whole window.
     m_pFrame->show();

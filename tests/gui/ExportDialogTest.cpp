@@ -1,4 +1,5 @@
 #include "shell/ExportDialog.h"
+#include "document/DisplayTarget.h"
 #include "document/GlyphFileReader.h"
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
@@ -273,4 +274,21 @@ TEST_F(ExportDialogTest, TabOrderFollowsTheScreen)
         ASSERT_LT(nVisited, 100);
     }
     EXPECT_GE(nVisited, 12);
+}
+
+// The controllers read in Chinese; the id --target takes is the tip.
+TEST_F(ExportDialogTest, ControllersAreNamedInChineseWithTheirIdAsTheTip)
+{
+    CExportDialog dialog(doc, frame->Form()->FormSettings(), frame.get());
+    const auto* pTarget = Find<QComboBox>(dialog, "exportTarget");
+    ASSERT_EQ(pTarget->count(), static_cast<int>(DisplayTargets().size()) + 1);
+    for (int i = 0; i < pTarget->count(); ++i) {
+        const QString text = pTarget->itemText(i);
+        EXPECT_TRUE(std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x4E00; }))
+            << text.toStdString();
+        if (i > 0) {
+            EXPECT_EQ(pTarget->itemData(i, Qt::ToolTipRole).toString().toStdString(),
+                      DisplayTargets()[static_cast<std::size_t>(i - 1)].strName);
+        }
+    }
 }

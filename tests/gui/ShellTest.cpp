@@ -354,6 +354,42 @@ TEST(ImageToolBarTest, StripGivesEveryStateTheSameMaskedPictures)
     EXPECT_EQ(qAlpha(images[5].pixel(27, 20)), 255);
 }
 
+// On a dark palette the black captions take the light button text colour,
+// there from the start and when the palette changes later.
+TEST(ImageToolBarTest, CaptionsStayReadableOnADarkPalette)
+{
+    QPalette dark;
+    dark.setColor(QPalette::Button, QColor(40, 40, 40));
+    dark.setColor(QPalette::Window, QColor(40, 40, 40));
+    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    const QString strStrip = CImageToolBar::DefaultStrip();
+    const QList<QImage> images = CImageToolBar::LoadImageList(strStrip, 54);
+    ASSERT_EQ(images.size(), 7);
+    for (const bool bBefore : {true, false}) {
+        CImageToolBar toolBar;
+        if (bBefore)
+            toolBar.setPalette(dark);
+        ASSERT_TRUE(toolBar.SetToolBarImages(54, strStrip, strStrip, strStrip));
+        if (!bBefore)
+            toolBar.setPalette(dark);
+        for (int i = 0; i < 7; ++i) {
+            const QImage shown =
+                toolBar.ButtonAction(i)->icon().pixmap(QSize(54, 55)).toImage().convertToFormat(QImage::Format_ARGB32);
+            int nInk = 0;
+            for (int y = 0; y < 55; ++y) {
+                for (int x = 0; x < 54; ++x) {
+                    const QRgb drawn = images[i].pixel(x, y);
+                    if (qAlpha(drawn) == 0 || qGray(drawn) >= 64)
+                        continue;
+                    ++nInk;
+                    EXPECT_GT(qGray(shown.pixel(x, y)), 160) << i << " at " << x << "," << y;
+                }
+            }
+            EXPECT_GT(nInk, 0) << "button " << i << " has a caption";
+        }
+    }
+}
+
 TEST(ImageToolBarTest, FailedStripKeepsWhatEarlierStatesGot)
 {
     CImageToolBar toolBar;
