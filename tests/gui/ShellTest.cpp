@@ -535,11 +535,14 @@ TEST_F(ViewTest, OutputViewShowsTheOutputReadOnlyFillingItsPane)
     view.OnInitialUpdate();
     EXPECT_TRUE(pText->Text().isEmpty());
 
-    OpenText("永");
+    // 丂 and 亐 have trail bytes in the ASCII range, € is one byte.
+    OpenText("永丂亐€");
     ASSERT_TRUE(m_doc.Generate(GlyphSettings{}).Ok());
     ASSERT_NE(m_doc.GetOutput().find("\r\n"), std::string::npos);
     const QString expected = QString::fromStdString(Cp936ToUtf8(m_doc.GetOutput())).remove(QLatin1Char('\r'));
-    EXPECT_TRUE(expected.contains(QStringLiteral("hz0[]=\t\t\t\t//永\n"))) << expected.toStdString();
+    for (const QString& entry : {QStringLiteral("hz0[]=\t\t\t\t//丂\n"), QStringLiteral("hz1[]=\t\t\t\t//亐\n"),
+                                 QStringLiteral("hz2[]=\t\t\t\t//永\n")})
+        EXPECT_TRUE(expected.contains(entry)) << expected.toStdString();
     EXPECT_EQ(pText->Text(), expected);
     QTest::keyClicks(pText, QStringLiteral("abc"));
     QTest::keyClick(pText, Qt::Key_Delete);
