@@ -80,7 +80,7 @@ CBmpDialog::CBmpDialog(QWidget* pParent) : QFileDialog(pParent)
     // Only the last parenthesised part is the pattern list and is hidden,
     // so each entry reads as its display text.
     setNameFilters({QStringLiteral("位图文件 (*.bmp) 文本文件(*.txt *.c) (*.bmp *.c *.txt)"),
-                    QStringLiteral("All Files (*.*) (*)")});
+                    QStringLiteral("所有文件 (*.*) (*)")});
 
     auto* pGrid = qobject_cast<QGridLayout*>(layout());
     pGrid->addWidget(CreatePanel(), pGrid->rowCount(), 0, 1, pGrid->columnCount());

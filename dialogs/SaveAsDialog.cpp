@@ -6,9 +6,9 @@
 namespace {
 
 // Each entry ends in its pattern list, which the dialog hides, so the entry
-// reads as its display text ("All Files (*.*)" still lists every file).
+// reads as its display text ("所有文件 (*.*)" still lists every file).
 const char* const kSaveFilters[] = {"文本文件 (*.txt) (*.txt)", "C源文件 (*.c) (*.c)", "C头文件 (*.h) (*.h)",
-                                    "All Files (*.*) (*)"};
+                                    "所有文件 (*.*) (*)"};
 
 }  // namespace
 

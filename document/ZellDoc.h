@@ -112,6 +112,9 @@ public:
     // The working file. When none is set, the first run makes it "temp.txt"
     // in a folder of this document's own (see WorkingFolder), removed with
     // the document; tests point it elsewhere.
+    // Removes the working folders that windows killed before they could
+    // left behind.
+    static void SweepWorkingFolders() { WorkingFolder::SweepLeftovers(); }
     void SetWorkingFile(const std::string& strPath) { m_strWorkingFile = strPath; }
     const std::string& GetWorkingFile() const { return m_strWorkingFile; }
     // When set (not -1), Export writes to this descriptor as it goes

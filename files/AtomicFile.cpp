@@ -1,5 +1,6 @@
 #include "files/AtomicFile.h"
 
+#include "files/Leftover.h"
 #include "files/SignalCleanup.h"
 
 #include <algorithm>
@@ -33,9 +34,6 @@ bool Fail(std::string& strError)
     return false;
 }
 
-// A file younger than this may be one whose maker has not locked it yet.
-constexpr time_t kLeftoverSeconds = 10;
-
 // ".zell-" and six letters or digits (mkstemp), or ".zell-PID-N" (a name
 // beside the target).
 bool IsTemporaryName(std::string_view name)
@@ -58,14 +56,13 @@ bool IsTemporaryName(std::string_view name)
 // it lives, so an unlocked one was left by a run that was killed.
 void RemoveIfLeftOver(int dirFd, const char* pszName)
 {
-    const int fd = openat(dirFd, pszName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = OpenLeftover(dirFd, pszName);
     if (fd < 0)
         return;
     struct stat st {};
     struct stat now {};
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
-        st.st_mtime + kLeftoverSeconds < time(nullptr) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        fstatat(dirFd, pszName, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino)
+    if (fstat(fd, &st) == 0 && fstatat(dirFd, pszName, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == st.st_dev &&
+        now.st_ino == st.st_ino)
         unlinkat(dirFd, pszName, 0);
     close(fd);
 }

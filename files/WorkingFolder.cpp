@@ -1,11 +1,16 @@
 #include "files/WorkingFolder.h"
 
+#include "files/Leftover.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,7 +69,40 @@ bool OwnFolder(const std::string& strBase, std::string& strOwn, std::string& str
     return true;
 }
 
+const char kLockName[] = "lock";
+
+// Removes each folder of zell/ whose lock file is left over.
+void SweepFolder(const std::string& strOwn)
+{
+    DIR* pDir = opendir(strOwn.c_str());
+    if (!pDir)
+        return;
+    while (const dirent* pEntry = readdir(pDir)) {
+        if (pEntry->d_name[0] == '.')
+            continue;
+        const int folderFd = openat(dirfd(pDir), pEntry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (folderFd < 0)
+            continue;
+        const int lockFd = OpenLeftover(folderFd, kLockName);
+        if (lockFd >= 0) {
+            std::error_code ec;
+            std::filesystem::remove_all(strOwn + "/" + pEntry->d_name, ec);
+            close(lockFd);
+        }
+        close(folderFd);
+    }
+    closedir(pDir);
+}
+
 }  // namespace
+
+void WorkingFolder::SweepLeftovers()
+{
+    for (const std::string& strBase : {AbsoluteEnv("XDG_RUNTIME_DIR"), CacheFolder()}) {
+        if (!strBase.empty())
+            SweepFolder(strBase + "/zell");
+    }
+}
 
 WorkingFolder::~WorkingFolder()
 {
@@ -87,9 +125,14 @@ Outcome WorkingFolder::Path(std::string& strFolder)
         if (!OwnFolder(strCache, strOwn, strError))
             return {Outcome::Unwritable, strOwn, strError};
     }
+    SweepFolder(strOwn);
     std::string strPattern = strOwn + "/XXXXXX";
     if (!mkdtemp(strPattern.data()))
         return {Outcome::Unwritable, strOwn, std::strerror(errno)};
+    // Held while this process lives; a sweep takes the folder once it is not.
+    m_nLockFd = open((strPattern + "/" + kLockName).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (m_nLockFd >= 0)
+        flock(m_nLockFd, LOCK_EX | LOCK_NB);
     m_strPath = strPattern;
     strFolder = m_strPath;
     return Outcome::Success(m_strPath);
@@ -97,6 +140,9 @@ Outcome WorkingFolder::Path(std::string& strFolder)
 
 void WorkingFolder::Remove()
 {
+    if (m_nLockFd >= 0)
+        close(m_nLockFd);
+    m_nLockFd = -1;
     if (m_strPath.empty())
         return;
     std::error_code ec;

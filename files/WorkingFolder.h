@@ -9,7 +9,9 @@
 // ~/.cache. zell/ is made 0700 and taken only when it is a folder (never a
 // link) of the user's with that mode; else the next place is tried. It is
 // made when first asked for and removed with what it holds when the object
-// goes.
+// goes. A lock file inside is held while the process lives, so the folders
+// of processes that were killed are told apart and removed: by
+// SweepLeftovers, and whenever a folder is made.
 class WorkingFolder {
 public:
     WorkingFolder() = default;
@@ -21,7 +23,11 @@ public:
     // the reason, when it cannot be made.
     Outcome Path(std::string& strFolder);
     void Remove();
+    // Removes the folders under zell/ (in the runtime and the cache folder)
+    // whose lock no process holds.
+    static void SweepLeftovers();
 
 private:
     std::string m_strPath;
+    int m_nLockFd = -1;
 };

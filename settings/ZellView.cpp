@@ -22,6 +22,7 @@
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QRawFont>
+#include <QSettings>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTextLayout>
@@ -421,10 +422,70 @@ bool CZellView::ChooseFontFile()
         QMessageBox::warning(this, QStringLiteral("字体文件"), path + "\n" + QString::fromStdString(strProblem));
         return false;
     }
+    ShowFontFile(path);
+    return true;
+}
+
+void CZellView::ShowFontFile(const QString& path)
+{
     m_strFontFile = path;
     m_strFaceName = QString::fromStdString(CZellDoc::FontFileFamily(LocalPath(path), 0));
     m_cbFont->ShowFontFile(path);
-    return true;
+    m_nFaceItem = m_cbFont->currentIndex();
+}
+
+QString CZellView::UseFontFile(const QString& path)
+{
+    const std::string strProblem = CZellDoc::FontFileProblem(LocalPath(path), 0);
+    if (!strProblem.empty())
+        return QString::fromStdString(strProblem);
+    ShowFontFile(path);
+    ApplySettings();
+    return QString();
+}
+
+void CZellView::SaveChoices(QSettings& store) const
+{
+    store.beginGroup(QStringLiteral("form"));
+    store.setValue(QStringLiteral("face"), m_strFaceName);
+    store.setValue(QStringLiteral("fontFile"), m_strFontFile);
+    store.setValue(QStringLiteral("size"), m_strSize);
+    store.setValue(QStringLiteral("weight"), m_settings.nWeightIndex);
+    store.setValue(QStringLiteral("underline"), m_settings.bUnderline);
+    store.setValue(QStringLiteral("strikeOut"), m_settings.bStrikeOut);
+    store.setValue(QStringLiteral("scanOrder"), ToInt(m_settings.scanOrder));
+    store.setValue(QStringLiteral("align"), static_cast<int>(m_settings.align));
+    store.setValue(QStringLiteral("width"), m_settings.cell.nWidth);
+    store.setValue(QStringLiteral("height"), m_settings.cell.nHeight);
+    store.endGroup();
+}
+
+void CZellView::RestoreChoices(const QSettings& store)
+{
+    const auto value = [&store](const char* pszKey, const QVariant& fallback) {
+        return store.value(QStringLiteral("form/") + QLatin1String(pszKey), fallback);
+    };
+    const QString fontFile = value("fontFile", QString()).toString();
+    const int nFace = m_cbFont->findText(value("face", m_strFaceName).toString(), Qt::MatchExactly);
+    if (!fontFile.isEmpty() && CZellDoc::FontFileProblem(LocalPath(fontFile), 0).empty()) {
+        ShowFontFile(fontFile);
+    } else if (nFace >= 0 && m_cbFont->FontFile(nFace).isEmpty() && !m_cbFont->IsFileEntry(nFace)) {
+        m_cbFont->SelectQuietly(nFace);
+        m_nFaceItem = nFace;
+        m_strFaceName = m_cbFont->itemText(nFace);
+    }
+    m_strSize = value("size", m_strSize).toString();
+    m_settings.nWeightIndex = std::clamp(value("weight", m_settings.nWeightIndex).toInt(), 0, 9);
+    m_settings.bUnderline = value("underline", m_settings.bUnderline).toBool();
+    m_settings.bStrikeOut = value("strikeOut", m_settings.bStrikeOut).toBool();
+    FromInt<kPackedScanOrderCount>(value("scanOrder", ToInt(m_settings.scanOrder)).toInt(), m_settings.scanOrder);
+    const int nAlign = value("align", static_cast<int>(m_settings.align)).toInt();
+    if (m_groupAlign->button(nAlign))
+        m_settings.align = static_cast<Align>(nAlign);
+    m_settings.cell.nWidth = std::clamp(value("width", m_settings.cell.nWidth).toInt(), 1, kMaxCellSide);
+    m_settings.cell.nHeight = std::clamp(value("height", m_settings.cell.nHeight).toInt(), 1, kMaxCellSide);
+    UpdateData(false);
+    ApplySettings();
 }
 
 void CZellView::OnOptionChanged()

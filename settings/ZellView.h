@@ -15,6 +15,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QRect;
+class QSettings;
 class QSpinBox;
 
 // The settings form: font name, size, weight and effects, cell size, scan
@@ -36,6 +37,13 @@ public:
     GlyphSettings FormSettings() const;
     // The faces that draw what the font lacks, in order; applied at once.
     void SetFallbacks(std::vector<std::string> fallbacks);
+    // The form's choices as stored between runs, and taking them back; a
+    // face or font file no longer there leaves the one shown.
+    void SaveChoices(QSettings& store) const;
+    void RestoreChoices(const QSettings& store);
+    // Draws with a font file, as the font box's file entry does; the
+    // problem with the file, empty once it draws.
+    QString UseFontFile(const QString& path);
     // Zooms the preview in (positive) or out by nSteps whole steps.
     void ZoomPreview(int nSteps);
     CGlyphPreview* Preview() const { return m_preview; }
@@ -70,6 +78,8 @@ private:
     void OnSelchangeFontName();
     // Asks for a font file; true when one that draws was chosen.
     bool ChooseFontFile();
+    // Makes the file the face shown and drawn with; it is known to draw.
+    void ShowFontFile(const QString& path);
     void OnOptionChanged();
     void OnSelchangeFontSize(int nIndex);
     void OnKillfocusFontSize();

@@ -13,14 +13,18 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -39,6 +43,27 @@ QString Utf8(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// A controller as the box names it; its id is the tip, as --target takes it.
+QString TargetLabel(std::string_view strName)
+{
+    static const std::pair<std::string_view, const char*> kLabels[] = {
+        {"ssd1306", "SSD1306 OLED（页寻址）"},
+        {"sh1106", "SH1106 OLED（页寻址）"},
+        {"st7565", "ST7565 液晶（页寻址）"},
+        {"ks0108", "KS0108 液晶（页寻址）"},
+        {"pcd8544", "PCD8544 液晶（诺基亚5110，水平寻址）"},
+        {"ssd1306-vertical", "SSD1306/PCD8544（垂直寻址，整列）"},
+        {"st7920", "ST7920 液晶（按行，左点在高位）"},
+        {"t6963c", "T6963C 液晶（按行，左点在高位）"},
+        {"xbm", "XBM 图片（按行，左点在低位）"},
+    };
+    for (const auto& [name, pszLabel] : kLabels) {
+        if (name == strName)
+            return QString::fromUtf8(pszLabel);
+    }
+    return Utf8(strName);
+}
+
 QComboBox* MakeCombo(QWidget* pParent, const char* pszName, const QStringList& items)
 {
     auto* pCombo = new QComboBox(pParent);
@@ -55,6 +80,7 @@ CExportDialog::CExportDialog(const CZellDoc& doc, const GlyphSettings& formSetti
     setObjectName(QStringLiteral("exportDialog"));
     setWindowTitle(QStringLiteral("导出"));
     CreateControls();
+    OrderTabs();
     ConnectControls();
     OnOptionChanged();
 }
@@ -87,8 +113,10 @@ void CExportDialog::CreateControls()
     m_checkInvert = new QCheckBox(QString::fromStdString(Cp936ToUtf8(InvertTitle())), this);
     m_checkInvert->setObjectName(QStringLiteral("exportInvert"));
     m_cbTarget = MakeCombo(this, "exportTarget", {QStringLiteral("(不指定)")});
-    for (const DisplayTarget& target : DisplayTargets())
-        m_cbTarget->addItem(Utf8(target.strName));
+    for (const DisplayTarget& target : DisplayTargets()) {
+        m_cbTarget->addItem(TargetLabel(target.strName));
+        m_cbTarget->setItemData(m_cbTarget->count() - 1, Utf8(target.strName), Qt::ToolTipRole);
+    }
     m_pSourceChoices = new QWidget(this);
     m_pSourceChoices->setObjectName(QStringLiteral("exportSourceChoices"));
     auto* pSourceRow = new QHBoxLayout(m_pSourceChoices);
@@ -111,6 +139,12 @@ void CExportDialog::CreateControls()
     pFileRow->addWidget(m_editFile);
     pFileRow->addWidget(pBrowse);
 
+    m_labelFailure = new QLabel(this);
+    m_labelFailure->setObjectName(QStringLiteral("exportFailure"));
+    m_labelFailure->setWordWrap(true);
+    m_labelFailure->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_labelFailure->hide();
+
     auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
     m_btnExport = pButtons->addButton(QStringLiteral("导出"), QDialogButtonBox::AcceptRole);
     m_btnExport->setObjectName(QStringLiteral("exportButton"));
@@ -129,7 +163,17 @@ void CExportDialog::CreateControls()
     pForm->addRow(m_pSourceChoices);
     pForm->addRow(QStringLiteral("预览"), m_pPreview);
     pForm->addRow(QStringLiteral("文件名"), pFileRow);
+    pForm->addRow(m_labelFailure);
     pForm->addRow(pButtons);
+}
+
+void CExportDialog::OrderTabs()
+{
+    // The controller row stands above the scan order it presets.
+    QWidget* const chain[] = {m_cbFormat, m_cbToolchain, m_editName,    m_cbLayout,   m_cbBpp,          m_checkCompress,
+                              m_cbTarget, m_cbScanOrder, m_checkInvert, m_checkAscii, m_checkMonospace, m_editFile};
+    for (std::size_t i = 0; i + 1 < std::size(chain); ++i)
+        QWidget::setTabOrder(chain[i], chain[i + 1]);
 }
 
 void CExportDialog::ConnectControls()
@@ -257,4 +301,64 @@ ExportOptions CExportDialog::Options() const
 QString CExportDialog::FilePath() const
 {
     return m_editFile->text();
+}
+
+QString CExportDialog::Failure() const
+{
+    return m_labelFailure->isHidden() ? QString() : m_labelFailure->text();
+}
+
+void CExportDialog::accept()
+{
+    const QString strFailure = m_writer ? m_writer(*this) : QString();
+    m_labelFailure->setText(strFailure);
+    m_labelFailure->setVisible(!strFailure.isEmpty());
+    if (strFailure.isEmpty())
+        QDialog::accept();
+}
+
+void CExportDialog::RestoreChoices(const QSettings& store)
+{
+    // The format by name, so a table that grew keeps the choice.
+    const QString strFormat = store.value(QStringLiteral("export/format")).toString();
+    const std::span<const FormatDescription* const> formats = OutputFormats();
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        if (Utf8(formats[i]->name) == strFormat)
+            m_cbFormat->setCurrentIndex(static_cast<int>(i));
+    }
+    const auto index = [&store](QComboBox* pCombo, const char* pszKey) {
+        const int n = store.value(QLatin1String(pszKey), pCombo->currentIndex()).toInt();
+        if (n >= 0 && n < pCombo->count())
+            pCombo->setCurrentIndex(n);
+    };
+    const auto check = [&store](QCheckBox* pCheck, const char* pszKey) {
+        pCheck->setChecked(store.value(QLatin1String(pszKey), pCheck->isChecked()).toBool());
+    };
+    index(m_cbToolchain, "export/toolchain");
+    index(m_cbLayout, "export/layout");
+    index(m_cbBpp, "export/bpp");
+    index(m_cbTarget, "export/target");
+    index(m_cbScanOrder, "export/scanOrder");
+    check(m_checkCompress, "export/compress");
+    check(m_checkInvert, "export/invert");
+    check(m_checkAscii, "export/ascii");
+    check(m_checkMonospace, "export/monospace");
+    m_editName->setText(store.value(QStringLiteral("export/name"), m_editName->text()).toString());
+    m_editFile->setText(store.value(QStringLiteral("export/file"), m_editFile->text()).toString());
+}
+
+void CExportDialog::SaveChoices(QSettings& store) const
+{
+    store.setValue(QStringLiteral("export/format"), Utf8(Options().format->name));
+    store.setValue(QStringLiteral("export/toolchain"), m_cbToolchain->currentIndex());
+    store.setValue(QStringLiteral("export/layout"), m_cbLayout->currentIndex());
+    store.setValue(QStringLiteral("export/bpp"), m_cbBpp->currentIndex());
+    store.setValue(QStringLiteral("export/target"), m_cbTarget->currentIndex());
+    store.setValue(QStringLiteral("export/scanOrder"), m_cbScanOrder->currentIndex());
+    store.setValue(QStringLiteral("export/compress"), m_checkCompress->isChecked());
+    store.setValue(QStringLiteral("export/invert"), m_checkInvert->isChecked());
+    store.setValue(QStringLiteral("export/ascii"), m_checkAscii->isChecked());
+    store.setValue(QStringLiteral("export/monospace"), m_checkMonospace->isChecked());
+    store.setValue(QStringLiteral("export/name"), m_editName->text());
+    store.setValue(QStringLiteral("export/file"), m_editFile->text());
 }

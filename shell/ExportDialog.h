@@ -6,12 +6,16 @@
 
 #include <QDialog>
 
+#include <functional>
+
 struct DisplayTarget;
 class CExportPreview;
 class CZellDoc;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
+class QSettings;
 class QPushButton;
 class QWidget;
 
@@ -19,7 +23,8 @@ class QWidget;
 // display controller that presets them), a preview of the first glyphs as
 // that display shows their bytes (for a proportional format, as a line the
 // way its library draws it), and the file to write. The form's
-// settings give the font and the cell.
+// settings give the font and the cell. 导出 hands the choices to a writer
+// and closes only once it wrote them; a failure stays shown in the dialog.
 class CExportDialog : public QDialog {
     Q_OBJECT
 public:
@@ -29,8 +34,21 @@ public:
     ExportOptions Options() const;
     QString FilePath() const;
 
+    // Writes the file; returns the failure to show, empty once written.
+    using Writer = std::function<QString(const CExportDialog&)>;
+    void SetWriter(Writer writer) { m_writer = std::move(writer); }
+    // The choices of the last export written, and storing them.
+    void RestoreChoices(const QSettings& store);
+    void SaveChoices(QSettings& store) const;
+    // The failure shown, empty for none.
+    QString Failure() const;
+
+    void accept() override;
+
 private:
     void CreateControls();
+    // Tab moves through the controls as they stand, top to bottom.
+    void OrderTabs();
     void ConnectControls();
     void OnTargetChanged();
     void OnBrowse();
@@ -61,4 +79,6 @@ private:
     CExportPreview* m_pPreview = nullptr;
     QLineEdit* m_editFile = nullptr;
     QPushButton* m_btnExport = nullptr;
+    QLabel* m_labelFailure = nullptr;
+    Writer m_writer;
 };

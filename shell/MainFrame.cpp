@@ -14,8 +14,10 @@
 #include "shell/OutputFormView.h"
 #include "shell/OutputRun.h"
 #include "shell/PhrasePane.h"
+#include "shell/RecentFiles.h"
 #include "widgets/AboutDialog.h"
 #include "widgets/AppIcon.h"
+#include "widgets/AppSettings.h"
 #include "widgets/ImageToolBar.h"
 #include "widgets/LockIndicators.h"
 #include "widgets/StatusBar.h"
@@ -23,13 +25,18 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QSplitter>
+
+#include <algorithm>
 
 namespace {
 
@@ -43,6 +50,38 @@ constexpr int kWindowHeight = 660;
 
 const QString kAppTitle = QStringLiteral("Zell 测试版");
 
+const QString kOpenFolderKey = QStringLiteral("folders/open");
+const QString kSaveFolderKey = QStringLiteral("folders/saveAs");
+
+bool IsFontFile(const QString& strPath)
+{
+    static const QStringList suffixes = {QStringLiteral(".ttf"),   QStringLiteral(".otf"), QStringLiteral(".ttc"),
+                                         QStringLiteral(".otc"),   QStringLiteral(".bdf"), QStringLiteral(".pcf"),
+                                         QStringLiteral(".pcf.gz")};
+    return std::any_of(suffixes.begin(), suffixes.end(),
+                       [&](const QString& s) { return strPath.endsWith(s, Qt::CaseInsensitive); });
+}
+
+bool IsSourceFile(const QString& strPath)
+{
+    return strPath.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive) ||
+           strPath.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive);
+}
+
+// The one local file a drag carries; empty for anything else.
+QString DraggedFile(const QMimeData* pData)
+{
+    if (!pData || pData->urls().size() != 1 || !pData->urls().constFirst().isLocalFile())
+        return QString();
+    return pData->urls().constFirst().toLocalFile();
+}
+
+// The folder of a file chosen, kept for the next dialog of its kind.
+void RememberFolder(const QString& strKey, const QString& strFile)
+{
+    CAppSettings().setValue(strKey, QFileInfo(strFile).absolutePath());
+}
+
 }  // namespace
 
 CMainFrame::CMainFrame(CZellDoc& doc, QWidget* pParent) : QMainWindow(pParent), m_doc(doc)
@@ -55,6 +94,7 @@ CMainFrame::CMainFrame(CZellDoc& doc, QWidget* pParent) : QMainWindow(pParent), 
     CreateMenus();
     CreateStatusBar();
     CreatePaneKeys();
+    setAcceptDrops(true);
     // The phrase dock comes beside the room the panes need.
     resize(kWindowWidth + m_pPhrase->sizeHint().width(), kWindowHeight);
 
@@ -148,6 +188,7 @@ void CMainFrame::CreateMenus()
     pOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(pOpen, &QAction::triggered, this, &CMainFrame::OnFileOpen);
     CreateCharSetMenu(pFile);
+    CreateRecentMenu(pFile);
     QAction* pSaveAs = AddCommand(pFile, QStringLiteral("另存为(&A)..."), QStringLiteral("保存字模数据"),
                                   QStringLiteral("另存为"), "actionSaveAs");
     pSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -207,6 +248,14 @@ void CMainFrame::CreateCharSetMenu(QMenu* pFile)
         QAction* pAction = AddCommand(pSets, strText, QString::fromUtf8(item.pszPrompt), strText, item.pszName);
         connect(pAction, &QAction::triggered, this, [this, set = item.set] { OnFileCharSet(set); });
     }
+}
+
+void CMainFrame::CreateRecentMenu(QMenu* pFile)
+{
+    QMenu* pRecent = pFile->addMenu(QStringLiteral("最近打开的文件(&R)"));
+    pRecent->setObjectName(QStringLiteral("menuRecent"));
+    pRecent->menuAction()->setObjectName(QStringLiteral("menuRecent"));
+    m_pRecent = new CRecentFiles(pRecent, [this](const QString& strPath) { OpenRecent(strPath); });
 }
 
 void CMainFrame::CreateToolBar()
@@ -301,8 +350,12 @@ void CMainFrame::OnInitialUpdate()
 void CMainFrame::OnFileOpen()
 {
     CBmpDialog dialog(this);
+    const QString strFolder = CAppSettings().value(kOpenFolderKey).toString();
+    if (!strFolder.isEmpty() && QFileInfo(strFolder).isDir())
+        dialog.setDirectory(strFolder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
+    RememberFolder(kOpenFolderKey, dialog.selectedFiles().constFirst());
     OpenPath(dialog.selectedFiles().constFirst());
 }
 
@@ -322,10 +375,69 @@ void CMainFrame::OpenPath(const QString& strPath)
         return;
     }
     SetOpenFile(strPath);
+    m_pRecent->Add(strPath);
     if (m_doc.GetSourceKind() == SourceKind::Text && !m_doc.GetNoGbkChars().empty())
         QMessageBox::information(this, kAppTitle, NoGbkMessage(m_doc.GetNoGbkChars()));
     if (m_doc.IsBitmapInkLight())
         QMessageBox::information(this, kAppTitle, InkLightMessage());
+}
+
+void CMainFrame::OpenRecent(const QString& strPath)
+{
+    if (!QFileInfo::exists(strPath)) {
+        m_pRecent->Remove(strPath);
+        ShowFailure(QStringLiteral("无法打开"), strPath, QStringLiteral("文件不存在，已从最近打开的文件中移除"));
+        return;
+    }
+    OpenPath(strPath);
+}
+
+void CMainFrame::OpenDropped(const QString& strPath)
+{
+    if (!IsFontFile(strPath)) {
+        OpenPath(strPath);
+        return;
+    }
+    const QString strProblem = m_pForm->UseFontFile(strPath);
+    if (!strProblem.isEmpty())
+        ShowFailure(QStringLiteral("无法使用字体文件"), strPath, strProblem);
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* pEvent)
+{
+    const QString strPath = DraggedFile(pEvent->mimeData());
+    if (!IsRunning() && (IsSourceFile(strPath) || IsFontFile(strPath)))
+        pEvent->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* pEvent)
+{
+    const QString strPath = DraggedFile(pEvent->mimeData());
+    if (IsRunning() || strPath.isEmpty())
+        return;
+    pEvent->acceptProposedAction();
+    OpenDropped(strPath);
+}
+
+void CMainFrame::RestoreState()
+{
+    const CAppSettings store;
+    restoreGeometry(store.value(QStringLiteral("window/geometry")).toByteArray());
+    restoreState(store.value(QStringLiteral("window/state")).toByteArray());
+    m_pTopSplitter->restoreState(store.value(QStringLiteral("window/topSplitter")).toByteArray());
+    m_pMainSplitter->restoreState(store.value(QStringLiteral("window/mainSplitter")).toByteArray());
+    m_pForm->RestoreChoices(store);
+    m_pRecent->Restore(store);
+}
+
+void CMainFrame::SaveState() const
+{
+    CAppSettings store;
+    store.setValue(QStringLiteral("window/geometry"), saveGeometry());
+    store.setValue(QStringLiteral("window/state"), saveState());
+    store.setValue(QStringLiteral("window/topSplitter"), m_pTopSplitter->saveState());
+    store.setValue(QStringLiteral("window/mainSplitter"), m_pMainSplitter->saveState());
+    m_pForm->SaveChoices(store);
 }
 
 void CMainFrame::SetOpenFile(const QString& strPath)
@@ -344,8 +456,12 @@ void CMainFrame::OnFileCharSet(CharSet set)
 void CMainFrame::OnFileSaveAs()
 {
     CSaveAsDialog dialog(this);
+    const QString strFolder = CAppSettings().value(kSaveFolderKey).toString();
+    if (!strFolder.isEmpty() && QFileInfo(strFolder).isDir())
+        dialog.setDirectory(strFolder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
+    RememberFolder(kSaveFolderKey, dialog.selectedFiles().constFirst());
     SaveAsPath(dialog.selectedFiles().constFirst());
 }
 
@@ -361,18 +477,37 @@ void CMainFrame::OnFileExport()
     // As for Output, the form first takes what was typed but not confirmed.
     m_doc.UpdateAllViews(nullptr);
     CExportDialog dialog(m_doc, m_pForm->FormSettings(), this);
-    if (dialog.exec() == QDialog::Accepted)
-        ExportWith(dialog);
+    CAppSettings store;
+    dialog.RestoreChoices(store);
+    // A failed write leaves the dialog open with its reason.
+    dialog.SetWriter([this](const CExportDialog& d) { return WriteExport(d); });
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    dialog.SaveChoices(store);
+    ShowLeftOut();
+}
+
+QString CMainFrame::WriteExport(const CExportDialog& dialog)
+{
+    const QString strPath = dialog.FilePath();
+    const Outcome outcome = m_doc.Export(dialog.Settings(), dialog.Options(), QFile::encodeName(strPath).toStdString());
+    if (outcome.Ok())
+        return QString();
+    return FailureText(QStringLiteral("字模数据无法写入"), strPath, QString::fromStdString(outcome.strReason));
 }
 
 void CMainFrame::ExportWith(const CExportDialog& dialog)
 {
-    const QString strPath = dialog.FilePath();
-    const Outcome outcome = m_doc.Export(dialog.Settings(), dialog.Options(), QFile::encodeName(strPath).toStdString());
-    if (!outcome.Ok()) {
-        ShowFailure(QStringLiteral("字模数据无法写入"), strPath, QString::fromStdString(outcome.strReason));
+    const QString strFailure = WriteExport(dialog);
+    if (!strFailure.isEmpty()) {
+        QMessageBox::warning(this, kAppTitle, strFailure);
         return;
     }
+    ShowLeftOut();
+}
+
+void CMainFrame::ShowLeftOut()
+{
     if (m_doc.GetLeftOut().empty())
         return;
     QString strChars;
@@ -382,10 +517,15 @@ void CMainFrame::ExportWith(const CExportDialog& dialog)
     QMessageBox::information(this, kAppTitle, QStringLiteral("以下字符不在字库排列之内，未导出：\n%1").arg(strChars));
 }
 
-void CMainFrame::ShowFailure(const QString& strWhat, const QString& strPath, const QString& strReason)
+QString CMainFrame::FailureText(const QString& strWhat, const QString& strPath, const QString& strReason)
 {
     const QString strFullPath = QFileInfo(strPath).absoluteFilePath();
-    QMessageBox::warning(this, kAppTitle, QStringLiteral("%1 %2：\n%3").arg(strWhat, strFullPath, strReason));
+    return QStringLiteral("%1 %2：\n%3").arg(strWhat, strFullPath, strReason);
+}
+
+void CMainFrame::ShowFailure(const QString& strWhat, const QString& strPath, const QString& strReason)
+{
+    QMessageBox::warning(this, kAppTitle, FailureText(strWhat, strPath, strReason));
 }
 
 void CMainFrame::OnGlyphOutput()
@@ -455,6 +595,7 @@ void CMainFrame::closeEvent(QCloseEvent* pEvent)
 {
     // A running Output stops first; its loop returns once the thread ended.
     m_pRun->Cancel();
+    SaveState();
     QMainWindow::closeEvent(pEvent);
 }
 

@@ -13,6 +13,7 @@ class COutputFormView;
 class CStatusBar;
 class COutputRun;
 class CPhrasePane;
+class CRecentFiles;
 class CZellDoc;
 class CZellView;
 class QAction;
@@ -52,6 +53,9 @@ public:
     // Export once the dialog is accepted: writes its file, shows a failure
     // with the path and the reason, and names the characters left out.
     void ExportWith(const CExportDialog& dialog);
+    // Writes the dialog's file; the failure, with the path and the reason,
+    // or empty once written.
+    QString WriteExport(const CExportDialog& dialog);
 
     CHZTreeView* Tree() const { return m_pTree; }
     CZellView* Form() const { return m_pForm; }
@@ -64,11 +68,24 @@ public:
     bool IsRunning() const;
     COutputRun* Run() const;
 
+    // What the window remembers between runs: its geometry and splitters,
+    // the form's choices, the last folders and files.
+    void RestoreState();
+    void SaveState() const;
+    // A file dropped on the window or picked from 最近打开的文件: a text or
+    // bitmap opens, a font file draws, a missing one says so.
+    void OpenDropped(const QString& strPath);
+    void OpenRecent(const QString& strPath);
+    CRecentFiles* Recent() const { return m_pRecent; }
+
     // The toolbar has no context menu.
     QMenu* createPopupMenu() override;
 
 private:
     void closeEvent(QCloseEvent* pEvent) override;
+    void dragEnterEvent(QDragEnterEvent* pEvent) override;
+    void dropEvent(QDropEvent* pEvent) override;
+    void CreateRecentMenu(QMenu* pFile);
     void SetRunning(bool bRunning);
     void CreateClient();
     void CreateMenus();
@@ -82,6 +99,9 @@ private:
     // The title names the open file; empty for none (or a character set).
     void SetOpenFile(const QString& strPath);
     void ShowFailure(const QString& strWhat, const QString& strPath, const QString& strReason);
+    static QString FailureText(const QString& strWhat, const QString& strPath, const QString& strReason);
+    // Names the characters the last export left out of its layout.
+    void ShowLeftOut();
     void SwitchPane(int nDelta);
     void FocusPane(QWidget* pPane);
 
@@ -97,4 +117,5 @@ private:
     std::unique_ptr<COutputRun> m_pRun;
     QShortcut* m_pCancelKey = nullptr;
     QString m_strOpenFile;
+    CRecentFiles* m_pRecent = nullptr;
 };

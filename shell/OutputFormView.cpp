@@ -8,20 +8,49 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QMenu>
-#include <QPlainTextDocumentLayout>
-#include <QPlainTextEdit>
-#include <QTextDocument>
-#include <QThread>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+namespace {
+
+// The text in UTF-16 without its carriage returns. The hex rows are ASCII
+// and go over as they are; only the runs of double-byte characters (whose
+// trail bytes may look like ASCII) go through the code page.
+QString OutputString(const std::string& strCp936)
+{
+    QString text;
+    text.reserve(static_cast<qsizetype>(strCp936.size()));
+    std::size_t i = 0;
+    while (i < strCp936.size()) {
+        const std::size_t nStart = i;
+        while (i < strCp936.size() && static_cast<unsigned char>(strCp936[i]) < 0x80)
+            ++i;
+        for (std::size_t j = nStart; j < i;) {
+            const std::size_t nEnd = std::min(strCp936.find('\r', j), i);
+            text.append(QLatin1StringView(strCp936.data() + j, static_cast<qsizetype>(nEnd - j)));
+            j = nEnd + 1;
+        }
+        const std::size_t nWide = i;
+        // A lead byte takes the next byte as its trail; 0x80 and 0xFF stand alone.
+        while (i < strCp936.size() && static_cast<unsigned char>(strCp936[i]) >= 0x80) {
+            const auto c = static_cast<unsigned char>(strCp936[i]);
+            i += (c == 0x80 || c == 0xFF) ? 1 : 2;
+        }
+        i = std::min(i, strCp936.size());
+        if (i > nWide)
+            text.append(QString::fromStdString(Cp936ToUtf8(strCp936.substr(nWide, i - nWide))));
+    }
+    return text;
+}
+
+}  // namespace
+
 COutputFormView::COutputFormView(CZellDoc& doc, QWidget* pParent)
-    : QWidget(pParent), m_doc(doc), m_ctrlOutput(new QPlainTextEdit(this))
+    : QWidget(pParent), m_doc(doc), m_ctrlOutput(new COutputText(this))
 {
     setObjectName(QStringLiteral("outputView"));
     m_ctrlOutput->setObjectName(QStringLiteral("outputText"));
-    m_ctrlOutput->setReadOnly(true);
-    m_ctrlOutput->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    m_ctrlOutput->setLineWrapMode(QPlainTextEdit::NoWrap);
     // One monospaced face for Latin and hanzi alike, so the byte columns
     // line up under the comment lines.
     QFont font(QStringLiteral("WenQuanYi Zen Hei Mono"), 12);
@@ -79,31 +108,22 @@ void COutputFormView::OnUpdate(IDocView*)
 
 void COutputFormView::PrepareText(const std::string& strCp936)
 {
-    auto pText = std::make_unique<QTextDocument>();
-    pText->setDocumentLayout(new QPlainTextDocumentLayout(pText.get()));
-    pText->setDefaultFont(m_ctrlOutput->font());
-    pText->setPlainText(QString::fromStdString(Cp936ToUtf8(strCp936)));
-    pText->moveToThread(thread());
+    m_pPrepared = std::make_unique<COutputText::Lines>(COutputText::Index(OutputString(strCp936)));
     m_nPreparedSize = strCp936.size();
-    m_pPrepared = std::move(pText);
 }
 
 void COutputFormView::ShowOutput()
 {
-    // A text laid out beforehand serves when it is the output's.
-    if (m_pPrepared && m_nPreparedSize == m_doc.GetOutput().size()) {
-        // As the pane's child it goes with the pane, or with the next text:
-        // the pane deletes a document of its own when another replaces it.
-        m_pPrepared->setParent(m_ctrlOutput);
-        m_ctrlOutput->setDocument(m_pPrepared.release());
-    } else {
-        m_ctrlOutput->setPlainText(QString::fromStdString(Cp936ToUtf8(m_doc.GetOutput())));
-    }
+    // A text prepared beforehand serves when it is the output's.
+    if (m_pPrepared && m_nPreparedSize == m_doc.GetOutput().size())
+        m_ctrlOutput->SetLines(std::move(*m_pPrepared));
+    else
+        m_ctrlOutput->SetText(OutputString(m_doc.GetOutput()));
     m_pPrepared.reset();
     m_nShownSerial = m_doc.GetOutputSerial();
 }
 
 void COutputFormView::OnCopyAll()
 {
-    QApplication::clipboard()->setText(m_ctrlOutput->toPlainText());
+    QApplication::clipboard()->setText(m_ctrlOutput->Text());
 }

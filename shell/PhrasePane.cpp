@@ -2,13 +2,20 @@
 
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
-#include "settings/GlyphPreview.h"
 #include "settings/ZellView.h"
+#include "shell/DisplayView.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 
 namespace {
@@ -18,11 +25,6 @@ struct Preset {
     int nHeight;
 };
 constexpr Preset kPresets[] = {{128, 64}, {128, 32}, {96, 16}, {128, 128}, {240, 320}};
-
-// A typical OLED: blue-white lit dots on a near-black glass.
-const QColor kGlass(16, 20, 28);
-const QColor kLit(120, 200, 255);
-const QColor kUnlit(28, 34, 46);
 
 }  // namespace
 
@@ -47,11 +49,13 @@ CPhrasePane::CPhrasePane(CZellDoc& doc, const CZellView& form, QWidget* pParent)
     };
     m_spinWidth = makeSide("phraseWidth", kPresets[0].nWidth);
     m_spinHeight = makeSide("phraseHeight", kPresets[0].nHeight);
-    m_preview = new CGlyphPreview(this);
-    m_preview->setObjectName(QStringLiteral("phrasePreview"));
-    m_preview->SetDotStyle(3);
-    m_preview->SetColors(kGlass, kLit, kUnlit);
-    m_preview->SetBounds(QSize(400, 400));
+    m_view = new CDisplayView;
+    m_view->setObjectName(QStringLiteral("phrasePreview"));
+    // A large display at a high zoom scrolls.
+    auto* pScroll = new QScrollArea(this);
+    pScroll->setObjectName(QStringLiteral("phraseScroll"));
+    pScroll->setWidget(m_view);
+    pScroll->setMinimumSize(260, 140);
 
     auto* pSizeRow = new QHBoxLayout;
     pSizeRow->addWidget(m_cbDisplay);
@@ -60,7 +64,10 @@ CPhrasePane::CPhrasePane(CZellDoc& doc, const CZellView& form, QWidget* pParent)
     auto* pLayout = new QFormLayout(this);
     pLayout->addRow(QStringLiteral("短语"), m_editText);
     pLayout->addRow(QStringLiteral("显示屏"), pSizeRow);
-    pLayout->addRow(m_preview);
+    auto* pViewRow = new QHBoxLayout;
+    CreateViewControls(pViewRow);
+    pLayout->addRow(QStringLiteral("外观"), pViewRow);
+    pLayout->addRow(pScroll);
 
     connect(m_editText, &QLineEdit::textChanged, this, &CPhrasePane::Refresh);
     connect(m_cbDisplay, &QComboBox::currentIndexChanged, this, [this](int nIndex) {
@@ -77,6 +84,55 @@ CPhrasePane::CPhrasePane(CZellDoc& doc, const CZellView& form, QWidget* pParent)
     connect(m_spinHeight, &QSpinBox::valueChanged, this, &CPhrasePane::Refresh);
 }
 
+void CPhrasePane::CreateViewControls(QLayout* pRow)
+{
+    auto* pPanel = new QComboBox(this);
+    pPanel->setObjectName(QStringLiteral("phrasePanel"));
+    for (const DisplayPanel& panel : DisplayPanels())
+        pPanel->addItem(QString::fromUtf8(panel.pszName));
+    connect(pPanel, &QComboBox::currentIndexChanged, this,
+            [this](int n) { m_view->SetPanel(DisplayPanels()[static_cast<std::size_t>(std::max(n, 0))]); });
+    auto* pZoom = new QSpinBox(this);
+    pZoom->setObjectName(QStringLiteral("phraseZoom"));
+    pZoom->setRange(1, CDisplayView::kMaxZoom);
+    pZoom->setSuffix(QStringLiteral("x"));
+    pZoom->setValue(m_view->Zoom());
+    connect(pZoom, &QSpinBox::valueChanged, m_view, &CDisplayView::SetZoom);
+    auto* pCopy = new QPushButton(QStringLiteral("复制图片"), this);
+    pCopy->setObjectName(QStringLiteral("phraseCopy"));
+    connect(pCopy, &QPushButton::clicked, this, &CPhrasePane::CopyPicture);
+    auto* pSave = new QPushButton(QStringLiteral("保存PNG..."), this);
+    pSave->setObjectName(QStringLiteral("phraseSave"));
+    connect(pSave, &QPushButton::clicked, this, &CPhrasePane::OnSave);
+    for (QWidget* p : std::initializer_list<QWidget*>{pPanel, pZoom, pCopy, pSave})
+        pRow->addWidget(p);
+}
+
+void CPhrasePane::CopyPicture() const
+{
+    QApplication::clipboard()->setImage(m_view->Image());
+}
+
+QString CPhrasePane::SavePicture(const QString& strPath) const
+{
+    std::string strError;
+    if (WritePhrasePicture(QFile::encodeName(strPath).toStdString(), m_picture, 1, strError))
+        return QString();
+    return QStringLiteral("图片无法保存到 %1：\n%2").arg(strPath, QString::fromStdString(strError));
+}
+
+void CPhrasePane::OnSave()
+{
+    const QString strPath = QFileDialog::getSaveFileName(this, QStringLiteral("保存PNG"), QString(),
+                                                         QStringLiteral("PNG 图片 (*.png)"), nullptr,
+                                                         QFileDialog::DontUseNativeDialog);
+    if (strPath.isEmpty())
+        return;
+    const QString strFailure = SavePicture(strPath);
+    if (!strFailure.isEmpty())
+        QMessageBox::warning(this, QStringLiteral("保存PNG"), strFailure);
+}
+
 Cell CPhrasePane::DisplaySize() const
 {
     return {m_spinWidth->value(), m_spinHeight->value()};
@@ -86,8 +142,5 @@ void CPhrasePane::Refresh()
 {
     m_picture = PreviewPhrase(m_doc, Utf8ToCp936(m_editText->text().toStdString()), m_form.FormSettings(),
                               DisplaySize());
-    m_preview->SetRows(m_picture.size.nHeight);
-    m_preview->SetColumns(m_picture.size.nWidth);
-    m_preview->FitToMatrix();
-    m_preview->SetMatrix(m_picture.dots.data());
+    m_view->SetPicture(m_picture);
 }

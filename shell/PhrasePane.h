@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-class CGlyphPreview;
+class CDisplayView;
 class CZellDoc;
 class CZellView;
 class QComboBox;
@@ -13,7 +13,8 @@ class QSpinBox;
 
 // A phrase drawn on a virtual display as the form's settings would write
 // it: the text box, the display size (presets or custom) and the display
-// itself, lit dots on an OLED's dark ground.
+// itself with its zoom and panel; the picture copies to the clipboard and
+// saves as the PNG zell-cli --preview writes.
 class CPhrasePane : public QWidget {
     Q_OBJECT
 public:
@@ -23,14 +24,22 @@ public:
     void Refresh();
     const DisplayPicture& Picture() const { return m_picture; }
     Cell DisplaySize() const;
+    CDisplayView* View() const { return m_view; }
+    // The picture, one pixel a dot, black where lit; the failure, with the
+    // reason, or empty once written.
+    QString SavePicture(const QString& strPath) const;
+    // The picture as shown, panel and zoom, onto the clipboard.
+    void CopyPicture() const;
 
 private:
+    void CreateViewControls(QLayout* pRow);
+    void OnSave();
     CZellDoc& m_doc;
     const CZellView& m_form;
     QLineEdit* m_editText = nullptr;
     QComboBox* m_cbDisplay = nullptr;
     QSpinBox* m_spinWidth = nullptr;
     QSpinBox* m_spinHeight = nullptr;
-    CGlyphPreview* m_preview = nullptr;
+    CDisplayView* m_view = nullptr;
     DisplayPicture m_picture;
 };

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QScreen>
 #include <QTranslator>
 
 CZellApp::CZellApp() = default;
@@ -25,9 +26,13 @@ void CZellApp::InitInstance(const QStringList& arguments)
     m_pQtTexts = std::make_unique<QTranslator>();
     if (m_pQtTexts->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(m_pQtTexts.get());
+    CZellDoc::SweepWorkingFolders();
     m_pDoc = std::make_unique<CZellDoc>();
     m_pFrame = std::make_unique<CMainFrame>(*m_pDoc);
     m_pFrame->OnInitialUpdate();
+    // Within the screen at any scale, until the size it had last time.
+    m_pFrame->resize(m_pFrame->size().boundedTo(m_pFrame->screen()->availableGeometry().size()));
+    m_pFrame->RestoreState();
     // Shown first, so a message about the file stands over a whole window.
     m_pFrame->show();
     if (arguments.size() > 1)

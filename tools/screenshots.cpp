@@ -1,7 +1,9 @@
 // Drives the window through a typical session and saves a PNG of each
 // state: start-up, an opened text, a selected character, a bitmap, an
 // Output, the about box, the open dialog, the Save As dialog with its
-// prompt for a new name, and the Export dialog set for an OLED. Run by scripts/screenshots under Xvfb.
+// prompt for a new name, the Export dialog set for an OLED and opened again
+// with those choices remembered, the phrase on a display, and a running
+// Output with its cancel button. Run by scripts/screenshots under Xvfb.
 
 #include "dialogs/BmpDialog.h"
 #include "dialogs/SaveAsDialog.h"
@@ -9,13 +11,18 @@
 #include "settings/ZellView.h"
 #include "shell/ExportDialog.h"
 #include "shell/MainFrame.h"
+#include "shell/OutputRun.h"
+#include "shell/PhrasePane.h"
 #include "shell/ZellApp.h"
 #include "widgets/AboutDialog.h"
+#include "widgets/AppSettings.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -111,7 +118,38 @@ int main(int argc, char** argv)
         pFormat->setCurrentIndex(1);
     if (auto* pTarget = exportDialog.findChild<QComboBox*>(QStringLiteral("exportTarget")))
         pTarget->setCurrentIndex(1);
+    if (auto* pFile = exportDialog.findChild<QLineEdit*>(QStringLiteral("exportFile")))
+        pFile->setText(outDir + "/font16.c");
     exportDialog.show();
     Shoot(&exportDialog, outDir + "/11-export-dialog.png");
+    // As after that export: the next dialog opens with its choices.
+    CAppSettings store;
+    exportDialog.SaveChoices(store);
+    exportDialog.close();
+    CExportDialog again(app.Document(), pFrame->Form()->FormSettings(), pFrame);
+    again.RestoreChoices(store);
+    again.show();
+    Shoot(&again, outDir + "/12-export-remembered.png");
+    again.close();
+
+    // The phrase on a 128x32 LCD at 4x, its dots apart on the glass.
+    CPhrasePane* pPhrase = pFrame->Phrase();
+    if (auto* pDisplay = pPhrase->findChild<QComboBox*>(QStringLiteral("phraseDisplay")))
+        pDisplay->setCurrentIndex(1);
+    if (auto* pPanel = pPhrase->findChild<QComboBox*>(QStringLiteral("phrasePanel")))
+        pPanel->setCurrentIndex(2);
+    if (auto* pZoom = pPhrase->findChild<QSpinBox*>(QStringLiteral("phraseZoom")))
+        pZoom->setValue(4);
+    Shoot(pFrame, outDir + "/13-phrase-preview.png");
+
+    // The whole GBK set at 32 px, shot while it runs and then cancelled.
+    pFrame->OnFileCharSet(CharSet::Gbk);
+    if (auto* pSize = pFrame->findChild<QComboBox*>(QStringLiteral("fontSize")))
+        pSize->setCurrentText(QStringLiteral("32"));
+    QTimer::singleShot(400, pFrame, [&] {
+        Shoot(pFrame, outDir + "/14-output-running.png");
+        pFrame->Run()->Cancel();
+    });
+    pFrame->OnGlyphOutput();
     return 0;
 }

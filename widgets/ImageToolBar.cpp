@@ -3,6 +3,7 @@
 #include "widgets/Resources.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QImageReader>
 #include <QPixmap>
 
@@ -27,6 +28,22 @@ QImage MaskColour(QImage image, QRgb transparent)
         for (int x = 0; x < image.width(); ++x) {
             if ((pLine[x] & RGB_MASK) == (transparent & RGB_MASK))
                 pLine[x] = 0;
+        }
+    }
+    return image;
+}
+
+// The caption's near-black pixels in the colour given, when that is light;
+// the rest as drawn.
+QImage InkIn(QImage image, const QColor& ink)
+{
+    if (qGray(ink.rgb()) < 128)
+        return image;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* pLine = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(pLine[x]) != 0 && qGray(pLine[x]) < 64)
+                pLine[x] = ink.rgb();
         }
     }
     return image;
@@ -77,25 +94,44 @@ QAction* CImageToolBar::ButtonAction(int nIndex) const
 bool CImageToolBar::SetToolBarImages(int nButtonWidth, const QString& strNormal, const QString& strHot,
                                      const QString& strDisabled)
 {
-    if (!LoadImageList(QIcon::Normal, strNormal, nButtonWidth))
-        return false;
-    if (!LoadImageList(QIcon::Active, strHot, nButtonWidth))
-        return false;
-    return strDisabled.isEmpty() || LoadImageList(QIcon::Disabled, strDisabled, nButtonWidth);
+    const std::pair<QIcon::Mode, QString> strips[] = {
+        {QIcon::Normal, strNormal}, {QIcon::Active, strHot}, {QIcon::Disabled, strDisabled}};
+    bool bAll = true;
+    for (const auto& [mode, strPath] : strips) {
+        if (mode == QIcon::Disabled && strPath.isEmpty())
+            break;
+        QList<QImage> images = LoadImageList(strPath, nButtonWidth);
+        if (images.isEmpty()) {
+            bAll = false;
+            break;
+        }
+        m_images.removeIf([m = mode](const auto& entry) { return entry.first == m; });
+        m_images.append({mode, std::move(images)});
+    }
+    ApplyImages();
+    return bAll;
 }
 
-bool CImageToolBar::LoadImageList(QIcon::Mode mode, const QString& strPath, int nButtonWidth)
+void CImageToolBar::ApplyImages()
 {
-    const QList<QImage> images = LoadImageList(strPath, nButtonWidth);
-    if (images.isEmpty())
-        return false;
-    for (int i = 0; i < m_buttons.size() && i < images.size(); ++i) {
-        // The action hands out a copy of its icon; the changed copy goes back.
-        QIcon icon = m_buttons[i]->icon();
-        icon.addPixmap(QPixmap::fromImage(images[i]), mode);
+    if (m_images.isEmpty())
+        return;
+    const QColor ink = palette().color(QPalette::ButtonText);
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        QIcon icon;
+        for (const auto& [mode, images] : m_images) {
+            if (i < images.size())
+                icon.addPixmap(QPixmap::fromImage(InkIn(images[i], ink)), mode);
+        }
         m_buttons[i]->setIcon(icon);
     }
-    return true;
+}
+
+void CImageToolBar::changeEvent(QEvent* pEvent)
+{
+    QToolBar::changeEvent(pEvent);
+    if (pEvent->type() == QEvent::PaletteChange)
+        ApplyImages();
 }
 
 QList<QImage> CImageToolBar::LoadImageList(const QString& strPath, int nButtonWidth)

@@ -6,12 +6,16 @@
 #include <QString>
 #include <QToolBar>
 
+#include <utility>
+
 class QAction;
 
 // The main window's toolbar: seven buttons whose full-colour pictures (the
 // caption is part of the picture) are cut from one image strip, with the
 // strip's bottom-left colour transparent. Buttons 1, 3 and 5 all open a
-// file. The frame connects the signals to its commands.
+// file. The frame connects the signals to its commands. The pictures'
+// black captions are drawn in the palette's button text colour, so they
+// stay readable on a dark palette.
 class CImageToolBar : public QToolBar {
     Q_OBJECT
 public:
@@ -46,9 +50,14 @@ signals:
     void aboutRequested();
     void exitRequested();
 
-private:
-    void AddButton(const QString& strPrompt, const char* pszName, void (CImageToolBar::*pSignal)());
-    bool LoadImageList(QIcon::Mode mode, const QString& strPath, int nButtonWidth);
+protected:
+    void changeEvent(QEvent* pEvent) override;
 
+private:
+    // The strips' pictures on the buttons, for the palette as it is.
+    void ApplyImages();
+    void AddButton(const QString& strPrompt, const char* pszName, void (CImageToolBar::*pSignal)());
     QList<QAction*> m_buttons;
+    // Each state's pictures as cut from its strip.
+    QList<std::pair<QIcon::Mode, QList<QImage>>> m_images;
 };

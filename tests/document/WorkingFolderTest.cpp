@@ -7,7 +7,12 @@
 #include <filesystem>
 #include <string>
 
+#include <chrono>
+#include <csignal>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -107,4 +112,46 @@ TEST(WorkingFolder, RefusedWhenNoPlaceIsTheUsersAlone)
     std::string path;
     EXPECT_EQ(folder.Path(path).kind, Outcome::Unwritable);
     EXPECT_TRUE(fs::is_empty(elsewhere));
+}
+
+// A sweep removes the folder of a process that was killed, and keeps the
+// ones whose process lives or that have no lock to tell.
+TEST(WorkingFolderTest, SweepRemovesOnlyTheFoldersOfProcessesGone)
+{
+    const TestDir dir("zell-working-sweep");
+    const XdgFolders xdg(dir);
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        auto* pFolder = new WorkingFolder;  // never destroyed: the process is killed
+        std::string strPath;
+        pFolder->Path(strPath);
+        strPath += '\n';
+        (void)!::write(pipeFds[1], strPath.data(), strPath.size());
+        ::kill(::getpid(), SIGKILL);
+    }
+    ::close(pipeFds[1]);
+    char buffer[4096] = {};
+    const ssize_t nRead = ::read(pipeFds[0], buffer, sizeof buffer - 1);
+    ::close(pipeFds[0]);
+    ::waitpid(child, nullptr, 0);
+    ASSERT_GT(nRead, 1);
+    const fs::path killed = std::string(buffer, static_cast<std::size_t>(nRead - 1));
+    ASSERT_TRUE(fs::exists(killed / "lock"));
+
+    WorkingFolder live;
+    std::string strLive;
+    ASSERT_TRUE(live.Path(strLive).Ok());
+    const fs::path unlocked = xdg.runtime / "zell" / "nolock";
+    fs::create_directory(unlocked);
+    // Old enough that a lock would have been taken by now.
+    const auto past = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+    fs::last_write_time(killed / "lock", past);
+    fs::last_write_time(fs::path(strLive) / "lock", past);
+
+    WorkingFolder::SweepLeftovers();
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_TRUE(fs::exists(strLive));
+    EXPECT_TRUE(fs::exists(unlocked));
 }

@@ -180,7 +180,7 @@ TEST_F(BmpDialogTest, FilterListsBitmapsAndTextFilesThenAllFiles)
     auto* pTypes = Find<QComboBox>("fileTypeCombo");
     ASSERT_EQ(pTypes->count(), 2);
     EXPECT_EQ(pTypes->itemText(0), "位图文件 (*.bmp) 文本文件(*.txt *.c)");
-    EXPECT_EQ(pTypes->itemText(1), "All Files (*.*)");
+    EXPECT_EQ(pTypes->itemText(1), "所有文件 (*.*)");
     EXPECT_EQ(pTypes->currentIndex(), 0);
 }
 

@@ -1,4 +1,5 @@
 #include "shell/ExportDialog.h"
+#include "document/DisplayTarget.h"
 #include "document/GlyphFileReader.h"
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
@@ -265,5 +266,81 @@ TEST_F(ExportDialogTest, PreviewOfTheLvglFormatsDrawsGreyLevelsOnOneLine)
         for (const QRgb colour : oneBit)
             shades.erase(colour);
         EXPECT_GE(shades.size(), 2u) << pszFormat;
+    }
+}
+
+// A write that fails keeps the dialog open with the reason; the next one
+// closes it, and the dialog opens again with the choices of that export.
+TEST_F(ExportDialogTest, FailedWriteStaysOpenAndTheChoicesAreRemembered)
+{
+    const fs::path bad = dir / "no-such-folder" / "font.c";
+    const fs::path good = dir / "font.c";
+    const QStringList seen = RunWithModals(
+        [&] { frame->findChild<QAction*>(QStringLiteral("actionExport"))->trigger(); }, {[&](QWidget* pModal) {
+            auto* pDialog = qobject_cast<CExportDialog*>(pModal);
+            ASSERT_NE(pDialog, nullptr);
+            Choose(*pDialog, kChoices[2], QString::fromStdString(bad.string()));
+            Find<QPushButton>(*pDialog, "exportButton")->click();
+            EXPECT_TRUE(pDialog->isVisible()) << "a failed write keeps the dialog";
+            EXPECT_TRUE(pDialog->Failure().contains(QStringLiteral("无法写入"))) << pDialog->Failure().toStdString();
+            EXPECT_TRUE(pDialog->Failure().contains(QString::fromStdString(bad.string())));
+            Find<QLineEdit>(*pDialog, "exportFile")->setText(QString::fromStdString(good.string()));
+            Find<QPushButton>(*pDialog, "exportButton")->click();
+        }});
+    EXPECT_EQ(seen, QStringList{QStringLiteral("exportDialog")});
+    EXPECT_FALSE(fs::exists(bad));
+    EXPECT_EQ(Slurp(good), CliBytes(kChoices[2].pszArgs));
+
+    RunWithModals([&] { frame->findChild<QAction*>(QStringLiteral("actionExport"))->trigger(); },
+                  {[&](QWidget* pModal) {
+                      auto* pDialog = qobject_cast<CExportDialog*>(pModal);
+                      ASSERT_NE(pDialog, nullptr);
+                      EXPECT_EQ(pDialog->Options().format->name, "c");
+                      EXPECT_EQ(pDialog->Options().toolchain, Toolchain::Avr);
+                      EXPECT_EQ(pDialog->Options().strName, "font16");
+                      EXPECT_EQ(ToInt(pDialog->Settings().scanOrder), 4);
+                      EXPECT_TRUE(pDialog->Settings().bInvert);
+                      EXPECT_EQ(pDialog->FilePath().toStdString(), good.string());
+                      EXPECT_TRUE(pDialog->Failure().isEmpty());
+                      pDialog->reject();
+                  }});
+}
+
+// Tab walks the controls top to bottom, left to right within a row.
+TEST_F(ExportDialogTest, TabOrderFollowsTheScreen)
+{
+    CExportDialog dialog(doc, frame->Form()->FormSettings(), frame.get());
+    Find<QLineEdit>(dialog, "exportFile")->setText(QStringLiteral("x.c"));
+    dialog.show();
+    QWidget* pFirst = Find<QComboBox>(dialog, "exportFormat");
+    QPoint last(-1, -1);
+    int nVisited = 0;
+    for (QWidget* p = pFirst; nVisited == 0 || p != pFirst; p = p->nextInFocusChain()) {
+        if (!(p->focusPolicy() & Qt::TabFocus) || !p->isVisibleTo(&dialog) || !dialog.isAncestorOf(p))
+            continue;
+        const QPoint at = p->mapTo(&dialog, QPoint(0, p->height() / 2));
+        EXPECT_TRUE(at.y() > last.y() || (at.y() >= last.y() - 4 && at.x() > last.x()))
+            << p->objectName().toStdString() << " at " << at.x() << "," << at.y();
+        last = at;
+        ++nVisited;
+        ASSERT_LT(nVisited, 100);
+    }
+    EXPECT_GE(nVisited, 12);
+}
+
+// The controllers read in Chinese; the id --target takes is the tip.
+TEST_F(ExportDialogTest, ControllersAreNamedInChineseWithTheirIdAsTheTip)
+{
+    CExportDialog dialog(doc, frame->Form()->FormSettings(), frame.get());
+    const auto* pTarget = Find<QComboBox>(dialog, "exportTarget");
+    ASSERT_EQ(pTarget->count(), static_cast<int>(DisplayTargets().size()) + 1);
+    for (int i = 0; i < pTarget->count(); ++i) {
+        const QString text = pTarget->itemText(i);
+        EXPECT_TRUE(std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x4E00; }))
+            << text.toStdString();
+        if (i > 0) {
+            EXPECT_EQ(pTarget->itemData(i, Qt::ToolTipRole).toString().toStdString(),
+                      DisplayTargets()[static_cast<std::size_t>(i - 1)].strName);
+        }
     }
 }

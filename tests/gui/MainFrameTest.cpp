@@ -2,6 +2,7 @@
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
 #include "settings/ZellView.h"
+#include "shell/OutputText.h"
 #include "shell/ZellApp.h"
 #include "tests/gui/ModalHandlers.h"
 #include "tests/support/TestFiles.h"
@@ -22,7 +23,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -114,6 +114,7 @@ TEST_F(MainFrameTest, MenusReadAsTheCommandsAndShowOnlyShortcutsThatWork)
          "文件(&F)",
          {{"actionOpen", "打开(&O)...", QKeySequence(Qt::CTRL | Qt::Key_O)},
           {"menuCharSet", "字符集(&C)", {}},
+          {"menuRecent", "最近打开的文件(&R)", {}},
           {"actionSaveAs", "另存为(&A)...", QKeySequence(Qt::CTRL | Qt::Key_S)},
           {"actionExport", "导出(&E)...", QKeySequence(Qt::CTRL | Qt::Key_E)},
           {nullptr, "", {}},
@@ -164,12 +165,12 @@ TEST_F(MainFrameTest, KeysWithoutACommandAreLeftToTheFocusedControl)
     // Copy from the output text, paste into a cell field.
     m_pFrame->OpenPath(Example("sample.txt"));
     m_pFrame->OnGlyphOutput();
-    auto* pOutput = Find<QPlainTextEdit>("outputText");
+    auto* pOutput = Find<COutputText>("outputText");
     pOutput->setFocus();
-    pOutput->selectAll();
+    QTest::keyClick(pOutput, Qt::Key_A, Qt::ControlModifier);
     QApplication::clipboard()->clear();
     QTest::keyClick(pOutput, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::clipboard()->text(), pOutput->toPlainText());
+    EXPECT_EQ(QApplication::clipboard()->text(), pOutput->Text());
 
     auto* pWidth = Find<QSpinBox>("cellWidth");
     pWidth->setFocus();
@@ -187,8 +188,8 @@ TEST_F(MainFrameTest, OutputContextMenuCopiesTheWholeText)
 {
     m_pFrame->OpenPath(Example("sample.txt"));
     m_pFrame->OnGlyphOutput();
-    auto* pOutput = Find<QPlainTextEdit>("outputText");
-    ASSERT_FALSE(pOutput->toPlainText().isEmpty());
+    auto* pOutput = Find<COutputText>("outputText");
+    ASSERT_FALSE(pOutput->Text().isEmpty());
     QApplication::clipboard()->clear();
     QStringList items;
     const QStringList seen = RunWithModals([&] { emit pOutput->customContextMenuRequested(QPoint(4, 4)); },
@@ -202,7 +203,7 @@ TEST_F(MainFrameTest, OutputContextMenuCopiesTheWholeText)
                                            }});
     EXPECT_EQ(seen, QStringList{QStringLiteral("QMenu")});
     EXPECT_EQ(items, QStringList{QStringLiteral("复制")});
-    EXPECT_EQ(QApplication::clipboard()->text(), pOutput->toPlainText()) << "nothing was selected";
+    EXPECT_EQ(QApplication::clipboard()->text(), pOutput->Text()) << "nothing was selected";
 }
 
 TEST_F(MainFrameTest, PromptsGoToTheStatusBarAndTipsToTheButtons)
@@ -293,8 +294,7 @@ TEST_F(MainFrameTest, ViewsAreUpdatedOutputFirstThenTreeThenForm)
         order.append(QString::fromLatin1(pszView) + (m_doc.GetOutput().empty() ? " before" : " after"));
     };
     const QObject listening;
-    QObject::connect(Find<QPlainTextEdit>("outputText"), &QPlainTextEdit::textChanged, &listening,
-                     [&] { log("output"); });
+    QObject::connect(Find<COutputText>("outputText"), &COutputText::textChanged, &listening, [&] { log("output"); });
     QObject::connect(Find<QTreeWidget>("charTree")->model(), &QAbstractItemModel::modelReset, &listening,
                      [&] { log("tree"); });
     m_pFrame->OnGlyphOutput();
@@ -442,7 +442,7 @@ TEST_F(MainFrameTest, SaveAsConfirmsANewNameOrAnExistingOneAndShowsAFailure)
         ASSERT_EQ(seen.size(), handlers.size()) << c.pszBehaviour;
         EXPECT_EQ(seen[1], QString::fromLatin1(c.pszPrompt)) << c.pszBehaviour;
         EXPECT_TRUE(strPrompt.contains(QFileInfo(strTarget).fileName())) << c.pszBehaviour;
-        EXPECT_EQ(filters, (QStringList{"文本文件 (*.txt)", "C源文件 (*.c)", "C头文件 (*.h)", "All Files (*.*)"}))
+        EXPECT_EQ(filters, (QStringList{"文本文件 (*.txt)", "C源文件 (*.c)", "C头文件 (*.h)", "所有文件 (*.*)"}))
             << c.pszBehaviour;
         if (c.pszReason) {
             EXPECT_TRUE(strMessage.contains(strTarget)) << c.pszBehaviour << ": " << strMessage.toStdString();

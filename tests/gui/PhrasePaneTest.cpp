@@ -2,12 +2,16 @@
 
 #include "shell/PhrasePane.h"
 #include "document/ZellDoc.h"
+#include "shell/DisplayView.h"
 #include "shell/MainFrame.h"
 #include "tests/support/TestFiles.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 
 #include <gtest/gtest.h>
@@ -74,4 +78,57 @@ TEST(PhrasePaneTest, WindowAndCommandLineDrawThePhraseAlike)
         EXPECT_EQ(pPane->Picture().dots, cli.dots) << c.pszText;
         EXPECT_NE(std::count(cli.dots.begin(), cli.dots.end(), 1), 0) << "something is lit";
     }
+}
+
+// The view draws each dot zoom pixels a side in the panel's colours, apart
+// on the glass from 4x up; a copy is what it shows, and the saved PNG is
+// zell-cli's own, byte for byte; a failed save names the reason.
+TEST(PhrasePaneTest, ViewZoomsInPanelColoursCopiesAndSavesTheCommandLinesPicture)
+{
+    const TestDir dir("zell-phrase-view");
+    CZellDoc doc;
+    CMainFrame frame(doc);
+    frame.OnInitialUpdate();
+    CPhrasePane* pPane = frame.Phrase();
+    pPane->findChild<QLineEdit*>(QStringLiteral("phraseText"))->setText(QStringLiteral("一"));
+    pPane->findChild<QComboBox*>(QStringLiteral("phraseDisplay"))->setCurrentIndex(2);
+    const DisplayPicture& picture = pPane->Picture();
+    ASSERT_EQ(picture.size, (Cell{96, 16}));
+    const auto lit = std::find(picture.dots.begin(), picture.dots.end(), 1);
+    const auto unlit = std::find(picture.dots.begin(), picture.dots.end(), 0);
+    ASSERT_NE(lit, picture.dots.end());
+    const auto at = [&](auto it) {
+        const int n = static_cast<int>(it - picture.dots.begin());
+        return QPoint(n % 96, n / 96);
+    };
+
+    auto* pZoom = pPane->findChild<QSpinBox*>(QStringLiteral("phraseZoom"));
+    auto* pPanel = pPane->findChild<QComboBox*>(QStringLiteral("phrasePanel"));
+    for (int nPanel = 0; nPanel < static_cast<int>(DisplayPanels().size()); ++nPanel) {
+        pPanel->setCurrentIndex(nPanel);
+        const DisplayPanel& panel = DisplayPanels()[static_cast<std::size_t>(nPanel)];
+        for (const int nZoom : {1, 3, 4, 16}) {
+            pZoom->setValue(nZoom);
+            const QImage image = pPane->View()->Image();
+            ASSERT_EQ(image.size(), QSize(96 * nZoom, 16 * nZoom));
+            const QPoint dot = at(lit) * nZoom;
+            EXPECT_EQ(image.pixelColor(dot), panel.lit) << nZoom;
+            EXPECT_EQ(image.pixelColor(at(unlit) * nZoom), panel.unlit) << nZoom;
+            const QPoint edge = dot + QPoint(nZoom - 1, nZoom - 1);
+            EXPECT_EQ(image.pixelColor(edge), nZoom >= 4 ? panel.glass : panel.lit) << nZoom;
+        }
+    }
+    EXPECT_NE(DisplayPanels()[0].lit, DisplayPanels()[2].lit);
+    pZoom->setValue(99);
+    EXPECT_EQ(pPane->View()->Zoom(), CDisplayView::kMaxZoom);
+
+    pPane->findChild<QPushButton*>(QStringLiteral("phraseCopy"))->click();
+    EXPECT_EQ(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), pPane->View()->Image());
+
+    const fs::path saved = dir / "window.png";
+    EXPECT_EQ(pPane->SavePicture(QString::fromStdString(saved.string())), QString());
+    CliPicture(dir / "cli.png", "--preview '一' --display 96x16 --size 16");
+    EXPECT_EQ(Slurp(saved), Slurp(dir / "cli.png"));
+    const QString strFailure = pPane->SavePicture(QString::fromStdString((dir / "no-folder" / "x.png").string()));
+    EXPECT_TRUE(strFailure.contains(QStringLiteral("无法保存"))) << strFailure.toStdString();
 }

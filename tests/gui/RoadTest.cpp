@@ -3,10 +3,10 @@
 #include "platform/Cp936.h"
 #include "settings/GlyphPreview.h"
 #include "shell/MainFrame.h"
+#include "shell/OutputText.h"
 #include "tests/support/TestFiles.h"
 
 #include <QComboBox>
-#include <QPlainTextEdit>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -78,10 +78,7 @@ protected:
 
     CGlyphPreview* Preview() const { return frame->findChild<CGlyphPreview*>(QStringLiteral("preview")); }
     QTreeWidget* Tree() const { return frame->findChild<QTreeWidget*>(QStringLiteral("charTree")); }
-    QString OutputText() const
-    {
-        return frame->findChild<QPlainTextEdit*>(QStringLiteral("outputText"))->toPlainText();
-    }
+    QString OutputText() const { return frame->findChild<COutputText*>(QStringLiteral("outputText"))->Text(); }
 
     TestDir dir{"zell-road"};
     CZellDoc doc;

@@ -2,6 +2,7 @@
 #include "platform/Cp936.h"
 #include "shell/HZTreeView.h"
 #include "shell/OutputFormView.h"
+#include "shell/OutputText.h"
 #include "shell/StatusProgress.h"
 #include "tests/support/TestBmp.h"
 #include "widgets/ImageToolBar.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPaintEvent>
-#include <QPlainTextEdit>
 #include <QRawFont>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -354,6 +354,42 @@ TEST(ImageToolBarTest, StripGivesEveryStateTheSameMaskedPictures)
     EXPECT_EQ(qAlpha(images[5].pixel(27, 20)), 255);
 }
 
+// On a dark palette the black captions take the light button text colour,
+// there from the start and when the palette changes later.
+TEST(ImageToolBarTest, CaptionsStayReadableOnADarkPalette)
+{
+    QPalette dark;
+    dark.setColor(QPalette::Button, QColor(40, 40, 40));
+    dark.setColor(QPalette::Window, QColor(40, 40, 40));
+    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    const QString strStrip = CImageToolBar::DefaultStrip();
+    const QList<QImage> images = CImageToolBar::LoadImageList(strStrip, 54);
+    ASSERT_EQ(images.size(), 7);
+    for (const bool bBefore : {true, false}) {
+        CImageToolBar toolBar;
+        if (bBefore)
+            toolBar.setPalette(dark);
+        ASSERT_TRUE(toolBar.SetToolBarImages(54, strStrip, strStrip, strStrip));
+        if (!bBefore)
+            toolBar.setPalette(dark);
+        for (int i = 0; i < 7; ++i) {
+            const QImage shown =
+                toolBar.ButtonAction(i)->icon().pixmap(QSize(54, 55)).toImage().convertToFormat(QImage::Format_ARGB32);
+            int nInk = 0;
+            for (int y = 0; y < 55; ++y) {
+                for (int x = 0; x < 54; ++x) {
+                    const QRgb drawn = images[i].pixel(x, y);
+                    if (qAlpha(drawn) == 0 || qGray(drawn) >= 64)
+                        continue;
+                    ++nInk;
+                    EXPECT_GT(qGray(shown.pixel(x, y)), 160) << i << " at " << x << "," << y;
+                }
+            }
+            EXPECT_GT(nInk, 0) << "button " << i << " has a caption";
+        }
+    }
+}
+
 TEST(ImageToolBarTest, FailedStripKeepsWhatEarlierStatesGot)
 {
     CImageToolBar toolBar;
@@ -494,18 +530,23 @@ TEST_F(ViewTest, OutputViewShowsTheOutputReadOnlyFillingItsPane)
 {
     COutputFormView view(m_doc);
     m_doc.AddView(&view);
-    auto* pText = view.findChild<QPlainTextEdit*>(QStringLiteral("outputText"));
+    auto* pText = view.findChild<COutputText*>(QStringLiteral("outputText"));
     ASSERT_NE(pText, nullptr);
     view.OnInitialUpdate();
-    EXPECT_TRUE(pText->toPlainText().isEmpty());
+    EXPECT_TRUE(pText->Text().isEmpty());
 
-    OpenText("永");
+    // 丂 and 亐 have trail bytes in the ASCII range, € is one byte.
+    OpenText("永丂亐€");
     ASSERT_TRUE(m_doc.Generate(GlyphSettings{}).Ok());
     ASSERT_NE(m_doc.GetOutput().find("\r\n"), std::string::npos);
     const QString expected = QString::fromStdString(Cp936ToUtf8(m_doc.GetOutput())).remove(QLatin1Char('\r'));
-    EXPECT_TRUE(expected.contains(QStringLiteral("hz0[]=\t\t\t\t//永\n"))) << expected.toStdString();
-    EXPECT_EQ(pText->toPlainText(), expected);
-    EXPECT_TRUE(pText->isReadOnly());
+    for (const QString& entry : {QStringLiteral("hz0[]=\t\t\t\t//丂\n"), QStringLiteral("hz1[]=\t\t\t\t//亐\n"),
+                                 QStringLiteral("hz2[]=\t\t\t\t//永\n")})
+        EXPECT_TRUE(expected.contains(entry)) << expected.toStdString();
+    EXPECT_EQ(pText->Text(), expected);
+    QTest::keyClicks(pText, QStringLiteral("abc"));
+    QTest::keyClick(pText, Qt::Key_Delete);
+    EXPECT_EQ(pText->Text(), expected) << "read-only";
 
     view.resize(500, 260);
     view.show();
@@ -518,38 +559,35 @@ TEST_F(ViewTest, OutputViewKeepsItsTextUntilTheOutputChanges)
 {
     COutputFormView view(m_doc);
     m_doc.AddView(&view);
-    auto* pText = view.findChild<QPlainTextEdit*>(QStringLiteral("outputText"));
+    auto* pText = view.findChild<COutputText*>(QStringLiteral("outputText"));
     auto shownOutput = [this] {
         return QString::fromStdString(Cp936ToUtf8(m_doc.GetOutput())).remove(QLatin1Char('\r'));
     };
     OpenText("你好");
     ASSERT_TRUE(m_doc.Generate(GlyphSettings{}).Ok());
     view.OnInitialUpdate();
-    ASSERT_EQ(pText->toPlainText(), shownOutput());
-    QTextCursor selection(pText->document());
-    selection.setPosition(2);
-    selection.setPosition(8, QTextCursor::KeepAnchor);
-    pText->setTextCursor(selection);
-    const QSignalSpy changes(pText, &QPlainTextEdit::textChanged);
+    ASSERT_EQ(pText->Text(), shownOutput());
+    pText->SetSelection(2, 8);
+    const QSignalSpy changes(pText, &COutputText::textChanged);
 
     // Updates that leave the output alone, as a tree click sends them.
     m_doc.UpdateAllViews(nullptr);
     m_doc.SetCurChar(Utf8ToCp936("啊"), nullptr);
     EXPECT_EQ(changes.count(), 0);
-    EXPECT_EQ(pText->textCursor().selectedText(), shownOutput().mid(2, 6).replace(QLatin1Char('\n'), QChar(0x2029)));
+    EXPECT_EQ(pText->SelectedText(), shownOutput().mid(2, 6));
 
     OpenText("永");
     ASSERT_TRUE(m_doc.Generate(GlyphSettings{}).Ok());
     EXPECT_GT(changes.count(), 0);
-    EXPECT_EQ(pText->toPlainText(), shownOutput());
-    EXPECT_FALSE(pText->textCursor().hasSelection());
+    EXPECT_EQ(pText->Text(), shownOutput());
+    EXPECT_TRUE(pText->SelectedText().isEmpty());
     m_doc.RemoveView(&view);
 }
 
 TEST_F(ViewTest, OutputViewDrawsLatinAndHanziInOneMonospacedFace)
 {
     COutputFormView view(m_doc);
-    const auto* pText = view.findChild<QPlainTextEdit*>(QStringLiteral("outputText"));
+    const auto* pText = view.findChild<COutputText*>(QStringLiteral("outputText"));
     // One glyph run is one face: nothing falls back to another font.
     QTextLayout layout(QStringLiteral("/* 字模: 永 */ 0x01,0xFE,"), pText->font());
     layout.beginLayout();

@@ -1,0 +1,6 @@
+#include "widgets/AppSettings.h"
+
+CAppSettings::CAppSettings()
+    : QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("zell"), QStringLiteral("zell"))
+{
+}
