@@ -239,6 +239,16 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& o, std::s
         o.formatOptionsGiven |= FormatOptionOfFlag(arg);
         if (ParseFlag(arg, o))
             continue;
+        if (arg == "--strings-of") {
+            const std::size_t nFirst = i + 1;
+            while (i + 1 < args.size() && !(args[i + 1].size() > 1 && args[i + 1][0] == '-'))
+                o.stringsOf.push_back(args[++i]);
+            if (i + 1 == nFirst) {
+                strError = "--strings-of needs a file or folder";
+                return false;
+            }
+            continue;
+        }
         const auto it = ValueOptions().find(arg);
         if (it != ValueOptions().end()) {
             if (i + 1 >= args.size()) {
@@ -273,9 +283,11 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& o, std::s
         o.settings.scanOrder = pTarget->scanOrder;
     if (pTarget && !o.settings.bInvert)
         o.settings.bInvert = pTarget->bInvert;
-    const int nSources = int{!o.strInput.empty()} + int{o.bTextGiven} + int{o.bCharSetGiven};
-    if (nSources > 1) {
-        strError = "give exactly one of INPUT, --text and --charset";
+    // --text, --charset and --strings-of add up; INPUT stands alone.
+    const bool bCharsGiven = o.bTextGiven || o.bCharSetGiven || !o.stringsOf.empty();
+    const int nSources = int{!o.strInput.empty()} + int{bCharsGiven};
+    if (nSources > 1 || (o.bTextGiven && o.bCharSetGiven && o.stringsOf.empty())) {
+        strError = "give exactly one of INPUT, --text and --charset (--strings-of adds to --text and --charset)";
         return false;
     }
     if (o.mode == CliOptions::kHelp && nSources == 1)
@@ -313,6 +325,13 @@ const std::string& CliUsage()
         "          [--progress] [--jobs N]\n"
         "      The same for the characters of TEXT, or for a whole character set:\n"
         "      gb2312 (7445 characters), gb2312-hanzi (6763), gbk (21886).\n"
+        "  zell-cli --strings-of PATH... [--text TEXT] [--charset SET] [-o OUTPUT] ...\n"
+        "      The same for the characters a firmware shows: the string literals of its\n"
+        "      C and C++ sources (comments, character literals and #include names\n"
+        "      skipped, escapes decoded), the msgstr of .po files, the string values\n"
+        "      of .json files and the whole of .txt files, each read as --encoding\n"
+        "      auto reads; a folder is read recursively. With --text and --charset,\n"
+        "      the characters of all of them.\n"
         "  zell-cli --show TEXT [SETTINGS]\n"
         "      Prints the matched face, the extent of the reference character as cx*cy,\n"
         "      the glyph matrix of TEXT as rows of '.' and '#', and its byte list.\n"

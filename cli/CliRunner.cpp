@@ -7,6 +7,7 @@
 #include "document/GlyphFile.h"
 #include "document/GlyphFileReader.h"
 #include "document/GlyphPicture.h"
+#include "document/NamedList.h"
 #include "document/ZellDoc.h"
 #include "files/FileOps.h"
 #include "platform/Cp936.h"
@@ -88,7 +89,7 @@ int CliRunner::Print(const std::string& text)
 
 int CliRunner::Fail(const std::string& strMessage)
 {
-    m_err << "zell-cli: " << strMessage << '\n';
+    m_err << "zell-cli: " << PrintableName(strMessage) << '\n';
     return 1;
 }
 
@@ -103,14 +104,14 @@ void CliRunner::NoteUnknownFace(const CliOptions& options, const RenderedGlyph& 
     // say which face that is, as the output gives no other sign of it.
     if (!options.bFaceGiven || CZellDoc::FaceExists(options.settings.strFaceName))
         return;
-    m_err << "zell-cli: note: no installed face is named '" << Cp936ToUtf8(options.settings.strFaceName)
-          << "'; drawing with " << glyph.strFaceFamily << '\n';
+    m_err << "zell-cli: note: no installed face is named '" << PrintableName(Cp936ToUtf8(options.settings.strFaceName))
+          << "'; drawing with " << PrintableName(glyph.strFaceFamily) << '\n';
 }
 
 int CliRunner::ListFonts(const CliOptions& options)
 {
     for (const std::string& name : CZellDoc::ListFaces(options.bIncludeVertical))
-        m_out << Cp936ToUtf8(name) << '\n';
+        m_out << PrintableName(Cp936ToUtf8(name)) << '\n';
     return 0;
 }
 
@@ -122,7 +123,7 @@ int CliRunner::Show(const CliOptions& options)
         return FailNoFont(options);
 
     NoteUnknownFace(options, glyph);
-    m_out << "face: " << glyph.strFaceFamily << " (" << glyph.strFaceFile << ")\n";
+    m_out << "face: " << PrintableName(glyph.strFaceFamily) << " (" << PrintableName(glyph.strFaceFile) << ")\n";
     m_out << "extent: " << glyph.cxRef << '*' << glyph.cyRef << '\n';
     PrintMatrix(m_out, glyph.dots, glyph.cell.nWidth);
     m_out << WithoutCarriageReturns(
@@ -134,7 +135,13 @@ int CliRunner::Show(const CliOptions& options)
 int CliRunner::OpenSource(CZellDoc& doc, const CliOptions& options)
 {
     int nStatus = 0;
-    if (options.bCharSetGiven) {
+    if (!options.stringsOf.empty()) {
+        CharSources sources{options.strText, options.stringsOf, std::nullopt};
+        if (options.bCharSetGiven)
+            sources.set = options.charSet;
+        const Outcome opened = doc.OpenCharSources(sources);
+        nStatus = opened.Ok() ? 0 : Fail(opened.strReason);
+    } else if (options.bCharSetGiven) {
         doc.OpenCharSet(options.charSet);
     } else if (options.bTextGiven) {
         nStatus = OpenTextBytes(doc, options.strText, TextEncoding::Utf8, "--text");
@@ -168,7 +175,7 @@ void CliRunner::NoteNoGbk(const CZellDoc& doc)
 void CliRunner::NoteGaps(const CZellDoc& doc)
 {
     const GlyphGaps& gaps = doc.GetGlyphGaps();
-    const std::string strFace = " in " + gaps.strFaceFamily;
+    const std::string strFace = " in " + PrintableName(gaps.strFaceFamily);
     if (!gaps.vecNoGlyph.empty())
         m_err << "zell-cli: note: " << CharNote(gaps.vecNoGlyph, "has no glyph" + strFace, "have no glyph" + strFace)
               << '\n';
@@ -176,6 +183,19 @@ void CliRunner::NoteGaps(const CZellDoc& doc)
         m_err << "zell-cli: note: "
               << CharNote(gaps.vecInkCut, "has ink outside the cell, cut off", "have ink outside the cell, cut off")
               << '\n';
+}
+
+void CliRunner::NoteSet(const CliOptions& options, const CZellDoc& doc)
+{
+    const GlyphGaps& gaps = doc.GetGlyphGaps();
+    const bool bGbk = options.exportOptions.format->index == GlyphIndex::Gbk;
+    const std::size_t nNoGbk = bGbk ? doc.GetNoGbkChars().size() : 0;
+    m_err << "zell-cli: note: set: " << gaps.nEntries + nNoGbk << " characters asked, "
+          << gaps.nEntries - gaps.vecNoGlyph.size() << " drawn, " << gaps.vecNoGlyph.size()
+          << " without a glyph in any face";
+    if (bGbk)
+        m_err << ", " << nNoGbk << " without a GBK code";
+    m_err << '\n';
 }
 
 int CliRunner::OpenInput(CZellDoc& doc, const std::string& input)
@@ -233,7 +253,7 @@ int CliRunner::Generate(const CliOptions& options)
     case OutputTarget::kReady:
         break;
     case OutputTarget::kIsTheInput:
-        m_err << "zell-cli: " << options.strOutput << ": is the input file; it is left as it was\n";
+        m_err << "zell-cli: " << PrintableName(options.strOutput) << ": is the input file; it is left as it was\n";
         return 2;
     case OutputTarget::kCannotWrite:
         return Fail(strName + ": cannot be written: " + strError);
@@ -248,6 +268,8 @@ int CliRunner::Generate(const CliOptions& options)
         return Fail(strName + ": cannot be written: " + run.strReason);
     NoteGaps(doc);
     NoteLeftOut(options, doc.GetLeftOut());
+    if (!options.stringsOf.empty())
+        NoteSet(options, doc);
     return 0;
 }
 
@@ -256,10 +278,13 @@ void CliRunner::NoteLeftOut(const CliOptions& options, const std::vector<std::ui
     if (codes.empty())
         return;
     const bool bGb2312 = options.exportOptions.layout == LibraryLayout::Gb2312;
-    m_err << "zell-cli: note: left out, outside the " << (bGb2312 ? "gb2312" : "gbk") << " layout:";
-    for (const std::uint16_t nCode : codes) {
-        m_err << ' ' << Cp936ToUtf8(CharsOfCode(nCode)) << " (" << HexCode(nCode) << ')';
-    }
+    std::vector<std::string> named;
+    for (std::size_t i = 0; i < codes.size() && i < kMaxNamedChars; ++i)
+        named.push_back(Cp936ToUtf8(CharsOfCode(codes[i])) + " (" + HexCode(codes[i]) + ')');
+    m_err << "zell-cli: note: left out, outside the " << (bGb2312 ? "gb2312" : "gbk")
+          << " layout: " << FirstNames(named);
+    if (codes.size() > kMaxNamedChars)
+        m_err << " and " << codes.size() - kMaxNamedChars << " more";
     m_err << '\n';
 }
 

@@ -34,6 +34,8 @@ private:
     // Notes on stderr for what the source and the run left out or cut.
     void NoteNoGbk(const CZellDoc& doc);
     void NoteGaps(const CZellDoc& doc);
+    // What a set taken from a firmware's strings became.
+    void NoteSet(const CliOptions& options, const CZellDoc& doc);
     int Fail(const std::string& strMessage);
     // Writes a whole text to out: 0, or 1 with a message when it fails.
     int Print(const std::string& text);

@@ -14,6 +14,7 @@ struct GlyphGaps {
     std::string strFaceFamily;            // UTF-8, the face that drew
     std::vector<std::string> vecNoGlyph;  // the face has no glyph for them
     std::vector<std::string> vecInkCut;   // some ink fell outside the cell
+    std::size_t nEntries = 0;             // the entries the run drew, with a glyph or without
 
     bool Empty() const { return vecNoGlyph.empty() && vecInkCut.empty(); }
 };

@@ -6,6 +6,7 @@
 #include "document/GlyphFormat.h"
 #include "document/GlyphOfChars.h"
 #include "document/GlyphRun.h"
+#include "document/SourceStrings.h"
 #include "engine/DotLayout.h"
 #include "engine/GlyphRenderer.h"
 #include "engine/PackGlyph.h"
@@ -163,6 +164,25 @@ void CZellDoc::OpenCharSet(CharSet set)
     m_vecNoGbk.clear();
     m_noGbkCodePoints.clear();
     UpdateAllViews(nullptr);
+}
+
+Outcome CZellDoc::OpenCharSources(const CharSources& sources)
+{
+    const SourceStrings strings = StringsOfSources(sources.stringsOf);
+    if (!strings.Ok())
+        return {Outcome::Unreadable, {}, strings.strError};
+    std::string utf8 = sources.strText;
+    for (const char32_t c : strings.chars)
+        utf8 += CodePointToUtf8(c);
+    DecodedText text = DecodeText(utf8, TextEncoding::Utf8);
+    if (!text.Ok())
+        return {Outcome::Unsupported, {}, text.strError};
+    m_sourceKind = SourceKind::Text;
+    SetText((sources.set ? CharSetText(*sources.set) : std::string()) + text.strCp936, text.leftOutCodePoints);
+    m_noGbkCodePoints = std::move(text.leftOutCodePoints);
+    m_vecNoGbk = std::move(text.vecLeftOut);
+    UpdateAllViews(nullptr);
+    return Outcome::Success({});
 }
 
 void CZellDoc::SetText(std::string_view cp936, const std::u32string& noGbk)
@@ -508,6 +528,7 @@ bool CZellDoc::WriteAsciiEntries(IGlyphFormat& format)
 
 void CZellDoc::NoteGaps(const Glyph& glyph, bool bNoGlyph, bool bInkCut)
 {
+    ++m_gaps.nEntries;
     if (bNoGlyph)
         m_gaps.vecNoGlyph.push_back(CharOf(glyph));
     if (bInkCut)

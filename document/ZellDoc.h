@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,6 +36,14 @@ using FaceSource = std::function<std::shared_ptr<FontFace>(const LogicalFont&)>;
 // What the document encodes: nothing yet, the picture of a bitmap file, or
 // the characters of a text file.
 enum class SourceKind { None, Bitmap, Text };
+
+// Characters taken together as one text source: a text, the strings of a
+// firmware's files and folders (see StringsOfSources), a whole set.
+struct CharSources {
+    std::string strText;  // UTF-8
+    std::vector<std::string> stringsOf;
+    std::optional<CharSet> set;
+};
 
 // Glyphs packed one after another, all of one cell.
 struct PackedGlyphs {
@@ -64,6 +73,9 @@ public:
     Outcome OpenTextBytes(std::string_view bytes, TextEncoding encoding, const std::string& strName);
     // Makes a whole character set the text source.
     void OpenCharSet(CharSet set);
+    // Makes the union of the sources the text source. A file that cannot be
+    // read or decoded is Unreadable, naming it, and changes nothing.
+    Outcome OpenCharSources(const CharSources& sources);
     // How text files are read; Auto tells the encoding by the bytes.
     void SetTextEncoding(TextEncoding encoding) { m_textEncoding = encoding; }
     // Save As: moves the working file to strPath, replacing a file there.

@@ -1,18 +1,22 @@
 #include "shell/NoteTexts.h"
 
 #include "document/GlyphGaps.h"
+#include "document/NamedList.h"
 #include "platform/Cp936.h"
 
 #include <QStringList>
 
+QString NamedChars(const std::vector<std::string>& chars)
+{
+    QString text = QString::fromStdString(FirstNames(chars));
+    if (const std::size_t nLeft = NamesLeft(chars))
+        text += QStringLiteral(" 等另外%1个").arg(nLeft);
+    return text;
+}
+
 QString NoGbkMessage(const std::vector<std::string>& chars)
 {
-    QStringList named;
-    for (std::size_t i = 0; i < chars.size() && i < kMaxNamedChars; ++i)
-        named.append(QString::fromStdString(chars[i]));
-    if (chars.size() > kMaxNamedChars)
-        named.append(QStringLiteral("..."));
-    return QStringLiteral("%1个字符没有GBK编码，已略去：\n%2").arg(chars.size()).arg(named.join(QLatin1Char(' ')));
+    return QStringLiteral("%1个字符没有GBK编码，已略去：\n%2").arg(chars.size()).arg(NamedChars(chars));
 }
 
 QString GapsStatusText(const GlyphGaps& gaps)

@@ -7,6 +7,10 @@
 
 struct GlyphGaps;
 
+// The first twenty characters (UTF-8), printable, and how many more there
+// are: "A B C" or "A B ... T 等另外N个".
+QString NamedChars(const std::vector<std::string>& chars);
+
 // The message after opening a text whose characters (UTF-8) have no GBK
 // code, naming the first twenty.
 QString NoGbkMessage(const std::vector<std::string>& chars);

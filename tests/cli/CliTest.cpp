@@ -704,8 +704,8 @@ TEST_F(ZellCliTest, NotesNameMissingGlyphsAndCutInkAndTheRunSucceeds)
     const std::string head = "zell-cli: note: 6759 characters have no glyph in Zell Test: 啊 阿 埃 挨 哎 ";
     ASSERT_EQ(hanzi.strErr.compare(0, head.size(), head), 0) << hanzi.strErr;
     const std::string line = hanzi.strErr.substr(0, hanzi.strErr.find('\n'));
-    EXPECT_EQ(std::count(line.begin(), line.end(), ' '), 9 + 20 + 1) << line;
-    EXPECT_TRUE(line.ends_with(" ...")) << line;
+    EXPECT_EQ(std::count(line.begin(), line.end(), ' '), 9 + 20 + 3) << line;
+    EXPECT_TRUE(line.ends_with(" and 6739 more")) << line;
 }
 
 TEST_F(ZellCliTest, AsciiAddsItsCountLineAndBlocksOnlyWhenAsked)
@@ -730,4 +730,28 @@ TEST_F(ZellCliTest, AsciiAddsItsCountLineAndBlocksOnlyWhenAsked)
     for (int r = 0; r < 16; ++r)
         question += (r >= 2 && r <= 9) || r == 11 || r == 12 ? "...##...\n" : "........\n";
     EXPECT_TRUE(decoded.strOut.ends_with(question)) << decoded.strOut;
+}
+
+// The fixture tree's 23 GBK characters and one emoji without a code; with
+// --text and --charset the union, each character once.
+TEST_F(ZellCliTest, StringsOfTakesTheFirmwareStringsAndAddsUpWithTextAndSet)
+{
+    const std::string tree = "'" ZELL_FIXTURES "/strings'";
+    const RunResult r = Run("--strings-of " + tree + " --text 永 --font 'Zell Test' -o out.h");
+    EXPECT_EQ(r.nStatus, 0) << r.strErr;
+    EXPECT_EQ(HeaderCount(Slurp(dir / "out.h")), 23);
+    EXPECT_NE(r.strErr.find("note: set: 24 characters asked, 4 drawn, 19 without a glyph in any face, 1 without"),
+              std::string::npos)
+        << r.strErr;
+
+    const RunResult set = Run("--strings-of " + tree + " --charset gb2312-hanzi -o out.h");
+    EXPECT_EQ(set.nStatus, 0) << set.strErr;
+    EXPECT_EQ(HeaderCount(Slurp(dir / "out.h")), 6763);
+
+    EXPECT_EQ(Run("--strings-of --text 永").nStatus, 2);
+    EXPECT_EQ(Run("'" + sample + "' --strings-of " + tree).nStatus, 2);
+    const RunResult missing = Run("--strings-of nowhere.c -o out2.h");
+    EXPECT_EQ(missing.nStatus, 1);
+    EXPECT_EQ(missing.strErr, "zell-cli: nowhere.c: no such file or folder\n");
+    EXPECT_FALSE(fs::exists(dir / "out2.h"));
 }

@@ -549,6 +549,29 @@ TEST_F(MainFrameTest, CharSetMenuOpensAWholeSetAsTheTextSource)
     }
 }
 
+// The fixture tree's strings, the emoji without a GBK code named; a file that
+// cannot be read is shown and the set stays.
+TEST_F(MainFrameTest, SourceStringsEntryOpensTheStringsOfFilesAndFolders)
+{
+    EXPECT_NE(Find<QAction>("actionCharSetSourceStrings"), nullptr);
+    const QString strTree = QStringLiteral(ZELL_FIXTURES "/strings");
+    QString strMessage;
+    auto take = [&](QWidget* pModal) {
+        strMessage = qobject_cast<QMessageBox*>(pModal)->text();
+        qobject_cast<QMessageBox*>(pModal)->accept();
+    };
+    EXPECT_EQ(RunWithModals([&] { m_pFrame->OpenSourceStrings({strTree}); }, {take}).size(), 1);
+    EXPECT_EQ(strMessage, QStringLiteral("1个字符没有GBK编码，已略去：\n😀"));
+    const QStringList chars = TreeChars(Find<QTreeWidget>("charTree"));
+    EXPECT_EQ(chars.size(), 23);
+    EXPECT_TRUE(chars.contains(QStringLiteral("永")) && !chars.contains(QStringLiteral("注")));
+
+    EXPECT_EQ(
+        RunWithModals([&] { m_pFrame->OpenSourceStrings({strTree + QStringLiteral("/notes.md")}); }, {take}).size(), 1);
+    EXPECT_TRUE(strMessage.contains(QStringLiteral("notes.md"))) << strMessage.toStdString();
+    EXPECT_EQ(TreeChars(Find<QTreeWidget>("charTree")), chars);
+}
+
 TEST_F(MainFrameTest, Utf8TextOpensLikeGbkAndNamesWhatWasLeftOut)
 {
     WriteFile(m_dir / "gbk.txt", Utf8ToCp936("永一"));
