@@ -181,7 +181,16 @@ void CliRunner::NoteGaps(const CZellDoc& doc)
               << '\n';
     if (!gaps.vecInkCut.empty())
         m_err << "zell-cli: note: "
-              << CharNote(gaps.vecInkCut, "has ink outside the cell, cut off", "have ink outside the cell, cut off")
+              << CharNote(gaps.vecInkCut, "loses ink outside the glyph cell (a larger --cell or another --align helps)",
+                          "lose ink outside the glyph cell (a larger --cell or another --align helps)")
+              << '\n';
+    if (!gaps.vecFontCellCut.empty())
+        m_err << "zell-cli: note: "
+              << CharNote(gaps.vecFontCellCut,
+                          "loses ink outside the font's own character cell, which the drawing clips (a smaller "
+                          "--size helps)",
+                          "lose ink outside the font's own character cell, which the drawing clips (a smaller "
+                          "--size helps)")
               << '\n';
 }
 

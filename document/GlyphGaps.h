@@ -13,8 +13,11 @@ inline constexpr std::size_t kMaxNamedChars = 20;
 struct GlyphGaps {
     std::string strFaceFamily;            // UTF-8, the face that drew
     std::vector<std::string> vecNoGlyph;  // the face has no glyph for them
-    std::vector<std::string> vecInkCut;   // some ink fell outside the cell
-    std::size_t nEntries = 0;             // the entries the run drew, with a glyph or without
+    std::vector<std::string> vecInkCut;   // some ink fell outside the glyph cell
+    // Some ink fell outside the font's own character cell (ascent plus
+    // descent), which the drawing clips to.
+    std::vector<std::string> vecFontCellCut;
+    std::size_t nEntries = 0;  // the entries the run drew, with a glyph or without
 
-    bool Empty() const { return vecNoGlyph.empty() && vecInkCut.empty(); }
+    bool Empty() const { return vecNoGlyph.empty() && vecInkCut.empty() && vecFontCellCut.empty(); }
 };

@@ -15,6 +15,7 @@ struct EntryResult {
     std::string text;
     bool bNoGlyph = false;
     bool bInkCut = false;
+    bool bFontCellCut = false;
     Glyph glyph;  // what was drawn; its dots are bytes
 
     void swap(EntryResult& other) noexcept
@@ -23,6 +24,7 @@ struct EntryResult {
         text.swap(other.text);
         std::swap(bNoGlyph, other.bNoGlyph);
         std::swap(bInkCut, other.bInkCut);
+        std::swap(bFontCellCut, other.bFontCellCut);
         std::swap(glyph, other.glyph);
     }
 };

@@ -472,7 +472,7 @@ std::string CZellDoc::WriteTextSource(IGlyphFormat& format, const ExportOptions&
                                  "% ");
             m_pProgress->StepIt();
         }
-        NoteGaps(entry.glyph, entry.bNoGlyph, entry.bInkCut);
+        NoteGaps(entry.glyph, entry.bNoGlyph, entry.bInkCut, entry.bFontCellCut);
         bWritten = format.Add(entry.glyph, text);
         return bWritten;
     };
@@ -517,7 +517,7 @@ bool CZellDoc::WriteAsciiEntries(IGlyphFormat& format)
         Glyph glyph = GlyphOfChars(std::string_view(&m_strAsciiList[i], 1));
         DrawReport report;
         renderer.RenderGlyph(glyph.chars, rows, glyph, &report);
-        NoteGaps(glyph, report.bNoGlyph, report.bInkCut);
+        NoteGaps(glyph, report.bNoGlyph, report.bInkCut, report.bFontCellCut);
         prepared.clear();
         format.Prepare(static_cast<int>(i), glyph, prepared);
         if (!format.Add(glyph, prepared))
@@ -526,13 +526,15 @@ bool CZellDoc::WriteAsciiEntries(IGlyphFormat& format)
     return true;
 }
 
-void CZellDoc::NoteGaps(const Glyph& glyph, bool bNoGlyph, bool bInkCut)
+void CZellDoc::NoteGaps(const Glyph& glyph, bool bNoGlyph, bool bInkCut, bool bFontCellCut)
 {
     ++m_gaps.nEntries;
     if (bNoGlyph)
         m_gaps.vecNoGlyph.push_back(CharOf(glyph));
     if (bInkCut)
         m_gaps.vecInkCut.push_back(CharOf(glyph));
+    if (bFontCellCut)
+        m_gaps.vecFontCellCut.push_back(CharOf(glyph));
 }
 
 bool CZellDoc::WriteBitmapSource(IGlyphFormat& format)

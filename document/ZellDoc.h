@@ -187,7 +187,7 @@ private:
     // False once the format failed to take one.
     bool WriteAsciiEntries(IGlyphFormat& format);
     // Keeps what the face could not draw of an entry.
-    void NoteGaps(const Glyph& glyph, bool bNoGlyph, bool bInkCut);
+    void NoteGaps(const Glyph& glyph, bool bNoGlyph, bool bInkCut, bool bFontCellCut);
     // False when the picture's matrix could not be made.
     bool WriteBitmapSource(IGlyphFormat& format);
     // Builds font anew for the logical font from the face source.

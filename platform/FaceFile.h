@@ -27,7 +27,7 @@ struct GlyphImage {
     int nPitch = 0;
     int nAdvance = 0;       // the measured advance, in whole pixels
     bool bNoGlyph = false;  // the face maps the character to glyph index 0
-    bool bCut = false;      // rows beyond the ascent or descent were dropped
+    bool bCut = false;      // ink in rows beyond the ascent or descent was dropped
     const std::uint8_t* pBits = nullptr;
 };
 

@@ -141,7 +141,8 @@ DrawReport FreeTypeFace::Draw(std::u32string_view text, int x, int y, const Targ
         const GlyphWindow window{-nPen, cell.nWidth - nPen, nBaseline - cell.nHeight, nBaseline};
         const GlyphImage image = m_pFile->Render(c, m_style.nPixels, m_style.bEmbolden, window);
         report.bNoGlyph |= image.bNoGlyph;
-        report.bInkCut |= image.bCut || CutByCell(image, nPen, nBaseline, cell.nWidth, cell.nHeight);
+        report.bFontCellCut |= image.bCut;
+        report.bInkCut |= CutByCell(image, nPen, nBaseline, cell.nWidth, cell.nHeight);
         DrawGlyph(image, nPen, nBaseline, cell);
         if (image.pBits)
             report.ink.Add({nPen - x + image.nLeft, image.nTop, image.nWidth, image.nRows});

@@ -27,6 +27,12 @@ QString GapsStatusText(const GlyphGaps& gaps)
                          .arg(gaps.vecNoGlyph.size())
                          .arg(QString::fromStdString(gaps.strFaceFamily)));
     if (!gaps.vecInkCut.empty())
-        parts.append(QStringLiteral("%1个字符超出取模范围被截去").arg(gaps.vecInkCut.size()));
+        parts.append(QStringLiteral("%1个字符超出取模范围被截去（加大取模范围或换一种对齐）：%2")
+                         .arg(gaps.vecInkCut.size())
+                         .arg(NamedChars(gaps.vecInkCut)));
+    if (!gaps.vecFontCellCut.empty())
+        parts.append(QStringLiteral("%1个字符超出字体的字符框被截去（减小字号）：%2")
+                         .arg(gaps.vecFontCellCut.size())
+                         .arg(NamedChars(gaps.vecFontCellCut)));
     return parts.join(QStringLiteral("，"));
 }

@@ -696,8 +696,12 @@ TEST_F(ZellCliTest, NotesNameMissingGlyphsAndCutInkAndTheRunSucceeds)
     const RunResult r = Run("--text 永一口丂 --font 'Zell Test' --size 6 -o out.h");
     EXPECT_EQ(r.nStatus, 0);
     EXPECT_EQ(r.strErr, "zell-cli: note: 1 character has no glyph in Zell Test: 丂\n"
-                        "zell-cli: note: 1 character has ink outside the cell, cut off: 口\n");
+                        "zell-cli: note: 1 character loses ink outside the font's own character cell, which the "
+                        "drawing clips (a smaller --size helps): 口\n");
     EXPECT_EQ(HeaderCount(Slurp(dir / "out.h")), 4);
+    EXPECT_EQ(Run("--text 永一 --font 'Zell Test' --size 6 --cell 5x6 --align 2 -o out.h").strErr,
+              "zell-cli: note: 1 character loses ink outside the glyph cell (a larger --cell or another --align "
+              "helps): 永\n");
 
     const RunResult hanzi = Run("--charset gb2312-hanzi --font 'Zell Test' --size 6 -o out.h");
     EXPECT_EQ(hanzi.nStatus, 0);

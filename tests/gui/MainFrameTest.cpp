@@ -601,7 +601,8 @@ TEST_F(MainFrameTest, OutputCountsWhatTheFaceCouldNotDrawInTheStatusText)
 
     Find<QSpinBox>("cellWidth")->setValue(6);
     m_pFrame->OnGlyphOutput();
-    EXPECT_TRUE(m_pFrame->StatusBar()->GetPaneText(0).endsWith(QStringLiteral("个字符超出取模范围被截去")))
+    EXPECT_TRUE(m_pFrame->StatusBar()->GetPaneText(0).endsWith(
+        QStringLiteral("1个字符超出取模范围被截去（加大取模范围或换一种对齐）：永")))
         << m_pFrame->StatusBar()->GetPaneText(0).toStdString();
 
     WriteFile(m_dir / "whole.txt", Utf8ToCp936("口"));
