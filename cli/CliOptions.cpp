@@ -160,6 +160,8 @@ bool ParseFlag(const std::string& arg, CliOptions& o)
         o.exportOptions.bMonospace = true;
     else if (arg == "--invert")
         o.settings.bInvert = true;
+    else if (arg == "--fit")
+        o.settings.bFit = true;
     else if (arg == "--progress")
         o.bProgress = true;
     else if (arg == "--list-fonts")
@@ -363,6 +365,10 @@ const std::string& CliUsage()
         "                  bit bottom; 4 each column over the whole height, its bands in\n"
         "                  turn, high bit bottom; 5 the same, high bit top (default 0)\n"
         "  --invert        lit dots are 0 bits and unlit ones 1 (fill bits stay 0)\n"
+        "  --fit           place the whole set by one offset so that every glyph's ink\n"
+        "                  fits the cell, in the --align corner, on one baseline; when\n"
+        "                  the set's ink is larger than the cell, draw at the largest\n"
+        "                  size at which it fits (said in a note)\n"
         "  --target NAME   scan order and polarity of a display controller; --scan and\n"
         "                  --invert given as well win:\n" +
         TargetList() +

@@ -172,9 +172,14 @@ void CliRunner::NoteNoGbk(const CZellDoc& doc)
               << '\n';
 }
 
-void CliRunner::NoteGaps(const CZellDoc& doc)
+void CliRunner::NoteGaps(const CliOptions& options, const CZellDoc& doc)
 {
     const GlyphGaps& gaps = doc.GetGlyphGaps();
+    if (gaps.fit.nSize < gaps.fit.nAskedSize)
+        m_err << "zell-cli: note: --fit: the set's ink spans " << gaps.fit.nInkWidth << 'x' << gaps.fit.nInkHeight
+              << " dots at " << gaps.fit.nAskedSize << " px, more than the " << options.settings.cell.nWidth << 'x'
+              << options.settings.cell.nHeight << " cell; drawn at " << gaps.fit.nSize
+              << " px, the largest size at which it fits\n";
     const std::string strFace = " in " + PrintableName(gaps.strFaceFamily);
     if (!gaps.vecNoGlyph.empty())
         m_err << "zell-cli: note: " << CharNote(gaps.vecNoGlyph, "has no glyph" + strFace, "have no glyph" + strFace)
@@ -275,7 +280,7 @@ int CliRunner::Generate(const CliOptions& options)
     const Outcome run = doc.Export(options.settings, options.exportOptions, target.Path());
     if (!run.Ok())
         return Fail(strName + ": cannot be written: " + run.strReason);
-    NoteGaps(doc);
+    NoteGaps(options, doc);
     NoteLeftOut(options, doc.GetLeftOut());
     if (!options.stringsOf.empty())
         NoteSet(options, doc);

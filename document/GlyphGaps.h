@@ -18,6 +18,15 @@ struct GlyphGaps {
     // descent), which the drawing clips to.
     std::vector<std::string> vecFontCellCut;
     std::size_t nEntries = 0;  // the entries the run drew, with a glyph or without
+    // With --fit: the size asked, the size drawn (smaller when the set's
+    // ink did not fit the cell at the size asked), and the set's ink box at
+    // the size asked.
+    struct Fit {
+        int nAskedSize = 0;
+        int nSize = 0;
+        int nInkWidth = 0;
+        int nInkHeight = 0;
+    } fit;
 
     bool Empty() const { return vecNoGlyph.empty() && vecInkCut.empty() && vecFontCellCut.empty(); }
 };

@@ -6,6 +6,7 @@
 #include "document/GlyphFormat.h"
 #include "document/GlyphOfChars.h"
 #include "document/GlyphRun.h"
+#include "document/SetFit.h"
 #include "document/SourceStrings.h"
 #include "engine/DotLayout.h"
 #include "engine/GlyphRenderer.h"
@@ -413,6 +414,44 @@ Outcome CZellDoc::CreateWorkingFile(AtomicFile& file)
 
 Outcome CZellDoc::WriteGlyphData(int nFd, const std::string& strPath, const ExportOptions& options)
 {
+    m_fit = {};
+    if (m_sourceKind != SourceKind::Text || !m_settings.bFit)
+        return WriteFormat(nFd, strPath, options);
+    // The fitted size and origin hold for this run only.
+    const GlyphSettings asked = m_settings;
+    FitSet(options);
+    const Outcome written = WriteFormat(nFd, strPath, options);
+    m_settings = asked;
+    MakeFont(*m_pFont, LogicalFontOf(asked));
+    return written;
+}
+
+void CZellDoc::FitSet(const ExportOptions& options)
+{
+    std::vector<Glyph> unicode;
+    const RunChars chars = TextChars(options, unicode);
+    SetInk set = MeasureSetInk(*m_pFont, m_settings, chars);
+    m_fit = {m_settings.nSize, m_settings.nSize, set.ink.width, set.ink.height};
+    while (!set.FitsIn(m_settings.cell) && m_settings.nSize > 1) {
+        --m_settings.nSize;
+        MakeFont(*m_pFont, LogicalFontOf(m_settings));
+        set = MeasureSetInk(*m_pFont, m_settings, chars);
+    }
+    m_fit.nSize = m_settings.nSize;
+    if (!set.ink.Empty())
+        PlaceFitted(set, m_settings);
+}
+
+RunChars CZellDoc::TextChars(const ExportOptions& options, std::vector<Glyph>& unicode) const
+{
+    if (options.format->index != GlyphIndex::Unicode)
+        return CharListChars(GetCharList());
+    unicode = UnicodeEntries();
+    return RunChars{static_cast<int>(unicode.size()), [&unicode](int i) { return unicode[i]; }};
+}
+
+Outcome CZellDoc::WriteFormat(int nFd, const std::string& strPath, const ExportOptions& options)
+{
     m_vecLeftOut.clear();
     GlyphFileWriter writer;
     if (!writer.Open(nFd, strPath))
@@ -441,11 +480,8 @@ Outcome CZellDoc::WriteGlyphData(int nFd, const std::string& strPath, const Expo
 std::string CZellDoc::WriteTextSource(IGlyphFormat& format, const ExportOptions& options)
 {
     const bool bAscii = WritesAscii(options);
-    const std::vector<Glyph> unicode = options.format->index == GlyphIndex::Unicode ? UnicodeEntries()
-                                                                                    : std::vector<Glyph>();
-    const RunChars chars = options.format->index == GlyphIndex::Unicode
-                               ? RunChars{static_cast<int>(unicode.size()), [&unicode](int i) { return unicode[i]; }}
-                               : CharListChars(GetCharList());
+    std::vector<Glyph> unicode;
+    const RunChars chars = TextChars(options, unicode);
     const TextExtent extent = m_pRenderer->GetReferenceExtent();
     GlyphFileSource source;
     source.cxRef = extent.cx;
@@ -456,6 +492,7 @@ std::string CZellDoc::WriteTextSource(IGlyphFormat& format, const ExportOptions&
     source.nAsciiCount = static_cast<int>(m_strAsciiList.size());
     source.asciiCell = asciiCell;
     m_gaps = GlyphGaps{};
+    m_gaps.fit = m_fit;
     m_gaps.strFaceFamily = m_pFont->GetFace()->Matched().strFamily;
     if (!format.Begin(source))
         return {};

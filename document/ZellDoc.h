@@ -22,6 +22,7 @@
 #include <vector>
 
 class AtomicFile;
+struct RunChars;
 struct Glyph;
 class CFont;
 class CGlyphRenderer;
@@ -174,6 +175,12 @@ private:
     // Writes the current source in the options' format to the descriptor;
     // strPath names it in the outcome.
     Outcome WriteGlyphData(int nFd, const std::string& strPath, const ExportOptions& options);
+    Outcome WriteFormat(int nFd, const std::string& strPath, const ExportOptions& options);
+    // The entries a text source gives the options' format; unicode holds
+    // those of a format indexed by code points.
+    RunChars TextChars(const ExportOptions& options, std::vector<Glyph>& unicode) const;
+    // Places the set by its ink (bFit), drawing smaller until it fits.
+    void FitSet(const ExportOptions& options);
     // Makes the text (code page 936) and the characters GBK has no code for
     // the text source's characters.
     void SetText(std::string_view cp936, const std::u32string& noGbk);
@@ -207,6 +214,7 @@ private:
     std::u32string m_noGbkCodePoints;
     TextEncoding m_textEncoding = TextEncoding::Auto;
     GlyphGaps m_gaps;
+    GlyphGaps::Fit m_fit;
     CBmpImage m_bmpImage;
     SourceKind m_sourceKind = SourceKind::None;
     std::string m_strWorkingFile;

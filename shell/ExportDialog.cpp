@@ -80,6 +80,10 @@ void CExportDialog::CreateControls()
     m_checkAscii = new QCheckBox(QStringLiteral("包括ASCII字符(半角)"), m_pSourceChoices);
     m_checkAscii->setObjectName(QStringLiteral("exportAscii"));
     pSourceRow->addWidget(m_checkAscii);
+    m_checkFit = new QCheckBox(QStringLiteral("整体适配取模范围"), m_pSourceChoices);
+    m_checkFit->setObjectName(QStringLiteral("exportFit"));
+    m_checkFit->setChecked(m_formSettings.bFit);
+    pSourceRow->addWidget(m_checkFit);
     m_pPreview = new CExportPreview(this);
     m_pPreview->setObjectName(QStringLiteral("exportPreview"));
 
@@ -118,6 +122,7 @@ void CExportDialog::ConnectControls()
     connect(m_cbTarget, &QComboBox::currentIndexChanged, this, &CExportDialog::OnTargetChanged);
     connect(m_checkInvert, &QCheckBox::toggled, this, &CExportDialog::OnOptionChanged);
     connect(m_checkAscii, &QCheckBox::toggled, this, &CExportDialog::OnOptionChanged);
+    connect(m_checkFit, &QCheckBox::toggled, this, &CExportDialog::OnOptionChanged);
     connect(m_editFile, &QLineEdit::textChanged, this, &CExportDialog::OnOptionChanged);
 }
 
@@ -179,6 +184,7 @@ GlyphSettings CExportDialog::Settings() const
     GlyphSettings settings = m_formSettings;
     FromInt<kPackedScanOrderCount>(m_cbScanOrder->currentIndex(), settings.scanOrder);
     settings.bInvert = m_checkInvert->isChecked();
+    settings.bFit = m_checkFit->isChecked();
     return settings;
 }
 

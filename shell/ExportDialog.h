@@ -50,6 +50,7 @@ private:
     // Where choices about which characters the source gives go.
     QWidget* m_pSourceChoices = nullptr;
     QCheckBox* m_checkAscii = nullptr;  // the text's ASCII as half-width glyphs
+    QCheckBox* m_checkFit = nullptr;    // one placement for the set's ink
     CExportPreview* m_pPreview = nullptr;
     QLineEdit* m_editFile = nullptr;
     QPushButton* m_btnExport = nullptr;

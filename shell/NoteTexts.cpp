@@ -22,6 +22,11 @@ QString NoGbkMessage(const std::vector<std::string>& chars)
 QString GapsStatusText(const GlyphGaps& gaps)
 {
     QStringList parts;
+    if (gaps.fit.nSize < gaps.fit.nAskedSize)
+        parts.append(QStringLiteral("整套字形的墨迹为%1*%2点，已缩小到%3点阵以适配取模范围")
+                         .arg(gaps.fit.nInkWidth)
+                         .arg(gaps.fit.nInkHeight)
+                         .arg(gaps.fit.nSize));
     if (!gaps.vecNoGlyph.empty())
         parts.append(QStringLiteral("%1个字符在%2中没有字形")
                          .arg(gaps.vecNoGlyph.size())

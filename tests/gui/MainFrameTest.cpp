@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -610,6 +611,25 @@ TEST_F(MainFrameTest, OutputCountsWhatTheFaceCouldNotDrawInTheStatusText)
     Find<QSpinBox>("cellWidth")->setValue(16);
     m_pFrame->OnGlyphOutput();
     EXPECT_EQ(m_pFrame->StatusBar()->GetPaneText(0), QStringLiteral("就绪"));
+}
+
+// With the form's fit box the set's ink decides the placement: the glyph
+// cell cuts nothing from a set larger than it, which is drawn smaller.
+TEST_F(MainFrameTest, FitBoxPlacesTheSetSoThatNothingIsCut)
+{
+    WriteFile(m_dir / "fit.txt", Utf8ToCp936("永一口"));
+    m_pFrame->OpenPath(Path("fit.txt"));
+    Find<QSpinBox>("cellWidth")->setValue(12);
+    Find<QSpinBox>("cellHeight")->setValue(12);
+    m_pFrame->OnGlyphOutput();
+    EXPECT_TRUE(m_pFrame->StatusBar()->GetPaneText(0).contains(QStringLiteral("超出取模范围")));
+
+    Find<QCheckBox>("fit")->click();
+    EXPECT_TRUE(m_pFrame->Form()->FormSettings().bFit);
+    m_pFrame->OnGlyphOutput();
+    const QString strStatus = m_pFrame->StatusBar()->GetPaneText(0);
+    EXPECT_TRUE(strStatus.startsWith(QStringLiteral("整套字形的墨迹为"))) << strStatus.toStdString();
+    EXPECT_FALSE(strStatus.contains(QStringLiteral("超出取模范围"))) << strStatus.toStdString();
 }
 
 TEST_F(MainFrameTest, ToolbarHasNoContextMenu)
