@@ -55,6 +55,18 @@ const std::map<std::string, ValueOption>& ValueOptions()
              o.bFaceGiven = true;
              return !v.empty();
          }},
+        {"--font-file", [](CliOptions& o, const std::string& v) { return TakeNonEmpty(v, o.settings.strFontFile); }},
+        {"--face-index",
+         [](CliOptions& o, const std::string& v) {
+             o.bFaceIndexGiven = true;
+             return ParseInt(v, 0, 0xFFFF, o.settings.nFaceIndex);
+         }},
+        {"--fallback",
+         [](CliOptions& o, const std::string& v) {
+             // A name is a face name; one with a '/' a font file, kept as given.
+             o.settings.fallbacks.push_back(v.find('/') == std::string::npos ? Utf8ToCp936(v) : v);
+             return !v.empty();
+         }},
         {"--size", [](CliOptions& o, const std::string& v) { return ParseInt(v, 1, kMaxCellSide, o.settings.nSize); }},
         {"--weight", [](CliOptions& o, const std::string& v) { return ParseInt(v, 0, 9, o.settings.nWeightIndex); }},
         {"--align", [](CliOptions& o, const std::string& v) { return ParseEnum<kAlignCount>(v, o.settings.align); }},
@@ -277,6 +289,18 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& o, std::s
         }
         o.strInput = arg;
     }
+    if (o.bFaceGiven && !o.settings.strFontFile.empty()) {
+        strError = "give --font or --font-file, not both";
+        return false;
+    }
+    if (o.bFaceIndexGiven && o.settings.strFontFile.empty()) {
+        strError = "--face-index picks a face of --font-file";
+        return false;
+    }
+    if (o.settings.fallbacks.size() > kMaxFallbacks) {
+        strError = "at most " + std::to_string(kMaxFallbacks) + " --fallback faces";
+        return false;
+    }
     if (!bCellGiven) {
         o.settings.cell = {o.settings.nSize, o.settings.nSize};
     }
@@ -336,7 +360,9 @@ const std::string& CliUsage()
         "      the characters of all of them.\n"
         "  zell-cli --show TEXT [SETTINGS]\n"
         "      Prints the matched face, the extent of the reference character as cx*cy,\n"
-        "      the glyph matrix of TEXT as rows of '.' and '#', and its byte list.\n"
+        "      for each character of TEXT its ink box (width x height, left and top\n"
+        "      from the pen on the baseline) and advance, the glyph matrix of TEXT as\n"
+        "      rows of '.' and '#', and its byte list.\n"
         "  zell-cli --decode FILE [--png OUT.png] [--format " +
         UnannouncedFormats() +
         " --cell WxH\n"
@@ -353,6 +379,13 @@ const std::string& CliUsage()
         "Settings:\n"
         "  --font FACE     face name (default 宋体); an unknown name draws with the\n"
         "                  nearest installed face, which is named on stderr\n"
+        "  --font-file PATH  draw with a font file, installed or not: TrueType,\n"
+        "                  OpenType, a collection (.ttc), BDF or PCF; instead of --font\n"
+        "  --face-index N  the face of a collection --font-file draws with (default 0)\n"
+        "  --fallback FACE a face that draws the characters the font lacks, at the\n"
+        "                  same size and weight and on the same baseline; repeat it for\n"
+        "                  more, the first that has a character draws it. FACE is a\n"
+        "                  face name, or a font file when it holds a '/' (./x.ttf)\n"
         "  --size N        font size in pixels, 1-400 (default 16)\n"
         "  --weight 0-9    weight in hundreds (default 4, that is 400)\n"
         "  --underline     draw underlined\n"
@@ -401,7 +434,8 @@ const std::string& CliUsage()
         "  -h, --help      show this text\n"
         "\n"
         "Characters the face has no glyph for, and glyphs whose ink the cell cuts,\n"
-        "are named in notes on stderr; the run still succeeds.\n"
+        "are named in notes on stderr, and each fallback face's count of characters\n"
+        "drawn; the run still succeeds.\n"
         "\n"
         "Exit status: 0 done, 1 the work failed, 2 bad arguments.\n";
     return s_usage;

@@ -26,7 +26,8 @@ struct CliOptions {
     bool bProgress = false;
     int nJobs = 0;            // threads to draw on; 0: one per online core
     bool bFaceGiven = false;  // --font was given
-    GlyphSettings settings;   // the cell follows the size unless --cell is given
+    bool bFaceIndexGiven = false;
+    GlyphSettings settings;  // the cell follows the size unless --cell is given
     ExportOptions exportOptions;
     bool bFormatGiven = false;        // --format was given
     unsigned formatOptionsGiven = 0;  // the FormatOption bits of the options given

@@ -13,9 +13,10 @@
 #include "platform/Cp936.h"
 #include "version/ZellVersion.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <istream>
-#include <iterator>
 #include <ostream>
 #include <vector>
 
@@ -49,10 +50,26 @@ std::string CodePointHex(char32_t c)
     return hex;
 }
 
+// Reads in to its end into bytes; false when it holds more than nMaxBytes
+// or cannot be read.
+bool ReadCapped(std::istream& in, std::string& bytes, std::size_t nMaxBytes)
+{
+    char buf[1 << 16];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        const auto n = static_cast<std::size_t>(in.gcount());
+        if (n > nMaxBytes - bytes.size())
+            return false;
+        bytes.append(buf, n);
+    }
+    return !in.bad();
+}
+
 // The dots of a W x H matrix as rows of '#' (ink) and '.'.
 void PrintMatrix(std::ostream& out, const std::vector<std::uint8_t>& dots, int nWidth)
 {
     const std::size_t w = static_cast<std::size_t>(nWidth);
+    if (w == 0)
+        return;  // a glyph without dots, such as a space
     for (std::size_t i = 0; i + w <= dots.size(); i += w) {
         for (std::size_t x = 0; x < w; ++x)
             out << (dots[i + x] ? '#' : '.');
@@ -64,6 +81,16 @@ void PrintMatrix(std::ostream& out, const std::vector<std::uint8_t>& dots, int n
 
 int CliRunner::Run(const CliOptions& options)
 {
+    const int nStatus = RunMode(options);
+    // Every mode's text must reach standard output, or the run failed.
+    m_out << std::flush;
+    if (!m_out && nStatus != 1)
+        return Fail("standard output: cannot be written");
+    return nStatus;
+}
+
+int CliRunner::RunMode(const CliOptions& options)
+{
     switch (options.mode) {
     case CliOptions::kListFonts:
         return ListFonts(options);
@@ -74,17 +101,13 @@ int CliRunner::Run(const CliOptions& options)
     case CliOptions::kDecode:
         return Decode(options);
     case CliOptions::kVersion:
-        return Print("zell-cli " ZELL_VERSION "\n");
+        m_out << "zell-cli " ZELL_VERSION "\n";
+        return 0;
     case CliOptions::kHelp:
         break;
     }
-    return Print(CliUsage());
-}
-
-int CliRunner::Print(const std::string& text)
-{
-    m_out << text << std::flush;
-    return m_out ? 0 : Fail("standard output: cannot be written");
+    m_out << CliUsage();
+    return 0;
 }
 
 int CliRunner::Fail(const std::string& strMessage)
@@ -115,21 +138,63 @@ int CliRunner::ListFonts(const CliOptions& options)
     return 0;
 }
 
+int CliRunner::CheckFaces(const CliOptions& options, GlyphSettings& settings)
+{
+    settings = options.settings;
+    if (!settings.strFontFile.empty()) {
+        const std::string strProblem = CZellDoc::FontFileProblem(settings.strFontFile, settings.nFaceIndex);
+        if (!strProblem.empty())
+            return Fail(settings.strFontFile + ": " + strProblem);
+        // The file's family names the font, in the glyph data file's header too.
+        settings.strFaceName = Utf8ToCp936(CZellDoc::FontFileFamily(settings.strFontFile, settings.nFaceIndex));
+    }
+    for (const std::string& strFallback : settings.fallbacks) {
+        if (strFallback.find('/') != std::string::npos) {
+            const std::string strProblem = CZellDoc::FontFileProblem(strFallback, 0);
+            if (!strProblem.empty())
+                return Fail("--fallback " + strFallback + ": " + strProblem);
+        } else if (!CZellDoc::FaceExists(strFallback)) {
+            return Fail("--fallback: no installed face is named '" + Cp936ToUtf8(strFallback) + "'");
+        }
+    }
+    return 0;
+}
+
 int CliRunner::Show(const CliOptions& options)
 {
+    GlyphSettings settings;
+    if (const int nStatus = CheckFaces(options, settings))
+        return nStatus;
     const CZellDoc doc;
-    const RenderedGlyph glyph = doc.RenderGlyph(Utf8ToCp936(options.strShowText), options.settings);
+    const std::string text = Utf8ToCp936(options.strShowText);
+    const RenderedGlyph glyph = doc.RenderGlyph(text, settings);
     if (!glyph.bUsableFont)
         return FailNoFont(options);
 
     NoteUnknownFace(options, glyph);
     m_out << "face: " << PrintableName(glyph.strFaceFamily) << " (" << PrintableName(glyph.strFaceFile) << ")\n";
     m_out << "extent: " << glyph.cxRef << '*' << glyph.cyRef << '\n';
+    for (std::size_t i = 0; i < text.size() && text[i] != '\0';) {
+        const std::size_t n = IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+        PrintBox(text.substr(i, n), doc.RenderGlyph(text.substr(i, n), settings));
+        i += n;
+    }
     PrintMatrix(m_out, glyph.dots, glyph.cell.nWidth);
-    m_out << WithoutCarriageReturns(
-                 FormatMatrix(glyph.dots, glyph.cell, options.settings.scanOrder, options.settings.bInvert))
-          << '\n';
+    m_out << WithoutCarriageReturns(FormatMatrix(glyph.dots, glyph.cell, settings.scanOrder, settings.bInvert)) << '\n';
     return 0;
+}
+
+// "永: box 14x15 at left 1 top 13, advance 16", and which face drew it
+// when a fallback did or none could.
+void CliRunner::PrintBox(const std::string& strChar, const RenderedGlyph& glyph)
+{
+    m_out << Cp936ToUtf8(strChar) << ": box " << glyph.inkWidth << 'x' << glyph.inkHeight << " at left "
+          << glyph.inkLeft << " top " << glyph.inkTop << ", advance " << glyph.advance;
+    if (glyph.bNoGlyph)
+        m_out << " (no glyph)";
+    for (const std::string& strFace : glyph.drawnBy)
+        m_out << " (from " << strFace << ')';
+    m_out << '\n';
 }
 
 int CliRunner::OpenSource(CZellDoc& doc, const CliOptions& options)
@@ -146,7 +211,9 @@ int CliRunner::OpenSource(CZellDoc& doc, const CliOptions& options)
     } else if (options.bTextGiven) {
         nStatus = OpenTextBytes(doc, options.strText, TextEncoding::Utf8, "--text");
     } else if (options.strInput == "-") {
-        const std::string bytes{std::istreambuf_iterator<char>(m_in), std::istreambuf_iterator<char>()};
+        std::string bytes;
+        if (!ReadCapped(m_in, bytes, kMaxTextBytes))
+            return Fail(std::string("standard input: cannot be read: ") + std::strerror(m_in.bad() ? EIO : EFBIG));
         nStatus = OpenTextBytes(doc, bytes, options.encoding, "standard input");
     } else {
         doc.SetTextEncoding(options.encoding);
@@ -180,7 +247,13 @@ void CliRunner::NoteGaps(const CliOptions& options, const CZellDoc& doc)
               << " dots at " << gaps.fit.nAskedSize << " px, more than the " << options.settings.cell.nWidth << 'x'
               << options.settings.cell.nHeight << " cell; drawn at " << gaps.fit.nSize
               << " px, the largest size at which it fits\n";
-    const std::string strFace = " in " + PrintableName(gaps.strFaceFamily);
+    std::string strFace = " in " + PrintableName(gaps.strFaceFamily);
+    for (const auto& [strFallback, nCount] : gaps.fallbackDrawn) {
+        strFace += " or " + PrintableName(strFallback);
+        if (nCount > 0)
+            m_err << "zell-cli: note: " << nCount << (nCount == 1 ? " character" : " characters") << " drawn from "
+                  << PrintableName(strFallback) << '\n';
+    }
     if (!gaps.vecNoGlyph.empty())
         m_err << "zell-cli: note: " << CharNote(gaps.vecNoGlyph, "has no glyph" + strFace, "have no glyph" + strFace)
               << '\n';
@@ -230,8 +303,7 @@ int CliRunner::OpenInput(CZellDoc& doc, const std::string& input)
     case Outcome::Unsupported:
         if (doc.GetSourceKind() == SourceKind::Text)
             return Fail(input + ": " + opened.strReason);
-        return Fail(input + ": not a bitmap Zell can use (a Windows bitmap with a 40-byte info header,"
-                            " not run-length compressed)");
+        return Fail(input + ": not a bitmap Zell can use: " + opened.strReason);
     case Outcome::Unreadable:
     case Outcome::NoUsableFont:
     case Outcome::NothingToSave:
@@ -246,6 +318,9 @@ int CliRunner::OpenInput(CZellDoc& doc, const std::string& input)
 
 int CliRunner::Generate(const CliOptions& options)
 {
+    GlyphSettings settings;
+    if (const int nStatus = CheckFaces(options, settings))
+        return nStatus;
     CZellDoc doc;
     if (options.nJobs > 0)
         doc.SetJobs(options.nJobs);
@@ -253,7 +328,7 @@ int CliRunner::Generate(const CliOptions& options)
         return nStatus;
     // Only a text source draws with the font.
     if (doc.GetSourceKind() == SourceKind::Text) {
-        const RenderedGlyph glyph = doc.RenderGlyph({}, options.settings);
+        const RenderedGlyph glyph = doc.RenderGlyph({}, settings);
         if (!glyph.bUsableFont)
             return FailNoFont(options);
         NoteUnknownFace(options, glyph);
@@ -277,7 +352,7 @@ int CliRunner::Generate(const CliOptions& options)
     if (options.bProgress)
         doc.SetProgress(&progress);
 
-    const Outcome run = doc.Export(options.settings, options.exportOptions, target.Path());
+    const Outcome run = doc.Export(settings, options.exportOptions, target.Path());
     if (!run.Ok())
         return Fail(strName + ": cannot be written: " + run.strReason);
     NoteGaps(options, doc);
@@ -304,10 +379,16 @@ void CliRunner::NoteLeftOut(const CliOptions& options, const std::vector<std::ui
 
 int CliRunner::Decode(const CliOptions& options)
 {
+    OutputTarget picture;
+    if (const int nStatus = OpenPicture(options, picture))
+        return nStatus;
     std::string bytes;
-    const Outcome read = ReadWholeFile(options.strDecode, bytes);
+    const Outcome read = ReadWholeFile(options.strDecode, bytes, kMaxGlyphFileBytes);
+    if (read.kind == Outcome::NotAFile)
+        return Fail(options.strDecode + ": not a regular file (a FIFO or device is never read)");
     if (!read.Ok())
-        return Fail(options.strDecode + ": cannot be read: " + read.strReason);
+        return Fail(options.strDecode + ": cannot be read: " + read.strReason + " (at most " +
+                    std::to_string(kMaxGlyphFileBytes >> 20) + " MiB are decoded)");
     DecodeHints hints;
     hints.format = options.bFormatGiven ? options.exportOptions.format : nullptr;
     hints.cell = options.settings.cell;
@@ -317,18 +398,50 @@ int CliRunner::Decode(const CliOptions& options)
     const DecodedFile file = DecodeGlyphFile(bytes, hints);
     if (!file.Ok())
         return Fail(options.strDecode + ": " + file.strError);
-    for (std::size_t i = 0; i < file.glyphs.size(); ++i) {
+    for (std::size_t i = 0; i < file.glyphs.size() && m_out; ++i) {
         const DecodedGlyph& glyph = file.glyphs[i];
         if (glyph.bCoded)
-            m_out << Cp936ToUtf8(glyph.strChars) << ' ' << HexCode(glyph.nCode) << '\n';
+            m_out << PrintableName(Cp936ToUtf8(glyph.strChars)) << ' ' << HexCode(glyph.nCode) << '\n';
         else if (glyph.codePoint != 0)
-            m_out << CodePointToUtf8(glyph.codePoint) << " U+" << CodePointHex(glyph.codePoint) << '\n';
+            m_out << PrintableName(CodePointToUtf8(glyph.codePoint)) << " U+" << CodePointHex(glyph.codePoint) << '\n';
         else
             m_out << '#' << i << '\n';
         PrintMatrix(m_out, glyph.dots, glyph.cell.nWidth);
     }
+    if (!m_out)
+        return Fail("standard output: cannot be written");
+    return options.strPng.empty() ? 0 : WritePicture(options, picture, file);
+}
+
+int CliRunner::OpenPicture(const CliOptions& options, OutputTarget& picture)
+{
+    if (options.strPng.empty())
+        return 0;
     std::string strError;
-    if (!options.strPng.empty() && !WriteGlyphPicture(options.strPng, file, strError))
+    switch (picture.Open(options.strPng, options.strDecode, strError)) {
+    case OutputTarget::kReady:
+        return 0;
+    case OutputTarget::kIsTheInput:
+        m_err << "zell-cli: " << options.strPng << ": is the input file; it is left as it was\n";
+        return 2;
+    case OutputTarget::kCannotWrite:
+        break;
+    }
+    return Fail(options.strPng + ": cannot be written: " + strError);
+}
+
+int CliRunner::WritePicture(const CliOptions& options, const OutputTarget& picture, const DecodedFile& file)
+{
+    std::vector<std::uint8_t> png;
+    std::string strError;
+    if (!DrawGlyphPicture(file, png, strError))
         return Fail(options.strPng + ": " + strError);
+    const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+    if (picture.StreamFd() == STDOUT_FILENO)
+        m_out << std::flush;
+    const Outcome written = picture.StreamFd() >= 0 ? WriteAllTo(picture.StreamFd(), bytes, options.strPng)
+                                                    : ReplaceFile(picture.Path(), bytes);
+    if (!written.Ok())
+        return Fail(options.strPng + ": cannot be written: " + written.strReason);
     return 0;
 }

@@ -8,6 +8,8 @@
 #include <vector>
 
 class CZellDoc;
+class OutputTarget;
+struct DecodedFile;
 struct RenderedGlyph;
 
 // Runs one command-line request on the document code the window uses.
@@ -16,14 +18,23 @@ class CliRunner {
 public:
     CliRunner(std::istream& in, std::ostream& out, std::ostream& err) : m_in(in), m_out(out), m_err(err) {}
 
-    // The exit status: 0 done, 1 failed, 2 when -o names the input.
+    // The exit status: 0 done, 1 failed (standard output too), 2 when -o
+    // or --png names the input.
     int Run(const CliOptions& options);
 
 private:
     int ListFonts(const CliOptions& options);
     int Show(const CliOptions& options);
+    void PrintBox(const std::string& strChar, const RenderedGlyph& glyph);
+    // The settings to draw with: 0, or 1 with a message when a font file or
+    // a fallback face cannot be drawn with.
+    int CheckFaces(const CliOptions& options, GlyphSettings& settings);
     int Generate(const CliOptions& options);
+    int RunMode(const CliOptions& options);
     int Decode(const CliOptions& options);
+    // 0 when --png names no picture or one that may be written.
+    int OpenPicture(const CliOptions& options, OutputTarget& picture);
+    int WritePicture(const CliOptions& options, const OutputTarget& picture, const DecodedFile& file);
     // Names the characters a font library's layout had no slot for.
     void NoteLeftOut(const CliOptions& options, const std::vector<std::uint16_t>& codes);
     // 0 when the document holds the input as a source it can encode.
@@ -37,8 +48,6 @@ private:
     // What a set taken from a firmware's strings became.
     void NoteSet(const CliOptions& options, const CZellDoc& doc);
     int Fail(const std::string& strMessage);
-    // Writes a whole text to out: 0, or 1 with a message when it fails.
-    int Print(const std::string& text);
     // Nothing opened for the face name, or a face without height.
     int FailNoFont(const CliOptions& options);
     void NoteUnknownFace(const CliOptions& options, const RenderedGlyph& glyph);

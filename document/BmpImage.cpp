@@ -83,28 +83,36 @@ CBmpImage::~CBmpImage()
 
 bool CBmpImage::Load(const std::string& strPath)
 {
+    m_strRefusal = Refusal(strPath);
+    return m_strRefusal.empty();
+}
+
+std::string CBmpImage::Refusal(const std::string& strPath)
+{
     // Everything is read into locals first, so a refused file leaves the
     // held picture as it was.
     std::ifstream file(strPath, std::ios::binary);
     if (!file)
-        return false;
+        return "the file cannot be opened";
     const std::uint64_t nLength = FileLength(file);
+    if (nLength < kHeadersSize)
+        return "the file ends within its headers";
     Header header;
     if (!CheckFileHeader(file, nLength, header))
-        return false;
+        return "not a Windows bitmap with a 40-byte info header and its palette before the pixels";
     std::unique_ptr<std::uint8_t[]> pInfo = ReadInfo(file, header);
     if (!pInfo)
-        return false;
+        return "the file ends within its palette";
     if (header.nCompression == 1 || header.nCompression == 2)
-        return false;
-    if (!CheckPictureSize(header, nLength))
-        return false;
+        return "run-length compressed";
+    if (const char* pszTooLarge = CheckPictureSize(header, nLength))
+        return pszTooLarge;
     std::size_t nBits = 0;
     std::unique_ptr<std::uint8_t[]> pBits = ReadBits(file, nLength, header, nBits);
     if (!pBits)
-        return false;
+        return "the file ends before the last row of pixels";
     SetBitmap(strPath, std::move(pInfo), std::move(pBits), nBits);
-    return true;
+    return {};
 }
 
 bool CBmpImage::CheckFileHeader(std::istream& file, std::uint64_t nLength, Header& header)
@@ -145,17 +153,17 @@ std::uint64_t CBmpImage::PixelBytesNeeded(const Header& header)
 }
 
 // The matrix must be allocatable and the pixel data must hold every row
-// the 1-bit rule reads.
-bool CBmpImage::CheckPictureSize(const Header& header, std::uint64_t nLength)
+// the 1-bit rule reads: why not, or null.
+const char* CBmpImage::CheckPictureSize(const Header& header, std::uint64_t nLength)
 {
     if (header.nWidth < 0 || header.nHeight == INT_MIN)
-        return false;
+        return "a negative width or height";
     const std::uint64_t nWidth = static_cast<std::uint64_t>(header.nWidth);
     const std::uint64_t nHeight = static_cast<std::uint64_t>(header.nHeight < 0 ? -header.nHeight : header.nHeight);
     if (nWidth * nHeight > kMaxDots)
-        return false;
+        return "the picture is too large: more than 64 Mi dots";
     const std::uint64_t nAvailable = nLength > header.nOffBits ? nLength - header.nOffBits : 0;
-    return PixelBytesNeeded(header) <= nAvailable;
+    return PixelBytesNeeded(header) <= nAvailable ? nullptr : "the file ends before the last row of pixels";
 }
 
 // The rows the conversion reads, and at least one byte, so a file that ends

@@ -17,6 +17,8 @@ public:
     // True when the file passed every check and replaced the held picture;
     // on false the held picture is kept intact.
     bool Load(const std::string& strPath);
+    // Why the last Load refused its file; empty when it took it.
+    const std::string& GetRefusal() const { return m_strRefusal; }
 
     int GetWidth() const;   // 0 when no picture is held
     int GetHeight() const;  // rows of the matrix: |biHeight|
@@ -42,7 +44,8 @@ private:
     static bool CheckFileHeader(std::istream& file, std::uint64_t nLength, Header& header);
     static std::unique_ptr<std::uint8_t[]> ReadInfo(std::istream& file, const Header& header);
     static std::uint64_t PixelBytesNeeded(const Header& header);
-    static bool CheckPictureSize(const Header& header, std::uint64_t nLength);
+    static const char* CheckPictureSize(const Header& header, std::uint64_t nLength);
+    std::string Refusal(const std::string& strPath);
     static std::unique_ptr<std::uint8_t[]> ReadBits(std::istream& file, std::uint64_t nLength, const Header& header,
                                                     std::size_t& nBits);
     static std::uint16_t GetPaletteSize(const Header& header);
@@ -58,4 +61,5 @@ private:
     std::string m_strPath;
     std::unique_ptr<std::uint8_t[]> m_pInfo;
     std::size_t m_nBitsSize = 0;  // bytes in m_pBits
+    std::string m_strRefusal;
 };

@@ -86,13 +86,13 @@ std::string Macros(const CSourceOptions& options, std::size_t nCount)
            "\n#define " + upper + "_COUNT " + std::to_string(nCount) + "\n\n";
 }
 
-std::string CodeTable(const CSourceOptions& options, const Dialect& d, const std::vector<CSourceGlyph>& glyphs)
+std::string CodeTable(const CSourceOptions& options, const Dialect& d, std::span<const std::uint16_t> codes)
 {
     std::string out = Declaration(d, d.pszWord, options.strName + "_codes[" + Upper(options.strName) + "_COUNT]");
-    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    for (std::size_t i = 0; i < codes.size(); ++i) {
         out += i % 8 == 0 ? "    " : " ";
-        out += Hex(glyphs[i].nCode, 4) + ",";
-        if (i % 8 == 7 || i + 1 == glyphs.size())
+        out += Hex(codes[i], 4) + ",";
+        if (i % 8 == 7 || i + 1 == codes.size())
             out += "\n";
     }
     return out + "};\n\n";
@@ -106,7 +106,9 @@ void AppendHexByte(std::string& out, std::uint8_t b)
     out.append(token, 4);
 }
 
-void AppendGlyphRow(std::string& out, const CSourceOptions& options, const CSourceGlyph& glyph)
+}  // namespace
+
+void AppendCSourceGlyph(std::string& out, const CSourceOptions& options, const CSourceGlyph& glyph)
 {
     out += "    " + CharComment(options, glyph) + "\n    {";
     for (std::size_t i = 0; i < glyph.bytes.size(); ++i) {
@@ -117,14 +119,7 @@ void AppendGlyphRow(std::string& out, const CSourceOptions& options, const CSour
     out += "},\n";
 }
 
-std::string GlyphTable(const CSourceOptions& options, const Dialect& d, const std::vector<CSourceGlyph>& glyphs)
-{
-    const std::string upper = Upper(options.strName);
-    std::string out = Declaration(d, d.pszByte, options.strName + "_glyphs[" + upper + "_COUNT][" + upper + "_BYTES]");
-    for (const CSourceGlyph& glyph : glyphs)
-        AppendGlyphRow(out, options, glyph);
-    return out + "};\n\n";
-}
+namespace {
 
 std::string Lookup(const CSourceOptions& options, const Dialect& d)
 {
@@ -162,18 +157,15 @@ std::string Lookup(const CSourceOptions& options, const Dialect& d)
            "}\n";
 }
 
-std::string CheckInput(const CSourceOptions& options, const std::vector<CSourceGlyph>& glyphs)
+std::string CheckCodes(const CSourceOptions& options, std::span<const std::uint16_t> codes)
 {
     if (!IsCIdentifier(options.strName))
         return "not a C identifier: " + options.strName;
-    if (glyphs.empty())
+    if (codes.empty())
         return "no glyphs to write";
-    for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        if (glyphs[i].bytes.size() != options.nBytesPerGlyph)
-            return "glyph " + Hex(glyphs[i].nCode, 4) + " has " + std::to_string(glyphs[i].bytes.size()) +
-                   " bytes, not " + std::to_string(options.nBytesPerGlyph);
-        if (i > 0 && glyphs[i].nCode <= glyphs[i - 1].nCode)
-            return "codes out of order at " + Hex(glyphs[i].nCode, 4);
+    for (std::size_t i = 1; i < codes.size(); ++i) {
+        if (codes[i] <= codes[i - 1])
+            return "codes out of order at " + Hex(codes[i], 4);
     }
     return {};
 }
@@ -199,10 +191,10 @@ bool IsCIdentifier(std::string_view strName)
                        [&](char c) { return c > 0 && isWordChar(static_cast<unsigned char>(c)); });
 }
 
-CSourceResult WriteCSource(const CSourceOptions& options, const std::vector<CSourceGlyph>& glyphs)
+CSourceResult CSourceHead(const CSourceOptions& options, std::span<const std::uint16_t> codes)
 {
     CSourceResult result;
-    result.strError = CheckInput(options, glyphs);
+    result.strError = CheckCodes(options, codes);
     if (!result.Ok())
         return result;
     const Dialect& d = DialectOf(options.toolchain);
@@ -212,9 +204,39 @@ CSourceResult WriteCSource(const CSourceOptions& options, const std::vector<CSou
     out += "\n";
     if (*d.pszIncludes)
         out += d.pszIncludes + std::string("\n");
-    out += Macros(options, glyphs.size());
-    out += CodeTable(options, d, glyphs);
-    out += GlyphTable(options, d, glyphs);
-    out += Lookup(options, d);
+    out += Macros(options, codes.size());
+    out += CodeTable(options, d, codes);
+    const std::string upper = Upper(options.strName);
+    out += Declaration(d, d.pszByte, options.strName + "_glyphs[" + upper + "_COUNT][" + upper + "_BYTES]");
+    return result;
+}
+
+std::string CheckCSourceGlyph(const CSourceOptions& options, const CSourceGlyph& glyph)
+{
+    if (glyph.bytes.size() != options.nBytesPerGlyph)
+        return "glyph " + Hex(glyph.nCode, 4) + " has " + std::to_string(glyph.bytes.size()) + " bytes, not " +
+               std::to_string(options.nBytesPerGlyph);
+    return {};
+}
+
+std::string CSourceTail(const CSourceOptions& options)
+{
+    return "};\n\n" + Lookup(options, DialectOf(options.toolchain));
+}
+
+CSourceResult WriteCSource(const CSourceOptions& options, const std::vector<CSourceGlyph>& glyphs)
+{
+    std::vector<std::uint16_t> codes;
+    for (const CSourceGlyph& glyph : glyphs)
+        codes.push_back(glyph.nCode);
+    CSourceResult result = CSourceHead(options, codes);
+    for (std::size_t i = 0; i < glyphs.size() && result.Ok(); ++i) {
+        result.strError = CheckCSourceGlyph(options, glyphs[i]);
+        AppendCSourceGlyph(result.strSource, options, glyphs[i]);
+    }
+    if (!result.Ok())
+        result.strSource.clear();
+    else
+        result.strSource += CSourceTail(options);
     return result;
 }

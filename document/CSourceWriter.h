@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,5 +45,17 @@ struct CSourceResult {
     bool Ok() const { return strError.empty(); }
 };
 
-// Glyphs in strictly ascending code order, at least one.
+// The whole source of the glyphs, in strictly ascending code order, at
+// least one.
 CSourceResult WriteCSource(const CSourceOptions& options, const std::vector<CSourceGlyph>& glyphs);
+
+// The same source in pieces, so that it can be written as the glyphs come:
+// everything before the first glyph row, for the codes of every glyph to
+// come (refused, with nothing written, unless strictly ascending and at
+// least one); each glyph's row; then the rest.
+CSourceResult CSourceHead(const CSourceOptions& options, std::span<const std::uint16_t> codes);
+void AppendCSourceGlyph(std::string& out, const CSourceOptions& options, const CSourceGlyph& glyph);
+std::string CSourceTail(const CSourceOptions& options);
+// Why a glyph cannot take a row (its bytes are not nBytesPerGlyph); empty
+// when it can.
+std::string CheckCSourceGlyph(const CSourceOptions& options, const CSourceGlyph& glyph);

@@ -14,6 +14,9 @@ struct GlyphFileSource {
     int cxRef = 0;
     int cyRef = 0;
     int nCharCount = 0;
+    // For a format indexed by GBK code: the run's characters, two code page
+    // 936 bytes each, in the order the glyphs come.
+    std::span<const unsigned char> charList;
     // Half-width ASCII glyphs after the double-byte ones: their count and
     // cell, stated on a line of their own.
     bool bAscii = false;

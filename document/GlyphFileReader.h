@@ -3,12 +3,19 @@
 #include "document/ExportOptions.h"
 #include "document/GlyphSettings.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 // What a glyph data file shows: each glyph's matrix as the display draws
 // its bytes.
+
+// The largest file --decode reads (a GBK glyph data file of 24 x 24 cells
+// is some 10 MiB), and the most glyphs it decodes: a bound on the memory
+// a decoded file takes.
+inline constexpr std::size_t kMaxGlyphFileBytes = std::size_t{16} << 20;
+inline constexpr std::size_t kMaxDecodedGlyphs = 65536;
 
 // How to read a file whose own text does not say: the bytes alone (bin) or
 // a font library. A glyph data file or a C source states its cell, scan

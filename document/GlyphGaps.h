@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 // How many characters a note on what a source or run left out names; the
@@ -17,6 +18,8 @@ struct GlyphGaps {
     // Some ink fell outside the font's own character cell (ascent plus
     // descent), which the drawing clips to.
     std::vector<std::string> vecFontCellCut;
+    // The fallback faces (UTF-8) and how many characters each drew.
+    std::vector<std::pair<std::string, int>> fallbackDrawn;
     std::size_t nEntries = 0;  // the entries the run drew, with a glyph or without
     // With --fit: the size asked, the size drawn (smaller when the set's
     // ink did not fit the cell at the size asked), and the set's ink box at

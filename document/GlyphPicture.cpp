@@ -19,7 +19,7 @@ std::vector<std::uint8_t> Widened(const DecodedGlyph& glyph, Cell cell)
 
 }  // namespace
 
-bool WriteGlyphPicture(const std::string& strPath, const DecodedFile& file, std::string& strError)
+bool DrawGlyphPicture(const DecodedFile& file, std::vector<std::uint8_t>& png, std::string& strError)
 {
     std::vector<std::vector<std::uint8_t>> glyphs;
     glyphs.reserve(file.glyphs.size());
@@ -29,5 +29,5 @@ bool WriteGlyphPicture(const std::string& strPath, const DecodedFile& file, std:
     PngGrid grid;
     grid.nGlyphWidth = file.cell.nWidth;
     grid.nGlyphHeight = file.cell.nHeight;
-    return WritePngGrid(strPath, glyphs, grid, strError);
+    return EncodePngGrid(glyphs, grid, png, strError);
 }

@@ -43,6 +43,7 @@ public:
         result.bNoGlyph = entry.bNoGlyph = report.bNoGlyph;
         result.bInkCut = entry.bInkCut = report.bInkCut;
         result.bFontCellCut = entry.bFontCellCut = report.bFontCellCut;
+        result.fallbacks = entry.fallbacks = report.fallbacks;
         result.glyph = entry.glyph;
         result.text.clear();
         if (format)
@@ -55,7 +56,7 @@ private:
 
 RunEntry Delivered(int nIndex, const EntryResult& result)
 {
-    RunEntry entry{nIndex, result.glyph, result.bNoGlyph, result.bInkCut, result.bFontCellCut};
+    RunEntry entry{nIndex, result.glyph, result.bNoGlyph, result.bInkCut, result.bFontCellCut, result.fallbacks};
     entry.glyph.dots.bits = result.bytes;
     return entry;
 }

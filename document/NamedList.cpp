@@ -4,7 +4,7 @@ namespace {
 
 std::string Escaped(const char* prefix, unsigned value)
 {
-    static constexpr char kHex[] = "0123456789abcdef";
+    static constexpr char kHex[] = "0123456789ABCDEF";
     return std::string(prefix) + kHex[value >> 4 & 15] + kHex[value & 15];
 }
 

@@ -16,4 +16,13 @@ struct RenderedGlyph {
     bool bUsableFont = false;   // a face opened and its reference character has height
     std::string strFaceFamily;  // UTF-8, the face that drew; empty without a face
     std::string strFaceFile;
+    // The drawing's ink box, from the pen's start on the baseline (y up),
+    // and how far it moved the pen.
+    int inkLeft = 0;
+    int inkTop = 0;
+    int inkWidth = 0;
+    int inkHeight = 0;
+    int advance = 0;
+    bool bNoGlyph = false;             // a character has a glyph in no face
+    std::vector<std::string> drawnBy;  // UTF-8, the fallback faces that drew some of it
 };

@@ -16,6 +16,7 @@ struct EntryResult {
     bool bNoGlyph = false;
     bool bInkCut = false;
     bool bFontCellCut = false;
+    std::uint32_t fallbacks = 0;
     Glyph glyph;  // what was drawn; its dots are bytes
 
     void swap(EntryResult& other) noexcept
@@ -25,6 +26,7 @@ struct EntryResult {
         std::swap(bNoGlyph, other.bNoGlyph);
         std::swap(bInkCut, other.bInkCut);
         std::swap(bFontCellCut, other.bFontCellCut);
+        std::swap(fallbacks, other.fallbacks);
         std::swap(glyph, other.glyph);
     }
 };

@@ -15,6 +15,7 @@
 #include "files/FileOps.h"
 #include "platform/CharSets.h"
 #include "platform/Cp936.h"
+#include "platform/FaceFile.h"
 #include "platform/Font.h"
 #include "platform/FontMapper.h"
 #include "platform/TextDecoder.h"
@@ -26,11 +27,9 @@
 
 #include <sys/stat.h>
 
-namespace {
+static_assert(kMaxFallbacks <= kMaxFallbackFaces, "a drawing reports each fallback face in a bit");
 
-// A text source is read whole; larger files are refused rather than held
-// in memory (far beyond any character set one would want glyphs for).
-constexpr std::size_t kMaxTextFileBytes = std::size_t{256} << 20;
+namespace {
 
 // A font's face name holds at most 31 bytes (32 with the terminating zero),
 // cut before a double-byte character that would not fit whole.
@@ -57,13 +56,15 @@ GlyphSettings Bounded(const GlyphSettings& settings)
     bounded.nSize = std::clamp(settings.nSize, 1, kMaxCellSide);
     bounded.cell.nWidth = std::clamp(settings.cell.nWidth, 1, kMaxCellSide);
     bounded.cell.nHeight = std::clamp(settings.cell.nHeight, 1, kMaxCellSide);
+    if (bounded.fallbacks.size() > kMaxFallbacks)
+        bounded.fallbacks.resize(kMaxFallbacks);
     return bounded;
 }
 
 LogicalFont LogicalFontOf(const GlyphSettings& settings)
 {
-    return LogicalFont{settings.strFaceName, settings.nSize, settings.nWeightIndex * 100, settings.bUnderline,
-                       settings.bStrikeOut};
+    return LogicalFont{settings.strFaceName, settings.nSize,       settings.nWeightIndex * 100, settings.bUnderline,
+                       settings.bStrikeOut,  settings.strFontFile, settings.nFaceIndex,         settings.fallbacks};
 }
 
 bool EndsWith(const std::string& s, const char* suffix)
@@ -126,7 +127,7 @@ Outcome CZellDoc::OnFileOpen(const std::string& strPath)
 Outcome CZellDoc::OpenBitmap(const std::string& strPath)
 {
     if (!m_bmpImage.Load(strPath))
-        return {Outcome::Unsupported, strPath, "不是可以使用的位图文件"};
+        return {Outcome::Unsupported, strPath, m_bmpImage.GetRefusal()};
     m_bmpImage.MakeGlyphMatrix();
     m_sourceKind = SourceKind::Bitmap;
     UpdateAllViews(nullptr);
@@ -139,7 +140,7 @@ Outcome CZellDoc::OpenText(const std::string& strPath)
     // be opened still leaves the text source (with the list held before).
     m_sourceKind = SourceKind::Text;
     std::string bytes;
-    const Outcome read = ReadWholeFile(strPath, bytes, kMaxTextFileBytes);
+    const Outcome read = ReadWholeFile(strPath, bytes, kMaxTextBytes);
     if (!read.Ok())
         return read;
     return OpenTextBytes(bytes, m_textEncoding, strPath);
@@ -296,6 +297,16 @@ bool CZellDoc::FaceExists(const std::string& strFaceName)
     return FontMapper::Instance().FaceExists(strFaceName);
 }
 
+std::string CZellDoc::FontFileProblem(const std::string& strFile, int nIndex)
+{
+    return FaceFile::Problem(strFile, nIndex);
+}
+
+std::string CZellDoc::FontFileFamily(const std::string& strFile, int nIndex)
+{
+    return FontMapper::Instance().MatchFile(strFile, nIndex).strFamily;
+}
+
 RenderedGlyph CZellDoc::RenderGlyph(const std::string& strText, const GlyphSettings& settings) const
 {
     const GlyphSettings bounded = Bounded(settings);
@@ -315,14 +326,25 @@ RenderedGlyph CZellDoc::RenderGlyph(const std::string& strText, const GlyphSetti
     glyph.cell = bounded.cell;
     glyph.dots.assign(DotCount(bounded.cell), 0);
     // The text ends at its first zero byte, as a C string does.
-    renderer.Render(strText.c_str(), glyph.dots);
+    DrawReport report;
+    renderer.Render(strText.c_str(), glyph.dots, &report);
     glyph.cxRef = extent.cx;
     glyph.cyRef = extent.cy;
     glyph.bUsableFont = IsUsable(*pFont);
+    glyph.inkLeft = report.ink.left;
+    glyph.inkTop = report.ink.top;
+    glyph.inkWidth = report.ink.Empty() ? 0 : report.ink.width;
+    glyph.inkHeight = report.ink.Empty() ? 0 : report.ink.height;
+    glyph.advance = report.advance;
+    glyph.bNoGlyph = report.bNoGlyph;
     if (!pFont->IsNull()) {
         const MatchedFace face = pFont->GetFace()->Matched();
         glyph.strFaceFamily = face.strFamily;
         glyph.strFaceFile = face.strFile;
+        const std::vector<MatchedFace> fallbacks = pFont->GetFace()->Fallbacks();
+        for (std::size_t i = 0; i < fallbacks.size() && i < kMaxFallbackFaces; ++i)
+            if (report.fallbacks >> i & 1)
+                glyph.drawnBy.push_back(fallbacks[i].strFamily);
     }
     return glyph;
 }
@@ -487,6 +509,8 @@ std::string CZellDoc::WriteTextSource(IGlyphFormat& format, const ExportOptions&
     source.cxRef = extent.cx;
     source.cyRef = extent.cy;
     source.nCharCount = chars.nCount;
+    if (options.format->index == GlyphIndex::Gbk)
+        source.charList = GetCharList();
     const Cell asciiCell{(m_settings.cell.nWidth + 1) / 2, m_settings.cell.nHeight};
     source.bAscii = bAscii;
     source.nAsciiCount = static_cast<int>(m_strAsciiList.size());
@@ -494,6 +518,8 @@ std::string CZellDoc::WriteTextSource(IGlyphFormat& format, const ExportOptions&
     m_gaps = GlyphGaps{};
     m_gaps.fit = m_fit;
     m_gaps.strFaceFamily = m_pFont->GetFace()->Matched().strFamily;
+    for (const MatchedFace& fallback : m_pFont->GetFace()->Fallbacks())
+        m_gaps.fallbackDrawn.emplace_back(fallback.strFamily, 0);
     if (!format.Begin(source))
         return {};
 
@@ -509,7 +535,7 @@ std::string CZellDoc::WriteTextSource(IGlyphFormat& format, const ExportOptions&
                                  "% ");
             m_pProgress->StepIt();
         }
-        NoteGaps(entry.glyph, entry.bNoGlyph, entry.bInkCut, entry.bFontCellCut);
+        NoteGaps(entry.glyph, entry.bNoGlyph, entry.bInkCut, entry.bFontCellCut, entry.fallbacks);
         bWritten = format.Add(entry.glyph, text);
         return bWritten;
     };
@@ -554,7 +580,7 @@ bool CZellDoc::WriteAsciiEntries(IGlyphFormat& format)
         Glyph glyph = GlyphOfChars(std::string_view(&m_strAsciiList[i], 1));
         DrawReport report;
         renderer.RenderGlyph(glyph.chars, rows, glyph, &report);
-        NoteGaps(glyph, report.bNoGlyph, report.bInkCut, report.bFontCellCut);
+        NoteGaps(glyph, report.bNoGlyph, report.bInkCut, report.bFontCellCut, report.fallbacks);
         prepared.clear();
         format.Prepare(static_cast<int>(i), glyph, prepared);
         if (!format.Add(glyph, prepared))
@@ -563,9 +589,11 @@ bool CZellDoc::WriteAsciiEntries(IGlyphFormat& format)
     return true;
 }
 
-void CZellDoc::NoteGaps(const Glyph& glyph, bool bNoGlyph, bool bInkCut, bool bFontCellCut)
+void CZellDoc::NoteGaps(const Glyph& glyph, bool bNoGlyph, bool bInkCut, bool bFontCellCut, std::uint32_t fallbacks)
 {
     ++m_gaps.nEntries;
+    for (std::size_t i = 0; i < m_gaps.fallbackDrawn.size(); ++i)
+        m_gaps.fallbackDrawn[i].second += static_cast<int>(fallbacks >> i & 1);
     if (bNoGlyph)
         m_gaps.vecNoGlyph.push_back(CharOf(glyph));
     if (bInkCut)

@@ -158,6 +158,11 @@ public:
     static std::vector<std::string> ListFaces(bool bIncludeVertical);
     // True when the face name (code page 936) names an installed family.
     static bool FaceExists(const std::string& strFaceName);
+    // Why face nIndex of the font file cannot be drawn with; empty when it can.
+    static std::string FontFileProblem(const std::string& strFile, int nIndex);
+    // The family name (UTF-8) of face nIndex of the font file; empty when
+    // it does not open.
+    static std::string FontFileFamily(const std::string& strFile, int nIndex);
     // Draws the text (code page 936) with the settings' font, cell and
     // alignment, bounded as ApplyGlyphSettings bounds them.
     RenderedGlyph RenderGlyph(const std::string& strText, const GlyphSettings& settings) const;
@@ -194,7 +199,7 @@ private:
     // False once the format failed to take one.
     bool WriteAsciiEntries(IGlyphFormat& format);
     // Keeps what the face could not draw of an entry.
-    void NoteGaps(const Glyph& glyph, bool bNoGlyph, bool bInkCut, bool bFontCellCut);
+    void NoteGaps(const Glyph& glyph, bool bNoGlyph, bool bInkCut, bool bFontCellCut, std::uint32_t fallbacks);
     // False when the picture's matrix could not be made.
     bool WriteBitmapSource(IGlyphFormat& format);
     // Builds font anew for the logical font from the face source.

@@ -2,10 +2,15 @@
 
 #include "engine/ScanOrder.h"
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 // Largest cell side and font size the settings can give.
 inline constexpr int kMaxCellSide = 400;
+
+// How many fallback faces the settings can name.
+inline constexpr std::size_t kMaxFallbacks = 32;
 
 // The corner of the cell the reference character's extent is placed in.
 enum class Align {
@@ -44,6 +49,13 @@ struct GlyphSettings {
     int nWeightIndex = 4;                          // weight in hundreds, 0-9
     bool bUnderline = false;
     bool bStrikeOut = false;
+    // A font file that draws instead of the face named, and its face index
+    // in a collection; empty: the face named.
+    std::string strFontFile{};
+    int nFaceIndex = 0;
+    // Faces that draw the characters the face lacks, in order: face names
+    // (code page 936), or font files when they hold a '/'.
+    std::vector<std::string> fallbacks{};
     Cell cell;
     Align align = Align::TopLeft;
     ScanOrder scanOrder = ScanOrder::RowsHighLeft;

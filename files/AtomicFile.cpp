@@ -2,13 +2,18 @@
 
 #include "files/SignalCleanup.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <string_view>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +31,55 @@ bool Fail(std::string& strError)
 {
     strError = std::strerror(errno);
     return false;
+}
+
+// A file younger than this may be one whose maker has not locked it yet.
+constexpr time_t kLeftoverSeconds = 10;
+
+// ".zell-" and six letters or digits (mkstemp), or ".zell-PID-N" (a name
+// beside the target).
+bool IsTemporaryName(std::string_view name)
+{
+    if (!name.starts_with(".zell-"))
+        return false;
+    name.remove_prefix(6);
+    auto isAlnum = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (name.size() == 6 && std::all_of(name.begin(), name.end(), isAlnum))
+        return true;
+    const std::size_t dash = name.find('-');
+    return dash != std::string_view::npos && dash > 0 && dash + 1 < name.size() &&
+           std::all_of(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(dash), isDigit) &&
+           std::all_of(name.begin() + static_cast<std::ptrdiff_t>(dash) + 1, name.end(), isDigit);
+}
+
+// Removes the temporary file name in folder dirFd when it is the user's,
+// old enough and not locked: the run that made it holds a lock on it while
+// it lives, so an unlocked one was left by a run that was killed.
+void RemoveIfLeftOver(int dirFd, const char* pszName)
+{
+    const int fd = openat(dirFd, pszName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st {};
+    struct stat now {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+        st.st_mtime + kLeftoverSeconds < time(nullptr) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        fstatat(dirFd, pszName, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino)
+        unlinkat(dirFd, pszName, 0);
+    close(fd);
+}
+
+void SweepLeftovers(const std::string& strFolder)
+{
+    DIR* pDir = opendir(strFolder.c_str());
+    if (!pDir)
+        return;
+    while (const dirent* pEntry = readdir(pDir)) {
+        if (IsTemporaryName(pEntry->d_name))
+            RemoveIfLeftOver(dirfd(pDir), pEntry->d_name);
+    }
+    closedir(pDir);
 }
 
 }  // namespace
@@ -57,6 +111,7 @@ bool AtomicFile::CreateFile(const std::string& strTarget, std::string& strError)
     strError.clear();
     m_strTarget = strTarget;
     const std::string strFolder = FolderOf(strTarget);
+    SweepLeftovers(strFolder);
     if (m_naming == kUnnamedWherePossible && CreateUnnamed(strFolder, strError))
         return true;
     if (!strError.empty() || !CreateNamed(strFolder, strError))
@@ -75,6 +130,8 @@ bool AtomicFile::CreateUnnamed(const std::string& strFolder, std::string& strErr
         return false;
     }
     m_bUnnamed = true;
+    // A name given to it beside the target is locked with it.
+    flock(m_fd, LOCK_EX | LOCK_NB);
     TakeModeOfTarget();
     return true;
 }
@@ -88,6 +145,9 @@ bool AtomicFile::CreateNamed(const std::string& strFolder, std::string& strError
         return Fail(strError);
     m_strName = strPattern;
     m_nCleanupSlot = SignalCleanup::Hold(m_strName);
+    // Held while the process lives: a later run removes the file only
+    // once the lock is gone with its process.
+    flock(m_fd, LOCK_EX | LOCK_NB);
     // mkstemp makes the file private; give it the mode a plain new file gets.
     const mode_t mask = umask(0);
     umask(mask);

@@ -7,8 +7,10 @@
 // A new file that takes a target's place only once it is complete. It is
 // made unnamed in the target's folder (O_TMPFILE) and named at Commit;
 // where the file system refuses that, it gets a short unique name that a
-// fatal signal removes. Until Commit the target is untouched, and a file
-// not committed goes with the object. A replaced file's mode carries over,
+// fatal signal removes; the file is locked while the process lives, and a
+// later file made in that folder removes such names whose lock is gone
+// (SIGKILL, SIGXFSZ, an abort). Until Commit the target is untouched, and a
+// file not committed goes with the object. A replaced file's mode carries over,
 // and its owner and group when the process may set them.
 class AtomicFile {
 public:

@@ -5,35 +5,50 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 Outcome ReadWholeFile(const std::string& strPath, std::string& strContent, std::size_t nMaxBytes)
 {
-    auto unreadable = [&strPath](int nError) { return Outcome{Outcome::Unreadable, strPath, std::strerror(nError)}; };
     strContent.clear();
-    std::ifstream in(strPath, std::ios::binary);
-    if (!in)
-        return unreadable(errno ? errno : ENOENT);
+    // Opened without waiting, so that a FIFO without a writer is refused
+    // instead of hanging the read.
+    const int fd = open(strPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return {Outcome::Unreadable, strPath, std::strerror(errno)};
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return {Outcome::NotAFile, strPath, "not a regular file"};
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    const Outcome read = ReadAll(fd, strContent, nMaxBytes);
+    close(fd);
+    return {read.kind, strPath, read.strReason};
+}
+
+Outcome ReadAll(int fd, std::string& strContent, std::size_t nMaxBytes)
+{
+    strContent.clear();
     char buf[1 << 16];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-        const std::size_t n = static_cast<std::size_t>(in.gcount());
-        if (n > nMaxBytes - strContent.size()) {
+    for (;;) {
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || static_cast<std::size_t>(n) > nMaxBytes - strContent.size()) {
+            const int nError = n < 0 ? errno : EFBIG;
             strContent.clear();
-            return unreadable(EFBIG);
+            return {Outcome::Unreadable, {}, std::strerror(nError)};
         }
-        strContent.append(buf, n);
+        if (n == 0)
+            return Outcome::Success({});
+        strContent.append(buf, static_cast<std::size_t>(n));
     }
-    if (in.bad()) {
-        strContent.clear();
-        return unreadable(EIO);
-    }
-    return Outcome::Success(strPath);
 }
 
 namespace {
@@ -96,4 +111,24 @@ Outcome MoveReplacing(const std::string& strFrom, const std::string& strTo)
     if (ec)
         return {Outcome::Unwritable, strTo, ec.message()};
     return Outcome::Success(strTo);
+}
+
+Outcome WriteAllTo(int fd, std::string_view bytes, const std::string& strPath)
+{
+    if (!WriteAll(fd, bytes.data(), bytes.size()))
+        return {Outcome::Unwritable, strPath, std::strerror(errno ? errno : EIO)};
+    return Outcome::Success(strPath);
+}
+
+Outcome ReplaceFile(const std::string& strPath, std::string_view bytes)
+{
+    AtomicFile file;
+    Outcome outcome = file.Create(strPath);
+    if (outcome.Ok())
+        outcome = WriteAllTo(file.Fd(), bytes, strPath);
+    if (outcome.Ok() && fsync(file.Fd()) != 0)
+        outcome = {Outcome::Unwritable, strPath, std::strerror(errno)};
+    if (outcome.Ok())
+        outcome = file.Commit();
+    return outcome;
 }

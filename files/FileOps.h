@@ -5,12 +5,20 @@
 #include <cstddef>
 #include <limits>
 #include <string>
+#include <string_view>
 
-// Reads the whole file into strContent; Unreadable, with the reason, when
-// it cannot be read or holds more than nMaxBytes (a device or FIFO never
-// ends).
+// The most a text source or standard input may hold: far beyond any
+// character set one would want glyphs for.
+inline constexpr std::size_t kMaxTextBytes = std::size_t{256} << 20;
+
+// Reads the whole regular file into strContent; NotAFile for a FIFO, device
+// or folder, which is refused unread; Unreadable, with the reason, when it
+// cannot be read or holds more than nMaxBytes.
 Outcome ReadWholeFile(const std::string& strPath, std::string& strContent,
                       std::size_t nMaxBytes = std::numeric_limits<std::size_t>::max());
+
+// Reads descriptor fd to its end into strContent, the same way.
+Outcome ReadAll(int fd, std::string& strContent, std::size_t nMaxBytes);
 
 // Moves strFrom to strTo, replacing a file there. Across file systems the
 // bytes are copied into a new file that replaces strTo only when complete
@@ -18,3 +26,11 @@ Outcome ReadWholeFile(const std::string& strPath, std::string& strContent,
 // failure.
 // Unwritable, for strTo, when the move fails.
 Outcome MoveReplacing(const std::string& strFrom, const std::string& strTo);
+
+// Writes all of bytes to descriptor fd; Unwritable, for strPath, with the
+// reason when a write fails.
+Outcome WriteAllTo(int fd, std::string_view bytes, const std::string& strPath);
+
+// Replaces the file strPath with one holding bytes, only once it is
+// complete (see AtomicFile): on failure the old file is as it was.
+Outcome ReplaceFile(const std::string& strPath, std::string_view bytes);

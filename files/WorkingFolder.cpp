@@ -24,12 +24,9 @@ bool IsWritableFolder(const std::string& strPath)
            access(strPath.c_str(), W_OK | X_OK) == 0;
 }
 
-// The user's runtime folder, else the cache folder (made if missing).
-std::string BaseFolder()
+// The user's cache folder, made if missing; empty when there is no home.
+std::string CacheFolder()
 {
-    const std::string strRuntime = AbsoluteEnv("XDG_RUNTIME_DIR");
-    if (IsWritableFolder(strRuntime))
-        return strRuntime;
     std::string strCache = AbsoluteEnv("XDG_CACHE_HOME");
     if (strCache.empty()) {
         std::string strHome = AbsoluteEnv("HOME");
@@ -46,6 +43,27 @@ std::string BaseFolder()
     return strCache;
 }
 
+// base/zell, made 0700 if missing; false when what is there is not a
+// folder (a link is not followed) of the user's that only the user may
+// enter, since anyone else able to write there could redirect the file.
+bool OwnFolder(const std::string& strBase, std::string& strOwn, std::string& strError)
+{
+    strOwn = strBase + "/zell";
+    if (mkdir(strOwn.c_str(), 0700) == 0) {
+        chmod(strOwn.c_str(), 0700);  // whatever the umask took away
+    } else if (errno != EEXIST) {
+        strError = std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    if (lstat(strOwn.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid() ||
+        (st.st_mode & 07777) != 0700) {
+        strError = "not a folder of the user's alone";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 WorkingFolder::~WorkingFolder()
@@ -58,12 +76,17 @@ Outcome WorkingFolder::Path(std::string& strFolder)
     strFolder = m_strPath;
     if (!m_strPath.empty())
         return Outcome::Success(m_strPath);
-    const std::string strBase = BaseFolder();
-    if (strBase.empty())
-        return {Outcome::Unwritable, "zell", std::strerror(ENOENT)};
-    const std::string strOwn = strBase + "/zell";
-    if (mkdir(strOwn.c_str(), 0700) != 0 && errno != EEXIST)
-        return {Outcome::Unwritable, strOwn, std::strerror(errno)};
+    // The user's runtime folder, else the cache folder.
+    const std::string strRuntime = AbsoluteEnv("XDG_RUNTIME_DIR");
+    std::string strOwn;
+    std::string strError;
+    if (!IsWritableFolder(strRuntime) || !OwnFolder(strRuntime, strOwn, strError)) {
+        const std::string strCache = CacheFolder();
+        if (strCache.empty())
+            return {Outcome::Unwritable, "zell", std::strerror(ENOENT)};
+        if (!OwnFolder(strCache, strOwn, strError))
+            return {Outcome::Unwritable, strOwn, strError};
+    }
     std::string strPattern = strOwn + "/XXXXXX";
     if (!mkdtemp(strPattern.data()))
         return {Outcome::Unwritable, strOwn, std::strerror(errno)};

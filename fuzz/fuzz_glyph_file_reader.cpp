@@ -1,13 +1,15 @@
 // Reads arbitrary bytes as --decode does. The first four bytes are the
-// hints: the format and whether it is given, the scan order, polarity and
-// library layout, the cell's width and height; the rest is the file. A file
-// read without error holds whole glyphs of dots 0 and 1.
+// hints: the format (or none, to tell it by the bytes), the scan order,
+// polarity and library layout, the cell's width and height; the rest is the
+// file. A file read without error holds whole glyphs of dots 0 and 1.
 #include "document/GlyphFileReader.h"
+#include "document/formats/FormatTable.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <string>
 
 namespace {
@@ -17,8 +19,8 @@ constexpr std::size_t kHintBytes = 4;
 DecodeHints HintsOf(const std::uint8_t* pHints)
 {
     DecodeHints hints;
-    hints.bFormatGiven = pHints[0] & 0x80;
-    hints.format = static_cast<OutputFormat>(pHints[0] % kOutputFormatCount);
+    const std::span<const FormatDescription* const> formats = OutputFormats();
+    hints.format = pHints[0] & 0x80 ? formats[(pHints[0] & 0x7F) % formats.size()] : nullptr;
     hints.scanOrder = static_cast<ScanOrder>(pHints[1] % kPackedScanOrderCount);
     hints.bInvert = pHints[1] & 0x80;
     hints.layout = static_cast<LibraryLayout>(pHints[1] >> 6 & 1);
@@ -28,9 +30,15 @@ DecodeHints HintsOf(const std::uint8_t* pHints)
 
 void CheckGlyph(const DecodedGlyph& glyph, const DecodedFile& file)
 {
-    if (!glyph.bHalfWidth && glyph.cell != file.cell)
+    // A fixed cell's glyph has the file's cell (or its half-width one); a
+    // proportional glyph its ink box, which may be empty. Either keeps to
+    // the cell limits.
+    const bool bProportional = glyph.advance != 0 || glyph.inkLeft != 0 || glyph.inkTop != 0;
+    if (!glyph.bHalfWidth && !bProportional && glyph.cell != file.cell)
         std::abort();
-    if (glyph.cell.nWidth <= 0 || glyph.cell.nHeight <= 0 ||
+    const int nLeast = bProportional ? 0 : 1;
+    if (glyph.cell.nWidth < nLeast || glyph.cell.nHeight < nLeast || glyph.cell.nWidth > kMaxCellSide ||
+        glyph.cell.nHeight > kMaxCellSide ||
         glyph.dots.size() != static_cast<std::size_t>(glyph.cell.nWidth) * glyph.cell.nHeight)
         std::abort();
     if (std::any_of(glyph.dots.begin(), glyph.dots.end(), [](std::uint8_t dot) { return dot > 1; }))

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
 #include <fcntl.h>
@@ -509,6 +510,40 @@ std::shared_ptr<FaceFile> FaceFile::OpenWith(std::unique_ptr<Impl> pImpl, const 
     }
     pImpl->LoadVdmx();
     return std::shared_ptr<FaceFile>(new FaceFile(std::move(pImpl)));
+}
+
+std::string FaceFile::Problem(const std::string& strFile, int nIndex)
+{
+    struct stat st {};
+    if (::stat(strFile.c_str(), &st) != 0)
+        return "no such file";
+    if (!S_ISREG(st.st_mode))
+        return "not a regular file";
+    if (::access(strFile.c_str(), R_OK) != 0)
+        return "cannot be read";
+    const std::shared_ptr<FT_LibraryRec_> library = NewLibrary();
+    FT_Face face = nullptr;
+    if (!library || FT_New_Face(library.get(), strFile.c_str(), -1, &face) != 0)
+        return "not a font file (FreeType reads TrueType, OpenType, collections, BDF and PCF)";
+    const FT_Long nFaces = face->num_faces;
+    FT_Done_Face(face);
+    if (nIndex < 0 || nIndex >= nFaces)
+        return "holds " + std::to_string(nFaces) + (nFaces == 1 ? " face" : " faces") + ", numbered 0 to " +
+               std::to_string(nFaces - 1) + "; there is no face " + std::to_string(nIndex);
+    if (!Open(strFile, nIndex))
+        return "face " + std::to_string(nIndex) + " cannot be opened";
+    return {};
+}
+
+bool FaceFile::HasGlyph(char32_t c) const
+{
+    return FT_Get_Char_Index(m_pImpl->face, c) != 0;
+}
+
+std::string FaceFile::FamilyName() const
+{
+    const char* pName = m_pImpl->face->family_name;
+    return pName ? std::string(pName) : std::string();
 }
 
 bool FaceFile::IsBold() const

@@ -49,12 +49,19 @@ class FaceFile {
 public:
     // Null when FreeType cannot open the face.
     static std::shared_ptr<FaceFile> Open(const std::string& strFile, int nIndex);
+    // Why the file cannot be drawn with as face nIndex (no file, not a font
+    // FreeType reads, no such face in it); empty when it can.
+    static std::string Problem(const std::string& strFile, int nIndex);
     ~FaceFile();
     // The same face opened again with a FreeType library of its own, so the
     // two may be used on different threads; null when it cannot be opened.
     std::shared_ptr<FaceFile> Reopen() const;
 
     bool IsBold() const;
+    // Whether the face's character map gives the character a glyph.
+    bool HasGlyph(char32_t c) const;
+    // The family name FreeType reads from the face (UTF-8 as stored).
+    std::string FamilyName() const;
     const FaceMetrics& Metrics(int nPixels);
 
     // Advance of the character as text measuring sees it: hinted, without

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Width and height of drawn text in pixels.
 struct TextExtent {
@@ -57,10 +59,14 @@ struct DrawReport {
     // Some ink fell outside the font's own character cell (ascent plus
     // descent), which the drawing clips to as a monochrome text output does.
     bool bFontCellCut = false;
-    InkBox ink;        // the glyph images and lines drawn, before the cell clips them
-    int advance = 0;   // how far the text moved the pen
-    int baseline = 0;  // the target's row of the baseline
+    InkBox ink;                   // the glyph images and lines drawn, before the cell clips them
+    int advance = 0;              // how far the text moved the pen
+    int baseline = 0;             // the target's row of the baseline
+    std::uint32_t fallbacks = 0;  // bit i: fallback face i drew a glyph
 };
+
+// How many fallback faces a font can draw with.
+inline constexpr std::size_t kMaxFallbackFaces = 32;
 
 // The same matrix packed in rows, owned by the caller: nPitch bytes a row,
 // the leftmost dot of each byte in bit 7.
@@ -102,6 +108,9 @@ public:
     virtual std::optional<DrawReport> DrawCodePointRows(std::u32string_view, int, int, const GlyphRows&) { return {}; }
 
     virtual MatchedFace Matched() const = 0;
+
+    // The faces that draw what this one lacks, in the order they are asked.
+    virtual std::vector<MatchedFace> Fallbacks() const { return {}; }
 
     // The same face, opened apart so that another thread can draw with it
     // while this one draws; null when the face cannot be opened twice.

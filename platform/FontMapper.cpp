@@ -26,6 +26,12 @@ bool IsGb2312Face(const CatalogFace& face, const FaceFile& file)
     return file.ClaimsGb2312().value_or(face.bCoversZhCn);
 }
 
+// Bold is asked for above 550, and drawn by emboldening a face that is not.
+bool Emboldens(const LogicalFont& logFont, const FaceFile& file)
+{
+    return EffectiveWeight(logFont.nWeight) > 550 && !file.IsBold();
+}
+
 bool SameName(const std::string& a, const std::string& b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
@@ -84,6 +90,15 @@ struct FontMapper::Impl {
         return it->second;
     }
 
+    // A font file's face, named by its family; nothing when it does not open.
+    MatchedFace FileFace(const std::string& strFile, int nIndex)
+    {
+        const std::shared_ptr<FaceFile> file = OpenFile({{}, strFile, nIndex});
+        if (!file)
+            return {};
+        return {file->FamilyName(), strFile, nIndex};
+    }
+
     std::vector<std::string> CollectGb2312Faces();
 };
 
@@ -130,23 +145,38 @@ std::shared_ptr<FontFace> FontMapper::CreateFace(const LogicalFont& logFont)
 {
     if (logFont.nHeight <= 0 || logFont.nHeight > kMaxEmPixels)
         return nullptr;
-    const CatalogMatch& match = m_pImpl->Lookup(logFont.strFaceName, logFont.nWeight);
-    if (match.face.strFile.empty())
+    const MatchedFace face = logFont.strFontFile.empty() ? m_pImpl->Lookup(logFont.strFaceName, logFont.nWeight).face
+                                                         : m_pImpl->FileFace(logFont.strFontFile, logFont.nFaceIndex);
+    if (face.strFile.empty())
         return nullptr;
-    std::shared_ptr<FaceFile> file = m_pImpl->OpenFile(match.face);
+    std::shared_ptr<FaceFile> file = m_pImpl->OpenFile(face);
     if (!file)
         return nullptr;
     FaceStyle style;
     style.nPixels = logFont.nHeight;
-    style.bEmbolden = EffectiveWeight(logFont.nWeight) > 550 && !file->IsBold();
+    style.bEmbolden = Emboldens(logFont, *file);
     style.bUnderline = logFont.bUnderline;
     style.bStrikeOut = logFont.bStrikeOut;
-    return std::make_shared<FreeTypeFace>(std::move(file), match.face, style);
+    std::vector<FallbackFace> fallbacks;
+    for (const std::string& strFallback : logFont.fallbacks) {
+        const bool bPath = strFallback.find('/') != std::string::npos;
+        const MatchedFace matched = bPath ? m_pImpl->FileFace(strFallback, 0)
+                                          : m_pImpl->Lookup(strFallback, logFont.nWeight).face;
+        std::shared_ptr<FaceFile> fallbackFile = matched.strFile.empty() ? nullptr : m_pImpl->OpenFile(matched);
+        if (fallbackFile && fallbacks.size() < kMaxFallbackFaces)
+            fallbacks.push_back({fallbackFile, matched, Emboldens(logFont, *fallbackFile)});
+    }
+    return std::make_shared<FreeTypeFace>(std::move(file), face, style, std::move(fallbacks));
 }
 
 MatchedFace FontMapper::Match(const LogicalFont& logFont)
 {
     return m_pImpl->Lookup(logFont.strFaceName, logFont.nWeight).face;
+}
+
+MatchedFace FontMapper::MatchFile(const std::string& strFile, int nIndex)
+{
+    return m_pImpl->FileFace(strFile, nIndex);
 }
 
 bool FontMapper::FaceExists(const std::string& strFaceName)

@@ -21,6 +21,10 @@ public:
     // The face the logical font would match, without opening it.
     MatchedFace Match(const LogicalFont& logFont);
 
+    // Face nIndex of a font file, named by its family; empty when it does
+    // not open.
+    MatchedFace MatchFile(const std::string& strFile, int nIndex);
+
     // True when the face name (code page 936) names an installed face, or is
     // one of the program's aliases drawn with a face it prefers.
     bool FaceExists(const std::string& strFaceName);

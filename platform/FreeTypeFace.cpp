@@ -87,12 +87,16 @@ bool CutByCell(const GlyphImage& image, int nPenX, int nBaseline, int nWidth, in
 
 }  // namespace
 
-FreeTypeFace::FreeTypeFace(std::shared_ptr<FaceFile> pFile, MatchedFace matched, const FaceStyle& style)
+FreeTypeFace::FreeTypeFace(std::shared_ptr<FaceFile> pFile, MatchedFace matched, const FaceStyle& style,
+                           std::vector<FallbackFace> fallbacks)
     : m_pFile(std::move(pFile)),
       m_matched(std::move(matched)),
       m_style(style),
-      m_metrics(m_pFile->Metrics(style.nPixels))
+      m_metrics(m_pFile->Metrics(style.nPixels)),
+      m_fallbacks(std::move(fallbacks))
 {
+    if (m_fallbacks.size() > kMaxFallbackFaces)
+        m_fallbacks.resize(kMaxFallbackFaces);
 }
 
 std::shared_ptr<FontFace> FreeTypeFace::Clone() const
@@ -100,14 +104,54 @@ std::shared_ptr<FontFace> FreeTypeFace::Clone() const
     std::shared_ptr<FaceFile> pFile = m_pFile->Reopen();
     if (!pFile)
         return nullptr;
-    return std::make_shared<FreeTypeFace>(std::move(pFile), m_matched, m_style);
+    std::vector<FallbackFace> fallbacks = m_fallbacks;
+    for (FallbackFace& fallback : fallbacks) {
+        fallback.pFile = fallback.pFile->Reopen();
+        if (!fallback.pFile)
+            return nullptr;
+    }
+    return std::make_shared<FreeTypeFace>(std::move(pFile), m_matched, m_style, std::move(fallbacks));
+}
+
+std::vector<MatchedFace> FreeTypeFace::Fallbacks() const
+{
+    std::vector<MatchedFace> faces;
+    for (const FallbackFace& fallback : m_fallbacks)
+        faces.push_back(fallback.matched);
+    return faces;
+}
+
+// The main face draws what it has and what no face has; each character is
+// looked up in the character maps once.
+FreeTypeFace::Source FreeTypeFace::SourceOf(char32_t c)
+{
+    Source main{m_pFile.get(), m_style.bEmbolden, -1};
+    if (m_fallbacks.empty())
+        return main;
+    auto it = m_drawnBy.find(c);
+    if (it == m_drawnBy.end()) {
+        int n = -1;
+        if (!m_pFile->HasGlyph(c)) {
+            const auto has = std::find_if(m_fallbacks.begin(), m_fallbacks.end(),
+                                          [c](const FallbackFace& fallback) { return fallback.pFile->HasGlyph(c); });
+            if (has != m_fallbacks.end())
+                n = static_cast<int>(has - m_fallbacks.begin());
+        }
+        it = m_drawnBy.emplace(c, n).first;
+    }
+    if (it->second < 0)
+        return main;
+    const FallbackFace& fallback = m_fallbacks[static_cast<std::size_t>(it->second)];
+    return {fallback.pFile.get(), fallback.bEmbolden, it->second};
 }
 
 TextExtent FreeTypeFace::MeasureText(std::string_view cp936)
 {
     TextExtent extent{0, m_metrics.nAscent + m_metrics.nDescent};
-    for (char32_t c : Cp936ToDrawnCodePoints(cp936))
-        extent.cx += m_pFile->Advance(c, m_style.nPixels, m_style.bEmbolden);
+    for (char32_t c : Cp936ToDrawnCodePoints(cp936)) {
+        const Source source = SourceOf(c);
+        extent.cx += source.pFile->Advance(c, m_style.nPixels, source.bEmbolden);
+    }
     return extent;
 }
 
@@ -139,7 +183,10 @@ DrawReport FreeTypeFace::Draw(std::u32string_view text, int x, int y, const Targ
     int nPen = x;
     for (char32_t c : text) {
         const GlyphWindow window{-nPen, cell.nWidth - nPen, nBaseline - cell.nHeight, nBaseline};
-        const GlyphImage image = m_pFile->Render(c, m_style.nPixels, m_style.bEmbolden, window);
+        const Source source = SourceOf(c);
+        const GlyphImage image = source.pFile->Render(c, m_style.nPixels, source.bEmbolden, window);
+        if (source.nFallback >= 0)
+            report.fallbacks |= std::uint32_t{1} << source.nFallback;
         report.bNoGlyph |= image.bNoGlyph;
         report.bFontCellCut |= image.bCut;
         report.bInkCut |= CutByCell(image, nPen, nBaseline, cell.nWidth, cell.nHeight);

@@ -4,6 +4,7 @@
 #include "platform/FontFace.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 // How a face is realised: its pixel size and effects.
@@ -14,21 +15,40 @@ struct FaceStyle {
     bool bStrikeOut = false;
 };
 
+// A face that draws the characters the main face lacks, at the same size
+// and effects and on the same baseline.
+struct FallbackFace {
+    std::shared_ptr<FaceFile> pFile;
+    MatchedFace matched;
+    bool bEmbolden = false;  // the weight asks for bold and this face is not
+};
+
 // A face at one size with its effects, drawing into glyph cells the way a
 // monochrome text output draws: glyphs placed from the top-left corner of
 // their character cell, pen advanced by each glyph, lines over the advance.
 class FreeTypeFace : public FontFace {
 public:
-    FreeTypeFace(std::shared_ptr<FaceFile> pFile, MatchedFace matched, const FaceStyle& style);
+    FreeTypeFace(std::shared_ptr<FaceFile> pFile, MatchedFace matched, const FaceStyle& style,
+                 std::vector<FallbackFace> fallbacks = {});
 
     TextExtent MeasureText(std::string_view cp936) override;
     DrawReport DrawText(std::string_view cp936, int x, int y, const GlyphCell& cell) override;
     std::optional<DrawReport> DrawTextRows(std::string_view cp936, int x, int y, const GlyphRows& rows) override;
     std::optional<DrawReport> DrawCodePointRows(std::u32string_view text, int x, int y, const GlyphRows& rows) override;
     MatchedFace Matched() const override { return m_matched; }
+    std::vector<MatchedFace> Fallbacks() const override;
     std::shared_ptr<FontFace> Clone() const override;
 
 private:
+    // The face that draws c: its file and whether to embolden, and its
+    // fallback number (-1 for the main face).
+    struct Source {
+        FaceFile* pFile;
+        bool bEmbolden;
+        int nFallback;
+    };
+    Source SourceOf(char32_t c);
+
     // Glyphs, then the lines, into a GlyphCell or GlyphRows.
     template <class Target>
     DrawReport Draw(std::u32string_view text, int x, int y, const Target& target);
@@ -42,4 +62,6 @@ private:
     FaceStyle m_style;
     FaceMetrics m_metrics;
     std::vector<std::uint8_t> m_row;  // one glyph row, a byte per dot
+    std::vector<FallbackFace> m_fallbacks;
+    std::unordered_map<char32_t, int> m_drawnBy;  // fallback number by character, -1 the main face
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // What the caller asks of a font, like a GDI LOGFONT made with a negative
 // height: the em is nHeight pixels.
@@ -10,6 +11,13 @@ struct LogicalFont {
     int nWeight = 400;        // 0-900; 0 means 400
     bool bUnderline = false;
     bool bStrikeOut = false;
+    // A font file drawn instead of the face named, and its face index.
+    std::string strFontFile{};
+    int nFaceIndex = 0;
+    // Faces that draw what the face lacks, the first that has a character
+    // drawing it: face names (code page 936), or font files when they hold
+    // a '/'.
+    std::vector<std::string> fallbacks{};
 
     bool operator==(const LogicalFont&) const = default;
 };

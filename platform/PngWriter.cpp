@@ -62,9 +62,10 @@ Picture Compose(const std::vector<std::vector<std::uint8_t>>& glyphs, const PngG
 
 }  // namespace
 
-bool WritePngGrid(const std::string& strPath, const std::vector<std::vector<std::uint8_t>>& glyphs, const PngGrid& grid,
-                  std::string& strError)
+bool EncodePngGrid(const std::vector<std::vector<std::uint8_t>>& glyphs, const PngGrid& grid,
+                   std::vector<std::uint8_t>& png, std::string& strError)
 {
+    png.clear();
     strError = CheckGrid(glyphs.size(), grid);
     if (!strError.empty())
         return false;
@@ -75,10 +76,18 @@ bool WritePngGrid(const std::string& strPath, const std::vector<std::vector<std:
     image.width = static_cast<png_uint_32>(picture.nWidth);
     image.height = static_cast<png_uint_32>(picture.nHeight);
     image.format = PNG_FORMAT_GRAY;
-    if (!png_image_write_to_file(&image, strPath.c_str(), 0, picture.pixels.data(), 0, nullptr)) {
-        strError = std::string("cannot write ") + strPath + ": " + image.message;
-        png_image_free(&image);
-        return false;
+    // The first call measures, the second writes.
+    png_alloc_size_t nBytes = 0;
+    bool bDone = png_image_write_to_memory(&image, nullptr, &nBytes, 0, picture.pixels.data(), 0, nullptr) != 0;
+    if (bDone) {
+        png.resize(nBytes);
+        bDone = png_image_write_to_memory(&image, png.data(), &nBytes, 0, picture.pixels.data(), 0, nullptr) != 0;
+        png.resize(nBytes);
     }
-    return true;
+    if (!bDone) {
+        strError = std::string("cannot encode the picture: ") + image.message;
+        png.clear();
+    }
+    png_image_free(&image);
+    return bDone;
 }

@@ -20,8 +20,8 @@ inline constexpr std::uint8_t kPngInk = 0x00;
 inline constexpr std::uint8_t kPngBlank = 0xFF;
 inline constexpr std::uint8_t kPngGap = 0xC0;
 
-// Each glyph is W x H bytes, one a dot, row by row, non-zero for ink. False,
-// with the reason in strError, when there is nothing to draw, the picture
-// would be too large or the file cannot be written.
-bool WritePngGrid(const std::string& strPath, const std::vector<std::vector<std::uint8_t>>& glyphs, const PngGrid& grid,
-                  std::string& strError);
+// The PNG file's bytes into png. Each glyph is W x H bytes, one a dot, row
+// by row, non-zero for ink. False, with the reason in strError, when there
+// is nothing to draw or the picture would be too large.
+bool EncodePngGrid(const std::vector<std::vector<std::uint8_t>>& glyphs, const PngGrid& grid,
+                   std::vector<std::uint8_t>& png, std::string& strError);

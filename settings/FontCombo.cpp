@@ -3,11 +3,19 @@
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
 
+#include <QFileInfo>
 #include <QSignalBlocker>
 
 #include <algorithm>
 
 bool g_bIncludeVertical = false;
+
+namespace {
+
+// What an item names, in its user data.
+enum ItemKind { kFaceName = 0, kFontFile = 1, kFileEntry = 2 };
+
+}  // namespace
 
 CFontCombo::CFontCombo(QWidget* pParent) : QComboBox(pParent)
 {
@@ -30,7 +38,44 @@ void CFontCombo::FillFontList()
     const QString selected = currentIndex() >= 0 ? currentText() : QString();
     clear();
     addItems(sorted);
+    AddFileItems();
     setCurrentIndex(selected.isEmpty() ? -1 : findText(selected, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+void CFontCombo::AddFileItems()
+{
+    if (!m_strFontFile.isEmpty()) {
+        addItem(QFileInfo(m_strFontFile).fileName(), int{kFontFile});
+        setItemData(count() - 1, m_strFontFile, Qt::ToolTipRole);
+    }
+    addItem(QStringLiteral("其他字体文件…"), int{kFileEntry});
+}
+
+bool CFontCombo::IsFileEntry(int nIndex) const
+{
+    return nIndex >= 0 && itemData(nIndex).toInt() == kFileEntry;
+}
+
+QString CFontCombo::FontFile(int nIndex) const
+{
+    return nIndex >= 0 && itemData(nIndex).toInt() == kFontFile ? itemData(nIndex, Qt::ToolTipRole).toString()
+                                                                : QString();
+}
+
+void CFontCombo::ShowFontFile(const QString& path)
+{
+    const QSignalBlocker blocker(this);
+    while (count() > 0 && itemData(count() - 1).toInt() != kFaceName)
+        removeItem(count() - 1);
+    m_strFontFile = path;
+    AddFileItems();
+    setCurrentIndex(count() - 2);
+}
+
+void CFontCombo::SelectQuietly(int nIndex)
+{
+    const QSignalBlocker blocker(this);
+    setCurrentIndex(nIndex);
 }
 
 void CFontCombo::SetIncludeVertical(bool bInclude)

@@ -13,10 +13,13 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QGlyphRun>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QRawFont>
 #include <QSignalBlocker>
@@ -73,6 +76,12 @@ QString SizeText(int cx, int cy)
 int ClampCell(int n)
 {
     return std::clamp(n, 1, kMaxCellSide);
+}
+
+// A path as the file system takes it.
+std::string LocalPath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
 }
 
 }  // namespace
@@ -233,6 +242,7 @@ void CZellView::OnInitialUpdate()
         const QSignalBlocker blocker(m_cbFont);
         m_cbFont->setCurrentIndex(nFace);
     }
+    m_nFaceItem = nFace;
     m_strFaceName = QStringLiteral("宋体");
 
     // The Song faces draw "@" as a blob at this size: it comes from a Latin
@@ -269,6 +279,8 @@ GlyphSettings CZellView::FormSettings() const
 {
     GlyphSettings settings = m_settings;
     settings.strFaceName = Utf8ToCp936(m_strFaceName.toStdString());
+    settings.strFontFile = LocalPath(m_strFontFile);
+    settings.nFaceIndex = 0;
     settings.nSize = LeadingInt(m_strSize);
     // No weight selected reads as -1.
     settings.nWeightIndex = std::clamp(m_settings.nWeightIndex, 0, 9);
@@ -341,8 +353,43 @@ void CZellView::ShowBitmapPreview()
 
 void CZellView::OnSelchangeFontName()
 {
-    m_strFaceName = m_cbFont->currentText();
+    const int nIndex = m_cbFont->currentIndex();
+    if (m_cbFont->IsFileEntry(nIndex)) {
+        if (!ChooseFontFile()) {
+            m_cbFont->SelectQuietly(m_nFaceItem);
+            return;
+        }
+    } else {
+        m_strFontFile = m_cbFont->FontFile(nIndex);
+        m_strFaceName = m_strFontFile.isEmpty()
+                            ? m_cbFont->currentText()
+                            : QString::fromStdString(CZellDoc::FontFileFamily(LocalPath(m_strFontFile), 0));
+    }
+    m_nFaceItem = m_cbFont->currentIndex();
     ApplySettings();
+}
+
+bool CZellView::ChooseFontFile()
+{
+    QFileDialog dialog(this, QStringLiteral("字体文件"));
+    dialog.setObjectName(QStringLiteral("fontFileDialog"));
+    dialog.setOptions(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(
+        {QStringLiteral("字体文件 (*.ttf *.otf *.ttc *.otc *.bdf *.pcf *.pcf.gz)"), QStringLiteral("所有文件 (*)")});
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    const QString path = dialog.selectedFiles().first();
+    const std::string strProblem = CZellDoc::FontFileProblem(LocalPath(path), 0);
+    if (!strProblem.empty()) {
+        QMessageBox::warning(this, QStringLiteral("字体文件"), path + "\n" + QString::fromStdString(strProblem));
+        return false;
+    }
+    m_strFontFile = path;
+    m_strFaceName = QString::fromStdString(CZellDoc::FontFileFamily(LocalPath(path), 0));
+    m_cbFont->ShowFontFile(path);
+    return true;
 }
 
 void CZellView::OnOptionChanged()
@@ -379,4 +426,5 @@ void CZellView::OnIncludeVertical()
 {
     UpdateData(true);
     m_cbFont->SetIncludeVertical(m_bIncludeAt);
+    m_nFaceItem = m_cbFont->currentIndex();
 }

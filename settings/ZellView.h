@@ -53,6 +53,8 @@ private:
     void ShowBitmapPreview();
 
     void OnSelchangeFontName();
+    // Asks for a font file; true when one that draws was chosen.
+    bool ChooseFontFile();
     void OnOptionChanged();
     void OnSelchangeFontSize(int nIndex);
     void OnKillfocusFontSize();
@@ -88,4 +90,6 @@ private:
     bool m_bInitialized = false;
     bool m_bBitmapCell = false;  // the cell fields show a bitmap source's size
     QString m_strFaceName;
+    QString m_strFontFile;  // the font file drawn with instead of the face named; empty for none
+    int m_nFaceItem = -1;   // the font box's item chosen last, to go back to
 };

@@ -73,6 +73,8 @@ DecodedFile ReadCSource(const std::string& strSource, const DecodeHints&)
             bInGlyphs = true;
         else if (bInGlyphs && line == "};")
             bInGlyphs = false;
+        else if (bInGlyphs && line.starts_with("    /* ") && TooManyGlyphs(file.glyphs.size() + 1, file))
+            return file;
         else if (bInGlyphs && line.starts_with("    /* "))
             file.glyphs.push_back(GlyphOfComment(CommentText(line)));
         else if (bInGlyphs && !file.glyphs.empty())
@@ -119,24 +121,43 @@ bool CSourceFormat::Begin(const GlyphFileSource& source)
     m_options.nHeight = cell.nHeight;
     m_options.nBytesPerGlyph = GlyphByteCount(cell, m_settings.scanOrder);
     m_options.vecHeader = HeaderLines(FormatFileHeader(m_settings, source), m_options.bGbkComments);
-    return true;
+    // A bitmap is one glyph without a code.
+    m_codes.assign(source.bBitmap ? 1 : 0, 0);
+    for (std::size_t i = 0; i + 1 < source.charList.size(); i += 2)
+        m_codes.push_back(static_cast<std::uint16_t>(source.charList[i] << 8 | source.charList[i + 1]));
+    const CSourceResult head = CSourceHead(m_options, m_codes);
+    m_strError = head.strError;
+    return head.Ok() && m_writer.Write(head.strSource);
 }
 
 void CSourceFormat::Prepare(int, const Glyph& glyph, std::string& prepared) const
 {
-    AssignCellBytes(glyph, m_settings, prepared);
+    const std::span<const std::uint8_t> bytes = CellBytes(glyph, m_settings);
+    const CSourceGlyph row{glyph.gbk, Cp936ToUtf8(glyph.chars), {bytes.begin(), bytes.end()}};
+    prepared.clear();
+    // A row is never empty: an empty one tells Add of bytes that do not fit.
+    if (CheckCSourceGlyph(m_options, row).empty())
+        AppendCSourceGlyph(prepared, m_options, row);
 }
 
 bool CSourceFormat::Add(const Glyph& glyph, const std::string& prepared)
 {
-    m_glyphs.push_back({glyph.gbk, Cp936ToUtf8(glyph.chars), {prepared.begin(), prepared.end()}});
-    return true;
+    if (m_strError.empty() && m_nAdded >= m_codes.size())
+        m_strError = "more glyphs than codes";
+    else if (m_strError.empty() && prepared.empty())
+        m_strError = "glyph " + std::to_string(m_nAdded) + " has not " + std::to_string(m_options.nBytesPerGlyph) +
+                     " bytes";
+    else if (m_strError.empty() && glyph.gbk != m_codes[m_nAdded])
+        m_strError = "glyph " + std::to_string(m_nAdded) + " is not the character its code names";
+    ++m_nAdded;
+    return m_strError.empty() && m_writer.Write(prepared);
 }
 
 std::string CSourceFormat::Finish()
 {
-    const CSourceResult result = WriteCSource(m_options, m_glyphs);
-    if (result.Ok())
-        m_writer.Write(result.strSource);
-    return result.strError;
+    if (m_strError.empty() && m_nAdded != m_codes.size())
+        m_strError = std::to_string(m_nAdded) + " glyphs for " + std::to_string(m_codes.size()) + " codes";
+    if (m_strError.empty())
+        m_writer.Write(CSourceTail(m_options));
+    return m_strError;
 }

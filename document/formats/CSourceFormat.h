@@ -6,7 +6,9 @@
 #include "document/formats/FormatDescription.h"
 
 // One self-contained C source: the glyph data file's header as comments,
-// size macros, the codes, the glyphs and their lookup.
+// size macros, the codes, the glyphs and their lookup. All but the glyph
+// rows is known from the run's characters, so the rows are written as they
+// come and the source is never held whole.
 class CSourceFormat : public IGlyphFormat {
 public:
     CSourceFormat(const ExportOptions& options, const GlyphSettings& settings, GlyphFileWriter& writer);
@@ -20,7 +22,9 @@ private:
     const GlyphSettings& m_settings;
     GlyphFileWriter& m_writer;
     CSourceOptions m_options;
-    std::vector<CSourceGlyph> m_glyphs;
+    std::vector<std::uint16_t> m_codes;  // of every glyph to come, in order
+    std::size_t m_nAdded = 0;
+    std::string m_strError;
 };
 
 extern const FormatDescription kCSourceFormat;

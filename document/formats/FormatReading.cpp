@@ -65,12 +65,34 @@ DecodedGlyph GlyphOf(std::string_view chars)
     return glyph;
 }
 
+bool CellInLimits(Cell cell, DecodedFile& file)
+{
+    if (cell.nWidth >= 1 && cell.nWidth <= kMaxCellSide && cell.nHeight >= 1 && cell.nHeight <= kMaxCellSide)
+        return true;
+    file.strError = "a cell of " + std::to_string(cell.nWidth) + "*" + std::to_string(cell.nHeight) +
+                    " dots; each side must be 1 to " + std::to_string(kMaxCellSide);
+    return false;
+}
+
+bool TooManyGlyphs(std::size_t nGlyphs, DecodedFile& file)
+{
+    if (nGlyphs <= kMaxDecodedGlyphs)
+        return false;
+    file.strError = "more than " + std::to_string(kMaxDecodedGlyphs) + " glyphs";
+    return true;
+}
+
 void UnpackGlyphs(DecodedFile& file, Cell halfCell)
 {
-    if (GlyphByteCount(file.cell, file.scanOrder) == 0) {
+    if (file.cell.nWidth == 0 && file.cell.nHeight == 0) {
         file.strError = "no glyph size";
         return;
     }
+    const bool bHalfWidth = std::any_of(file.glyphs.begin(), file.glyphs.end(),
+                                        [](const DecodedGlyph& g) { return g.bHalfWidth; });
+    if (!CellInLimits(file.cell, file) || (bHalfWidth && !CellInLimits(halfCell, file)) ||
+        TooManyGlyphs(file.glyphs.size(), file))
+        return;
     for (std::size_t i = 0; i < file.glyphs.size(); ++i) {
         DecodedGlyph& glyph = file.glyphs[i];
         glyph.cell = glyph.bHalfWidth ? halfCell : file.cell;
@@ -91,15 +113,19 @@ DecodedFile ReadPlainGlyphs(const std::string& bytes, const DecodeHints& hints, 
     file.cell = hints.cell;
     file.scanOrder = hints.scanOrder;
     file.bInvert = hints.bInvert;
+    if (!CellInLimits(file.cell, file))
+        return file;
     const std::size_t nBytes = GlyphByteCount(file.cell, file.scanOrder);
     const bool bLibrary = slotCode != nullptr;
     if (!bLibrary)
-        nSlots = nBytes ? bytes.size() / nBytes : 0;
-    if (nBytes == 0 || bytes.size() != nSlots * nBytes) {
+        nSlots = bytes.size() / nBytes;
+    if (bytes.size() != nSlots * nBytes) {
         file.strError = std::to_string(bytes.size()) + " bytes are no whole number of " +
                         (bLibrary ? "library slots" : "glyphs") + " of " + std::to_string(nBytes) + " bytes";
         return file;
     }
+    if (!bLibrary && TooManyGlyphs(nSlots, file))
+        return file;
     for (std::size_t i = 0; i < nSlots; ++i) {
         const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data()) + i * nBytes;
         DecodedGlyph glyph;

@@ -21,6 +21,14 @@ void ReadTitle(std::string_view title, DecodedFile& file);
 // A glyph named by its code page 936 bytes (none for an unnamed one).
 DecodedGlyph GlyphOf(std::string_view chars);
 
+// True when both sides are 1 to kMaxCellSide, as generation takes them;
+// else false, with the reason in file.
+bool CellInLimits(Cell cell, DecodedFile& file);
+
+// True, with the reason in file, past kMaxDecodedGlyphs: a reader stops
+// there instead of holding a hostile file's millions of tiny glyphs.
+bool TooManyGlyphs(std::size_t nGlyphs, DecodedFile& file);
+
 // Turns each glyph's bytes (held in dots) into its matrix; a half-width
 // glyph has the half-width cell.
 void UnpackGlyphs(DecodedFile& file, Cell halfCell = {0, 0});

@@ -3,16 +3,14 @@
 #include "document/formats/BinFormat.h"
 #include "document/formats/CSourceFormat.h"
 #include "document/formats/LibraryFormat.h"
+#include "document/formats/U8g2Format.h"
 #include "document/formats/ZellFormat.h"
 
 namespace {
 
 // Adding a format: its file pair, and its description here.
 constexpr const FormatDescription* kFormats[] = {
-    &kZellFormat,
-    &kCSourceFormat,
-    &kBinFormat,
-    &kLibraryFormat,
+    &kZellFormat, &kCSourceFormat, &kBinFormat, &kLibraryFormat, &kU8g2Format,
 };
 
 }  // namespace

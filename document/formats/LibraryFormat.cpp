@@ -43,17 +43,43 @@ LibraryFormat::LibraryFormat(LibraryLayout layout, const GlyphSettings& settings
 bool LibraryFormat::Begin(const GlyphFileSource& source)
 {
     m_bBitmap = source.bBitmap;
-    return true;
+    m_nNextSlot = 0;
+    return !m_bBitmap;
 }
 
 void LibraryFormat::Prepare(int, const Glyph& glyph, std::string& prepared) const
 {
     AssignCellBytes(glyph, m_settings, prepared);
+    // A slot holds the blank glyph's length: cut, or padded with its bytes.
+    if (prepared.size() < m_blank.size())
+        prepared.append(AsText(m_blank).substr(prepared.size()));
+    prepared.resize(m_blank.size());
 }
 
+// The glyphs come in ascending code order, which is ascending slot order:
+// each is written at once after the blank slots before it.
 bool LibraryFormat::Add(const Glyph& glyph, const std::string& prepared)
 {
-    m_glyphs.push_back({glyph.gbk, {prepared.begin(), prepared.end()}});
+    const std::optional<std::size_t> slot = LibrarySlot(m_layout, glyph.gbk);
+    if (!slot) {
+        m_leftOut.push_back(glyph.gbk);
+        return true;
+    }
+    if (*slot < m_nNextSlot) {
+        m_strError = "the characters are not in ascending code order";
+        return false;
+    }
+    const bool bWritten = WriteBlanks(*slot) && m_writer.Write(prepared);
+    m_nNextSlot = *slot + 1;
+    return bWritten;
+}
+
+bool LibraryFormat::WriteBlanks(std::size_t nUntil)
+{
+    for (; m_nNextSlot < nUntil; ++m_nNextSlot) {
+        if (!m_writer.Write(AsText(m_blank)))
+            return false;
+    }
     return true;
 }
 
@@ -61,8 +87,7 @@ std::string LibraryFormat::Finish()
 {
     if (m_bBitmap)
         return "a bitmap has no character code to place in a font library";
-    LibraryImage image = BuildFontLibrary(m_layout, m_blank.size(), m_glyphs, m_blank);
-    m_leftOut = std::move(image.vecLeftOut);
-    m_writer.Write(AsText(image.bytes));
-    return {};
+    if (m_strError.empty())
+        WriteBlanks(LibrarySlotCount(m_layout));
+    return m_strError;
 }

@@ -5,8 +5,9 @@
 #include "document/formats/FormatDescription.h"
 
 // A positional font library: every slot of the layout, each glyph at the
-// offset its code gives, blank where the source has no glyph. A bitmap,
-// which has no code, is refused.
+// offset its code gives, blank where the source has no glyph. It is written
+// slot by slot as the glyphs come, never held whole. A bitmap, which has no
+// code, is refused.
 class LibraryFormat : public IGlyphFormat {
 public:
     LibraryFormat(LibraryLayout layout, const GlyphSettings& settings, GlyphFileWriter& writer);
@@ -18,12 +19,16 @@ public:
     std::vector<std::uint16_t> LeftOut() const override { return m_leftOut; }
 
 private:
+    // Blank slots from the next one to write up to nUntil.
+    bool WriteBlanks(std::size_t nUntil);
+
     LibraryLayout m_layout;
     const GlyphSettings& m_settings;
     std::vector<std::uint8_t> m_blank;  // the glyph of no ink, as packed
     GlyphFileWriter& m_writer;
-    std::vector<LibraryGlyph> m_glyphs;
     std::vector<std::uint16_t> m_leftOut;
+    std::size_t m_nNextSlot = 0;
+    std::string m_strError;
     bool m_bBitmap = false;
 };
 

@@ -34,6 +34,8 @@ DecodedFile ReadZellFile(const std::string& text, const DecodeHints&)
                 file.glyphs.push_back(std::move(pending));
                 pending = {};
                 bInBody = false;
+                if (TooManyGlyphs(file.glyphs.size(), file))
+                    return file;
             } else {
                 AppendHexBytes(line, pending.dots);
             }

@@ -736,6 +736,199 @@ TEST_F(ZellCliTest, AsciiAddsItsCountLineAndBlocksOnlyWhenAsked)
     EXPECT_TRUE(decoded.strOut.ends_with(question)) << decoded.strOut;
 }
 
+namespace {
+
+const std::string kZenHei = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
+
+// The "X: box ..." line --show prints for a character.
+std::string BoxLine(const std::string& strShow, const std::string& strChar)
+{
+    std::istringstream lines(strShow);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with(strChar + ": box "))
+            return line;
+    }
+    return {};
+}
+
+// The box and advance of a box line without the face it names.
+std::string BoxOnly(const std::string& line)
+{
+    return line.substr(0, line.find(" ("));
+}
+
+}  // namespace
+
+// "Zell Test" has 永 一 口 but not 丂, which WenQuanYi Zen Hei has; neither
+// has U+E000 (GBK AAA1).
+TEST_F(ZellCliTest, FallbackDrawsWhatTheFaceLacksAndTheNotesSaySo)
+{
+    const std::string font = "--font 'Zell Test' --size 6 --format bin";
+    const std::string fallback = " --fallback 'WenQuanYi Zen Hei'";
+    const RunResult plain = Run("--text 永丂 " + font + " -o plain.bin");
+    const RunResult drawn = Run("--text 永丂 " + font + fallback + " -o drawn.bin");
+    ASSERT_EQ(drawn.nStatus, 0) << drawn.strErr;
+    EXPECT_EQ(drawn.strErr, "zell-cli: note: 1 character drawn from WenQuanYi Zen Hei\n");
+    const std::string a = Slurp(dir / "plain.bin"), b = Slurp(dir / "drawn.bin");
+    ASSERT_EQ(a.size(), 12u);
+    ASSERT_EQ(b.size(), 12u);
+    // 丂 (8140) comes first in code order; the face alone draws its
+    // default glyph for it.
+    EXPECT_EQ(a.substr(6), b.substr(6)) << "the face's own glyph is unchanged";
+    EXPECT_NE(a.substr(0, 6), b.substr(0, 6));
+    EXPECT_NE(b.substr(0, 6), std::string(6, '\0'));
+
+    WriteFile(dir / "pua.txt", std::string("\xAA\xA1\xD3\xC0\x81\x40", 6));
+    const RunResult missing = Run("pua.txt --encoding gbk " + font + fallback + " -o pua.bin");
+    ASSERT_EQ(missing.nStatus, 0) << missing.strErr;
+    EXPECT_EQ(missing.strErr,
+              "zell-cli: note: 1 character drawn from WenQuanYi Zen Hei\n"
+              "zell-cli: note: 1 character has no glyph in Zell Test or WenQuanYi Zen Hei: \xEE\x80\x80\n");
+}
+
+// The fallback glyph is the fallback face's own at the same size and weight:
+// its box and advance are those the face gives alone.
+TEST_F(ZellCliTest, FallbackDrawsAtTheSizeAndWeightOfTheFont)
+{
+    for (const std::string settings : {"--size 12", "--size 12 --weight 7", "--size 24 --weight 7"}) {
+        const RunResult alone = Run("--show 丂 --font 'WenQuanYi Zen Hei' " + settings);
+        const RunResult drawn = Run("--show 永丂 --font 'Zell Test' --fallback 'WenQuanYi Zen Hei' " + settings);
+        ASSERT_EQ(drawn.nStatus, 0) << drawn.strErr;
+        const std::string line = BoxLine(drawn.strOut, "丂");
+        EXPECT_TRUE(line.ends_with(" (from WenQuanYi Zen Hei)")) << line;
+        EXPECT_EQ(BoxOnly(line), BoxLine(alone.strOut, "丂")) << settings;
+        EXPECT_FALSE(BoxLine(alone.strOut, "丂").empty()) << alone.strOut;
+    }
+}
+
+// A font file draws as the same face installed does, in every kind of file.
+TEST_F(ZellCliTest, FontFileDrawsAsTheInstalledFace)
+{
+    // bdftopcf refuses a glyph without BITMAP: the PCF is made from the
+    // fixture without its empty glyph, and drawn against that BDF.
+    std::string bdf = Slurp(std::string(ZELL_FIXTURES) + "/fonts/zelltest.bdf");
+    const std::size_t empty = bdf.find("COMMENT U+4E8C");
+    ASSERT_NE(empty, std::string::npos);
+    bdf = bdf.substr(0, empty) + "ENDFONT\n";
+    bdf.replace(bdf.find("CHARS 4"), 7, "CHARS 3");
+    WriteFile(dir / "three.bdf", bdf);
+    Shell("bdftopcf -o '" + (dir / "three.pcf").string() + "' '" + (dir / "three.bdf").string() + "'");
+
+    const std::string fonts = std::string(ZELL_FIXTURES) + "/fonts/";
+    const struct Case {
+        std::string strFile;
+        std::string strInstalled;  // the same face as --font takes it
+        std::string strSettings;
+    } cases[] = {
+        {fonts + "zelltest-outline.ttf", "--font 'Zell Outline'", "--size 16"},
+        {kZenHei, "--font 'WenQuanYi Zen Hei'", "--size 16 --weight 7"},
+        {kZenHei + "' --face-index '1", "--font 'WenQuanYi Zen Hei Mono'", "--size 12"},
+        {fonts + "zelltest.bdf", "--font 'Zell Test'", "--size 6 --cell 8x8 --align 3"},
+        {(dir / "three.pcf").string(), "--font-file '" + (dir / "three.bdf").string() + "'", "--size 6"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = "--text 永一口 " + c.strSettings;
+        const RunResult file = Run(text + " --font-file '" + c.strFile + "'");
+        const RunResult installed = Run(text + " " + c.strInstalled);
+        ASSERT_EQ(file.nStatus, 0) << c.strFile << ": " << file.strErr;
+        EXPECT_EQ(file.strOut, installed.strOut) << c.strFile;
+        EXPECT_EQ(file.strErr, installed.strErr) << c.strFile;
+        EXPECT_NE(file.strOut.find("0x"), std::string::npos);
+    }
+}
+
+TEST_F(ZellCliTest, UnusableFontFileOrFallbackFailsAndWritesNothing)
+{
+    WriteFile(dir / "notes.txt", "not a font\n");
+    const struct Case {
+        std::string strArgs;
+        int nStatus;
+        std::string strMessage;
+    } cases[] = {
+        {"--font-file nosuch.ttf", 1, "zell-cli: nosuch.ttf: no such file\n"},
+        {"--font-file notes.txt", 1, "zell-cli: notes.txt: not a font file"},
+        {"--font-file " + dir.String(), 1, ": not a regular file\n"},
+        {"--font-file " + kZenHei + " --face-index 3", 1, "holds 3 faces, numbered 0 to 2; there is no face 3\n"},
+        {"--fallback NoSuchFace", 1, "zell-cli: --fallback: no installed face is named 'NoSuchFace'\n"},
+        {"--fallback ./notes.txt", 1, "zell-cli: --fallback ./notes.txt: not a font file"},
+        {"--face-index 1", 2, "--face-index picks a face of --font-file"},
+        {"--font 'Zell Test' --font-file " + kZenHei, 2, "give --font or --font-file, not both"},
+        {"--font-file " + kZenHei + " --face-index -1", 2, "bad value for --face-index"},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = Run("--text 永 -o out.h " + c.strArgs);
+        EXPECT_EQ(r.nStatus, c.nStatus) << c.strArgs;
+        EXPECT_NE(r.strErr.find(c.strMessage), std::string::npos) << c.strArgs << ": " << r.strErr;
+        EXPECT_FALSE(fs::exists(dir / "out.h")) << c.strArgs;
+        EXPECT_EQ(Run("--show 永 " + c.strArgs).nStatus, c.nStatus) << c.strArgs;
+    }
+}
+
+namespace {
+
+// The columns and rows that hold ink in the '.'/'#' rows of --show.
+struct InkSpan {
+    int left = -1, right = -1, top = -1, bottom = -1;
+};
+
+InkSpan SpanOfRows(const std::string& strShow, int nWidth)
+{
+    InkSpan span;
+    std::istringstream lines(strShow);
+    int row = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (static_cast<int>(line.size()) != nWidth || line.find_first_not_of(".#") != std::string::npos)
+            continue;
+        for (int x = 0; x < nWidth; ++x) {
+            if (line[static_cast<std::size_t>(x)] != '#')
+                continue;
+            span.left = span.left < 0 ? x : std::min(span.left, x);
+            span.right = std::max(span.right, x);
+            span.top = span.top < 0 ? row : span.top;
+            span.bottom = row;
+        }
+        ++row;
+    }
+    return span;
+}
+
+}  // namespace
+
+// Each character's box holds its ink in the matrix, on one baseline, and
+// the next character starts where the advance puts the pen. Zell Outline's
+// '?' is inked in the top row and both columns of its box.
+TEST_F(ZellCliTest, ShowPrintsEachCharactersBoxAndAdvance)
+{
+    const std::string font = " --font 'Zell Outline' --size 16 --cell 48x20";
+    const RunResult pair = Run("--show '永?'" + font);
+    const RunResult first = Run("--show 永" + font);
+    ASSERT_EQ(pair.nStatus, 0) << pair.strErr;
+    struct Box {
+        int w = 0, h = 0, left = 0, top = 0, advance = 0;
+    } yong, question;
+    for (auto [strChar, pBox] : {std::pair{std::string("永"), &yong}, std::pair{std::string("?"), &question}}) {
+        const std::string line = BoxLine(pair.strOut, strChar);
+        ASSERT_EQ(std::sscanf(line.c_str() + strChar.size(), ": box %dx%d at left %d top %d, advance %d", &pBox->w,
+                              &pBox->h, &pBox->left, &pBox->top, &pBox->advance),
+                  5)
+            << pair.strOut;
+    }
+    EXPECT_EQ(BoxLine(first.strOut, "永"), BoxLine(pair.strOut, "永"));
+
+    const InkSpan both = SpanOfRows(pair.strOut, 48);
+    EXPECT_EQ(both.right, yong.advance + question.left + question.w - 1);
+    const InkSpan alone = SpanOfRows(first.strOut, 48);
+    const int baseline = both.top + question.top;  // '?' is inked in its first row, the highest
+    EXPECT_GE(alone.left, yong.left);
+    EXPECT_LE(alone.right, yong.left + yong.w - 1);
+    EXPECT_GE(alone.top, baseline - yong.top);
+    EXPECT_LE(alone.bottom, baseline - yong.top + yong.h - 1);
+
+    const std::string blank = BoxLine(Run("--show ' A'" + font).strOut, " ");
+    EXPECT_TRUE(blank.starts_with(" : box 0x0 at left 0 top 0, advance ")) << blank;
+    EXPECT_TRUE(blank.ends_with(" (no glyph)")) << blank;
+}
+
 // The fixture tree's 23 GBK characters and one emoji without a code; with
 // --text and --charset the union, each character once.
 TEST_F(ZellCliTest, StringsOfTakesTheFirmwareStringsAndAddsUpWithTextAndSet)

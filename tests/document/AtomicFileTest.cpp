@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -96,4 +98,59 @@ TEST(AtomicFile, NamedFileIsRemovedWhenAFatalSignalEndsTheProcess)
         EXPECT_EQ(Slurp(target), "old");
         EXPECT_EQ(Entries(dir), 1u);
     }
+}
+
+// A file left by a run that SIGKILL ended is removed by the next file made
+// in that folder, once its lock went with its process; a living run's
+// file, one too young to be locked yet, a link and other names stay.
+TEST(AtomicFile, NextFileRemovesTheLeftoversOfKilledRuns)
+{
+    TestDir dir("zell-atomic");
+    const fs::path target = dir / "out.h";
+    const auto aged = [](const fs::path& path) {
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    };
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        AtomicFile file(AtomicFile::kNamed);
+        if (file.Create(target.string()).Ok() && ::write(ready[1], "r", 1) == 1)
+            ::pause();
+        ::_exit(3);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    fs::path living;
+    for (const auto& entry : fs::directory_iterator(dir))
+        living = entry.path();
+    aged(living);
+    const std::vector<std::string> kept = {".zell-notes", ".zell-fresh1", ".zell-12-x", "zell-abcdef"};
+    for (const std::string& name : kept) {
+        WriteFile(dir / name, "mine");
+        if (name != ".zell-fresh1")
+            aged(dir / name);
+    }
+    WriteFile(dir / ".zell-99999-0", "left");
+    aged(dir / ".zell-99999-0");
+    fs::create_symlink(dir / ".zell-notes", dir / ".zell-link01");
+
+    auto makeOne = [&] {
+        AtomicFile file(AtomicFile::kNamed);
+        ASSERT_TRUE(file.Create(target.string()).Ok() && WriteText(file, "new") && file.Commit().Ok());
+    };
+    makeOne();
+    EXPECT_TRUE(fs::exists(living)) << "its run still lives";
+    EXPECT_FALSE(fs::exists(dir / ".zell-99999-0"));
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    makeOne();
+    EXPECT_FALSE(fs::exists(living)) << "its run was killed";
+    for (const std::string& name : kept)
+        EXPECT_EQ(Slurp(dir / name), "mine") << name;
+    EXPECT_TRUE(fs::is_symlink(dir / ".zell-link01"));
+    EXPECT_EQ(Slurp(target), "new");
 }

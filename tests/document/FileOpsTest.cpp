@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -23,7 +24,19 @@ TEST(FileOps, ReadWholeFileStopsAtItsLimit)
     EXPECT_EQ(tooLong.strPath, path.string());
     EXPECT_FALSE(tooLong.strReason.empty());
     EXPECT_TRUE(content.empty()) << "nothing of a refused file is kept";
-    // A device without an end is given up at the limit instead of filling memory.
-    EXPECT_EQ(ReadWholeFile("/dev/zero", content, 1 << 20).kind, Outcome::Unreadable);
     fs::remove(path);
+}
+
+// A device or FIFO never ends or may never start: each is refused unread,
+// and a FIFO without a writer does not hang the read.
+TEST(FileOps, ReadWholeFileRefusesWhatIsNotARegularFile)
+{
+    const fs::path fifo = fs::temp_directory_path() / ("zell-fileops-" + std::to_string(::getpid()) + ".fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {std::string("/dev/zero"), fifo.string(), fs::temp_directory_path().string()}) {
+        std::string content = "old";
+        EXPECT_EQ(ReadWholeFile(path, content).kind, Outcome::NotAFile) << path;
+        EXPECT_TRUE(content.empty());
+    }
+    fs::remove(fifo);
 }

@@ -6,6 +6,7 @@
 #include "settings/FontCombo.h"
 #include "settings/GlyphPreview.h"
 #include "settings/ZellView.h"
+#include "tests/gui/ModalHandlers.h"
 #include "tests/support/BmpFile.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
@@ -320,9 +322,10 @@ TEST_F(SettingsFormTest, FontOptionsScanOrderAndAlignmentReachTheDocument)
 TEST_F(SettingsFormTest, IncludeVerticalRefillKeepsTheFaceInUse)
 {
     CFontCombo* pCombo = Find<CFontCombo>("fontName");
-    ASSERT_GE(pCombo->count(), 2);
-    const QString face = pCombo->itemText(pCombo->count() - 1);
-    pCombo->setCurrentIndex(pCombo->count() - 1);
+    ASSERT_GE(pCombo->count(), 3);
+    // The last face, before the font file entry.
+    const QString face = pCombo->itemText(pCombo->count() - 2);
+    pCombo->setCurrentIndex(pCombo->count() - 2);
     EXPECT_EQ(m_doc.GetSettings().strFaceName, Utf8ToCp936(face.toStdString()));
 
     QAbstractButton* pInclude = Find<QAbstractButton>("includeVertical");
@@ -386,8 +389,11 @@ TEST_F(SettingsFormTest, FaceListIsThePlatformsGb2312Faces)
 {
     CFontCombo* pCombo = Find<CFontCombo>("fontName");
     std::vector<std::string> listed;
-    for (int i = 0; i < pCombo->count(); ++i)
-        listed.push_back(Utf8ToCp936(pCombo->itemText(i).toStdString()));
+    for (int i = 0; i < pCombo->count(); ++i) {
+        if (!pCombo->IsFileEntry(i))
+            listed.push_back(Utf8ToCp936(pCombo->itemText(i).toStdString()));
+    }
+    EXPECT_TRUE(pCombo->IsFileEntry(pCombo->count() - 1));
     std::vector<std::string> faces = FontMapper::Instance().ListGb2312Faces(false);
     std::sort(listed.begin(), listed.end());
     std::sort(faces.begin(), faces.end());
@@ -463,3 +469,57 @@ TEST_F(SettingsFormTest, EmptyBitmapKeepsWhatThePreviewShows)
 }
 
 }  // namespace
+
+// The face box's last entry asks for a font file; the file chosen draws, as
+// the same face installed does, and shows by its name in the box. A dialog
+// cancelled, or a file that is no font, leaves the face in use.
+TEST_F(SettingsFormTest, FontFileEntryDrawsWithTheFileChosen)
+{
+    OpenText("\xD3\xC0");
+    CFontCombo* pCombo = Find<CFontCombo>("fontName");
+    const std::string strFile = Path("extra.ttf");
+    std::filesystem::copy_file(std::string(ZELL_FIXTURES) + "/fonts/zelltest-outline.ttf", strFile);
+    std::ofstream(Path("notes.txt")) << "not a font\n";
+    const GlyphSettings before = m_view.FormSettings();
+    const int nBefore = pCombo->currentIndex();
+    auto chooseEntry = [pCombo] { pCombo->setCurrentIndex(pCombo->count() - 1); };
+
+    QString strWarning;
+    const struct Case {
+        const char* pszBehaviour;
+        ModalHandler handler;
+        std::vector<ModalHandler> more;
+    } refused[] = {
+        {"Cancelled", Reject, {}},
+        {"NotAFont", ChooseFile(QString::fromStdString(Path("notes.txt"))), {Answer(QMessageBox::Ok, &strWarning)}},
+    };
+    for (const Case& c : refused) {
+        std::vector<ModalHandler> handlers{c.handler};
+        handlers.insert(handlers.end(), c.more.begin(), c.more.end());
+        const QStringList seen = RunWithModals(chooseEntry, handlers);
+        EXPECT_EQ(seen.value(0), QStringLiteral("fontFileDialog")) << c.pszBehaviour;
+        EXPECT_EQ(pCombo->currentIndex(), nBefore) << c.pszBehaviour;
+        EXPECT_EQ(m_doc.GetSettings(), before) << c.pszBehaviour;
+    }
+    EXPECT_TRUE(strWarning.contains(QStringLiteral("not a font file"))) << strWarning.toStdString();
+
+    RunWithModals(chooseEntry, {ChooseFile(QString::fromStdString(strFile))});
+    EXPECT_EQ(pCombo->currentText(), QStringLiteral("extra.ttf"));
+    EXPECT_TRUE(pCombo->IsFileEntry(pCombo->count() - 1));
+    EXPECT_EQ(m_doc.GetSettings().strFontFile, strFile);
+    EXPECT_EQ(m_doc.GetSettings().strFaceName, "Zell Outline");
+
+    GlyphSettings installed = m_view.FormSettings();
+    installed.strFontFile.clear();
+    const std::vector<std::uint8_t> drawn = m_doc.RenderGlyph("\xD3\xC0", m_view.FormSettings()).dots;
+    EXPECT_EQ(drawn, m_doc.RenderGlyph("\xD3\xC0", installed).dots);
+    EXPECT_NE(drawn, m_doc.RenderGlyph("\xD3\xC0", before).dots);
+    EXPECT_EQ(Preview()->Dots(), drawn);
+
+    // Choosing a face again draws with it, and the file stays listed.
+    const int nFile = pCombo->currentIndex();
+    pCombo->setCurrentIndex(nBefore);
+    EXPECT_EQ(m_doc.GetSettings(), before);
+    pCombo->setCurrentIndex(nFile);
+    EXPECT_EQ(m_doc.GetSettings().strFontFile, strFile);
+}

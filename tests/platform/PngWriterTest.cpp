@@ -1,5 +1,4 @@
 #include "platform/PngWriter.h"
-#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -19,13 +18,13 @@ struct ReadBack {
     std::uint8_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * nWidth + x]; }
 };
 
-ReadBack ReadPng(const std::string& path)
+ReadBack ReadPng(const Bytes& file)
 {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     ReadBack out;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
+    if (!png_image_begin_read_from_memory(&image, file.data(), file.size()))
         return out;
     image.format = PNG_FORMAT_GRAY;
     out.pixels.resize(PNG_IMAGE_SIZE(image));
@@ -40,7 +39,6 @@ ReadBack ReadPng(const std::string& path)
 // 13 x 19 pixels, the fourth cell left as gap.
 TEST(PngWriter, DrawsGlyphsMagnifiedInAGrid)
 {
-    const TestDir dir("zell-png");
     const std::vector<Bytes> glyphs = {{1, 0, 0, 0, 0, 1}, {0, 1, 1, 0, 0, 0}, {0, 0, 0, 0, 1, 0}};
     PngGrid grid;
     grid.nGlyphWidth = 2;
@@ -49,8 +47,9 @@ TEST(PngWriter, DrawsGlyphsMagnifiedInAGrid)
     grid.nScale = 3;
     grid.nGap = 1;
     std::string strError;
-    ASSERT_TRUE(WritePngGrid(dir / "grid.png", glyphs, grid, strError)) << strError;
-    const ReadBack png = ReadPng(dir / "grid.png");
+    Bytes file;
+    ASSERT_TRUE(EncodePngGrid(glyphs, grid, file, strError)) << strError;
+    const ReadBack png = ReadPng(file);
     ASSERT_EQ(png.nWidth, 13);
     ASSERT_EQ(png.nHeight, 19);
     struct Pixel {
@@ -69,15 +68,15 @@ TEST(PngWriter, DrawsGlyphsMagnifiedInAGrid)
 
 TEST(PngWriter, OneRowIsAsWideAsItsGlyphs)
 {
-    const TestDir dir("zell-png");
     PngGrid grid;
     grid.nGlyphWidth = 1;
     grid.nGlyphHeight = 1;
     grid.nScale = 2;
     grid.nGap = 0;
     std::string strError;
-    ASSERT_TRUE(WritePngGrid(dir / "row.png", {{1}, {0}, {1}}, grid, strError)) << strError;
-    const ReadBack png = ReadPng(dir / "row.png");
+    Bytes file;
+    ASSERT_TRUE(EncodePngGrid({{1}, {0}, {1}}, grid, file, strError)) << strError;
+    const ReadBack png = ReadPng(file);
     EXPECT_EQ(png.nWidth, 6);
     EXPECT_EQ(png.nHeight, 2);
     EXPECT_EQ(png.At(1, 1), kPngInk);
@@ -87,22 +86,20 @@ TEST(PngWriter, OneRowIsAsWideAsItsGlyphs)
 
 TEST(PngWriter, RefusesWhatItCannotDraw)
 {
-    const TestDir dir("zell-png");
     PngGrid grid;
     grid.nGlyphWidth = 16;
     grid.nGlyphHeight = 16;
     std::string strError;
-    EXPECT_FALSE(WritePngGrid(dir / "none.png", {}, grid, strError));
+    Bytes file;
+    EXPECT_FALSE(EncodePngGrid({}, grid, file, strError));
     EXPECT_EQ(strError, "no glyphs to draw");
     const std::vector<Bytes> one = {Bytes(256, 1)};
-    EXPECT_FALSE(WritePngGrid(dir / "missing" / "a.png", one, grid, strError));
-    EXPECT_NE(strError.find("cannot write"), std::string::npos);
     grid.nScale = 0;
-    EXPECT_FALSE(WritePngGrid(dir / "zero.png", one, grid, strError));
+    EXPECT_FALSE(EncodePngGrid(one, grid, file, strError));
     grid.nScale = 100000;
-    EXPECT_FALSE(WritePngGrid(dir / "huge.png", one, grid, strError));
+    EXPECT_FALSE(EncodePngGrid(one, grid, file, strError));
     EXPECT_EQ(strError, "picture too large");
-    EXPECT_FALSE(std::filesystem::exists(dir / "huge.png"));
+    EXPECT_TRUE(file.empty());
 }
 
 }  // namespace

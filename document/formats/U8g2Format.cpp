@@ -1,0 +1,140 @@
+#include "document/formats/U8g2Format.h"
+
+#include "document/ExportOptions.h"
+#include "document/GlyphFileWriter.h"
+#include "document/formats/FormatReading.h"
+#include "document/formats/InkDots.h"
+#include "document/formats/U8g2Reader.h"
+#include "document/formats/U8g2Runs.h"
+#include "platform/Cp936.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr std::string_view kMarker = "// u8g2 font ";
+constexpr std::size_t kBytesPerLine = 16;
+
+std::unique_ptr<IGlyphFormat> MakeWriter(const ExportOptions& options, const GlyphSettings& settings,
+                                         GlyphFileWriter& writer)
+{
+    return std::make_unique<U8g2Format>(options, settings, writer);
+}
+
+// The array's bytes: every "0xHH" after its opening brace.
+DecodedFile ReadU8g2Source(const std::string& source, const DecodeHints&)
+{
+    std::vector<std::uint8_t> bytes;
+    const std::size_t open = source.find("= {", source.find("\nconst uint8_t "));
+    if (open != std::string::npos)
+        AppendHexBytes(std::string_view(source).substr(open), bytes);
+    return ReadU8g2Font(bytes);
+}
+
+bool Recognises(std::string_view bytes)
+{
+    return bytes.starts_with(kMarker);
+}
+
+std::string Hex(unsigned value, int nDigits)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%0*X", nDigits, value);
+    return text;
+}
+
+// A glyph's comment: its code point and, when printable, the character.
+std::string GlyphLabel(char32_t c)
+{
+    std::string label = "U+" + Hex(static_cast<unsigned>(c), 4);
+    if (c > 0x20 && c != 0x7F)
+        label += " " + CodePointToUtf8(c);
+    return label;
+}
+
+void AppendBytes(std::string& source, std::span<const std::uint8_t> bytes)
+{
+    for (std::size_t i = 0; i < bytes.size(); i += kBytesPerLine) {
+        source += "   ";
+        for (std::size_t j = i; j < std::min(i + kBytesPerLine, bytes.size()); ++j)
+            source += " 0x" + Hex(bytes[j], 2) + ",";
+        source += "\n";
+    }
+}
+
+}  // namespace
+
+const FormatDescription kU8g2Format = {
+    .name = "u8g2",
+    .label = "u8g2 字体",
+    .summary = "a C source defining a u8g2 font NAME for\nu8g2_SetFont, proportional glyphs by Unicode",
+    .fileFilter = "u8g2 字体 (*.c)",
+    .options = OptionBits({FormatOption::Name, FormatOption::Monospace}),
+    .index = GlyphIndex::Unicode,
+    .makeWriter = MakeWriter,
+    .read = ReadU8g2Source,
+    .recognises = Recognises,
+};
+
+U8g2Format::U8g2Format(const ExportOptions& options, const GlyphSettings& settings, GlyphFileWriter& writer)
+    : m_settings(settings),
+      m_writer(writer),
+      m_strName(options.strName.empty() ? DefaultCName(settings.cell) : options.strName),
+      m_bMonospace(options.bMonospace)
+{
+}
+
+bool U8g2Format::Begin(const GlyphFileSource& source)
+{
+    m_bBitmap = source.bBitmap;
+    return true;
+}
+
+// The runs of the glyph's box, as raw 32-bit values.
+void U8g2Format::Prepare(int, const Glyph& glyph, std::string& prepared) const
+{
+    const std::vector<std::uint32_t> runs = DotRuns(InkDots(glyph));
+    prepared.resize(runs.size() * sizeof(std::uint32_t));
+    std::memcpy(prepared.data(), runs.data(), prepared.size());
+}
+
+bool U8g2Format::Add(const Glyph& glyph, const std::string& prepared)
+{
+    U8g2Glyph u8g2{
+        glyph.codePoint, glyph.ink.left, glyph.ink.top, glyph.ink.width, glyph.ink.height, glyph.advance, {}};
+    u8g2.runs.resize(prepared.size() / sizeof(std::uint32_t));
+    std::memcpy(u8g2.runs.data(), prepared.data(), u8g2.runs.size() * sizeof(std::uint32_t));
+    m_glyphs.push_back(std::move(u8g2));
+    return true;
+}
+
+std::string U8g2Format::Finish()
+{
+    if (m_bBitmap)
+        return "a bitmap has no character code to place in a u8g2 font";
+    const U8g2Font font = BuildU8g2Font(m_glyphs, m_bMonospace, m_settings.nSize);
+    if (!font.Ok())
+        return font.strError;
+    m_writer.Write(Source(font));
+    return {};
+}
+
+std::string U8g2Format::Source(const U8g2Font& font) const
+{
+    const std::string size = std::to_string(font.bytes.size());
+    std::string source = std::string(kMarker) + m_strName + ": " + std::to_string(m_glyphs.size()) + " glyphs of " +
+                         Cp936ToUtf8(m_settings.strFaceName) + " at " + std::to_string(m_settings.nSize) + " px, " +
+                         (m_bMonospace ? "monospace" : "proportional") + ", " + size + " bytes\n";
+    source += "// u8g2_SetFont(&u8g2, " + m_strName + "); u8g2_DrawUTF8(&u8g2, x, y, \"...\");\n";
+    source += "#include <stdint.h>\n\n#ifndef U8G2_FONT_SECTION\n#define U8G2_FONT_SECTION(name)\n#endif\n\n";
+    source += "const uint8_t " + m_strName + "[" + size + "] U8G2_FONT_SECTION(\"" + m_strName + "\") = {\n";
+    for (std::size_t i = 0; i < font.parts.size(); ++i) {
+        const U8g2Part& part = font.parts[i];
+        const std::size_t nEnd = i + 1 < font.parts.size() ? font.parts[i + 1].offset : font.bytes.size();
+        source += "    /* " + (part.label.empty() ? GlyphLabel(part.codePoint) : part.label) + " */\n";
+        AppendBytes(source, std::span(font.bytes).subspan(part.offset, nEnd - part.offset));
+    }
+    source += "};\n";
+    return source;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "document/GlyphFormat.h"
+#include "document/formats/FormatDescription.h"
+#include "document/formats/U8g2Font.h"
+
+// A C source defining one u8g2 font, `const uint8_t NAME[]`, with a
+// proportional glyph for every character of the text.
+class U8g2Format : public IGlyphFormat {
+public:
+    U8g2Format(const ExportOptions& options, const GlyphSettings& settings, GlyphFileWriter& writer);
+
+    bool Begin(const GlyphFileSource& source) override;
+    void Prepare(int nIndex, const Glyph& glyph, std::string& prepared) const override;
+    bool Add(const Glyph& glyph, const std::string& prepared) override;
+    std::string Finish() override;
+
+private:
+    std::string Source(const U8g2Font& font) const;
+
+    const GlyphSettings& m_settings;
+    GlyphFileWriter& m_writer;
+    std::string m_strName;
+    bool m_bMonospace = false;
+    bool m_bBitmap = false;
+    std::vector<U8g2Glyph> m_glyphs;
+};
+
+extern const FormatDescription kU8g2Format;
