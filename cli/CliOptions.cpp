@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <functional>
+#include <limits>
 #include <map>
 
 namespace {
@@ -34,6 +35,21 @@ bool ParseCell(const std::string& s, int& w, int& h)
     const std::size_t x = s.find_first_of("xX*");
     return x != std::string::npos && ParseInt(s.substr(0, x), 1, kMaxCellSide, w) &&
            ParseInt(s.substr(x + 1), 1, kMaxCellSide, h);
+}
+
+// A byte count, with a K (1024) or M (1024 * 1024) suffix; at least 1.
+bool ParseBytes(const std::string& s, std::size_t& value)
+{
+    const char suffix = s.empty() ? '\0' : s.back();
+    const int nShift = suffix == 'K' || suffix == 'k' ? 10 : suffix == 'M' || suffix == 'm' ? 20 : 0;
+    const std::string digits = nShift ? s.substr(0, s.size() - 1) : s;
+    unsigned long long n = 0;
+    const char* end = digits.data() + digits.size();
+    auto [p, ec] = std::from_chars(digits.data(), end, n);
+    if (ec != std::errc() || p != end || n == 0 || n > (std::numeric_limits<std::size_t>::max() >> 20))
+        return false;
+    value = static_cast<std::size_t>(n << nShift);
+    return true;
 }
 
 // Keeps a value that must not be empty, such as a file name.
@@ -115,6 +131,7 @@ const std::map<std::string, ValueOption>& ValueOptions()
          }},
         {"--encoding", [](CliOptions& o, const std::string& v) { return TextEncodingFromName(v, o.encoding); }},
         {"--jobs", [](CliOptions& o, const std::string& v) { return ParseInt(v, 1, kMaxJobs, o.nJobs); }},
+        {"--budget", [](CliOptions& o, const std::string& v) { return ParseBytes(v, o.exportOptions.nBudget); }},
         {"-o", [](CliOptions& o, const std::string& v) { return TakeNonEmpty(v, o.strOutput); }},
     };
     return s_options;
@@ -413,6 +430,8 @@ const std::string& CliUsage()
         "  --toolchain T   storage of the C data: generic (const), avr (PROGMEM),\n"
         "                  sdcc (__code), c51 (Keil code, GBK comments) (default generic)\n"
         "  --monospace     proportional glyphs all advance as far as the widest\n"
+        "  --budget B      refuse (exit 1, no file) a run whose data, glyphs and index,\n"
+        "                  takes more than B bytes (K and M suffixes: 1024, 1048576)\n"
         "  --layout L      library slots: gb2312 (rows A1-F7 x A1-FE, 8178 glyphs) or\n"
         "                  gbk (leads 81-FE x trails 40-FE without 7F, 23940 glyphs);\n"
         "                  characters outside it are named on stderr (default gb2312)\n"
@@ -435,7 +454,8 @@ const std::string& CliUsage()
         "\n"
         "Characters the face has no glyph for, and glyphs whose ink the cell cuts,\n"
         "are named in notes on stderr, and each fallback face's count of characters\n"
-        "drawn; the run still succeeds.\n"
+        "drawn; the run still succeeds. A last note says what was written: glyphs,\n"
+        "glyph bytes, index bytes and their total.\n"
         "\n"
         "Exit status: 0 done, 1 the work failed, 2 bad arguments.\n";
     return s_usage;

@@ -359,6 +359,7 @@ int CliRunner::Generate(const CliOptions& options)
     NoteLeftOut(options, doc.GetLeftOut());
     if (!options.stringsOf.empty())
         NoteSet(options, doc);
+    m_err << "zell-cli: note: wrote " << DescribeSizes(doc.GetDataSizes()) << '\n';
     return 0;
 }
 

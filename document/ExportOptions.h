@@ -24,6 +24,8 @@ struct ExportOptions {
     // Proportional glyphs all advance as far as the widest, for a format
     // that takes it.
     bool bMonospace = false;
+    // A format whose data takes more bytes is refused; 0 for no limit.
+    std::size_t nBudget = 0;
 
     bool operator==(const ExportOptions&) const = default;
 };

@@ -475,6 +475,7 @@ RunChars CZellDoc::TextChars(const ExportOptions& options, std::vector<Glyph>& u
 Outcome CZellDoc::WriteFormat(int nFd, const std::string& strPath, const ExportOptions& options)
 {
     m_vecLeftOut.clear();
+    m_sizes = {};
     GlyphFileWriter writer;
     if (!writer.Open(nFd, strPath))
         return writer.Close();
@@ -487,8 +488,13 @@ Outcome CZellDoc::WriteFormat(int nFd, const std::string& strPath, const ExportO
         strNotDrawn = WriteTextSource(*pFormat, options);
     else if (HasGlyphBitmap())
         bMatrixMade = WriteBitmapSource(*pFormat);
-    const std::string strRefused = pFormat->Finish();
+    std::string strRefused = pFormat->Finish();
     m_vecLeftOut = pFormat->LeftOut();
+    m_sizes.nFileBytes = writer.BytesWritten();
+    if (!m_sizes.bCounted)
+        m_sizes.nGlyphs = m_sourceKind == SourceKind::Text ? m_gaps.nEntries : std::size_t{HasGlyphBitmap()};
+    if (strRefused.empty() && strNotDrawn.empty())
+        strRefused = OverBudget(options);
     const Outcome closed = writer.Close();
     if (!bMatrixMade)
         return {Outcome::Unwritable, strPath, std::strerror(ENOMEM)};
@@ -499,22 +505,53 @@ Outcome CZellDoc::WriteFormat(int nFd, const std::string& strPath, const ExportO
     return closed;
 }
 
+GlyphFileSource CZellDoc::TextSource(const ExportOptions& options, int nCount, const GlyphSettings& settings) const
+{
+    const TextExtent extent = m_pRenderer->GetReferenceExtent();
+    GlyphFileSource source;
+    source.cxRef = extent.cx;
+    source.cyRef = extent.cy;
+    source.nCharCount = nCount;
+    if (options.format->index == GlyphIndex::Gbk)
+        source.charList = GetCharList();
+    source.bAscii = WritesAscii(options);
+    source.nAsciiCount = static_cast<int>(m_strAsciiList.size());
+    source.asciiCell = {(settings.cell.nWidth + 1) / 2, settings.cell.nHeight};
+    return source;
+}
+
+std::string CZellDoc::OverBudget(const ExportOptions& options) const
+{
+    if (options.nBudget == 0)
+        return {};
+    return ::OverBudget(m_sizes, options.nBudget, "--budget " + std::to_string(options.nBudget) + " bytes");
+}
+
+DataSizes CZellDoc::PlanSizes(const GlyphSettings& settings, const ExportOptions& options) const
+{
+    const GlyphSettings bounded = Bounded(settings);
+    GlyphFileWriter writer;
+    const std::unique_ptr<IGlyphFormat> pFormat = options.format->makeWriter(options, bounded, writer);
+    if (m_sourceKind == SourceKind::Bitmap) {
+        GlyphFileSource source;
+        source.bBitmap = true;
+        source.bitmap = HasGlyphBitmap() ? GetBitmapSize() : Cell{0, 0};
+        return pFormat->Plan(source);
+    }
+    const int nCount = options.format->index == GlyphIndex::Unicode ? static_cast<int>(UnicodeEntries().size())
+                                                                    : m_nCharCount;
+    return pFormat->Plan(TextSource(options, nCount, bounded));
+}
+
 std::string CZellDoc::WriteTextSource(IGlyphFormat& format, const ExportOptions& options)
 {
     const bool bAscii = WritesAscii(options);
     std::vector<Glyph> unicode;
     const RunChars chars = TextChars(options, unicode);
-    const TextExtent extent = m_pRenderer->GetReferenceExtent();
-    GlyphFileSource source;
-    source.cxRef = extent.cx;
-    source.cyRef = extent.cy;
-    source.nCharCount = chars.nCount;
-    if (options.format->index == GlyphIndex::Gbk)
-        source.charList = GetCharList();
-    const Cell asciiCell{(m_settings.cell.nWidth + 1) / 2, m_settings.cell.nHeight};
-    source.bAscii = bAscii;
-    source.nAsciiCount = static_cast<int>(m_strAsciiList.size());
-    source.asciiCell = asciiCell;
+    const GlyphFileSource source = TextSource(options, chars.nCount, m_settings);
+    m_sizes = format.Plan(source);
+    if (const std::string strOver = OverBudget(options); !strOver.empty())
+        return strOver;
     m_gaps = GlyphGaps{};
     m_gaps.fit = m_fit;
     m_gaps.strFaceFamily = m_pFont->GetFace()->Matched().strFamily;
@@ -611,6 +648,7 @@ bool CZellDoc::WriteBitmapSource(IGlyphFormat& format)
     GlyphFileSource source;
     source.bBitmap = true;
     source.bitmap = size;
+    m_sizes = format.Plan(source);
     // An empty picture states its size and has no array.
     if (!format.Begin(source) || !pMatrix)
         return true;

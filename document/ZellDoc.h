@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/BmpImage.h"
+#include "document/DataSizes.h"
 #include "document/DocView.h"
 #include "document/ExportOptions.h"
 #include "document/GenerationProgress.h"
@@ -24,6 +25,7 @@
 class AtomicFile;
 struct RunChars;
 struct Glyph;
+struct GlyphFileSource;
 class CFont;
 class CGlyphRenderer;
 class FontFace;
@@ -99,6 +101,11 @@ public:
     // The codes the last run could not place (characters outside a font
     // library's layout), in the source's order.
     const std::vector<std::uint16_t>& GetLeftOut() const { return m_vecLeftOut; }
+    // What the last run wrote: glyphs, glyph bytes, index bytes, the file.
+    const DataSizes& GetDataSizes() const { return m_sizes; }
+    // What a run with the settings and options would write, before it
+    // runs (the sizes a format can tell beforehand).
+    DataSizes PlanSizes(const GlyphSettings& settings, const ExportOptions& options) const;
     // Makes strChar (code page 936) the current character and tells every
     // view but the sender.
     void SetCurChar(const std::string& strChar, IDocView* pSender);
@@ -181,6 +188,10 @@ private:
     // strPath names it in the outcome.
     Outcome WriteGlyphData(int nFd, const std::string& strPath, const ExportOptions& options);
     Outcome WriteFormat(int nFd, const std::string& strPath, const ExportOptions& options);
+    // What a format learns of a text source of nCount entries before its glyphs.
+    GlyphFileSource TextSource(const ExportOptions& options, int nCount, const GlyphSettings& settings) const;
+    // Why the data is more than the options' budget; empty when it fits.
+    std::string OverBudget(const ExportOptions& options) const;
     // The entries a text source gives the options' format; unicode holds
     // those of a format indexed by code points.
     RunChars TextChars(const ExportOptions& options, std::vector<Glyph>& unicode) const;
@@ -220,6 +231,7 @@ private:
     TextEncoding m_textEncoding = TextEncoding::Auto;
     GlyphGaps m_gaps;
     GlyphGaps::Fit m_fit;
+    DataSizes m_sizes;
     CBmpImage m_bmpImage;
     SourceKind m_sourceKind = SourceKind::None;
     std::string m_strWorkingFile;

@@ -6,6 +6,7 @@
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
 #include "shell/ExportPreview.h"
+#include "shell/NoteTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -111,6 +113,9 @@ void CExportDialog::CreateControls()
     pForm->addRow(QString(), m_checkInvert);
     pForm->addRow(m_pSourceChoices);
     pForm->addRow(QStringLiteral("预览"), m_pPreview);
+    m_labelSizes = new QLabel(this);
+    m_labelSizes->setObjectName(QStringLiteral("exportSizes"));
+    pForm->addRow(QStringLiteral("大小"), m_labelSizes);
     pForm->addRow(QStringLiteral("文件名"), pFileRow);
     pForm->addRow(pButtons);
 }
@@ -152,6 +157,9 @@ void CExportDialog::OnOptionChanged()
     m_cbLayout->setEnabled(format.Takes(FormatOption::Layout));
     m_checkAscii->setEnabled(format.Takes(FormatOption::Ascii));
     m_btnExport->setEnabled(!m_editFile->text().isEmpty());
+    const DataSizes sizes = m_doc.PlanSizes(Settings(), Options());
+    m_labelSizes->setText(sizes.bCounted ? QStringLiteral("将写入") + SizesText(sizes)
+                                         : QStringLiteral("将写入的字节数在写完后才知道"));
     ShowPreview();
 }
 

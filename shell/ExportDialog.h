@@ -9,6 +9,7 @@ struct DisplayTarget;
 class CExportPreview;
 class CZellDoc;
 class QCheckBox;
+class QLabel;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -51,6 +52,7 @@ private:
     QWidget* m_pSourceChoices = nullptr;
     QCheckBox* m_checkAscii = nullptr;  // the text's ASCII as half-width glyphs
     QCheckBox* m_checkFit = nullptr;    // one placement for the set's ink
+    QLabel* m_labelSizes = nullptr;     // what the export will write
     CExportPreview* m_pPreview = nullptr;
     QLineEdit* m_editFile = nullptr;
     QPushButton* m_btnExport = nullptr;

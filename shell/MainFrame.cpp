@@ -377,11 +377,12 @@ void CMainFrame::OnGlyphOutput()
                     QString::fromStdString(outcome.strReason));
         return;
     }
-    // What the face could not draw whole is counted where the progress was.
+    // What was written, and what the face could not draw whole, where the
+    // progress was.
     const QString strGaps = m_doc.GetSourceKind() == SourceKind::Text ? GapsStatusText(m_doc.GetGlyphGaps())
                                                                       : QString();
-    if (!strGaps.isEmpty())
-        m_pStatusBar->SetPaneText(0, strGaps);
+    const QString strSizes = QStringLiteral("已输出") + SizesText(m_doc.GetDataSizes());
+    m_pStatusBar->SetPaneText(0, strGaps.isEmpty() ? strSizes : strSizes + QStringLiteral("；") + strGaps);
 }
 
 void CMainFrame::OnAppAbout()

@@ -1,5 +1,6 @@
 #include "shell/NoteTexts.h"
 
+#include "document/DataSizes.h"
 #include "document/GlyphGaps.h"
 #include "document/NamedList.h"
 #include "platform/Cp936.h"
@@ -40,4 +41,15 @@ QString GapsStatusText(const GlyphGaps& gaps)
                          .arg(gaps.vecFontCellCut.size())
                          .arg(NamedChars(gaps.vecFontCellCut)));
     return parts.join(QStringLiteral("，"));
+}
+
+QString SizesText(const DataSizes& sizes)
+{
+    if (!sizes.bCounted)
+        return QStringLiteral("%1个字形，共%2字节").arg(sizes.nGlyphs).arg(sizes.nFileBytes);
+    return QStringLiteral("%1个字形：字形%2字节，索引%3字节，共%4字节")
+        .arg(sizes.nGlyphs)
+        .arg(sizes.nGlyphBytes)
+        .arg(sizes.nIndexBytes)
+        .arg(sizes.Total());
 }

@@ -4,11 +4,13 @@
 #include "settings/ZellView.h"
 #include "shell/ExportPreview.h"
 #include "shell/MainFrame.h"
+#include "shell/NoteTexts.h"
 #include "tests/gui/ModalDriver.h"
 #include "tests/support/TestFiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -67,6 +69,7 @@ struct Choice {
     int nScanOrder;
     bool bInvert;
     bool bAscii = false;  // ticked; only the glyph data file takes it
+    bool bFit = false;
 };
 
 const Choice kChoices[] = {
@@ -76,6 +79,7 @@ const Choice kChoices[] = {
     {"--format c --toolchain c51", 1, 3, "", 0, 0, 0, false},
     {"--format bin --target ssd1306-vertical", 2, 0, "", 0, 6, -1, false},
     {"--format library --layout gbk --target xbm --invert", 3, 0, "", 1, 9, -1, true},
+    {"--format bin --fit --cell 12x12", 2, 0, "", 0, 0, 0, false, false, true},
 };
 
 // The dialog's controls set as a user sets them; a target presets the scan
@@ -91,6 +95,7 @@ void Choose(const CExportDialog& dialog, const Choice& c, const QString& strPath
         Find<QComboBox>(dialog, "exportScanOrder")->setCurrentIndex(c.nScanOrder);
     Find<QCheckBox>(dialog, "exportInvert")->setChecked(c.bInvert);
     Find<QCheckBox>(dialog, "exportAscii")->setChecked(c.bAscii);
+    Find<QCheckBox>(dialog, "exportFit")->setChecked(c.bFit);
     Find<QLineEdit>(dialog, "exportFile")->setText(strPath);
 }
 
@@ -100,12 +105,18 @@ TEST_F(ExportDialogTest, ExportWritesTheBytesZellCliWrites)
 {
     for (const Choice& c : kChoices) {
         const fs::path out = dir / "window.out";
-        CExportDialog dialog(doc, frame->Form()->FormSettings(), frame.get());
+        GlyphSettings form = frame->Form()->FormSettings();
+        if (c.bFit)
+            form.cell = {12, 12};
+        CExportDialog dialog(doc, form, frame.get());
         Choose(dialog, c, QString::fromStdString(out.string()));
+        const QString strPlanned = Find<QLabel>(dialog, "exportSizes")->text();
         frame->ExportWith(dialog);
         const std::string expected = CliBytes(c.pszArgs);
         ASSERT_FALSE(expected.empty()) << c.pszArgs;
         EXPECT_EQ(Slurp(out), expected) << c.pszArgs;
+        // What the dialog said it would write is what was written.
+        EXPECT_EQ(strPlanned, QStringLiteral("将写入") + SizesText(doc.GetDataSizes())) << c.pszArgs;
     }
     EXPECT_FALSE(fs::exists(dir / "temp.txt")) << "Export leaves the working file alone";
 }

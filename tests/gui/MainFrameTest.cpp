@@ -598,7 +598,8 @@ TEST_F(MainFrameTest, OutputCountsWhatTheFaceCouldNotDrawInTheStatusText)
     WriteFile(m_dir / "gaps.txt", Utf8ToCp936("永丂"));
     m_pFrame->OpenPath(Path("gaps.txt"));
     m_pFrame->OnGlyphOutput();
-    EXPECT_EQ(m_pFrame->StatusBar()->GetPaneText(0), QStringLiteral("1个字符在AR PL SungtiL GB中没有字形"));
+    EXPECT_EQ(m_pFrame->StatusBar()->GetPaneText(0),
+              QStringLiteral("已输出2个字形：字形64字节，索引0字节，共64字节；1个字符在AR PL SungtiL GB中没有字形"));
 
     Find<QSpinBox>("cellWidth")->setValue(6);
     m_pFrame->OnGlyphOutput();
@@ -610,7 +611,7 @@ TEST_F(MainFrameTest, OutputCountsWhatTheFaceCouldNotDrawInTheStatusText)
     m_pFrame->OpenPath(Path("whole.txt"));
     Find<QSpinBox>("cellWidth")->setValue(16);
     m_pFrame->OnGlyphOutput();
-    EXPECT_EQ(m_pFrame->StatusBar()->GetPaneText(0), QStringLiteral("就绪"));
+    EXPECT_EQ(m_pFrame->StatusBar()->GetPaneText(0), QStringLiteral("已输出1个字形：字形32字节，索引0字节，共32字节"));
 }
 
 // With the form's fit box the set's ink decides the placement: the glyph
@@ -628,7 +629,7 @@ TEST_F(MainFrameTest, FitBoxPlacesTheSetSoThatNothingIsCut)
     EXPECT_TRUE(m_pFrame->Form()->FormSettings().bFit);
     m_pFrame->OnGlyphOutput();
     const QString strStatus = m_pFrame->StatusBar()->GetPaneText(0);
-    EXPECT_TRUE(strStatus.startsWith(QStringLiteral("整套字形的墨迹为"))) << strStatus.toStdString();
+    EXPECT_TRUE(strStatus.contains(QStringLiteral("；整套字形的墨迹为"))) << strStatus.toStdString();
     EXPECT_FALSE(strStatus.contains(QStringLiteral("超出取模范围"))) << strStatus.toStdString();
 }
 
