@@ -140,6 +140,7 @@ bool CSourceFormat::Begin(const GlyphFileSource& source)
     m_codes.assign(source.bBitmap ? 1 : 0, 0);
     for (std::size_t i = 0; i + 1 < source.charList.size(); i += 2)
         m_codes.push_back(static_cast<std::uint16_t>(source.charList[i] << 8 | source.charList[i + 1]));
+    PlanCSourceParts(m_options, m_codes.size());
     const CSourceResult head = CSourceHead(m_options, m_codes);
     m_strError = head.strError;
     return head.Ok() && m_writer.Write(head.strSource);
@@ -164,8 +165,9 @@ bool CSourceFormat::Add(const Glyph& glyph, const std::string& prepared)
                      " bytes";
     else if (m_strError.empty() && glyph.gbk != m_codes[m_nAdded])
         m_strError = "glyph " + std::to_string(m_nAdded) + " is not the character its code names";
+    const std::string strBreak = CSourcePartBreak(m_options, m_nAdded);
     ++m_nAdded;
-    return m_strError.empty() && m_writer.Write(prepared);
+    return m_strError.empty() && m_writer.Write(strBreak) && m_writer.Write(prepared);
 }
 
 std::string CSourceFormat::Finish()
