@@ -242,6 +242,10 @@ void CliRunner::NoteNoGbk(const CZellDoc& doc)
 void CliRunner::NoteGaps(const CliOptions& options, const CZellDoc& doc)
 {
     const GlyphGaps& gaps = doc.GetGlyphGaps();
+    if (!gaps.fit.bFits)
+        m_err << "zell-cli: note: --fit: the set's ink spans " << gaps.fit.nInkWidth << 'x' << gaps.fit.nInkHeight
+              << " dots, more than the " << options.settings.cell.nWidth << 'x' << options.settings.cell.nHeight
+              << " cell at any size the face draws; drawn at " << gaps.fit.nSize << " px\n";
     if (gaps.fit.nSize < gaps.fit.nAskedSize)
         m_err << "zell-cli: note: --fit: the set's ink spans " << gaps.fit.nInkWidth << 'x' << gaps.fit.nInkHeight
               << " dots at " << gaps.fit.nAskedSize << " px, more than the " << options.settings.cell.nWidth << 'x'

@@ -29,6 +29,7 @@ struct GlyphGaps {
         int nSize = 0;
         int nInkWidth = 0;
         int nInkHeight = 0;
+        bool bFits = true;  // false: no size fits (a strike font), drawn at the size asked
     } fit;
 
     bool Empty() const { return vecNoGlyph.empty() && vecInkCut.empty() && vecFontCellCut.empty(); }

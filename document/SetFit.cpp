@@ -38,15 +38,16 @@ InkBox DrawnInk(const Glyph& glyph, const InkBox& image)
 SetInk MeasureSetInk(const CFont& font, const GlyphSettings& settings, const RunChars& chars)
 {
     // A cell that holds any glyph whole: ink reaches at most about an em
-    // beyond the pen and the character cell.
-    const int nMargin = std::max(settings.nSize, 1);
+    // (or a strike's own extent, whatever the size asked) beyond the pen
+    // and the character cell.
+    CGlyphRenderer renderer;
+    const TextExtent extent = renderer.Measure(&font);
+    const int nMargin = std::max({settings.nSize, extent.cx, extent.cy, 1});
     GlyphSettings drawn = settings;
     drawn.cell = {4 * nMargin, 4 * nMargin};
     drawn.bFit = true;
     drawn.nFitX = nMargin;
     drawn.nFitY = nMargin;
-    CGlyphRenderer renderer;
-    renderer.Measure(&font);
     renderer.SetCell(drawn);
     SetInk set;
     std::vector<std::uint8_t> rows;

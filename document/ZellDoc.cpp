@@ -63,8 +63,10 @@ GlyphSettings Bounded(const GlyphSettings& settings)
 
 LogicalFont LogicalFontOf(const GlyphSettings& settings)
 {
-    return LogicalFont{settings.strFaceName, settings.nSize,       settings.nWeightIndex * 100, settings.bUnderline,
-                       settings.bStrikeOut,  settings.strFontFile, settings.nFaceIndex,         settings.fallbacks};
+    // A fitted set keeps the ink beyond the font's character cell too.
+    return LogicalFont{settings.strFaceName, settings.nSize,      settings.nWeightIndex * 100,
+                       settings.bUnderline,  settings.bStrikeOut, settings.strFontFile,
+                       settings.nFaceIndex,  settings.fallbacks,  settings.bFit};
 }
 
 bool EndsWith(const std::string& s, const char* suffix)
@@ -454,12 +456,23 @@ void CZellDoc::FitSet(const ExportOptions& options)
     const RunChars chars = TextChars(options, unicode);
     SetInk set = MeasureSetInk(*m_pFont, m_settings, chars);
     m_fit = {m_settings.nSize, m_settings.nSize, set.ink.width, set.ink.height};
+    // A smaller size counts only while the same face draws it (a strike
+    // face has no other sizes, and the mapper would pick another face).
+    const std::string strFace = m_pFont->GetFace()->Matched().strFile;
     while (!set.FitsIn(m_settings.cell) && m_settings.nSize > 1) {
         --m_settings.nSize;
         MakeFont(*m_pFont, LogicalFontOf(m_settings));
+        if (!IsUsable(*m_pFont) || m_pFont->GetFace()->Matched().strFile != strFace)
+            break;
         set = MeasureSetInk(*m_pFont, m_settings, chars);
     }
     m_fit.nSize = m_settings.nSize;
+    if (!set.FitsIn(m_settings.cell) && m_settings.nSize != m_fit.nAskedSize) {
+        m_fit.bFits = false;
+        m_fit.nSize = m_settings.nSize = m_fit.nAskedSize;
+        MakeFont(*m_pFont, LogicalFontOf(m_settings));
+        set = MeasureSetInk(*m_pFont, m_settings, chars);
+    }
     if (!set.ink.Empty())
         PlaceFitted(set, m_settings);
 }

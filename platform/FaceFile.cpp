@@ -566,10 +566,14 @@ int FaceFile::Advance(char32_t c, int nPixels, bool bEmbolden)
     return d.RoundAdvance(d.face->glyph->advance.x, nPixels) + (bEmbolden ? 1 : 0);
 }
 
-GlyphImage FaceFile::Render(char32_t c, int nPixels, bool bEmbolden, const GlyphWindow& window)
+GlyphImage FaceFile::Render(char32_t c, int nPixels, bool bEmbolden, const GlyphWindow& window, bool bClip)
 {
     Impl& d = *m_pImpl;
     const Impl::SizeSlot& slot = d.Activate(nPixels);
+    // Unclipped, the rows reach as far as any glyph could.
+    FaceMetrics metrics = slot.metrics;
+    if (!bClip)
+        metrics.nAscent = metrics.nDescent = 64 * std::max(nPixels, 1);
     // A strike's own advance may differ from the outline's, which measuring uses.
     const int nStrikeAdvance = slot.bStrike ? Advance(c, nPixels, bEmbolden) : 0;
     GlyphImage image;
@@ -582,9 +586,9 @@ GlyphImage FaceFile::Render(char32_t c, int nPixels, bool bEmbolden, const Glyph
     const int nAdvance = slot.bStrike ? nStrikeAdvance
                                       : d.RoundAdvance(glyph->advance.x, nPixels) + (bEmbolden ? 1 : 0);
     if (glyph->format == FT_GLYPH_FORMAT_OUTLINE)
-        image = d.RasteriseOutline(slot.metrics, nPixels, bEmbolden, window);
+        image = d.RasteriseOutline(metrics, nPixels, bEmbolden, window);
     else if (glyph->format == FT_GLYPH_FORMAT_BITMAP)
-        image = d.CopyBitmap(slot.metrics, bEmbolden);
+        image = d.CopyBitmap(metrics, bEmbolden);
     image.nAdvance = nAdvance;
     image.bNoGlyph = nGlyph == 0;
     return image;

@@ -69,8 +69,9 @@ public:
     int Advance(char32_t c, int nPixels, bool bEmbolden);
 
     // Outlines of a huge size are rasterised only a little beyond the window,
-    // so they cost no more than the cell.
-    GlyphImage Render(char32_t c, int nPixels, bool bEmbolden, const GlyphWindow& window);
+    // so they cost no more than the cell. Without bClip the rows beyond the
+    // ascent and descent are drawn too.
+    GlyphImage Render(char32_t c, int nPixels, bool bEmbolden, const GlyphWindow& window, bool bClip = true);
 
     // Whether the OS/2 code page range claims Simplified Chinese; nullopt
     // when the face has no such table (bitmap formats).

@@ -184,7 +184,8 @@ DrawReport FreeTypeFace::Draw(std::u32string_view text, int x, int y, const Targ
     for (char32_t c : text) {
         const GlyphWindow window{-nPen, cell.nWidth - nPen, nBaseline - cell.nHeight, nBaseline};
         const Source source = SourceOf(c);
-        const GlyphImage image = source.pFile->Render(c, m_style.nPixels, source.bEmbolden, window);
+        const GlyphImage image = source.pFile->Render(c, m_style.nPixels, source.bEmbolden, window,
+                                                      !m_style.bUnclipped);
         if (source.nFallback >= 0)
             report.fallbacks |= std::uint32_t{1} << source.nFallback;
         report.bNoGlyph |= image.bNoGlyph;

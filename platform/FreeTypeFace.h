@@ -13,6 +13,7 @@ struct FaceStyle {
     bool bEmbolden = false;
     bool bUnderline = false;
     bool bStrikeOut = false;
+    bool bUnclipped = false;  // ink beyond the ascent and descent is drawn too
 };
 
 // A face that draws the characters the main face lacks, at the same size

@@ -23,6 +23,10 @@ QString NoGbkMessage(const std::vector<std::string>& chars)
 QString GapsStatusText(const GlyphGaps& gaps)
 {
     QStringList parts;
+    if (!gaps.fit.bFits)
+        parts.append(QStringLiteral("整套字形的墨迹为%1*%2点，任何字号都超出取模范围")
+                         .arg(gaps.fit.nInkWidth)
+                         .arg(gaps.fit.nInkHeight));
     if (gaps.fit.nSize < gaps.fit.nAskedSize)
         parts.append(QStringLiteral("整套字形的墨迹为%1*%2点，已缩小到%3点阵以适配取模范围")
                          .arg(gaps.fit.nInkWidth)

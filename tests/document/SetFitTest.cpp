@@ -77,7 +77,7 @@ TEST_F(SetFitTest, TheSetsInkFitsTheCellInTheAlignmentsCorner)
         {"WenQuanYi Zen Hei", 16, {20, 22}, Align::BottomRight, false},
         {"AR PL SungtiL GB", 16, {12, 12}, Align::BottomLeft, true},
         {"AR PL SungtiL GB", 12, {16, 16}, Align::TopRight, false},
-        {"Zell Test", 6, {6, 6}, Align::TopLeft, false},
+        {"Zell Test", 6, {6, 8}, Align::TopLeft, false},
     };
     ASSERT_TRUE(doc.OpenTextBytes(Utf8ToCp936("永一口，〖g中"), TextEncoding::Gbk, "text").Ok());
     for (const auto& c : cases) {
@@ -85,6 +85,7 @@ TEST_F(SetFitTest, TheSetsInkFitsTheCellInTheAlignmentsCorner)
         const InkSpan span = SpanOf(Run(settings));
         const GlyphGaps& gaps = doc.GetGlyphGaps();
         EXPECT_TRUE(gaps.vecInkCut.empty()) << c.pszFace << ' ' << c.nSize;
+        EXPECT_TRUE(gaps.vecFontCellCut.empty()) << c.pszFace << ' ' << c.nSize;
         EXPECT_EQ(gaps.fit.nSize < c.nSize, c.bShrinks) << c.pszFace << ' ' << c.nSize;
         EXPECT_EQ(doc.GetSettings().nSize, c.nSize) << "the fitted size holds for the run only";
         EXPECT_EQ(IsBottom(c.align) ? span.bottom : span.top, IsBottom(c.align) ? c.cell.nHeight - 1 : 0)
@@ -101,6 +102,17 @@ TEST_F(SetFitTest, TheSetsInkFitsTheCellInTheAlignmentsCorner)
         Run(Fitted(c.pszFace, nFitted, c.cell, c.align));
         EXPECT_EQ(doc.GetGlyphGaps().fit.nSize, nFitted);
     }
+}
+
+// A strike face draws no smaller: a set it cannot fit stays at its size,
+// and says so.
+TEST_F(SetFitTest, ASetNoSizeFitsKeepsItsSize)
+{
+    ASSERT_TRUE(doc.OpenTextBytes(Utf8ToCp936("永口"), TextEncoding::Gbk, "text").Ok());
+    Run(Fitted("Zell Test", 6, {6, 6}, Align::TopLeft));
+    EXPECT_FALSE(doc.GetGlyphGaps().fit.bFits);
+    EXPECT_EQ(doc.GetGlyphGaps().fit.nSize, 6);
+    EXPECT_EQ(doc.GetGlyphGaps().fit.nInkHeight, 8) << "口 is eight rows tall";
 }
 
 TEST_F(SetFitTest, WithoutFitNothingMoves)

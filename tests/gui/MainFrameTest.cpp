@@ -614,8 +614,8 @@ TEST_F(MainFrameTest, OutputCountsWhatTheFaceCouldNotDrawInTheStatusText)
     EXPECT_EQ(m_pFrame->StatusBar()->GetPaneText(0), QStringLiteral("已输出1个字形：字形32字节，索引0字节，共32字节"));
 }
 
-// With the form's fit box the set's ink decides the placement: the glyph
-// cell cuts nothing from a set larger than it, which is drawn smaller.
+// With the form's fit box the set's ink decides the placement: nothing is
+// cut from a set larger than the cell, which is drawn smaller.
 TEST_F(MainFrameTest, FitBoxPlacesTheSetSoThatNothingIsCut)
 {
     WriteFile(m_dir / "fit.txt", Utf8ToCp936("永一口"));
@@ -630,7 +630,7 @@ TEST_F(MainFrameTest, FitBoxPlacesTheSetSoThatNothingIsCut)
     m_pFrame->OnGlyphOutput();
     const QString strStatus = m_pFrame->StatusBar()->GetPaneText(0);
     EXPECT_TRUE(strStatus.contains(QStringLiteral("；整套字形的墨迹为"))) << strStatus.toStdString();
-    EXPECT_FALSE(strStatus.contains(QStringLiteral("超出取模范围"))) << strStatus.toStdString();
+    EXPECT_FALSE(strStatus.contains(QStringLiteral("截去"))) << strStatus.toStdString();
 }
 
 TEST_F(MainFrameTest, ToolbarHasNoContextMenu)
