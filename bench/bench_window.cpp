@@ -1,16 +1,20 @@
 // The window's Output of a whole text file through the frame's command,
-// offscreen, next to zell-cli writing the same file. Prints the window's
-// wall and CPU time, zell-cli's and the target (window wall time at most
-// 3x zell-cli's CPU time plus 0.3 s). Run by hand: see bench/README.md.
+// offscreen, in a window of 700x660 and in a maximised one, next to
+// zell-cli writing the same file. Prints the window's CPU time and how long
+// the text took to show after the run's thread ended, zell-cli's CPU time,
+// and the targets: CPU at most 1.5x zell-cli's plus 0.3 s, the text shown
+// within 0.5 s of the run's end. Run by hand: see bench/README.md.
 
 #include "ChildRun.h"
 
 #include "document/ZellDoc.h"
 #include "shell/MainFrame.h"
+#include "shell/OutputRun.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QScreen>
 
 #include <algorithm>
 #include <chrono>
@@ -30,16 +34,22 @@ double ProcessCpuSeconds()
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
-// One Output as the menu runs it, until the window has drawn the result
-// and takes input again.
-Measured TimeOutput(CMainFrame& frame)
+struct WindowRun {
+    double seconds = 0;      // the command, until the window drew the text
+    double cpuSeconds = 0;   // every thread of the process
+    double showSeconds = 0;  // from the run thread's end to the drawn text
+    int nRepaints = 0;
+};
+
+WindowRun TimeOutput(CMainFrame& frame)
 {
     const double cpuStart = ProcessCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     frame.OnGlyphOutput();
     QApplication::processEvents();
     const auto end = std::chrono::steady_clock::now();
-    return {std::chrono::duration<double>(end - start).count(), ProcessCpuSeconds() - cpuStart, 0};
+    return {std::chrono::duration<double>(end - start).count(), ProcessCpuSeconds() - cpuStart,
+            std::chrono::duration<double>(end - frame.Run()->EndedAt()).count(), frame.Run()->Repaints()};
 }
 
 }  // namespace
@@ -65,20 +75,29 @@ int main(int argc, char** argv)
     QApplication::processEvents();
     frame.OpenPath(QString::fromStdString(input));
     std::printf("%s: %d characters\n", input.c_str(), doc.GetCharCount());
-    std::printf("%4s %7s | %9s %9s | %9s %9s | %9s\n", "px", "cell", "window s", "cpu s", "cli s", "cli cpu s",
-                "target s");
+    std::printf("%10s %4s | %8s %8s %8s %5s | %9s | %9s %s\n", "window", "px", "wall s", "cpu s", "show s", "paint",
+                "cli cpu s", "cpu max s", "targets");
     auto* pSize = frame.findChild<QComboBox*>(QStringLiteral("fontSize"));
-    for (int nSize : {16, 32}) {
-        // A size typed into the box counts at the next Output.
-        pSize->setCurrentText(QString::number(nSize));
-        const Measured window = BestOf(kRuns, [&] { return TimeOutput(frame); });
-        const Measured cli = BestOf(kRuns, [&] { return InChild([&] { return RunCli(input, nSize, cliOut); }); });
-        const double target = 3 * cli.cpuSeconds + 0.3;
-        const std::string cell = std::to_string(doc.GetSettings().cell.nWidth) + "x" +
-                                 std::to_string(doc.GetSettings().cell.nHeight);
-        std::printf("%4d %7s | %9.3f %9.3f | %9.3f %9.3f | %9.3f %s\n", nSize, cell.c_str(), window.seconds,
-                    window.cpuSeconds, cli.seconds, cli.cpuSeconds, target,
-                    window.seconds <= target ? "met" : "MISSED");
+    const QSize maximised = QApplication::primaryScreen()->availableGeometry().size();
+    for (const QSize& windowSize : {QSize(700, 660), maximised}) {
+        frame.resize(windowSize);
+        QApplication::processEvents();
+        for (int nSize : {16, 32}) {
+            // A size typed into the box counts at the next Output.
+            pSize->setCurrentText(QString::number(nSize));
+            WindowRun best;
+            for (int i = 0; i < kRuns; ++i) {
+                const WindowRun run = TimeOutput(frame);
+                if (i == 0 || run.seconds < best.seconds)
+                    best = run;
+            }
+            const Measured cli = BestOf(kRuns, [&] { return InChild([&] { return RunCli(input, nSize, cliOut); }); });
+            const double cpuTarget = 1.5 * cli.cpuSeconds + 0.3;
+            const bool bMet = best.cpuSeconds <= cpuTarget && best.showSeconds <= 0.5;
+            std::printf("%5dx%-4d %4d | %8.3f %8.3f %8.3f %5d | %9.3f | %9.3f %s\n", frame.width(), frame.height(),
+                        nSize, best.seconds, best.cpuSeconds, best.showSeconds, best.nRepaints, cli.cpuSeconds,
+                        cpuTarget, bMet ? "met" : "MISSED");
+        }
     }
     std::remove(cliOut.c_str());
     std::remove(doc.GetWorkingFile().c_str());

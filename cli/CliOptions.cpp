@@ -59,6 +59,16 @@ bool TakeNonEmpty(const std::string& v, std::string& field)
     return !v.empty();
 }
 
+// An include path fit for #include "PATH": printable, no quote, no
+// backslash.
+bool IsIncludePath(const std::string& v, ExportOptions& options)
+{
+    options.strLvInclude = v;
+    return !v.empty() && std::all_of(v.begin(), v.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x20 && c != '"' && c != '\\' && c != 0x7F;
+    });
+}
+
 // Parses the value of one option; false when it is out of range.
 using ValueOption = std::function<bool(CliOptions&, const std::string&)>;
 
@@ -105,6 +115,16 @@ const std::map<std::string, ValueOption>& ValueOptions()
          [](CliOptions& o, const std::string& v) { return ToolchainFromName(v, o.exportOptions.toolchain); }},
         {"--layout",
          [](CliOptions& o, const std::string& v) { return LibraryLayoutFromName(v, o.exportOptions.layout); }},
+        {"--bpp",
+         [](CliOptions& o, const std::string& v) {
+             return ParseInt(v, 1, 8, o.exportOptions.nBpp) && IsDrawnBpp(o.exportOptions.nBpp);
+         }},
+        {"--lv-include", [](CliOptions& o, const std::string& v) { return IsIncludePath(v, o.exportOptions); }},
+        {"--lv-fallback",
+         [](CliOptions& o, const std::string& v) {
+             o.exportOptions.strLvFallback = v;
+             return IsCIdentifier(v);
+         }},
         {"--target", [](CliOptions&, const std::string& v) { return FindDisplayTarget(v) != nullptr; }},
         {"--decode",
          [](CliOptions& o, const std::string& v) {
@@ -114,6 +134,13 @@ const std::map<std::string, ValueOption>& ValueOptions()
         {"--png", [](CliOptions& o, const std::string& v) { return TakeNonEmpty(v, o.strPng); }},
         {"--cell", [](CliOptions& o,
                       const std::string& v) { return ParseCell(v, o.settings.cell.nWidth, o.settings.cell.nHeight); }},
+        {"--preview",
+         [](CliOptions& o, const std::string& v) {
+             o.mode = CliOptions::kPreview;
+             return TakeNonEmpty(v, o.strPreviewText);
+         }},
+        {"--display",
+         [](CliOptions& o, const std::string& v) { return ParseCell(v, o.display.nWidth, o.display.nHeight); }},
         {"--show",
          [](CliOptions& o, const std::string& v) {
              o.mode = CliOptions::kShow;
@@ -139,8 +166,15 @@ const std::map<std::string, ValueOption>& ValueOptions()
 
 // The options that shape one format's file, and the flags that give them.
 constexpr std::pair<std::string_view, FormatOption> kFormatOptionFlags[] = {
-    {"--name", FormatOption::Name},   {"--toolchain", FormatOption::Toolchain}, {"--layout", FormatOption::Layout},
-    {"--ascii", FormatOption::Ascii}, {"--monospace", FormatOption::Monospace},
+    {"--name", FormatOption::Name},
+    {"--toolchain", FormatOption::Toolchain},
+    {"--layout", FormatOption::Layout},
+    {"--ascii", FormatOption::Ascii},
+    {"--monospace", FormatOption::Monospace},
+    {"--bpp", FormatOption::Bpp},
+    {"--compress", FormatOption::Compress},
+    {"--lv-include", FormatOption::LvglLinks},
+    {"--lv-fallback", FormatOption::LvglLinks},
 };
 
 // The format option a flag gives, if it gives one.
@@ -187,6 +221,8 @@ bool ParseFlag(const std::string& arg, CliOptions& o)
         o.exportOptions.bAscii = true;
     else if (arg == "--monospace")
         o.exportOptions.bMonospace = true;
+    else if (arg == "--compress")
+        o.exportOptions.bCompress = true;
     else if (arg == "--invert")
         o.settings.bInvert = true;
     else if (arg == "--fit")
@@ -344,8 +380,8 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& o, std::s
         if (!strError.empty())
             return false;
     }
-    if (!o.strPng.empty() && o.mode != CliOptions::kDecode) {
-        strError = "--png draws what --decode reads";
+    if (!o.strPng.empty() && o.mode != CliOptions::kDecode && o.mode != CliOptions::kPreview) {
+        strError = "--png draws what --decode reads or --preview shows";
         return false;
     }
     if (o.mode == CliOptions::kHelp) {
@@ -375,11 +411,17 @@ const std::string& CliUsage()
         "      of .json files and the whole of .txt files, each read as --encoding\n"
         "      auto reads; a folder is read recursively. With --text and --charset,\n"
         "      the characters of all of them.\n"
-        "  zell-cli --show TEXT [SETTINGS]\n"
+        "  zell-cli --show TEXT [SETTINGS] [--bpp N]\n"
         "      Prints the matched face, the extent of the reference character as cx*cy,\n"
         "      for each character of TEXT its ink box (width x height, left and top\n"
         "      from the pen on the baseline) and advance, the glyph matrix of TEXT as\n"
         "      rows of '.' and '#', and its byte list.\n"
+        "      With --bpp 2, 4 or 8, the anti-aliased levels instead, one character a\n"
+        "      dot: ' ' none, then '.', ':', '+', '#' as ink grows (the level's hex\n"
+        "      digit at 4 bits).\n"
+        "  zell-cli --preview TEXT [--display WxH] [SETTINGS] --png OUT.png\n"
+        "      Draws TEXT into OUT.png as a display of W x H dots (default 128x64)\n"
+        "      shows the bytes these settings write, a pixel a dot.\n"
         "  zell-cli --decode FILE [--png OUT.png] [--format " +
         UnannouncedFormats() +
         " --cell WxH\n"
@@ -430,6 +472,12 @@ const std::string& CliUsage()
         "  --toolchain T   storage of the C data: generic (const), avr (PROGMEM),\n"
         "                  sdcc (__code), c51 (Keil code, GBK comments) (default generic)\n"
         "  --monospace     proportional glyphs all advance as far as the widest\n"
+        "  --bpp N         bits a dot: 1 (default, the one-bit drawing), or 2, 4, 8 for\n"
+        "                  anti-aliased grey levels, each the top bits of the coverage\n"
+        "  --compress      run-length compress the glyph bitmaps (with --bpp 2 or 4,\n"
+        "                  the depths LVGL decompresses)\n"
+        "  --lv-include PATH  the header an LVGL font includes (default lvgl.h)\n"
+        "  --lv-fallback NAME the lv_font_t an LVGL font falls back to (default none)\n"
         "  --budget B      refuse (exit 1, no file) a run whose data, glyphs and index,\n"
         "                  takes more than B bytes (K and M suffixes: 1024, 1048576)\n"
         "  --layout L      library slots: gb2312 (rows A1-F7 x A1-FE, 8178 glyphs) or\n"

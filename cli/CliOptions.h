@@ -10,11 +10,13 @@
 
 // What the command line asked for.
 struct CliOptions {
-    enum Mode { kHelp, kVersion, kListFonts, kShow, kGenerate, kDecode };
+    enum Mode { kHelp, kVersion, kListFonts, kShow, kGenerate, kDecode, kPreview };
     Mode mode = kHelp;
     bool bIncludeVertical = false;
-    std::string strShowText;  // UTF-8, as given
-    std::string strInput;     // a file, or "-" for standard input
+    std::string strShowText;     // UTF-8, as given
+    std::string strPreviewText;  // UTF-8: --preview draws it on a display
+    Cell display{128, 64};       // --display WxH
+    std::string strInput;        // a file, or "-" for standard input
     // The other sources: the characters of a text, or a whole set.
     bool bTextGiven = false;
     std::string strText;  // UTF-8, as given

@@ -8,11 +8,13 @@
 #include "document/GlyphFileReader.h"
 #include "document/GlyphPicture.h"
 #include "document/NamedList.h"
+#include "document/PhrasePreview.h"
 #include "document/ZellDoc.h"
 #include "files/FileOps.h"
 #include "platform/Cp936.h"
 #include "version/ZellVersion.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -25,6 +27,14 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// ": box 14x15 at left 1 top 13, advance 16": an ink box from the pen on the
+// baseline, and the advance.
+std::string BoxText(int nWidth, int nHeight, int nLeft, int nTop, int nAdvance)
+{
+    return ": box " + std::to_string(nWidth) + 'x' + std::to_string(nHeight) + " at left " + std::to_string(nLeft) +
+           " top " + std::to_string(nTop) + ", advance " + std::to_string(nAdvance);
+}
 
 std::string WithoutCarriageReturns(std::string s)
 {
@@ -64,15 +74,29 @@ bool ReadCapped(std::istream& in, std::string& bytes, std::size_t nMaxBytes)
     return !in.bad();
 }
 
-// The dots of a W x H matrix as rows of '#' (ink) and '.'.
-void PrintMatrix(std::ostream& out, const std::vector<std::uint8_t>& dots, int nWidth)
+// One grey level of bpp bits as a character: ' ' for none, the hex digit
+// at 4 bits, else '.', ':', '+', '#' by the quarter of full ink it reaches.
+char LevelChar(unsigned level, int bpp)
+{
+    if (level == 0)
+        return ' ';
+    if (bpp == 4)
+        return "0123456789ABCDEF"[level & 15];
+    const unsigned full = (1u << bpp) - 1;
+    const unsigned quarter = std::max(1u, (4 * level + full / 2) / full);
+    return " .:+#"[quarter];
+}
+
+// The dots of a W x H matrix as rows of '#' (ink) and '.', or of level
+// characters for grey dots.
+void PrintMatrix(std::ostream& out, const std::vector<std::uint8_t>& dots, int nWidth, int bpp = 1)
 {
     const std::size_t w = static_cast<std::size_t>(nWidth);
     if (w == 0)
         return;  // a glyph without dots, such as a space
     for (std::size_t i = 0; i + w <= dots.size(); i += w) {
         for (std::size_t x = 0; x < w; ++x)
-            out << (dots[i + x] ? '#' : '.');
+            out << (bpp > 1 ? LevelChar(dots[i + x], bpp) : dots[i + x] ? '#' : '.');
         out << '\n';
     }
 }
@@ -96,6 +120,8 @@ int CliRunner::RunMode(const CliOptions& options)
         return ListFonts(options);
     case CliOptions::kShow:
         return Show(options);
+    case CliOptions::kPreview:
+        return Preview(options);
     case CliOptions::kGenerate:
         return Generate(options);
     case CliOptions::kDecode:
@@ -160,24 +186,48 @@ int CliRunner::CheckFaces(const CliOptions& options, GlyphSettings& settings)
     return 0;
 }
 
+int CliRunner::Preview(const CliOptions& options)
+{
+    if (options.strPng.empty()) {
+        m_err << "zell-cli: --preview draws into the file --png names\n";
+        return 2;
+    }
+    const CZellDoc doc;
+    const RenderedGlyph glyph = doc.RenderGlyph({}, options.settings);
+    if (!glyph.bUsableFont)
+        return FailNoFont(options);
+    NoteUnknownFace(options, glyph);
+    const DisplayPicture picture = PreviewPhrase(doc, Utf8ToCp936(options.strPreviewText), options.settings,
+                                                 options.display);
+    std::string strError;
+    if (!WritePhrasePicture(options.strPng, picture, 1, strError))
+        return Fail(options.strPng + ": " + strError);
+    return 0;
+}
+
 int CliRunner::Show(const CliOptions& options)
 {
     GlyphSettings settings;
     if (const int nStatus = CheckFaces(options, settings))
         return nStatus;
     const CZellDoc doc;
-    const std::string text = Utf8ToCp936(options.strShowText);
-    const RenderedGlyph glyph = doc.RenderGlyph(text, settings);
+    // Characters code page 936 lacks draw by their code points.
+    const std::u32string text = Utf8ToCodePoints(options.strShowText);
+    const int nBpp = options.exportOptions.nBpp;
+    const RenderedGlyph glyph = doc.RenderCodePoints(text, settings, nBpp);
     if (!glyph.bUsableFont)
         return FailNoFont(options);
 
     NoteUnknownFace(options, glyph);
     m_out << "face: " << PrintableName(glyph.strFaceFamily) << " (" << PrintableName(glyph.strFaceFile) << ")\n";
     m_out << "extent: " << glyph.cxRef << '*' << glyph.cyRef << '\n';
-    for (std::size_t i = 0; i < text.size() && text[i] != '\0';) {
-        const std::size_t n = IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
-        PrintBox(text.substr(i, n), doc.RenderGlyph(text.substr(i, n), settings));
-        i += n;
+    for (std::size_t i = 0; i < text.size() && text[i] != U'\0'; ++i)
+        PrintBox(CodePointToUtf8(text[i]), doc.RenderCodePoints(text.substr(i, 1), settings));
+    if (nBpp > 1) {
+        if (glyph.bpp != nBpp)
+            return Fail("the face cannot draw grey levels");
+        PrintMatrix(m_out, glyph.dots, glyph.cell.nWidth, nBpp);
+        return 0;
     }
     PrintMatrix(m_out, glyph.dots, glyph.cell.nWidth);
     m_out << WithoutCarriageReturns(FormatMatrix(glyph.dots, glyph.cell, settings.scanOrder, settings.bInvert)) << '\n';
@@ -188,8 +238,8 @@ int CliRunner::Show(const CliOptions& options)
 // when a fallback did or none could.
 void CliRunner::PrintBox(const std::string& strChar, const RenderedGlyph& glyph)
 {
-    m_out << Cp936ToUtf8(strChar) << ": box " << glyph.inkWidth << 'x' << glyph.inkHeight << " at left "
-          << glyph.inkLeft << " top " << glyph.inkTop << ", advance " << glyph.advance;
+    m_out << PrintableName(strChar)
+          << BoxText(glyph.inkWidth, glyph.inkHeight, glyph.inkLeft, glyph.inkTop, glyph.advance);
     if (glyph.bNoGlyph)
         m_out << " (no glyph)";
     for (const std::string& strFace : glyph.drawnBy)
@@ -305,6 +355,9 @@ int CliRunner::OpenInput(CZellDoc& doc, const std::string& input)
     case Outcome::NotAFile:
         return Fail(input + ": not a regular file (a FIFO or device is never read)");
     case Outcome::Unsupported:
+        if (doc.GetRefusedBitCount() > 0)
+            return Fail(input + ": the bitmap has " + std::to_string(doc.GetRefusedBitCount()) +
+                        " bits per pixel; only 1-bit bitmaps become glyph data");
         if (doc.GetSourceKind() == SourceKind::Text)
             return Fail(input + ": " + opened.strReason);
         return Fail(input + ": not a bitmap Zell can use: " + opened.strReason);
@@ -314,9 +367,10 @@ int CliRunner::OpenInput(CZellDoc& doc, const std::string& input)
     case Outcome::Unwritable:
         return Fail(input + ": cannot be read: " + opened.strReason);
     }
-    if (doc.GetSourceKind() == SourceKind::Bitmap && !doc.HasGlyphBitmap())
-        return Fail(input + ": the bitmap has " + std::to_string(doc.GetBitmapBitCount()) +
-                    " bits per pixel; only 1-bit bitmaps become glyph data");
+    if (doc.IsBitmapInkLight())
+        m_err << "zell-cli: note: " << input
+              << ": palette index 0, which is ink, is the lighter colour; the glyph comes out inverted"
+                 " (--invert flips it)\n";
     return 0;
 }
 
@@ -406,12 +460,16 @@ int CliRunner::Decode(const CliOptions& options)
     for (std::size_t i = 0; i < file.glyphs.size() && m_out; ++i) {
         const DecodedGlyph& glyph = file.glyphs[i];
         if (glyph.bCoded)
-            m_out << PrintableName(Cp936ToUtf8(glyph.strChars)) << ' ' << HexCode(glyph.nCode) << '\n';
+            m_out << PrintableName(Cp936ToUtf8(glyph.strChars)) << ' ' << HexCode(glyph.nCode);
         else if (glyph.codePoint != 0)
-            m_out << PrintableName(CodePointToUtf8(glyph.codePoint)) << " U+" << CodePointHex(glyph.codePoint) << '\n';
+            m_out << PrintableName(CodePointToUtf8(glyph.codePoint)) << " U+" << CodePointHex(glyph.codePoint);
         else
-            m_out << '#' << i << '\n';
-        PrintMatrix(m_out, glyph.dots, glyph.cell.nWidth);
+            m_out << '#' << i;
+        // A proportional glyph's dots are its ink box.
+        if (file.bProportional)
+            m_out << BoxText(glyph.cell.nWidth, glyph.cell.nHeight, glyph.inkLeft, glyph.inkTop, glyph.advance);
+        m_out << '\n';
+        PrintMatrix(m_out, glyph.dots, glyph.cell.nWidth, glyph.bpp);
     }
     if (!m_out)
         return Fail("standard output: cannot be written");

@@ -29,6 +29,7 @@ private:
     // The settings to draw with: 0, or 1 with a message when a font file or
     // a fallback face cannot be drawn with.
     int CheckFaces(const CliOptions& options, GlyphSettings& settings);
+    int Preview(const CliOptions& options);
     int Generate(const CliOptions& options);
     int RunMode(const CliOptions& options);
     int Decode(const CliOptions& options);

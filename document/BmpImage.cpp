@@ -112,6 +112,7 @@ std::string CBmpImage::Refusal(const std::string& strPath)
     if (!pBits)
         return "the file ends before the last row of pixels";
     SetBitmap(strPath, std::move(pInfo), std::move(pBits), nBits);
+    m_nInfoSize = header.nOffBits - kFileHeaderSize;
     return {};
 }
 
@@ -274,11 +275,25 @@ const std::uint8_t* CBmpImage::MakeGlyphMatrix()
     return m_pMatrix.get();
 }
 
+bool CBmpImage::IsInkLighter() const
+{
+    constexpr std::size_t kPalette = kInfoHeaderSize;
+    if (GetBitCount() != 1 || m_nInfoSize < kPalette + 8)
+        return false;
+    // Palette entries are blue, green, red, reserved.
+    auto luma = [this](std::size_t nEntry) {
+        const std::uint8_t* p = m_pInfo.get() + nEntry;
+        return 114 * p[0] + 587 * p[1] + 299 * p[2];
+    };
+    return luma(kPalette) > luma(kPalette + 4);
+}
+
 void CBmpImage::Unload()
 {
     m_pMatrix.reset();
     m_pBits.reset();
     m_nBitsSize = 0;
+    m_nInfoSize = 0;
     m_pInfo.reset();
     m_strPath.clear();
     m_bLoaded = false;

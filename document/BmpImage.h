@@ -30,6 +30,9 @@ public:
 
     void Unload();
 
+    // A 1-bit picture whose palette makes index 0 (ink) lighter than index 1.
+    bool IsInkLighter() const;
+
     bool IsLoaded() const { return m_bLoaded; }
     const std::string& GetPath() const { return m_strPath; }
     // The matrix MakeGlyphMatrix made last; null before or when it failed.
@@ -62,4 +65,5 @@ private:
     std::unique_ptr<std::uint8_t[]> m_pInfo;
     std::size_t m_nBitsSize = 0;  // bytes in m_pBits
     std::string m_strRefusal;
+    std::size_t m_nInfoSize = 0;  // bytes in m_pInfo, the palette included
 };

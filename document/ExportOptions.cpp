@@ -1,5 +1,10 @@
 #include "document/ExportOptions.h"
 
+int DrawnBpp(const ExportOptions& options)
+{
+    return options.format->Takes(FormatOption::Bpp) ? options.nBpp : 1;
+}
+
 bool WritesAscii(const ExportOptions& options)
 {
     return options.bAscii && options.format->Takes(FormatOption::Ascii);

@@ -24,11 +24,27 @@ struct ExportOptions {
     // Proportional glyphs all advance as far as the widest, for a format
     // that takes it.
     bool bMonospace = false;
+    // Bits a dot of grey glyphs (1, 2, 4 or 8), for a format that takes them.
+    int nBpp = 1;
+    // Run-length compressed bitmaps, for a format that takes it.
+    bool bCompress = false;
+    // An LVGL font's include and the font it falls back to (none when empty).
+    std::string strLvInclude = "lvgl.h";
+    std::string strLvFallback;
     // A format whose data takes more bytes is refused; 0 for no limit.
     std::size_t nBudget = 0;
 
     bool operator==(const ExportOptions&) const = default;
 };
+
+// Whether glyphs can be drawn at nBpp bits a dot: 1, 2, 4 or 8.
+constexpr bool IsDrawnBpp(int nBpp)
+{
+    return nBpp == 1 || nBpp == 2 || nBpp == 4 || nBpp == 8;
+}
+
+// The bits a dot the options' format is drawn at: 1 unless it takes grey.
+int DrawnBpp(const ExportOptions& options);
 
 // The options' format takes ASCII glyphs and they are asked for.
 bool WritesAscii(const ExportOptions& options);

@@ -14,4 +14,7 @@ public:
     virtual void SetText(const std::string& /*strText*/) {}
     virtual void StepIt() = 0;
     virtual void End() = 0;
+    // Asked between entries, on the run's calling thread; true stops the
+    // run, which then writes nothing.
+    virtual bool Cancelled() const { return false; }
 };

@@ -33,9 +33,10 @@ struct DecodedGlyph {
     bool bCoded = false;   // nCode holds the character's GBK code
     std::uint16_t nCode = 0;
     char32_t codePoint = 0;          // for a format indexed by code points; 0 when it names none
-    std::vector<std::uint8_t> dots;  // W x H, one byte a dot, 1 for ink
-    Cell cell{0, 0};                 // W x H: the file's cell, or its half-width cell
-    bool bHalfWidth = false;         // an ASCII glyph in the half-width cell
+    std::vector<std::uint8_t> dots;  // W x H, one byte a dot, 1 for ink (a level of bpp bits for grey)
+    int bpp = 1;
+    Cell cell{0, 0};          // W x H: the file's cell, or its half-width cell
+    bool bHalfWidth = false;  // an ASCII glyph in the half-width cell
     // A proportional format's glyph: dots and cell are its ink box, whose
     // top-left dot is inkLeft right of and inkTop above the pen on the
     // baseline; the pen then moves advance dots. All 0 for a fixed cell.
@@ -49,7 +50,8 @@ struct DecodedFile {
     ScanOrder scanOrder = ScanOrder::RowsHighLeft;
     bool bInvert = false;
     std::vector<DecodedGlyph> glyphs;
-    std::string strError;  // why the file could not be read
+    bool bProportional = false;  // each glyph is its own ink box with an advance
+    std::string strError;        // why the file could not be read
 
     bool Ok() const { return strError.empty(); }
 };

@@ -37,4 +37,7 @@ public:
     virtual DataSizes Plan(const GlyphFileSource&) const { return {}; }
     // Codes the format could not place, in the order given.
     virtual std::vector<std::uint16_t> LeftOut() const { return {}; }
+    // The character whose glyph is too large for the format at this size,
+    // when that is why Finish refused; 0 otherwise.
+    virtual char32_t TooLarge() const { return 0; }
 };

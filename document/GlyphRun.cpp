@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -18,13 +19,17 @@
 
 namespace {
 
+// The reason a drawing thread gives when it ran out of memory.
+constexpr const char* kOutOfMemory = "out of memory";
+
 // Draws entries with one font; each thread has its own.
 class EntryRenderer {
 public:
-    EntryRenderer(const CFont& font, const GlyphSettings& settings)
+    EntryRenderer(const CFont& font, const GlyphSettings& settings, int nBpp)
     {
         m_renderer.Measure(&font);
         m_renderer.SetCell(settings);
+        m_renderer.SetBpp(nBpp);
     }
 
     // Draws and formats entry nIndex; throws when it cannot be drawn.
@@ -79,10 +84,11 @@ struct WindowShape {
     int nChunk;
 };
 
-WindowShape ShapeFor(const GlyphSettings& settings, int nJobs)
+WindowShape ShapeFor(const GlyphSettings& settings, int nJobs, int nBpp)
 {
     // Bytes and their text, about six characters a byte.
-    const std::size_t nEntryBytes = 7 * std::max<std::size_t>(GlyphByteCount(settings.cell, settings.scanOrder), 1);
+    const std::size_t nEntryBytes = 7 * std::max<std::size_t>(GlyphByteCount(settings.cell, settings.scanOrder), 1) *
+                                    nBpp;
     const auto nFit = static_cast<int>(std::min<std::size_t>(kWindowBytes / nEntryBytes, 1 << 20));
     const int nSlots = std::clamp(nFit, 2 * nJobs, nJobs * kSlotsPerJob);
     return {nSlots, std::clamp(nSlots / (2 * nJobs), 1, kChunk)};
@@ -95,6 +101,9 @@ void RenderClaimed(EntryRenderer& renderer, const RunChars& chars, const RunForm
         for (int nIndex = nFirst; nIndex < nFirst + nClaimed; ++nIndex) {
             try {
                 renderer.Render(chars, nIndex, format, window.Result(nIndex));
+            } catch (const std::bad_alloc&) {
+                window.Fail(nIndex, kOutOfMemory);
+                return;
             } catch (const std::exception& e) {
                 window.Fail(nIndex, e.what());
                 return;
@@ -147,12 +156,14 @@ RunFailure GlyphRun::RunHere(const RunChars& chars, const RunFormatter& format, 
     EntryResult result;
     int nIndex = 0;
     try {
-        EntryRenderer renderer(m_font, m_settings);
+        EntryRenderer renderer(m_font, m_settings, m_nBpp);
         for (; nIndex < nCount; ++nIndex) {
             renderer.Render(chars, nIndex, format, result);
             if (!sink(Delivered(nIndex, result), result.text))
                 break;
         }
+    } catch (const std::bad_alloc&) {
+        return {nIndex, kOutOfMemory, true};
     } catch (const std::exception& e) {
         return {nIndex, e.what()};
     }
@@ -168,7 +179,7 @@ RunFailure GlyphRun::RunOnThreads(const RunChars& chars, int nJobs, const RunFor
     if (!pFirst)
         return RunHere(chars, format, sink);
     const int nCount = chars.nCount;
-    const WindowShape shape = ShapeFor(m_settings, nJobs);
+    const WindowShape shape = ShapeFor(m_settings, nJobs, m_nBpp);
     ReorderWindow window(nCount, shape.nSlots, shape.nChunk);
     auto work = [&](std::shared_ptr<FontFace> pFace) {
         try {
@@ -178,8 +189,10 @@ RunFailure GlyphRun::RunOnThreads(const RunChars& chars, int nJobs, const RunFor
                 throw std::runtime_error("the face cannot be opened again");
             CFont font;
             font.Attach(std::move(pFace), m_font.GetLogFont());
-            EntryRenderer renderer(font, m_settings);
+            EntryRenderer renderer(font, m_settings, m_nBpp);
             RenderClaimed(renderer, chars, format, window);
+        } catch (const std::bad_alloc&) {
+            window.Fail(-1, kOutOfMemory);
         } catch (const std::exception& e) {
             window.Fail(-1, e.what());
         }
@@ -202,5 +215,6 @@ RunFailure GlyphRun::RunOnThreads(const RunChars& chars, int nJobs, const RunFor
     window.Stop();
     for (std::jthread& thread : threads)
         thread.join();
-    return {window.FailedIndex(), window.FailureReason()};
+    const std::string why = window.FailureReason();
+    return {window.FailedIndex(), why, window.FailedIndex() >= 0 && why == kOutOfMemory};
 }

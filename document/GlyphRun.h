@@ -44,6 +44,7 @@ RunChars CharListChars(std::span<const unsigned char> charList);
 struct RunFailure {
     int nIndex = -1;
     std::string strWhy;
+    bool bOutOfMemory = false;  // a drawing ran out of memory
 
     bool Failed() const { return nIndex >= 0; }
 };
@@ -59,6 +60,9 @@ class GlyphRun {
 public:
     GlyphRun(const CFont& font, const GlyphSettings& settings) : m_font(font), m_settings(settings) {}
 
+    // The depth the glyphs are drawn at (1, 2, 4 or 8 bits a dot).
+    void SetBpp(int nBpp) { m_nBpp = nBpp; }
+
     RunFailure Run(std::span<const unsigned char> charList, int nJobs, const RunFormatter& format,
                    const RunSink& sink) const;
     // The same for any characters; those without code page 936 bytes are
@@ -71,6 +75,7 @@ private:
 
     const CFont& m_font;
     GlyphSettings m_settings;
+    int m_nBpp = 1;
 };
 
 // Results each job may have ready ahead of the one the sink waits for, at

@@ -10,7 +10,8 @@
 // line's --show need it.
 struct RenderedGlyph {
     Cell cell{0, 0};                 // the settings' cell, as the document bounds it
-    std::vector<std::uint8_t> dots;  // cell.nWidth x cell.nHeight, row-major, 1 = ink
+    std::vector<std::uint8_t> dots;  // cell.nWidth x cell.nHeight, row-major, a dot's level (1 = ink at one bit)
+    int bpp = 1;                     // bits a level, 1 to 8
     int cxRef = 0;                   // the reference character's extent in the font
     int cyRef = 0;
     bool bUsableFont = false;   // a face opened and its reference character has height

@@ -8,6 +8,7 @@
 #include "document/GlyphRun.h"
 #include "document/SetFit.h"
 #include "document/SourceStrings.h"
+#include "engine/CoverageLevels.h"
 #include "engine/DotLayout.h"
 #include "engine/GlyphRenderer.h"
 #include "engine/PackGlyph.h"
@@ -24,8 +25,11 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <new>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 static_assert(kMaxFallbacks <= kMaxFallbackFaces, "a drawing reports each fallback face in a bit");
 
@@ -95,6 +99,23 @@ std::string CharOf(const Glyph& glyph)
     return glyph.chars.empty() ? CodePointToUtf8(glyph.codePoint) : Cp936ToUtf8(glyph.chars);
 }
 
+// The text's coverage at nBpp bits (1: ink or not) into the glyph's dots, a
+// byte a dot, with the drawing's report; none for a face that cannot draw it.
+template <class Text>
+void RenderCoverage(CGlyphRenderer& renderer, Text text, int nBpp, RenderedGlyph& rendered, DrawReport& report)
+{
+    renderer.SetBpp(nBpp);
+    std::vector<std::uint8_t> rows;
+    Glyph glyph;
+    if (!renderer.RenderGlyph(text, rows, glyph, &report))
+        return;
+    rendered.bpp = nBpp;
+    for (int y = 0; y < glyph.dots.height; ++y)
+        for (int x = 0; x < glyph.dots.width; ++x)
+            rendered.dots[static_cast<std::size_t>(y) * glyph.dots.width + x] = static_cast<std::uint8_t>(
+                LevelAt(glyph.dots, x, y));
+}
+
 std::size_t DotCount(Cell cell)
 {
     return static_cast<std::size_t>(std::max(cell.nWidth, 0)) * static_cast<std::size_t>(std::max(cell.nHeight, 0));
@@ -128,19 +149,29 @@ Outcome CZellDoc::OnFileOpen(const std::string& strPath)
 
 Outcome CZellDoc::OpenBitmap(const std::string& strPath)
 {
+    // Only a 1-bit picture becomes glyph data; any other is refused before
+    // it replaces the held one.
+    m_nRefusedBitCount = 0;
+    CBmpImage probe;
+    if (!probe.Load(strPath))
+        return {Outcome::Unsupported, strPath, probe.GetRefusal()};
+    if (probe.GetBitCount() != 1) {
+        m_nRefusedBitCount = probe.GetBitCount();
+        return {Outcome::Unsupported, strPath,
+                "位图每像素" + std::to_string(m_nRefusedBitCount) + "位，只有单色（每像素1位）位图可以取模"};
+    }
     if (!m_bmpImage.Load(strPath))
         return {Outcome::Unsupported, strPath, m_bmpImage.GetRefusal()};
     m_bmpImage.MakeGlyphMatrix();
     m_sourceKind = SourceKind::Bitmap;
+    ++m_nSourceSerial;
     UpdateAllViews(nullptr);
     return Outcome::Success(strPath);
 }
 
 Outcome CZellDoc::OpenText(const std::string& strPath)
 {
-    // The text source is chosen before the file is read: a file that cannot
-    // be opened still leaves the text source (with the list held before).
-    m_sourceKind = SourceKind::Text;
+    // A file that cannot be read leaves the source as it was.
     std::string bytes;
     const Outcome read = ReadWholeFile(strPath, bytes, kMaxTextBytes);
     if (!read.Ok())
@@ -155,6 +186,7 @@ Outcome CZellDoc::OpenTextBytes(std::string_view bytes, TextEncoding encoding, c
     if (!text.Ok())
         return {Outcome::Unsupported, strName, text.strError};
     SetText(text.strCp936, text.leftOutCodePoints);
+    ++m_nSourceSerial;
     m_noGbkCodePoints = std::move(text.leftOutCodePoints);
     m_vecNoGbk = std::move(text.vecLeftOut);
     UpdateAllViews(nullptr);
@@ -165,6 +197,7 @@ void CZellDoc::OpenCharSet(CharSet set)
 {
     m_sourceKind = SourceKind::Text;
     SetText(CharSetText(set), {});
+    ++m_nSourceSerial;
     m_vecNoGbk.clear();
     m_noGbkCodePoints.clear();
     UpdateAllViews(nullptr);
@@ -209,13 +242,26 @@ void CZellDoc::SetText(std::string_view cp936, const std::u32string& noGbk)
 
 Outcome CZellDoc::OnFileSaveAs(const std::string& strPath)
 {
+    // The working file stays, so every Save As writes the same last output.
     std::error_code ec;
     if (!std::filesystem::is_regular_file(m_strWorkingFile, ec))
         return {Outcome::NothingToSave, strPath, "还没有可以保存的字模数据，请先输出"};
-    const Outcome moved = MoveReplacing(m_strWorkingFile, strPath);
-    if (moved.Ok())
-        m_bWorkingFileComplete = false;
-    return moved;
+    std::string bytes;
+    const Outcome read = ReadWholeFile(m_strWorkingFile, bytes);
+    if (!read.Ok())
+        return {Outcome::Unwritable, strPath, read.strReason};
+    AtomicFile file;
+    Outcome outcome = file.Create(strPath);
+    if (outcome.Ok())
+        outcome = WriteAllTo(file.Fd(), bytes, strPath);
+    if (outcome.Ok())
+        outcome = file.Commit();
+    return outcome;
+}
+
+bool CZellDoc::IsOutputCurrent() const
+{
+    return m_nOutputSerial > 0 && m_nOutputSourceSerial == m_nSourceSerial && m_outputSettings == m_settings;
 }
 
 void CZellDoc::ApplyGlyphSettings(const GlyphSettings& settings)
@@ -241,8 +287,10 @@ void CZellDoc::MakeFont(CFont& font, const LogicalFont& logFont) const
 
 Outcome CZellDoc::Generate(const GlyphSettings& settings)
 {
-    ApplyGlyphSettings(settings);
-    return GenerateGlyphFile();
+    const Outcome prepared = PrepareGenerate(settings);
+    if (!prepared.Ok())
+        return prepared;
+    return FinishGenerate(WriteWorkingFile());
 }
 
 void CZellDoc::SetCurChar(const std::string& strChar, IDocView* pSender)
@@ -309,7 +357,25 @@ std::string CZellDoc::FontFileFamily(const std::string& strFile, int nIndex)
     return FontMapper::Instance().MatchFile(strFile, nIndex).strFamily;
 }
 
-RenderedGlyph CZellDoc::RenderGlyph(const std::string& strText, const GlyphSettings& settings) const
+RenderedGlyph CZellDoc::RenderGlyph(const std::string& strText, const GlyphSettings& settings, int nBpp) const
+{
+    // The text ends at its first zero byte, as a C string does.
+    return Render(std::string_view(strText.c_str()), {}, settings, nBpp);
+}
+
+RenderedGlyph CZellDoc::RenderCodePoints(std::u32string_view text, const GlyphSettings& settings, int nBpp) const
+{
+    std::string utf8;
+    for (const char32_t c : text)
+        utf8 += CodePointToUtf8(c);
+    const std::string cp936 = Utf8ToCp936(utf8);
+    if (!text.empty() && Cp936ToCodePoints(cp936) == text)
+        return RenderGlyph(cp936, settings, nBpp);
+    return Render({}, text, settings, nBpp);
+}
+
+RenderedGlyph CZellDoc::Render(std::string_view cp936, std::u32string_view codePoints, const GlyphSettings& settings,
+                               int nBpp) const
 {
     const GlyphSettings bounded = Bounded(settings);
     const LogicalFont logFont = LogicalFontOf(bounded);
@@ -327,9 +393,14 @@ RenderedGlyph CZellDoc::RenderGlyph(const std::string& strText, const GlyphSetti
     RenderedGlyph glyph;
     glyph.cell = bounded.cell;
     glyph.dots.assign(DotCount(bounded.cell), 0);
-    // The text ends at its first zero byte, as a C string does.
     DrawReport report;
-    renderer.Render(strText.c_str(), glyph.dots, &report);
+    const int nDrawnBpp = IsDrawnBpp(nBpp) ? nBpp : 1;
+    if (!codePoints.empty())
+        RenderCoverage(renderer, codePoints, nDrawnBpp, glyph, report);
+    else if (nDrawnBpp > 1)
+        RenderCoverage(renderer, cp936, nDrawnBpp, glyph, report);
+    else
+        renderer.Render(cp936, glyph.dots, &report);
     glyph.cxRef = extent.cx;
     glyph.cyRef = extent.cy;
     glyph.bUsableFont = IsUsable(*pFont);
@@ -354,17 +425,54 @@ RenderedGlyph CZellDoc::RenderGlyph(const std::string& strText, const GlyphSetti
 Outcome CZellDoc::Export(const GlyphSettings& settings, const ExportOptions& options, const std::string& strPath)
 {
     ApplyGlyphSettings(settings);
+    if (m_sourceKind == SourceKind::None)
+        return NothingToEncode(strPath);
     if (!HasUsableFont())
         return NoUsableFont(strPath);
-    if (m_nStreamFd >= 0)
-        return WriteGlyphData(m_nStreamFd, strPath, options);
-    AtomicFile file;
-    Outcome outcome = file.Create(strPath);
-    if (outcome.Ok())
-        outcome = WriteGlyphData(file.Fd(), strPath, options);
-    if (outcome.Ok())
-        outcome = file.Commit();
+    m_tooLarge = 0;
+    Outcome outcome;
+    if (m_nStreamFd >= 0) {
+        outcome = WriteGlyphData(m_nStreamFd, strPath, options);
+    } else {
+        AtomicFile file;
+        outcome = file.Create(strPath);
+        if (outcome.Ok())
+            outcome = WriteGlyphData(file.Fd(), strPath, options);
+        if (outcome.Ok())
+            outcome = file.Commit();
+    }
+    if (!outcome.Ok() && m_tooLarge != 0) {
+        const int nSize = LargestSizeHolding(m_tooLarge, options);
+        outcome.strReason += nSize > 0 ? ": the largest size that holds it is " + std::to_string(nSize) + " px"
+                                       : ": choose a smaller size";
+    }
     return outcome;
+}
+
+int CZellDoc::LargestSizeHolding(char32_t c, const ExportOptions& options) const
+{
+    CZellDoc probe;
+    probe.m_faceSource = m_faceSource;
+    probe.SetJobs(1);
+    const std::string text = CodePointToUtf8(c);
+    if (!probe.OpenTextBytes(text, TextEncoding::Utf8, "").Ok())
+        return 0;
+    const int nNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (nNull < 0)
+        return 0;
+    const bool bCellFollows = m_settings.cell == Cell{m_settings.nSize, m_settings.nSize};
+    int nFits = 0;
+    for (int nSize = m_settings.nSize - 1; nSize > 0 && nFits == 0; --nSize) {
+        GlyphSettings trial = m_settings;
+        trial.nSize = nSize;
+        if (bCellFollows)
+            trial.cell = {nSize, nSize};
+        probe.ApplyGlyphSettings(trial);
+        if (probe.HasUsableFont() && probe.WriteGlyphData(nNull, "/dev/null", options).Ok())
+            nFits = nSize;
+    }
+    close(nNull);
+    return nFits;
 }
 
 bool CZellDoc::HasUsableFont() const
@@ -398,30 +506,55 @@ PackedGlyphs CZellDoc::PackFirstGlyphs(const GlyphSettings& settings, int nCount
     return packed;
 }
 
-Outcome CZellDoc::GenerateGlyphFile()
+Outcome CZellDoc::NothingToEncode(const std::string& strPath) const
 {
+    return {Outcome::NothingToSave, strPath, "还没有打开待取模的文件"};
+}
+
+Outcome CZellDoc::PrepareGenerate(const GlyphSettings& settings)
+{
+    ApplyGlyphSettings(settings);
+    if (m_sourceKind == SourceKind::None)
+        return NothingToEncode(m_strWorkingFile);
     if (!HasUsableFont())
         return NoUsableFont(m_strWorkingFile);
+    return Outcome::Success(m_strWorkingFile);
+}
+
+Outcome CZellDoc::WriteWorkingFile()
+{
+    m_bCancelled = false;
+    m_strPendingOutput.clear();
     AtomicFile file;
     Outcome outcome = CreateWorkingFile(file);
     if (outcome.Ok())
         outcome = WriteGlyphData(file.Fd(), m_strWorkingFile, {});
     if (outcome.Ok())
         outcome = file.Commit();
-    if (!outcome.Ok()) {
-        if (m_bWorkingFileComplete)
-            outcome.strReason += "\n上一次输出的字模数据仍然保留";
-        UpdateAllViews(nullptr);
+    if (!outcome.Ok())
         return outcome;
-    }
-    m_bWorkingFileComplete = true;
-    m_strOutput.clear();
-    ++m_nOutputSerial;
-    const Outcome read = ReadWholeFile(m_strWorkingFile, m_strOutput);
+    m_bPendingComplete = true;
+    const Outcome read = ReadWholeFile(m_strWorkingFile, m_strPendingOutput);
     if (!read.Ok())
-        outcome = {Outcome::Unwritable, read.strPath, read.strReason};
-    UpdateAllViews(nullptr);
+        return {Outcome::Unwritable, read.strPath, read.strReason};
     return outcome;
+}
+
+Outcome CZellDoc::FinishGenerate(Outcome written)
+{
+    if (m_bPendingComplete) {
+        m_bPendingComplete = false;
+        m_bWorkingFileComplete = true;
+        m_strOutput = std::move(m_strPendingOutput);
+        m_strPendingOutput.clear();
+        ++m_nOutputSerial;
+        m_nOutputSourceSerial = m_nSourceSerial;
+        m_outputSettings = m_settings;
+    } else if (m_bWorkingFileComplete) {
+        written.strReason += "\n上一次输出的字模数据仍然保留";
+    }
+    UpdateAllViews(nullptr);
+    return written;
 }
 
 Outcome CZellDoc::CreateWorkingFile(AtomicFile& file)
@@ -508,6 +641,7 @@ Outcome CZellDoc::WriteFormat(int nFd, const std::string& strPath, const ExportO
         m_sizes.nGlyphs = m_sourceKind == SourceKind::Text ? m_gaps.nEntries : std::size_t{HasGlyphBitmap()};
     if (strRefused.empty() && strNotDrawn.empty())
         strRefused = OverBudget(options);
+    m_tooLarge = pFormat->TooLarge();
     const Outcome closed = writer.Close();
     if (!bMatrixMade)
         return {Outcome::Unwritable, strPath, std::strerror(ENOMEM)};
@@ -585,17 +719,28 @@ std::string CZellDoc::WriteTextSource(IGlyphFormat& format, const ExportOptions&
                                  "% ");
             m_pProgress->StepIt();
         }
+        if (m_pProgress && m_pProgress->Cancelled()) {
+            m_bCancelled = true;
+            return false;
+        }
         NoteGaps(entry.glyph, entry.bNoGlyph, entry.bInkCut, entry.bFontCellCut, entry.fallbacks);
         bWritten = format.Add(entry.glyph, text);
         return bWritten;
     };
-    const RunFailure failure = GlyphRun(*m_pFont, m_settings).Run(chars, m_nJobs, prepare, add);
+    GlyphRun run(*m_pFont, m_settings);
+    run.SetBpp(DrawnBpp(options));
+    const RunFailure failure = run.Run(chars, m_nJobs, prepare, add);
     if (!failure.Failed() && bWritten && bAscii)
         WriteAsciiEntries(format);
     if (m_pProgress)
         m_pProgress->End();
+    if (m_bCancelled)
+        return "已取消";
     if (!failure.Failed())
         return {};
+    // Out of memory on a drawing thread ends the run as it would here.
+    if (failure.bOutOfMemory)
+        throw std::bad_alloc();
     return "“" + CharOf(chars.identify(failure.nIndex)) + "”无法绘制：" + failure.strWhy;
 }
 

@@ -81,7 +81,8 @@ public:
     Outcome OpenCharSources(const CharSources& sources);
     // How text files are read; Auto tells the encoding by the bytes.
     void SetTextEncoding(TextEncoding encoding) { m_textEncoding = encoding; }
-    // Save As: moves the working file to strPath, replacing a file there.
+    // Save As: copies the working file to strPath, replacing a file there
+    // only with a complete copy; the working file stays for the next one.
     Outcome OnFileSaveAs(const std::string& strPath);
     // Takes the form's choices: alignment and scan order always; font and
     // cell unless a bitmap is the source. The cell and the size are bounded
@@ -93,6 +94,19 @@ public:
     // last complete file and the output. A text source without a usable
     // font fails before anything is written, and the views are not told.
     Outcome Generate(const GlyphSettings& settings);
+    // Generate in three steps, so the writing can run on another thread:
+    // PrepareGenerate applies the settings and says whether there is
+    // anything to write; WriteWorkingFile writes and reads back the file
+    // and touches no view; FinishGenerate, on the views' thread, makes a
+    // complete file the output and updates all views. Nothing else may use
+    // the document while WriteWorkingFile runs.
+    Outcome PrepareGenerate(const GlyphSettings& settings);
+    Outcome WriteWorkingFile();
+    Outcome FinishGenerate(Outcome written);
+    // The last run was stopped by its progress's Cancelled.
+    bool WasCancelled() const { return m_bCancelled; }
+    // What WriteWorkingFile read back, until FinishGenerate takes it.
+    const std::string& GetPendingOutput() const { return m_strPendingOutput; }
     // Applies the settings and writes the current source in the options'
     // format to strPath, replaced only by a complete file, or to the output
     // stream when one is set. The working file and the output stay as they
@@ -147,6 +161,15 @@ public:
     const std::string& GetCurChar() const { return m_strCurChar; }
     // The last generated glyph data file, code page 936.
     const std::string& GetOutput() const { return m_strOutput; }
+    // The output was made from the current source with the current
+    // settings; false before the first run.
+    bool IsOutputCurrent() const;
+    // The bits per pixel of the last bitmap refused for not being 1-bit; 0
+    // when the last open refused none.
+    int GetRefusedBitCount() const { return m_nRefusedBitCount; }
+    // The bitmap source's palette gives index 0 (ink) the lighter colour,
+    // so the glyph comes out as the picture's negative.
+    bool IsBitmapInkLight() const { return HasGlyphBitmap() && m_bmpImage.IsInkLighter(); }
     // Counts the runs that replaced the output, so a view can tell a new
     // output from an update that left it as it was.
     unsigned GetOutputSerial() const { return m_nOutputSerial; }
@@ -172,7 +195,12 @@ public:
     static std::string FontFileFamily(const std::string& strFile, int nIndex);
     // Draws the text (code page 936) with the settings' font, cell and
     // alignment, bounded as ApplyGlyphSettings bounds them.
-    RenderedGlyph RenderGlyph(const std::string& strText, const GlyphSettings& settings) const;
+    // At nBpp 2, 4 or 8 the dots are the anti-aliased drawing's levels.
+    RenderedGlyph RenderGlyph(const std::string& strText, const GlyphSettings& settings, int nBpp = 1) const;
+    // The same for text given by code points: text code page 936 holds
+    // draws as RenderGlyph draws its bytes, other text by its code points,
+    // so characters without a GBK code draw too.
+    RenderedGlyph RenderCodePoints(std::u32string_view text, const GlyphSettings& settings, int nBpp = 1) const;
     // The bytes of the source's first nCount glyphs (a bitmap's one
     // picture) as a run with the settings packs them; applies nothing.
     PackedGlyphs PackFirstGlyphs(const GlyphSettings& settings, int nCount) const;
@@ -180,10 +208,10 @@ public:
 private:
     Outcome OpenBitmap(const std::string& strPath);
     Outcome OpenText(const std::string& strPath);
-    Outcome GenerateGlyphFile();
     Outcome CreateWorkingFile(AtomicFile& file);
     bool HasUsableFont() const;
     Outcome NoUsableFont(const std::string& strPath) const;
+    Outcome NothingToEncode(const std::string& strPath) const;
     // Writes the current source in the options' format to the descriptor;
     // strPath names it in the outcome.
     Outcome WriteGlyphData(int nFd, const std::string& strPath, const ExportOptions& options);
@@ -213,14 +241,28 @@ private:
     void NoteGaps(const Glyph& glyph, bool bNoGlyph, bool bInkCut, bool bFontCellCut, std::uint32_t fallbacks);
     // False when the picture's matrix could not be made.
     bool WriteBitmapSource(IGlyphFormat& format);
+    // The largest size below the settings' at which the format holds the
+    // character's glyph, drawn alone with the same settings; 0 for none.
+    int LargestSizeHolding(char32_t c, const ExportOptions& options) const;
     // Builds font anew for the logical font from the face source.
     void MakeFont(CFont& font, const LogicalFont& logFont) const;
+    // RenderGlyph's drawing: by the code points when cp936 is empty.
+    RenderedGlyph Render(std::string_view cp936, std::u32string_view codePoints, const GlyphSettings& settings,
+                         int nBpp) const;
 
     GlyphSettings m_settings;
     std::unique_ptr<CFont> m_pFont;  // the settings' font; kept while only the face is rebuilt
     std::unique_ptr<CGlyphRenderer> m_pRenderer;
     std::string m_strOutput;
+    std::string m_strPendingOutput;  // read back by WriteWorkingFile
+    bool m_bPendingComplete = false;
+    bool m_bCancelled = false;
     unsigned m_nOutputSerial = 0;
+    // Counts the sources opened, so the output can tell it is out of date.
+    unsigned m_nSourceSerial = 0;
+    unsigned m_nOutputSourceSerial = 0;
+    GlyphSettings m_outputSettings;
+    int m_nRefusedBitCount = 0;
     std::string m_strCurChar;  // code page 936, "永" at start
     int m_nCharCount = 0;
     std::unique_ptr<unsigned char[]> m_pCharList;
@@ -243,6 +285,7 @@ private:
     bool m_bWorkingFileComplete = false;
     FaceSource m_faceSource;
     std::vector<std::uint16_t> m_vecLeftOut;
+    char32_t m_tooLarge = 0;  // the last run's format found this glyph too large
 
     std::vector<IDocView*> m_views;
     IGenerationProgress* m_pProgress = nullptr;

@@ -1,7 +1,9 @@
 #include "engine/GlyphRenderer.h"
 
+#include "engine/CoverageLevels.h"
 #include "engine/DotLayout.h"
 #include "engine/PackGlyph.h"
+#include "platform/Cp936.h"
 
 #include <algorithm>
 
@@ -71,6 +73,8 @@ bool CGlyphRenderer::RenderRows(std::string_view text, std::span<std::uint8_t> r
 bool CGlyphRenderer::RenderGlyph(std::string_view text, std::vector<std::uint8_t>& rows, Glyph& glyph,
                                  DrawReport* pReport)
 {
+    if (m_nBpp > 1)
+        return RenderGlyph(std::u32string_view(Cp936ToDrawnCodePoints(text)), rows, glyph, pReport);
     DrawReport report;
     rows.resize(GlyphByteCount(m_cell, ScanOrder::RowsHighLeft));
     if (!RenderRows(text, rows, &report)) {
@@ -89,12 +93,23 @@ bool CGlyphRenderer::RenderGlyph(std::u32string_view text, std::vector<std::uint
 {
     if (!m_pFont || m_pFont->IsNull() || m_cell.nWidth <= 0 || m_cell.nHeight <= 0)
         return false;
-    const std::optional<DrawReport> report = m_pFont->GetFace()->DrawCodePointRows(text, OriginX(), OriginY(),
-                                                                                   ClearedRows(rows));
+    const std::optional<DrawReport> report = m_nBpp > 1 ? RenderLevels(text, rows)
+                                                        : m_pFont->GetFace()->DrawCodePointRows(
+                                                              text, OriginX(), OriginY(), ClearedRows(rows));
     if (!report)
         return false;
     TakeDrawing(rows, *report, glyph, pReport);
     return true;
+}
+
+std::optional<DrawReport> CGlyphRenderer::RenderLevels(std::u32string_view text, std::vector<std::uint8_t>& rows)
+{
+    m_dots.assign(static_cast<std::size_t>(m_cell.nWidth) * static_cast<std::size_t>(m_cell.nHeight), 0);
+    const std::optional<DrawReport> report = m_pFont->GetFace()->DrawCodePointLevels(
+        text, OriginX(), OriginY(), GlyphLevels{m_dots.data(), m_cell.nWidth, m_cell.nHeight});
+    if (report)
+        PackLevels(m_dots, m_cell.nWidth, m_cell.nHeight, m_nBpp, rows);
+    return report;
 }
 
 GlyphRows CGlyphRenderer::ClearedRows(std::vector<std::uint8_t>& rows) const
@@ -107,7 +122,7 @@ void CGlyphRenderer::TakeDrawing(const std::vector<std::uint8_t>& rows, const Dr
                                  DrawReport* pReport) const
 {
     glyph.cell = m_cell;
-    glyph.dots = {rows, m_cell.nWidth, m_cell.nHeight, static_cast<int>(RowPitch(m_cell.nWidth)), 1};
+    glyph.dots = {rows, m_cell.nWidth, m_cell.nHeight, static_cast<int>(CoveragePitch(m_cell.nWidth, m_nBpp)), m_nBpp};
     glyph.ink = report.ink;
     glyph.advance = report.advance;
     glyph.penX = OriginX();

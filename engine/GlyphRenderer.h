@@ -5,6 +5,7 @@
 #include "platform/Font.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,11 @@ public:
     // half-width characters are placed by the same alignment rules.
     void SetHalfWidth();
 
+    // The depth RenderGlyph draws at: 1 (the default) for one-bit dots, 2,
+    // 4 or 8 for anti-aliased levels, each the top bits of the coverage.
+    void SetBpp(int nBpp) { m_nBpp = nBpp; }
+    int GetBpp() const { return m_nBpp; }
+
     // Draws all bytes of the text (code page 936) into the cell placed by
     // the alignment and writes W x H dots to dots; pReport, when given,
     // learns what the face could not draw. False, with dots untouched, when
@@ -39,8 +45,10 @@ public:
 
     // Draws the text once and fills the glyph's dots (1-bit coverage in
     // rows, held in rows), its cell, its ink box and its advance from that
-    // drawing; pReport learns what the face could not draw. The dots are
-    // those Render gives. False when there is no font.
+    // drawing; pReport learns what the face could not draw. At one bit the
+    // dots are those Render gives; at more, the levels of the anti-aliased
+    // drawing (false for a face that cannot draw them). False when there is
+    // no font.
     bool RenderGlyph(std::string_view text, std::vector<std::uint8_t>& rows, Glyph& glyph,
                      DrawReport* pReport = nullptr);
     // The same for code points, which reach characters code page 936 has
@@ -54,6 +62,8 @@ public:
 private:
     // Zeroed rows of the cell, and the rows view of them the face draws into.
     GlyphRows ClearedRows(std::vector<std::uint8_t>& rows) const;
+    // Draws the text's levels into rows at the renderer's depth.
+    std::optional<DrawReport> RenderLevels(std::u32string_view text, std::vector<std::uint8_t>& rows);
     // Fills the glyph from its drawn rows and the drawing's report.
     void TakeDrawing(const std::vector<std::uint8_t>& rows, const DrawReport& report, Glyph& glyph,
                      DrawReport* pReport) const;
@@ -69,8 +79,9 @@ private:
     int m_cxRef = 0;
     int m_cyRef = 0;
     Cell m_cell{0, 0};
+    int m_nBpp = 1;
     const CFont* m_pFont = nullptr;
-    std::vector<std::uint8_t> m_dots;  // a face that draws dot by dot draws here first
+    std::vector<std::uint8_t> m_dots;  // a face that draws dot by dot, or in levels, draws here first
 };
 
 // "永" in code page 936: the character whose extent places every glyph.

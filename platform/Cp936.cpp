@@ -95,6 +95,18 @@ std::string Cp936ToUtf8(std::string_view cp936)
     return out;
 }
 
+std::u32string Utf8ToCodePoints(std::string_view utf8)
+{
+    std::u32string out;
+    out.reserve(utf8.size());
+    for (int32_t i = 0; i < static_cast<int32_t>(utf8.size());) {
+        UChar32 c = 0;
+        U8_NEXT(utf8.data(), i, static_cast<int32_t>(utf8.size()), c);
+        out.push_back(c < 0 ? U'?' : static_cast<char32_t>(c));
+    }
+    return out;
+}
+
 std::string Utf8ToCp936(std::string_view utf8)
 {
     UConverter* conv = Converter();
@@ -102,11 +114,7 @@ std::string Utf8ToCp936(std::string_view utf8)
         return {};
     std::u16string utf16;
     utf16.reserve(utf8.size());
-    for (int32_t i = 0; i < static_cast<int32_t>(utf8.size());) {
-        UChar32 c = 0;
-        U8_NEXT(utf8.data(), i, static_cast<int32_t>(utf8.size()), c);
-        if (c < 0)
-            c = u'?';
+    for (const char32_t c : Utf8ToCodePoints(utf8)) {
         if (c > 0xFFFF) {
             utf16.push_back(static_cast<char16_t>(U16_LEAD(c)));
             utf16.push_back(static_cast<char16_t>(U16_TRAIL(c)));

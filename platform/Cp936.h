@@ -23,3 +23,7 @@ std::string CodePointToUtf8(char32_t c);
 
 // Characters CP936 cannot hold become '?'.
 std::string Utf8ToCp936(std::string_view utf8);
+
+// The code points of UTF-8 text; a byte that starts no valid sequence
+// becomes '?', as Utf8ToCp936 reads it.
+std::u32string Utf8ToCodePoints(std::string_view utf8);

@@ -34,6 +34,9 @@ namespace {
 
 // No auto-hinter: faces without bytecode must keep their own outlines.
 constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_MONO | FT_LOAD_NO_AUTOHINT | FT_LOAD_IGNORE_GLOBAL_ADVANCE_WIDTH;
+// Grey glyphs keep the face's own hinting for anti-aliased output, again
+// without the auto-hinter.
+constexpr FT_Int32 kGreyLoadFlags = FT_LOAD_TARGET_NORMAL | FT_LOAD_NO_AUTOHINT | FT_LOAD_IGNORE_GLOBAL_ADVANCE_WIDTH;
 
 std::shared_ptr<FT_LibraryRec_> NewLibrary()
 {
@@ -117,10 +120,12 @@ bool OutlineLosesRows(const Box& box, const Box& clipped)
     return box.top - 32 > clipped.top || box.bottom + 32 < clipped.bottom;
 }
 
-// Boxes up to this many dots are rasterised whole, as the exact dots need.
-// Larger ones (ems of thousands of pixels) are cut to the window first, with
-// slack so that dropout pixels moved onto the cut edge stay outside the cell.
-constexpr FT_Pos kMaxWholeBoxDots = FT_Pos{4096} * 4096;
+// Boxes up to this many dots (beyond any glyph of the 400-pixel limit) are
+// rasterised whole, as the exact dots need. Larger ones (ems of thousands
+// of pixels, or a hostile font's outlines) are cut to the window first, with
+// slack so that dropout pixels moved onto the cut edge stay outside the
+// cell; this also bounds the work a single glyph costs.
+constexpr FT_Pos kMaxWholeBoxDots = FT_Pos{1024} * 1024;
 constexpr FT_Pos kWindowSlack = 8;
 
 Box WithinWindow(const Box& box, const GlyphWindow& window)
@@ -362,11 +367,11 @@ struct FaceFile::Impl {
     }
 
     // A glyph that fails to load hinted is loaded again unhinted.
-    bool Load(FT_UInt nGlyph, FT_Int32 nExtraFlags)
+    bool Load(FT_UInt nGlyph, FT_Int32 nExtraFlags, FT_Int32 nFlags = kLoadFlags)
     {
-        if (FT_Load_Glyph(face, nGlyph, kLoadFlags | nExtraFlags) == 0)
+        if (FT_Load_Glyph(face, nGlyph, nFlags | nExtraFlags) == 0)
             return true;
-        return FT_Load_Glyph(face, nGlyph, kLoadFlags | nExtraFlags | FT_LOAD_NO_HINTING) == 0;
+        return FT_Load_Glyph(face, nGlyph, nFlags | nExtraFlags | FT_LOAD_NO_HINTING) == 0;
     }
 
     int RoundAdvance(FT_Pos nAdvance, int nPixels) const
@@ -447,6 +452,76 @@ struct FaceFile::Impl {
                 return true;
         }
         return false;
+    }
+
+    // The outline's box, clipped to the cell's rows and rounded outward as
+    // the one-bit drawing's, with 8-bit coverage in it.
+    GlyphImage RasteriseGrey(const FaceMetrics& metrics, int nPixels, bool bEmbolden)
+    {
+        FT_Outline& outline = face->glyph->outline;
+        if (bEmbolden)
+            FT_Outline_Embolden(&outline, nPixels * 64 / 24);
+        FT_BBox cbox;
+        FT_Outline_Get_CBox(&outline, &cbox);
+        const Box box{cbox.xMin, cbox.yMin, cbox.xMax, cbox.yMax};
+        const Box clipped = ClipAndRound(box, metrics);
+        GlyphImage image = PlacedImage(clipped);
+        image.bCut = OutlineLosesRows(box, clipped);
+        image.nPitch = image.nWidth;
+        image.nBpp = 8;
+        if (image.nWidth <= 0 || image.nRows <= 0 || FT_Pos{image.nWidth} * image.nRows > kMaxWholeBoxDots)
+            return {};
+        bits.assign(static_cast<std::size_t>(image.nPitch) * image.nRows, 0);
+        FT_Outline_Translate(&outline, -clipped.left, -clipped.bottom);
+        FT_Bitmap bitmap{};
+        bitmap.rows = static_cast<unsigned>(image.nRows);
+        bitmap.width = static_cast<unsigned>(image.nWidth);
+        bitmap.pitch = image.nPitch;
+        bitmap.buffer = bits.data();
+        bitmap.num_grays = 256;
+        bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
+        if (FT_Outline_Get_Bitmap(library.get(), &outline, &bitmap) != 0)
+            return {};
+        image.pBits = bits.data();
+        return TrimmedToInk(image);
+    }
+
+    // The rounded box holds edge rows and columns the outline only grazes,
+    // with no coverage: the image shrinks to its lit dots.
+    static GlyphImage TrimmedToInk(GlyphImage image)
+    {
+        int c0 = image.nWidth, c1 = 0, r0 = image.nRows, r1 = 0;
+        for (int r = 0; r < image.nRows; ++r)
+            for (int c = 0; c < image.nWidth; ++c)
+                if (image.pBits[static_cast<std::size_t>(r) * image.nPitch + c] != 0) {
+                    c0 = std::min(c0, c), c1 = std::max(c1, c + 1);
+                    r0 = std::min(r0, r), r1 = std::max(r1, r + 1);
+                }
+        if (c0 >= c1)
+            return {};
+        image.pBits += static_cast<std::size_t>(r0) * image.nPitch + c0;
+        image.nLeft += c0;
+        image.nTop -= r0;
+        image.nWidth = c1 - c0;
+        image.nRows = r1 - r0;
+        return image;
+    }
+
+    // A strike glyph's one-bit dots as full coverage.
+    GlyphImage WidenToGrey(GlyphImage image)
+    {
+        if (!image.pBits)
+            return image;
+        std::vector<std::uint8_t> grey(static_cast<std::size_t>(image.nWidth) * image.nRows);
+        for (int r = 0; r < image.nRows; ++r)
+            for (int c = 0; c < image.nWidth; ++c)
+                if (image.pBits[static_cast<std::size_t>(r) * image.nPitch + c / 8] >> (7 - c % 8) & 1)
+                    grey[static_cast<std::size_t>(r) * image.nWidth + c] = 0xFF;
+        bits = std::move(grey);
+        image.pBits = bits.data();
+        image.nPitch = image.nWidth;
+        image.nBpp = 8;
+        return image;
     }
 
     // Strike glyphs keep their first rows: one taller than the ascent is
@@ -589,6 +664,25 @@ GlyphImage FaceFile::Render(char32_t c, int nPixels, bool bEmbolden, const Glyph
         image = d.RasteriseOutline(metrics, nPixels, bEmbolden, window);
     else if (glyph->format == FT_GLYPH_FORMAT_BITMAP)
         image = d.CopyBitmap(metrics, bEmbolden);
+    image.nAdvance = nAdvance;
+    image.bNoGlyph = nGlyph == 0;
+    return image;
+}
+
+GlyphImage FaceFile::RenderGrey(char32_t c, int nPixels, bool bEmbolden)
+{
+    Impl& d = *m_pImpl;
+    const Impl::SizeSlot& slot = d.Activate(nPixels);
+    const int nAdvance = Advance(c, nPixels, bEmbolden);
+    const FT_UInt nGlyph = FT_Get_Char_Index(d.face, c);
+    GlyphImage image;
+    if (d.Load(nGlyph, 0, slot.bStrike || !FT_IS_SCALABLE(d.face) ? kLoadFlags : kGreyLoadFlags)) {
+        const FT_GlyphSlot glyph = d.face->glyph;
+        if (glyph->format == FT_GLYPH_FORMAT_OUTLINE)
+            image = d.RasteriseGrey(slot.metrics, nPixels, bEmbolden);
+        else if (glyph->format == FT_GLYPH_FORMAT_BITMAP)
+            image = d.WidenToGrey(d.CopyBitmap(slot.metrics, bEmbolden));
+    }
     image.nAdvance = nAdvance;
     image.bNoGlyph = nGlyph == 0;
     return image;

@@ -17,7 +17,8 @@ struct FaceMetrics {
 };
 
 // One glyph's dots, clipped to the cell's ascent and descent: nRows rows of
-// nWidth dots, one bit a dot with the leftmost in bit 7, nPitch bytes a row.
+// nWidth dots, nPitch bytes a row; nBpp 1: one bit a dot with the leftmost
+// in bit 7, nBpp 8: a byte of coverage a dot.
 // pBits stays valid until the face renders again.
 struct GlyphImage {
     int nLeft = 0;  // first column, relative to the pen
@@ -25,6 +26,7 @@ struct GlyphImage {
     int nWidth = 0;
     int nRows = 0;
     int nPitch = 0;
+    int nBpp = 1;
     int nAdvance = 0;       // the measured advance, in whole pixels
     bool bNoGlyph = false;  // the face maps the character to glyph index 0
     bool bCut = false;      // ink in rows beyond the ascent or descent was dropped
@@ -72,6 +74,10 @@ public:
     // so they cost no more than the cell. Without bClip the rows beyond the
     // ascent and descent are drawn too.
     GlyphImage Render(char32_t c, int nPixels, bool bEmbolden, const GlyphWindow& window, bool bClip = true);
+
+    // The same glyph drawn with anti-aliasing, a byte of coverage a dot,
+    // with the advance text measuring gives it.
+    GlyphImage RenderGrey(char32_t c, int nPixels, bool bEmbolden);
 
     // Whether the OS/2 code page range claims Simplified Chinese; nullopt
     // when the face has no such table (bitmap formats).

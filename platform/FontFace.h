@@ -77,6 +77,14 @@ struct GlyphRows {
     int nPitch = 0;
 };
 
+// A W x H matrix of coverage owned by the caller: one byte a dot, row-major,
+// 0 for none to 255 for full ink.
+struct GlyphLevels {
+    std::uint8_t* pLevels = nullptr;
+    int nWidth = 0;
+    int nHeight = 0;
+};
+
 // Which face the font mapper chose for a logical font.
 struct MatchedFace {
     std::string strFamily;  // UTF-8
@@ -106,6 +114,14 @@ public:
     // Draws code points as DrawTextRows draws code page 936 text, for
     // characters that have no bytes there; nothing for a face that cannot.
     virtual std::optional<DrawReport> DrawCodePointRows(std::u32string_view, int, int, const GlyphRows&) { return {}; }
+
+    // Draws code points with anti-aliasing into coverage levels, placed as
+    // DrawCodePointRows places them, each dot keeping the most ink drawn on
+    // it; nothing for a face that cannot.
+    virtual std::optional<DrawReport> DrawCodePointLevels(std::u32string_view, int, int, const GlyphLevels&)
+    {
+        return {};
+    }
 
     virtual MatchedFace Matched() const = 0;
 

@@ -45,6 +45,16 @@ void FillRun(const GlyphRows& rows, int x, int nTop, int nWidth, int nRows)
                 ColumnMask(b, c0, c1));
 }
 
+// The same run into coverage levels, at full ink.
+void FillRun(const GlyphLevels& levels, int x, int nTop, int nWidth, int nRows)
+{
+    const int c0 = std::max(0, x), c1 = std::min(levels.nWidth, x + nWidth);
+    const int r0 = std::max(0, nTop), r1 = std::min(levels.nHeight, nTop + nRows);
+    for (int r = r0; r < r1 && c0 < c1; ++r)
+        std::memset(levels.pLevels + static_cast<std::size_t>(r) * levels.nWidth + c0, 0xFF,
+                    static_cast<std::size_t>(c1 - c0));
+}
+
 // Eight dots of a 1-bit row from column s on (dots outside the row are 0),
 // the first in bit 7.
 unsigned Octet(const std::uint8_t* pRow, int nPitch, int s)
@@ -56,6 +66,8 @@ unsigned Octet(const std::uint8_t* pRow, int nPitch, int s)
 
 bool InkAt(const GlyphImage& image, int r, int c)
 {
+    if (image.nBpp == 8)
+        return image.pBits[static_cast<std::size_t>(r) * image.nPitch + c] != 0;
     return (image.pBits[static_cast<std::size_t>(r) * image.nPitch + c / 8] >> (7 - c % 8) & 1) != 0;
 }
 
@@ -174,6 +186,26 @@ std::optional<DrawReport> FreeTypeFace::DrawCodePointRows(std::u32string_view te
     return DrawReport{};
 }
 
+std::optional<DrawReport> FreeTypeFace::DrawCodePointLevels(std::u32string_view text, int x, int y,
+                                                            const GlyphLevels& levels)
+{
+    if (levels.pLevels && levels.nWidth > 0 && levels.nHeight > 0)
+        return Draw(text, x, y, levels);
+    return DrawReport{};
+}
+
+template <class Target>
+GlyphImage FreeTypeFace::ImageFor(const Source& source, char32_t c, int nPixels, const GlyphWindow& window,
+                                  const Target&) const
+{
+    return source.pFile->Render(c, nPixels, source.bEmbolden, window, !m_style.bUnclipped);
+}
+
+GlyphImage FreeTypeFace::ImageFor(const Source& source, char32_t c, int nPixels, const GlyphWindow&, const GlyphLevels&)
+{
+    return source.pFile->RenderGrey(c, nPixels, source.bEmbolden);
+}
+
 template <class Target>
 DrawReport FreeTypeFace::Draw(std::u32string_view text, int x, int y, const Target& cell)
 {
@@ -184,8 +216,7 @@ DrawReport FreeTypeFace::Draw(std::u32string_view text, int x, int y, const Targ
     for (char32_t c : text) {
         const GlyphWindow window{-nPen, cell.nWidth - nPen, nBaseline - cell.nHeight, nBaseline};
         const Source source = SourceOf(c);
-        const GlyphImage image = source.pFile->Render(c, m_style.nPixels, source.bEmbolden, window,
-                                                      !m_style.bUnclipped);
+        const GlyphImage image = ImageFor(source, c, m_style.nPixels, window, cell);
         if (source.nFallback >= 0)
             report.fallbacks |= std::uint32_t{1} << source.nFallback;
         report.bNoGlyph |= image.bNoGlyph;
@@ -252,5 +283,21 @@ void FreeTypeFace::DrawGlyph(const GlyphImage& image, int nPenX, int nBaseline, 
         std::uint8_t* dst = rows.pBits + static_cast<std::size_t>(y0 + r) * rows.nPitch;
         for (int b = c0 / 8; b <= (c1 - 1) / 8; ++b)
             dst[b] |= static_cast<std::uint8_t>(Octet(src, image.nPitch, 8 * b - x0) & ColumnMask(b, c0, c1));
+    }
+}
+
+// Keeps the most coverage of the glyphs drawn on each dot.
+void FreeTypeFace::DrawGlyph(const GlyphImage& image, int nPenX, int nBaseline, const GlyphLevels& levels)
+{
+    if (!image.pBits)
+        return;
+    const int x0 = nPenX + image.nLeft, y0 = nBaseline - image.nTop;
+    const int c0 = std::max(0, -x0), c1 = std::min(image.nWidth, levels.nWidth - x0);
+    const int r0 = std::max(0, -y0), r1 = std::min(image.nRows, levels.nHeight - y0);
+    for (int r = r0; r < r1; ++r) {
+        const std::uint8_t* src = image.pBits + static_cast<std::size_t>(r) * image.nPitch;
+        std::uint8_t* dst = levels.pLevels + static_cast<std::size_t>(y0 + r) * levels.nWidth + x0;
+        for (int c = c0; c < c1; ++c)
+            dst[c] = std::max(dst[c], src[c]);
     }
 }

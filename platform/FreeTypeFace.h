@@ -36,6 +36,8 @@ public:
     DrawReport DrawText(std::string_view cp936, int x, int y, const GlyphCell& cell) override;
     std::optional<DrawReport> DrawTextRows(std::string_view cp936, int x, int y, const GlyphRows& rows) override;
     std::optional<DrawReport> DrawCodePointRows(std::u32string_view text, int x, int y, const GlyphRows& rows) override;
+    std::optional<DrawReport> DrawCodePointLevels(std::u32string_view text, int x, int y,
+                                                  const GlyphLevels& levels) override;
     MatchedFace Matched() const override { return m_matched; }
     std::vector<MatchedFace> Fallbacks() const override;
     std::shared_ptr<FontFace> Clone() const override;
@@ -57,6 +59,14 @@ private:
     static void DrawLine(const Target& cell, int x, int nBaseline, int nPos, int t, DrawReport& report);
     void DrawGlyph(const GlyphImage& image, int nPenX, int nBaseline, const GlyphCell& cell);
     void DrawGlyph(const GlyphImage& image, int nPenX, int nBaseline, const GlyphRows& rows);
+    void DrawGlyph(const GlyphImage& image, int nPenX, int nBaseline, const GlyphLevels& levels);
+    // The glyph image a target takes: one-bit dots (clipped to the
+    // character cell unless the style draws unclipped), or coverage for
+    // levels.
+    template <class Target>
+    GlyphImage ImageFor(const Source& source, char32_t c, int nPixels, const GlyphWindow& window, const Target&) const;
+    static GlyphImage ImageFor(const Source& source, char32_t c, int nPixels, const GlyphWindow& window,
+                               const GlyphLevels&);
 
     std::shared_ptr<FaceFile> m_pFile;
     MatchedFace m_matched;

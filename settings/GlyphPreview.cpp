@@ -1,5 +1,6 @@
 #include "settings/GlyphPreview.h"
 
+#include "widgets/LevelShade.h"
 #include "widgets/Resources.h"
 
 #include <QImage>
@@ -7,6 +8,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 
 CGlyphPreview::CGlyphPreview(QWidget* pParent) : QFrame(pParent)
 {
@@ -51,9 +54,30 @@ void CGlyphPreview::SetColors(const QColor& clrBack, const QColor& clrOn, const 
     update();
 }
 
+void CGlyphPreview::SetZoom(int nZoom)
+{
+    m_nZoom = std::clamp(nZoom, 1, kMaxZoom);
+}
+
+double CGlyphPreview::Scale() const
+{
+    const double natWidth = m_nDotWidth * m_nColumns;
+    const double natHeight = m_nDotHeight * m_nRows;
+    double scale = m_nZoom;
+    if (m_bounds.isEmpty() || natWidth <= 0 || natHeight <= 0)
+        return scale;
+    const double fitWidth = (m_bounds.width() - 2 * kEdge) / natWidth;
+    const double fitHeight = (m_bounds.height() - 2 * kEdge) / natHeight;
+    scale = std::min({scale, fitWidth, fitHeight});
+    // Zoomed in, whole steps only: each dot keeps its drawn look.
+    return scale >= 1 ? std::floor(scale) : scale;
+}
+
 void CGlyphPreview::FitToMatrix()
 {
-    resize(m_nDotWidth * m_nColumns + 2 * kEdge, m_nDotHeight * m_nRows + 2 * kEdge);
+    const double scale = Scale();
+    resize(static_cast<int>(std::ceil(m_nDotWidth * m_nColumns * scale)) + 2 * kEdge,
+           static_cast<int>(std::ceil(m_nDotHeight * m_nRows * scale)) + 2 * kEdge);
     raise();
 }
 
@@ -68,7 +92,13 @@ int CGlyphPreview::SetMatrix(const std::uint8_t* pDots)
     return static_cast<int>(nCount);
 }
 
-QImage CGlyphPreview::MappedDotBitmap() const
+void CGlyphPreview::SetBpp(int nBpp)
+{
+    m_nBpp = std::clamp(nBpp, 1, 8);
+    update();
+}
+
+QImage CGlyphPreview::MappedDotBitmap(const QColor& clrOn) const
 {
     QImage image(m_strDotBitmap);
     if (image.isNull())
@@ -82,7 +112,7 @@ QImage CGlyphPreview::MappedDotBitmap() const
         for (int x = 0; x < image.width(); ++x) {
             const QRgb pixel = pLine[x] | 0xFF000000u;
             if (pixel == red)
-                pLine[x] = m_clrOn.rgb();
+                pLine[x] = clrOn.rgb();
             else if (pixel == lightGrey)
                 pLine[x] = m_clrOff.rgb();
             else if (pixel == black)
@@ -100,22 +130,64 @@ void CGlyphPreview::paintEvent(QPaintEvent* pEvent)
     painter.setClipRect(client.intersected(pEvent->rect()));
     painter.fillRect(client, m_clrBack);
 
-    const QImage dots = MappedDotBitmap();
-    if (dots.isNull() || m_nDotWidth <= 0 || m_nDotHeight <= 0 ||
-        m_dots.size() < static_cast<std::size_t>(m_nColumns) * static_cast<std::size_t>(m_nRows))
+    if (m_dots.size() < static_cast<std::size_t>(m_nColumns) * static_cast<std::size_t>(m_nRows) || m_dots.empty())
         return;
+    const double scale = Scale();
+    if (scale < 1) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(
+            QRectF(client.left(), client.top(), m_nDotWidth * m_nColumns * scale, m_nDotHeight * m_nRows * scale),
+            DotImage());
+        return;
+    }
+    const QImage dots = MappedDotBitmap(m_clrOn);
+    if (dots.isNull() || m_nDotWidth <= 0 || m_nDotHeight <= 0)
+        return;
+    const int nZoom = static_cast<int>(scale);
+    painter.translate(client.topLeft());
+    painter.scale(nZoom, nZoom);
     // Only the dots inside the exposed area: a large bitmap source makes a
     // control far bigger than what is visible.
-    const QRect exposed = pEvent->rect().translated(-client.topLeft());
+    const QRect exposed(pEvent->rect().translated(-client.topLeft()).topLeft() / nZoom,
+                        pEvent->rect().translated(-client.topLeft()).bottomRight() / nZoom);
     const int nFirstRow = std::max(exposed.top() / m_nDotHeight, 0);
     const int nLastRow = std::min(exposed.bottom() / m_nDotHeight, m_nRows - 1);
     const int nFirstColumn = std::max(exposed.left() / m_nDotWidth, 0);
     const int nLastColumn = std::min(exposed.right() / m_nDotWidth, m_nColumns - 1);
+    // A grey level's lit image, made the first time the level is painted.
+    const unsigned nMax = (1u << m_nBpp) - 1;
+    std::map<unsigned, QImage> greys;
+    const auto imageOf = [&](unsigned nLevel) -> const QImage& {
+        if (m_nBpp == 1 || nLevel == 0 || nLevel >= nMax)
+            return dots;
+        auto [it, bNew] = greys.try_emplace(nLevel);
+        if (bNew)
+            it->second = MappedDotBitmap(LevelShade(m_clrOff, m_clrOn, nLevel, nMax));
+        return it->second;
+    };
     for (int r = nFirstRow; r <= nLastRow; ++r) {
         for (int c = nFirstColumn; c <= nLastColumn; ++c) {
-            const int nImage = m_dots[static_cast<std::size_t>(r) * m_nColumns + c] ? 1 : 0;
-            painter.drawImage(client.left() + c * m_nDotWidth, client.top() + r * m_nDotHeight, dots,
-                              nImage * m_nDotWidth, 0, m_nDotWidth, m_nDotHeight);
+            const unsigned nLevel = m_dots[static_cast<std::size_t>(r) * m_nColumns + c];
+            const int nImage = nLevel ? 1 : 0;
+            painter.drawImage(c * m_nDotWidth, r * m_nDotHeight, imageOf(nLevel), nImage * m_nDotWidth, 0, m_nDotWidth,
+                              m_nDotHeight);
         }
     }
+}
+
+QImage CGlyphPreview::DotImage() const
+{
+    QImage image(m_nColumns, m_nRows, QImage::Format_RGB32);
+    const QRgb on = m_clrOn.rgb();
+    const QRgb off = m_clrOff.rgb();
+    const unsigned nMax = (1u << m_nBpp) - 1;
+    for (int r = 0; r < m_nRows; ++r) {
+        auto* pLine = reinterpret_cast<QRgb*>(image.scanLine(r));
+        const std::uint8_t* pDots = m_dots.data() + static_cast<std::size_t>(r) * m_nColumns;
+        for (int c = 0; c < m_nColumns; ++c)
+            pLine[c] = pDots[c] == 0                     ? off
+                       : m_nBpp == 1 || pDots[c] >= nMax ? on
+                                                         : LevelShade(m_clrOff, m_clrOn, pDots[c], nMax).rgb();
+    }
+    return image;
 }

@@ -9,7 +9,8 @@
 
 // A glyph matrix shown magnified: every dot is a small square drawn from a
 // two-image dot bitmap (unlit, lit) whose colours are replaced at paint
-// time. The control keeps its own copy of the matrix and sizes itself to it.
+// time; a grey level is lit in a colour between the unlit and the lit one.
+// The control keeps its own copy of the matrix and sizes itself to it.
 class CGlyphPreview : public QFrame {
     Q_OBJECT
 public:
@@ -21,15 +22,31 @@ public:
     void SetRows(int nRows);
     void SetColumns(int nColumns);
     void SetColors(const QColor& clrBack, const QColor& clrOn, const QColor& clrOff);
-    // The client area becomes exactly the magnified matrix, inside a 2-pixel
-    // edge on each side.
+    // The client area becomes exactly the magnified matrix times the zoom,
+    // inside a 2-pixel edge on each side; a matrix larger than the bounds is
+    // shown scaled down to them.
     void FitToMatrix();
+    // The largest size FitToMatrix gives, edges included; an empty size
+    // sets no bound.
+    void SetBounds(const QSize& bounds) { m_bounds = bounds; }
+    // Each dot drawn nZoom times its side, 1-kMaxZoom; takes effect at the
+    // next FitToMatrix.
+    void SetZoom(int nZoom);
+    int Zoom() const { return m_nZoom; }
+    // What the client area shows per dot side, under 1 when scaled down.
+    double Scale() const;
+    static constexpr int kMaxZoom = 8;
     // Copies columns x rows bytes (non-zero = lit) and repaints; returns the
     // byte count. A null pDots shows every dot unlit.
     int SetMatrix(const std::uint8_t* pDots);
+    // Dots hold levels of nBpp bits (2, 4 or 8), 0 unlit and the highest
+    // fully lit; at 1 (the default) every non-zero dot is lit. Takes effect
+    // at the next paint.
+    void SetBpp(int nBpp);
 
     int Rows() const { return m_nRows; }
     int Columns() const { return m_nColumns; }
+    int Bpp() const { return m_nBpp; }
     const std::vector<std::uint8_t>& Dots() const { return m_dots; }
 
     static constexpr int kEdge = 2;
@@ -38,15 +55,21 @@ protected:
     void paintEvent(QPaintEvent* pEvent) override;
 
 private:
-    QImage MappedDotBitmap() const;
+    // The dot bitmap in the control's colours, lit dots in clrOn.
+    QImage MappedDotBitmap(const QColor& clrOn) const;
+    // One pixel a dot, for a matrix scaled down.
+    QImage DotImage() const;
 
     std::vector<std::uint8_t> m_dots;
     int m_nColumns = 0;
     int m_nRows = 0;
+    int m_nBpp = 1;
     QColor m_clrOff;
     QColor m_clrOn;
     QColor m_clrBack;
     QString m_strDotBitmap;
     int m_nDotWidth = 0;
     int m_nDotHeight = 0;
+    int m_nZoom = 1;
+    QSize m_bounds;
 };

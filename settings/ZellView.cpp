@@ -120,6 +120,16 @@ void CZellView::CreateCellControls()
     m_spinWidth = makeCellField(DialogRect(145, 47, 31, kFieldHeight), "cellWidth");
     m_spinHeight = makeCellField(DialogRect(185, 47, 31, kFieldHeight), "cellHeight");
     m_preview = Place(new CGlyphPreview(this), DialogRect(230, 21, 108, 80), "preview");
+    // However large the cell or the picture, the preview stays in the
+    // column right of the frames, above its note.
+    m_preview->SetBounds(DialogRect(0, 0, 128, 164).size());
+    m_labelNoGlyph = Place(new QLabel(this), DialogRect(230, 188, 128, 10), "noGlyphNote");
+    // Above the preview, which grows only right and down.
+    AddLabel(this, QStringLiteral("灰度"), DialogRect(231, 7, 17, 8));
+    m_cbPreviewBpp = Place(new QComboBox(this), DialogRect(250, 4, 40, kFieldHeight), "previewBpp");
+    m_cbPreviewBpp->addItems(
+        {QStringLiteral("1位"), QStringLiteral("2位"), QStringLiteral("4位"), QStringLiteral("8位")});
+    m_cbPreviewBpp->setToolTip(QStringLiteral("预览每点的位数：1位为黑白，更多为灰度"));
 }
 
 void CZellView::CreateFontNameAndSize()
@@ -204,6 +214,7 @@ void CZellView::ConnectControls()
     connect(m_spinWidth, &QSpinBox::valueChanged, this, &CZellView::OnOptionChanged);
     connect(m_spinHeight, &QSpinBox::valueChanged, this, &CZellView::OnOptionChanged);
     connect(m_checkIncludeAt, &QCheckBox::clicked, this, &CZellView::OnIncludeVertical);
+    connect(m_cbPreviewBpp, &QComboBox::currentIndexChanged, this, &CZellView::OnOptionChanged);
 }
 
 void CZellView::UpdateData(bool bSave)
@@ -220,6 +231,7 @@ void CZellView::UpdateData(bool bSave)
     DataExchange::Int(bSave, m_spinWidth, m_settings.cell.nWidth, 1, kMaxCellSide);
     DataExchange::Int(bSave, m_spinHeight, m_settings.cell.nHeight, 1, kMaxCellSide);
     DataExchange::Check(bSave, m_checkIncludeAt, m_bIncludeAt);
+    DataExchange::ComboIndex(bSave, m_cbPreviewBpp, m_nPreviewBppIndex);
 }
 
 void CZellView::OnInitialUpdate()
@@ -287,6 +299,17 @@ GlyphSettings CZellView::FormSettings() const
     return settings;
 }
 
+void CZellView::SetFallbacks(std::vector<std::string> fallbacks)
+{
+    m_settings.fallbacks = std::move(fallbacks);
+    ApplySettings();
+}
+
+int CZellView::PreviewBpp() const
+{
+    return 1 << std::clamp(m_nPreviewBppIndex, 0, 3);
+}
+
 void CZellView::ApplySettings()
 {
     if (!m_bInitialized)
@@ -297,6 +320,7 @@ void CZellView::ApplySettings()
         m_doc.ApplyGlyphSettings(FormSettings());
         ShowBitmapSize();
         ShowBitmapPreview();
+        emit settingsApplied();
         return;
     }
     if (m_bBitmapCell) {
@@ -310,11 +334,12 @@ void CZellView::ApplySettings()
     m_settings.cell.nHeight = ClampCell(m_settings.cell.nHeight);
     m_doc.ApplyGlyphSettings(FormSettings());
     RenderPreview();
+    emit settingsApplied();
 }
 
 void CZellView::RenderPreview()
 {
-    const RenderedGlyph glyph = m_doc.RenderGlyph(m_doc.GetCurChar(), FormSettings());
+    const RenderedGlyph glyph = m_doc.RenderGlyph(m_doc.GetCurChar(), FormSettings(), PreviewBpp());
     m_nMeasuredWidth = glyph.cxRef;
     m_nMeasuredHeight = glyph.cyRef;
     m_nPreviewWidth = glyph.cell.nWidth;
@@ -326,7 +351,19 @@ void CZellView::RenderPreview()
     m_preview->SetRows(m_nPreviewHeight);
     m_preview->SetColumns(m_nPreviewWidth);
     m_preview->FitToMatrix();
+    m_preview->SetBpp(glyph.bpp);
     m_preview->SetMatrix(glyph.dots.data());
+    m_labelNoGlyph->setText(
+        glyph.bNoGlyph && glyph.bUsableFont
+            ? QStringLiteral("“%1”在此字体中没有字形").arg(QString::fromStdString(Cp936ToUtf8(m_doc.GetCurChar())))
+            : QString());
+}
+
+void CZellView::ZoomPreview(int nSteps)
+{
+    m_preview->SetZoom(m_preview->Zoom() + nSteps);
+    m_preview->FitToMatrix();
+    m_preview->update();
 }
 
 void CZellView::ShowBitmapSize()
@@ -348,7 +385,9 @@ void CZellView::ShowBitmapPreview()
     m_preview->SetRows(size.nHeight);
     m_preview->SetColumns(size.nWidth);
     m_preview->FitToMatrix();
+    m_preview->SetBpp(1);
     m_preview->SetMatrix(matrix.data());
+    m_labelNoGlyph->clear();
 }
 
 void CZellView::OnSelchangeFontName()
@@ -414,8 +453,22 @@ void CZellView::OnKillfocusFontSize()
 void CZellView::TakeFontSize(const QString& strSize)
 {
     // The box shows the size in use, and the cell follows it: a square of
-    // the size in pixels.
-    const int nSize = ClampCell(LeadingInt(strSize));
+    // the size in pixels. A size that is no number of at least 1 changes
+    // nothing; one beyond the largest cell becomes it. Either is said.
+    const int nTyped = LeadingInt(strSize);
+    if (nTyped < 1) {
+        UpdateData(false);
+        ApplySettings();
+        emit statusMessage(QStringLiteral("点阵数“%1”无效，须为1到%2的整数；仍为%3")
+                               .arg(strSize.trimmed())
+                               .arg(kMaxCellSide)
+                               .arg(m_strSize));
+        return;
+    }
+    const int nSize = ClampCell(nTyped);
+    if (nSize != nTyped || QString::number(nTyped) != strSize.trimmed())
+        emit statusMessage(
+            QStringLiteral("点阵数“%1”已改为%2（1到%3）").arg(strSize.trimmed()).arg(nSize).arg(kMaxCellSide));
     m_strSize = QString::number(nSize);
     m_settings.cell = {nSize, nSize};
     UpdateData(false);

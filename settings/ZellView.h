@@ -12,6 +12,7 @@ class CZellDoc;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QRect;
 class QSpinBox;
@@ -33,6 +34,20 @@ public:
 
     // The choices as the last transfer left them, for the document.
     GlyphSettings FormSettings() const;
+    // The faces that draw what the font lacks, in order; applied at once.
+    void SetFallbacks(std::vector<std::string> fallbacks);
+    // Zooms the preview in (positive) or out by nSteps whole steps.
+    void ZoomPreview(int nSteps);
+    CGlyphPreview* Preview() const { return m_preview; }
+    // Bits a dot the preview draws a text source's character with: 1, or
+    // 2, 4 or 8 for grey levels.
+    int PreviewBpp() const;
+
+signals:
+    // A short note for the status bar, as when a typed size was corrected.
+    void statusMessage(const QString& strText);
+    // The settings reached the document.
+    void settingsApplied();
 
 private:
     void CreateCellControls();
@@ -68,12 +83,14 @@ private:
     QComboBox* m_cbSize = nullptr;
     CFontCombo* m_cbFont = nullptr;
     CGlyphPreview* m_preview = nullptr;
+    QComboBox* m_cbPreviewBpp = nullptr;
     QCheckBox* m_checkIncludeAt = nullptr;
     QCheckBox* m_checkStrikeOut = nullptr;
     QCheckBox* m_checkUnderline = nullptr;
     QCheckBox* m_checkFit = nullptr;  // one placement for the set's ink
     QComboBox* m_cbWeight = nullptr;
     QLineEdit* m_editDefaultSize = nullptr;
+    QLabel* m_labelNoGlyph = nullptr;
     QButtonGroup* m_groupScanOrder = nullptr;
     QButtonGroup* m_groupAlign = nullptr;
 
@@ -87,6 +104,7 @@ private:
     int m_nMeasuredHeight = 0;
     int m_nPreviewWidth = 0;
     int m_nPreviewHeight = 0;
+    int m_nPreviewBppIndex = 0;  // the bits a dot the preview draws with: 1 << index
     bool m_bInitialized = false;
     bool m_bBitmapCell = false;  // the cell fields show a bitmap source's size
     QString m_strFaceName;

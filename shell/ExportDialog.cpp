@@ -18,11 +18,23 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
 // Glyphs the preview shows.
 constexpr int kPreviewGlyphs = 8;
+
+// A format whose glyphs keep their own box and advance: those found by
+// code point, as display libraries draw text.
+bool IsProportional(const FormatDescription& format)
+{
+    return format.index == GlyphIndex::Unicode;
+}
 
 QString Utf8(std::string_view text)
 {
@@ -65,6 +77,10 @@ void CExportDialog::CreateControls()
     m_editName->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*")), m_editName));
     m_cbLayout = MakeCombo(this, "exportLayout", {QStringLiteral("GB2312"), QStringLiteral("GBK")});
+    m_cbBpp = MakeCombo(this, "exportBpp",
+                        {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("8")});
+    m_checkCompress = new QCheckBox(QStringLiteral("压缩字形"), this);
+    m_checkCompress->setObjectName(QStringLiteral("exportCompress"));
     QStringList orders;
     for (int n = 0; n < kPackedScanOrderCount; ++n)
         orders << QString::fromStdString(Cp936ToUtf8(ScanOrderTitle(static_cast<ScanOrder>(n))));
@@ -86,6 +102,9 @@ void CExportDialog::CreateControls()
     m_checkFit->setObjectName(QStringLiteral("exportFit"));
     m_checkFit->setChecked(m_formSettings.bFit);
     pSourceRow->addWidget(m_checkFit);
+    m_checkMonospace = new QCheckBox(QStringLiteral("等宽"), m_pSourceChoices);
+    m_checkMonospace->setObjectName(QStringLiteral("exportMonospace"));
+    pSourceRow->addWidget(m_checkMonospace);
     m_pPreview = new CExportPreview(this);
     m_pPreview->setObjectName(QStringLiteral("exportPreview"));
 
@@ -108,6 +127,8 @@ void CExportDialog::CreateControls()
     pForm->addRow(QStringLiteral("编译器"), m_cbToolchain);
     pForm->addRow(QStringLiteral("名称"), m_editName);
     pForm->addRow(QStringLiteral("字库排列"), m_cbLayout);
+    pForm->addRow(QStringLiteral("灰度位数"), m_cbBpp);
+    pForm->addRow(QString(), m_checkCompress);
     pForm->addRow(QStringLiteral("显示控制器"), m_cbTarget);
     pForm->addRow(QStringLiteral("取模方式"), m_cbScanOrder);
     pForm->addRow(QString(), m_checkInvert);
@@ -122,12 +143,13 @@ void CExportDialog::CreateControls()
 
 void CExportDialog::ConnectControls()
 {
-    for (QComboBox* pCombo : {m_cbFormat, m_cbToolchain, m_cbLayout, m_cbScanOrder})
+    for (QComboBox* pCombo : {m_cbFormat, m_cbToolchain, m_cbLayout, m_cbScanOrder, m_cbBpp})
         connect(pCombo, &QComboBox::currentIndexChanged, this, &CExportDialog::OnOptionChanged);
     connect(m_cbTarget, &QComboBox::currentIndexChanged, this, &CExportDialog::OnTargetChanged);
     connect(m_checkInvert, &QCheckBox::toggled, this, &CExportDialog::OnOptionChanged);
-    connect(m_checkAscii, &QCheckBox::toggled, this, &CExportDialog::OnOptionChanged);
-    connect(m_checkFit, &QCheckBox::toggled, this, &CExportDialog::OnOptionChanged);
+    for (QCheckBox* pCheck : {m_checkAscii, m_checkMonospace, m_checkFit})
+        connect(pCheck, &QCheckBox::toggled, this, &CExportDialog::OnOptionChanged);
+    connect(m_checkCompress, &QCheckBox::toggled, this, &CExportDialog::OnOptionChanged);
     connect(m_editFile, &QLineEdit::textChanged, this, &CExportDialog::OnOptionChanged);
 }
 
@@ -156,6 +178,9 @@ void CExportDialog::OnOptionChanged()
     m_editName->setEnabled(format.Takes(FormatOption::Name));
     m_cbLayout->setEnabled(format.Takes(FormatOption::Layout));
     m_checkAscii->setEnabled(format.Takes(FormatOption::Ascii));
+    m_checkMonospace->setEnabled(format.Takes(FormatOption::Monospace));
+    m_cbBpp->setEnabled(format.Takes(FormatOption::Bpp));
+    m_checkCompress->setEnabled(format.Takes(FormatOption::Compress));
     m_btnExport->setEnabled(!m_editFile->text().isEmpty());
     const DataSizes sizes = m_doc.PlanSizes(Settings(), Options());
     m_labelSizes->setText(sizes.bCounted ? QStringLiteral("将写入") + SizesText(sizes)
@@ -167,6 +192,10 @@ void CExportDialog::ShowPreview()
 {
     // The bytes as written, read the way the chosen display reads them: its
     // own order and polarity, or without a display the ones chosen here.
+    if (IsProportional(*Options().format)) {
+        m_pPreview->SetLine(ProportionalLine());
+        return;
+    }
     const GlyphSettings settings = Settings();
     const PackedGlyphs packed = m_doc.PackFirstGlyphs(settings, kPreviewGlyphs);
     DecodeHints hints{FindFormat("bin"), packed.cell, settings.scanOrder, settings.bInvert, LibraryLayout::Gb2312};
@@ -178,6 +207,31 @@ void CExportDialog::ShowPreview()
     for (DecodedGlyph& glyph : DecodeGlyphFile(packed.strBytes, hints).glyphs)
         glyphs.push_back(std::move(glyph.dots));
     m_pPreview->SetGlyphs(packed.cell, std::move(glyphs));
+}
+
+std::vector<DecodedGlyph> CExportDialog::ProportionalLine() const
+{
+    if (m_doc.GetSourceKind() != SourceKind::Text)
+        return {};
+    // Some ASCII beside the other characters, to show both advances.
+    const std::string ascii = m_doc.GetAsciiList().substr(0, kPreviewGlyphs / 2);
+    const int nChars = std::min(kPreviewGlyphs - static_cast<int>(ascii.size()), m_doc.GetCharCount());
+    const std::string phrase = std::string(reinterpret_cast<const char*>(m_doc.GetCharList().data()),
+                                           static_cast<std::size_t>(2 * nChars)) +
+                               ascii;
+    // A document of their own writes them as Export would, leaving this
+    // one's settings alone.
+    CZellDoc doc;
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("preview")).toStdString();
+    if (phrase.empty() || !dir.isValid() || !doc.OpenTextBytes(phrase, TextEncoding::Gbk, "preview").Ok() ||
+        !doc.Export(Settings(), Options(), path).Ok())
+        return {};
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    DecodeHints hints;
+    hints.format = Options().format;
+    return DecodeGlyphFile(bytes, hints).glyphs;
 }
 
 const DisplayTarget* CExportDialog::SelectedTarget() const
@@ -203,10 +257,13 @@ ExportOptions CExportDialog::Options() const
     options.format = formats[static_cast<std::size_t>(
         std::clamp<qsizetype>(m_cbFormat->currentIndex(), 0, std::ssize(formats) - 1))];
     FromInt<kToolchainCount>(m_cbToolchain->currentIndex(), options.toolchain);
+    options.nBpp = 1 << std::clamp(m_cbBpp->currentIndex(), 0, 3);
+    options.bCompress = m_checkCompress->isChecked();
     FromInt<kLibraryLayoutCount>(m_cbLayout->currentIndex(), options.layout);
     options.strName = m_editName->text().toStdString();
     options.bAscii = m_checkAscii->isChecked();
     options.bAscii = WritesAscii(options);
+    options.bMonospace = m_checkMonospace->isChecked() && options.format->Takes(FormatOption::Monospace);
     return options;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/ExportOptions.h"
+#include "document/GlyphFileReader.h"
 #include "document/GlyphSettings.h"
 
 #include <QDialog>
@@ -17,7 +18,8 @@ class QWidget;
 
 // 导出: the format and its choices, the scan order and polarity (or a
 // display controller that presets them), a preview of the first glyphs as
-// that display shows their bytes, and the file to write. The form's
+// that display shows their bytes (for a proportional format, as a line the
+// way its library draws it), and the file to write. The form's
 // settings give the font and the cell.
 class CExportDialog : public QDialog {
     Q_OBJECT
@@ -36,6 +38,9 @@ private:
     // Enables what the format uses and redraws the preview.
     void OnOptionChanged();
     void ShowPreview();
+    // The source's first characters in the chosen proportional format, as
+    // its reader gives back the written bytes.
+    std::vector<DecodedGlyph> ProportionalLine() const;
     // The display chosen, or null for none.
     const DisplayTarget* SelectedTarget() const;
 
@@ -45,14 +50,17 @@ private:
     QComboBox* m_cbToolchain = nullptr;
     QLineEdit* m_editName = nullptr;
     QComboBox* m_cbLayout = nullptr;
+    QComboBox* m_cbBpp = nullptr;
+    QCheckBox* m_checkCompress = nullptr;
     QComboBox* m_cbScanOrder = nullptr;
     QCheckBox* m_checkInvert = nullptr;
     QComboBox* m_cbTarget = nullptr;
     // Where choices about which characters the source gives go.
     QWidget* m_pSourceChoices = nullptr;
-    QCheckBox* m_checkAscii = nullptr;  // the text's ASCII as half-width glyphs
-    QCheckBox* m_checkFit = nullptr;    // one placement for the set's ink
-    QLabel* m_labelSizes = nullptr;     // what the export will write
+    QCheckBox* m_checkAscii = nullptr;      // the text's ASCII as half-width glyphs
+    QCheckBox* m_checkMonospace = nullptr;  // every glyph the advance of the widest
+    QCheckBox* m_checkFit = nullptr;        // one placement for the set's ink
+    QLabel* m_labelSizes = nullptr;         // what the export will write
     CExportPreview* m_pPreview = nullptr;
     QLineEdit* m_editFile = nullptr;
     QPushButton* m_btnExport = nullptr;

@@ -1,5 +1,7 @@
 #include "shell/ExportPreview.h"
 
+#include "widgets/LevelShade.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -8,6 +10,8 @@ namespace {
 
 constexpr int kGlyphSide = 48;  // pixels a glyph's longer side takes at most
 constexpr int kGap = 6;
+const QColor kGround(0xE0, 0xF0, 0xE0);
+const QColor kLit(0x10, 0x30, 0x10);
 
 }  // namespace
 
@@ -20,19 +24,72 @@ void CExportPreview::SetGlyphs(Cell cell, std::vector<std::vector<std::uint8_t>>
 {
     m_cell = cell;
     m_glyphs = std::move(glyphs);
+    m_bpps.assign(m_glyphs.size(), 1);
+    m_boxes.clear();
+    m_origins.clear();
+    updateGeometry();
+    update();
+}
+
+void CExportPreview::SetLine(std::vector<DecodedGlyph> line)
+{
+    // The line reaches up to the highest box top and down to the lowest
+    // box bottom; the pen starts far enough right for a box left of it.
+    int ascent = 0;
+    int descent = 0;
+    int leftmost = 0;
+    int pen = 0;
+    for (const DecodedGlyph& glyph : line) {
+        ascent = std::max(ascent, glyph.inkTop);
+        descent = std::max(descent, glyph.cell.nHeight - glyph.inkTop);
+        leftmost = std::min(leftmost, pen + glyph.inkLeft);
+        pen += glyph.advance;
+    }
+    m_glyphs.clear();
+    m_bpps.clear();
+    m_boxes.clear();
+    m_origins.clear();
+    pen = -leftmost;
+    int width = pen;
+    for (DecodedGlyph& glyph : line) {
+        const QPoint origin(pen + glyph.inkLeft, ascent - glyph.inkTop);
+        width = std::max({width, origin.x() + glyph.cell.nWidth, pen + glyph.advance});
+        m_origins.push_back(origin);
+        m_boxes.push_back(glyph.cell);
+        m_glyphs.push_back(std::move(glyph.dots));
+        m_bpps.push_back(std::clamp(glyph.bpp, 1, 8));
+        pen += glyph.advance;
+    }
+    m_cell = {width, ascent + descent};
     updateGeometry();
     update();
 }
 
 int CExportPreview::Scale() const
 {
-    return std::max(1, kGlyphSide / std::max({m_cell.nWidth, m_cell.nHeight, 1}));
+    const int side = m_origins.empty() ? std::max(m_cell.nWidth, m_cell.nHeight) : m_cell.nHeight;
+    return std::max(1, kGlyphSide / std::max(side, 1));
 }
 
 QSize CExportPreview::sizeHint() const
 {
-    const int n = static_cast<int>(m_glyphs.size());
+    const int n = m_origins.empty() ? static_cast<int>(m_glyphs.size()) : 1;
     return {kGap + n * (m_cell.nWidth * Scale() + kGap), m_cell.nHeight * Scale() + 2 * kGap};
+}
+
+void CExportPreview::PaintDots(QPainter& painter, const std::vector<std::uint8_t>& dots, int nBpp, Cell cell,
+                               QPoint at) const
+{
+    const int nScale = Scale();
+    const unsigned nMax = (1u << nBpp) - 1;
+    for (int y = 0; y < cell.nHeight; ++y) {
+        for (int x = 0; x < cell.nWidth; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * cell.nWidth + x;
+            if (i < dots.size() && dots[i])
+                painter.fillRect(at.x() + x * nScale, at.y() + y * nScale, nScale, nScale,
+                                 nBpp == 1 ? kLit : LevelShade(kGround, kLit, dots[i], nMax));
+        }
+    }
 }
 
 void CExportPreview::paintEvent(QPaintEvent*)
@@ -41,16 +98,16 @@ void CExportPreview::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), palette().window());
     const int nScale = Scale();
     const QRect cell(0, 0, m_cell.nWidth * nScale, m_cell.nHeight * nScale);
+    if (!m_origins.empty()) {
+        painter.fillRect(cell.translated(kGap, kGap), kGround);
+        for (std::size_t i = 0; i < m_glyphs.size(); ++i)
+            PaintDots(painter, m_glyphs[i], m_bpps[i], m_boxes[i], QPoint(kGap, kGap) + m_origins[i] * nScale);
+        return;
+    }
     int x = kGap;
     for (const std::vector<std::uint8_t>& dots : m_glyphs) {
-        painter.fillRect(cell.translated(x, kGap), QColor(0xE0, 0xF0, 0xE0));
-        for (int y = 0; y < m_cell.nHeight; ++y) {
-            for (int dx = 0; dx < m_cell.nWidth; ++dx) {
-                const std::size_t i = static_cast<std::size_t>(y) * m_cell.nWidth + dx;
-                if (i < dots.size() && dots[i])
-                    painter.fillRect(x + dx * nScale, kGap + y * nScale, nScale, nScale, QColor(0x10, 0x30, 0x10));
-            }
-        }
+        painter.fillRect(cell.translated(x, kGap), kGround);
+        PaintDots(painter, dots, 1, m_cell, QPoint(x, kGap));
         x += cell.width() + kGap;
     }
 }

@@ -1,14 +1,17 @@
 #pragma once
 
+#include "document/GlyphFileReader.h"
 #include "document/GlyphSettings.h"
 
+#include <QPoint>
 #include <QWidget>
 
 #include <cstdint>
 #include <vector>
 
 // A row of glyph matrices, magnified, lit dots dark on a light ground, as a
-// display would show them.
+// display would show them; or a line of proportional glyphs as a display
+// library draws text, grey levels in shades between ground and ink.
 class CExportPreview : public QWidget {
     Q_OBJECT
 public:
@@ -16,7 +19,16 @@ public:
 
     // Each glyph is W x H bytes, one a dot, non-zero for lit.
     void SetGlyphs(Cell cell, std::vector<std::vector<std::uint8_t>> glyphs);
+    // Glyphs on one baseline: each box placed from the pen by its inkLeft
+    // and inkTop, the pen moving on by each advance; each dot a level of
+    // the glyph's bpp bits.
+    void SetLine(std::vector<DecodedGlyph> line);
     const std::vector<std::vector<std::uint8_t>>& Glyphs() const { return m_glyphs; }
+    // Bits a dot of each glyph.
+    const std::vector<int>& Bpps() const { return m_bpps; }
+    // The top-left dot of each box of the line, in dots from the line's
+    // top-left; empty for a row of cells.
+    const std::vector<QPoint>& BoxOrigins() const { return m_origins; }
     QSize sizeHint() const override;
 
 protected:
@@ -24,7 +36,11 @@ protected:
 
 private:
     int Scale() const;
+    void PaintDots(QPainter& painter, const std::vector<std::uint8_t>& dots, int nBpp, Cell cell, QPoint at) const;
 
-    Cell m_cell{0, 0};
+    Cell m_cell{0, 0};  // each glyph's cell, or the whole line
     std::vector<std::vector<std::uint8_t>> m_glyphs;
+    std::vector<int> m_bpps;
+    std::vector<Cell> m_boxes;      // the line's glyph boxes
+    std::vector<QPoint> m_origins;  // and where they lie
 };

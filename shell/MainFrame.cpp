@@ -5,12 +5,15 @@
 #include "document/GbkCode.h"
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
+#include "settings/FontCombo.h"
 #include "settings/ZellView.h"
 #include "shell/ExportDialog.h"
+#include "shell/FallbackDialog.h"
 #include "shell/HZTreeView.h"
 #include "shell/NoteTexts.h"
 #include "shell/OutputFormView.h"
-#include "shell/StatusProgress.h"
+#include "shell/OutputRun.h"
+#include "shell/PhrasePane.h"
 #include "widgets/AboutDialog.h"
 #include "widgets/AppIcon.h"
 #include "widgets/ImageToolBar.h"
@@ -18,6 +21,8 @@
 #include "widgets/StatusBar.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -38,11 +43,13 @@ constexpr int kFormWidth = 600;
 constexpr int kWindowWidth = 700;
 constexpr int kWindowHeight = 660;
 
+const QString kAppTitle = QStringLiteral("Zell 测试版");
+
 }  // namespace
 
 CMainFrame::CMainFrame(CZellDoc& doc, QWidget* pParent) : QMainWindow(pParent), m_doc(doc)
 {
-    setWindowTitle(QStringLiteral("Zell 测试版"));
+    setWindowTitle(kAppTitle);
     setWindowIcon(AppIcon());
 
     CreateClient();
@@ -50,15 +57,19 @@ CMainFrame::CMainFrame(CZellDoc& doc, QWidget* pParent) : QMainWindow(pParent), 
     CreateMenus();
     CreateStatusBar();
     CreatePaneKeys();
-    resize(kWindowWidth, kWindowHeight);
+    // The phrase dock comes beside the room the panes need.
+    resize(kWindowWidth + m_pPhrase->sizeHint().width(), kWindowHeight);
 
-    m_pProgress = std::make_unique<CStatusProgress>(m_pStatusBar);
-    m_doc.SetProgress(m_pProgress.get());
+    m_pRun = std::make_unique<COutputRun>(m_doc, m_pStatusBar);
+    // Esc stops a running Output and is left to the controls otherwise.
+    m_pCancelKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    m_pCancelKey->setObjectName(QStringLiteral("cancelOutputKey"));
+    m_pCancelKey->setEnabled(false);
+    connect(m_pCancelKey, &QShortcut::activated, m_pRun.get(), &COutputRun::Cancel);
 }
 
 CMainFrame::~CMainFrame()
 {
-    m_doc.SetProgress(nullptr);
     m_doc.RemoveView(m_pOutput);
     m_doc.RemoveView(m_pTree);
     m_doc.RemoveView(m_pForm);
@@ -78,6 +89,9 @@ void CMainFrame::CreateClient()
     m_doc.AddView(m_pOutput);
     m_doc.AddView(m_pTree);
     m_doc.AddView(m_pForm);
+    connect(m_pForm, &CZellView::statusMessage, this,
+            [this](const QString& strText) { m_pStatusBar->SetPaneText(0, strText); });
+    connect(m_pForm, &CZellView::settingsApplied, this, &CMainFrame::OnSettingsApplied);
 
     // The form keeps its layout and scrolls when its pane is smaller.
     auto* pFormPane = new QScrollArea;
@@ -100,6 +114,14 @@ void CMainFrame::CreateClient()
     m_pMainSplitter->setStretchFactor(1, 1);
     m_pMainSplitter->setSizes({kTopRowHeight, kTopRowHeight});
     setCentralWidget(m_pMainSplitter);
+
+    // The phrase on a display docks at the right, beside the panes.
+    m_pPhrase = new CPhrasePane(m_doc, *m_pForm);
+    auto* pDock = new QDockWidget(QStringLiteral("短语预览"), this);
+    pDock->setObjectName(QStringLiteral("phraseDock"));
+    pDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    pDock->setWidget(m_pPhrase);
+    addDockWidget(Qt::RightDockWidgetArea, pDock);
 }
 
 QMenu* CMainFrame::AddMenu(const QString& strTitle, const char* pszName)
@@ -130,19 +152,29 @@ void CMainFrame::CreateMenus()
     CreateCharSetMenu(pFile);
     QAction* pSaveAs = AddCommand(pFile, QStringLiteral("另存为(&A)..."), QStringLiteral("保存字模数据"),
                                   QStringLiteral("另存为"), "actionSaveAs");
+    pSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     connect(pSaveAs, &QAction::triggered, this, &CMainFrame::OnFileSaveAs);
     QAction* pExport = AddCommand(pFile, QStringLiteral("导出(&E)..."), QStringLiteral("按所选格式导出字模数据"),
                                   QStringLiteral("导出"), "actionExport");
+    pExport->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     connect(pExport, &QAction::triggered, this, &CMainFrame::OnFileExport);
     pFile->addSeparator();
     QAction* pExit = AddCommand(pFile, QStringLiteral("退出(&X)"), QStringLiteral("退出Zell"), QStringLiteral("退出"),
                                 "actionExit");
+    pExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(pExit, &QAction::triggered, this, &QWidget::close);
 
     QMenu* pCommand = AddMenu(QStringLiteral("命令"), "menuCommand");
     QAction* pOutput = AddCommand(pCommand, QStringLiteral("输出"), QStringLiteral("生成字模数据"),
                                   QStringLiteral("输出"), "actionOutput");
+    pOutput->setShortcut(QKeySequence(Qt::Key_F5));
     connect(pOutput, &QAction::triggered, this, &CMainFrame::OnGlyphOutput);
+
+    QMenu* pSettings = AddMenu(QStringLiteral("设置(&S)"), "menuSettings");
+    QAction* pFallbacks = AddCommand(pSettings, QStringLiteral("后备字体(&B)..."),
+                                     QStringLiteral("选择绘出字体所缺字符的后备字体"), QStringLiteral("后备字体"),
+                                     "actionFallbacks");
+    connect(pFallbacks, &QAction::triggered, this, &CMainFrame::OnFallbackFaces);
 
     QMenu* pView = AddMenu(QStringLiteral("查看(&V)"), "menuView");
     QAction* pStatus = AddCommand(pView, QStringLiteral("状态栏(&S)"), QStringLiteral("显示或隐藏状态栏"),
@@ -213,6 +245,21 @@ void CMainFrame::CreatePaneKeys()
     connect(pNext, &QShortcut::activated, this, [this] { SwitchPane(1); });
     auto* pPrev = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6), this);
     connect(pPrev, &QShortcut::activated, this, [this] { SwitchPane(-1); });
+    // Ctrl++ and Ctrl+- zoom the preview wherever the focus is.
+    for (const auto& [key, nSteps] : {std::pair{QKeySequence::ZoomIn, 1}, std::pair{QKeySequence::ZoomOut, -1}}) {
+        auto* pZoom = new QShortcut(QKeySequence(key), this);
+        pZoom->setObjectName(nSteps > 0 ? QStringLiteral("zoomIn") : QStringLiteral("zoomOut"));
+        connect(pZoom, &QShortcut::activated, this, [this, n = nSteps] { m_pForm->ZoomPreview(n); });
+    }
+}
+
+void CMainFrame::OnSettingsApplied()
+{
+    m_pPhrase->Refresh();
+    const bool bWasStale = m_pOutput->ShowsOutOfDate();
+    m_pOutput->ShowCurrency();
+    if (!bWasStale && m_pOutput->ShowsOutOfDate())
+        m_pStatusBar->SetPaneText(0, QStringLiteral("输出已过期，按F5重新输出"));
 }
 
 void CMainFrame::SwitchPane(int nDelta)
@@ -268,23 +315,42 @@ void CMainFrame::OnFileOpen()
 
 void CMainFrame::OpenPath(const QString& strPath)
 {
+    if (!QFileInfo::exists(strPath)) {
+        ShowFailure(QStringLiteral("无法打开"), strPath, QStringLiteral("文件不存在"));
+        return;
+    }
     const Outcome outcome = m_doc.OnFileOpen(QFile::encodeName(strPath).toStdString());
-    if (outcome.kind == Outcome::Unreadable)
-        QApplication::beep();
-    else if (outcome.kind == Outcome::NotAFile)
+    if (outcome.kind == Outcome::Ignored) {
+        ShowFailure(QStringLiteral("无法打开"), strPath, QStringLiteral("只能打开 .txt 文本文件或 .bmp 位图文件"));
+        return;
+    }
+    if (!outcome.Ok()) {
         ShowFailure(QStringLiteral("无法打开"), strPath, QString::fromStdString(outcome.strReason));
-    else if (outcome.Ok() && m_doc.GetSourceKind() == SourceKind::Text && !m_doc.GetNoGbkChars().empty())
-        QMessageBox::information(this, windowTitle(), NoGbkMessage(m_doc.GetNoGbkChars()));
+        return;
+    }
+    SetOpenFile(strPath);
+    if (m_doc.GetSourceKind() == SourceKind::Text && !m_doc.GetNoGbkChars().empty())
+        QMessageBox::information(this, kAppTitle, NoGbkMessage(m_doc.GetNoGbkChars()));
+    if (m_doc.IsBitmapInkLight())
+        QMessageBox::information(this, kAppTitle, InkLightMessage());
+}
+
+void CMainFrame::SetOpenFile(const QString& strPath)
+{
+    m_strOpenFile = strPath;
+    setWindowTitle(strPath.isEmpty() ? kAppTitle
+                                     : QStringLiteral("%1 - %2").arg(QFileInfo(strPath).fileName(), kAppTitle));
 }
 
 void CMainFrame::OnFileCharSet(CharSet set)
 {
     m_doc.OpenCharSet(set);
+    SetOpenFile(QString());
 }
 
 void CMainFrame::OnFileSourceStrings()
 {
-    QMessageBox ask(QMessageBox::Question, windowTitle(), QStringLiteral("从文件还是从整个文件夹取字符？"),
+    QMessageBox ask(QMessageBox::Question, kAppTitle, QStringLiteral("从文件还是从整个文件夹取字符？"),
                     QMessageBox::Cancel, this);
     QPushButton* pFiles = ask.addButton(QStringLiteral("文件(&F)..."), QMessageBox::AcceptRole);
     QPushButton* pFolder = ask.addButton(QStringLiteral("文件夹(&D)..."), QMessageBox::AcceptRole);
@@ -309,10 +375,10 @@ void CMainFrame::OpenSourceStrings(const QStringList& paths)
         sources.stringsOf.push_back(QFile::encodeName(strPath).toStdString());
     const Outcome outcome = m_doc.OpenCharSources(sources);
     if (!outcome.Ok())
-        QMessageBox::warning(this, windowTitle(),
+        QMessageBox::warning(this, kAppTitle,
                              QStringLiteral("无法取字符：\n%1").arg(QString::fromStdString(outcome.strReason)));
     else if (!m_doc.GetNoGbkChars().empty())
-        QMessageBox::information(this, windowTitle(), NoGbkMessage(m_doc.GetNoGbkChars()));
+        QMessageBox::information(this, kAppTitle, NoGbkMessage(m_doc.GetNoGbkChars()));
 }
 
 void CMainFrame::OnFileSaveAs()
@@ -353,14 +419,14 @@ void CMainFrame::ExportWith(const CExportDialog& dialog)
     for (const std::uint16_t nCode : m_doc.GetLeftOut())
         chars.push_back(Cp936ToUtf8(CharsOfCode(nCode)));
     QMessageBox::information(
-        this, windowTitle(),
+        this, kAppTitle,
         QStringLiteral("%1个字符不在字库排列之内，未导出：\n%2").arg(chars.size()).arg(NamedChars(chars)));
 }
 
 void CMainFrame::ShowFailure(const QString& strWhat, const QString& strPath, const QString& strReason)
 {
     const QString strFullPath = QFileInfo(strPath).absoluteFilePath();
-    QMessageBox::warning(this, windowTitle(), QStringLiteral("%1 %2：\n%3").arg(strWhat, strFullPath, strReason));
+    QMessageBox::warning(this, kAppTitle, QStringLiteral("%1 %2：\n%3").arg(strWhat, strFullPath, strReason));
 }
 
 void CMainFrame::OnGlyphOutput()
@@ -368,10 +434,29 @@ void CMainFrame::OnGlyphOutput()
     // Output, the whole of it: first every view is updated, as for any
     // change (the form takes a size typed but not yet confirmed, so the run
     // writes the cell the preview shows); then exactly one run with the
-    // form's settings, which updates the views again with the new text; a
-    // run that cannot write its file is shown with the path and the reason.
+    // form's settings, on a thread of its own while the window stays
+    // alive, which updates the views again with the new text; a run that
+    // cannot write its file is shown with the path and the reason.
+    if (m_pRun->IsRunning())
+        return;
     m_doc.UpdateAllViews(nullptr);
-    const Outcome outcome = m_doc.Generate(m_pForm->FormSettings());
+    Outcome outcome = m_doc.PrepareGenerate(m_pForm->FormSettings());
+    if (outcome.Ok()) {
+        SetRunning(true);
+        // The pane's text is laid out on the run's thread too.
+        outcome = m_pRun->Run([this] { m_pOutput->PrepareText(m_doc.GetPendingOutput()); });
+        SetRunning(false);
+        outcome = m_doc.FinishGenerate(outcome);
+    }
+    if (m_doc.WasCancelled()) {
+        m_pStatusBar->SetPaneText(0, m_doc.GetOutput().empty() ? QStringLiteral("输出已取消")
+                                                               : QStringLiteral("输出已取消，保留上一次的字模数据"));
+        return;
+    }
+    if (outcome.kind == Outcome::NothingToSave) {
+        m_pStatusBar->SetPaneText(0, QString::fromStdString(outcome.strReason));
+        return;
+    }
     if (!outcome.Ok()) {
         ShowFailure(QStringLiteral("字模数据无法写入"), QString::fromStdString(outcome.strPath),
                     QString::fromStdString(outcome.strReason));
@@ -383,6 +468,45 @@ void CMainFrame::OnGlyphOutput()
                                                                       : QString();
     const QString strSizes = QStringLiteral("已输出") + SizesText(m_doc.GetDataSizes());
     m_pStatusBar->SetPaneText(0, strGaps.isEmpty() ? strSizes : strSizes + QStringLiteral("；") + strGaps);
+}
+
+bool CMainFrame::IsRunning() const
+{
+    return m_pRun->IsRunning();
+}
+
+COutputRun* CMainFrame::Run() const
+{
+    return m_pRun.get();
+}
+
+void CMainFrame::SetRunning(bool bRunning)
+{
+    // While the run owns the document nothing may change what it writes.
+    m_pTopSplitter->setEnabled(!bRunning);
+    m_pToolBar->setEnabled(!bRunning);
+    m_pCancelKey->setEnabled(bRunning);
+    for (QAction* pAction : menuBar()->actions()) {
+        if (pAction->menu() && pAction->menu()->objectName() != QStringLiteral("menuHelp") &&
+            pAction->menu()->objectName() != QStringLiteral("menuView"))
+            pAction->setEnabled(!bRunning);
+    }
+}
+
+void CMainFrame::closeEvent(QCloseEvent* pEvent)
+{
+    // A running Output stops first; its loop returns once the thread ended.
+    m_pRun->Cancel();
+    QMainWindow::closeEvent(pEvent);
+}
+
+void CMainFrame::OnFallbackFaces()
+{
+    const auto* pFaces = m_pForm->findChild<CFontCombo*>(QStringLiteral("fontName"));
+    CFallbackDialog dialog(pFaces ? CFallbackDialog::FacesOf(*pFaces) : QStringList(),
+                           m_pForm->FormSettings().fallbacks, this);
+    if (dialog.exec() == QDialog::Accepted)
+        m_pForm->SetFallbacks(dialog.Fallbacks());
 }
 
 void CMainFrame::OnAppAbout()

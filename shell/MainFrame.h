@@ -11,11 +11,13 @@ class CHZTreeView;
 class CImageToolBar;
 class COutputFormView;
 class CStatusBar;
-class CStatusProgress;
+class COutputRun;
+class CPhrasePane;
 class CZellDoc;
 class CZellView;
 class QAction;
 class QMenu;
+class QShortcut;
 class QSplitter;
 
 // The main window: menu, toolbar, status bar, and the tree beside the
@@ -40,7 +42,12 @@ public:
     void OnFileSourceStrings();
     void OnFileExport();
     void OnGlyphOutput();
+    // 设置 > 后备字体: the form draws with the fallback faces chosen.
+    void OnFallbackFaces();
     void OnAppAbout();
+    // The form's settings reached the document: the output view says
+    // whether its text is still what they give.
+    void OnSettingsApplied();
     // Open and Save As once a name is chosen: a text file that cannot be
     // read beeps, a failed move is shown with the path and the reason.
     void OpenPath(const QString& strPath);
@@ -54,14 +61,21 @@ public:
 
     CHZTreeView* Tree() const { return m_pTree; }
     CZellView* Form() const { return m_pForm; }
+    CPhrasePane* Phrase() const { return m_pPhrase; }
     COutputFormView* Output() const { return m_pOutput; }
     CStatusBar* StatusBar() const { return m_pStatusBar; }
     CImageToolBar* ToolBar() const { return m_pToolBar; }
+
+    // An Output is running; its bar and 取消 button are in the status bar.
+    bool IsRunning() const;
+    COutputRun* Run() const;
 
     // The toolbar has no context menu.
     QMenu* createPopupMenu() override;
 
 private:
+    void closeEvent(QCloseEvent* pEvent) override;
+    void SetRunning(bool bRunning);
     void CreateClient();
     void CreateMenus();
     void CreateCharSetMenu(QMenu* pFile);
@@ -71,6 +85,8 @@ private:
     QMenu* AddMenu(const QString& strTitle, const char* pszName);
     QAction* AddCommand(QMenu* pMenu, const QString& strText, const QString& strPrompt, const QString& strTip,
                         const char* pszName);
+    // The title names the open file; empty for none (or a character set).
+    void SetOpenFile(const QString& strPath);
     void ShowFailure(const QString& strWhat, const QString& strPath, const QString& strReason);
     void SwitchPane(int nDelta);
     void FocusPane(QWidget* pPane);
@@ -83,5 +99,8 @@ private:
     COutputFormView* m_pOutput = nullptr;
     CHZTreeView* m_pTree = nullptr;
     CZellView* m_pForm = nullptr;
-    std::unique_ptr<CStatusProgress> m_pProgress;
+    CPhrasePane* m_pPhrase = nullptr;
+    std::unique_ptr<COutputRun> m_pRun;
+    QShortcut* m_pCancelKey = nullptr;
+    QString m_strOpenFile;
 };

@@ -32,10 +32,15 @@ QString GapsStatusText(const GlyphGaps& gaps)
                          .arg(gaps.fit.nInkWidth)
                          .arg(gaps.fit.nInkHeight)
                          .arg(gaps.fit.nSize));
+    QStringList faces{QString::fromStdString(gaps.strFaceFamily)};
+    for (const auto& [strFallback, nCount] : gaps.fallbackDrawn) {
+        faces.append(QString::fromStdString(strFallback));
+        if (nCount > 0)
+            parts.append(QStringLiteral("%1个字符由%2绘出").arg(nCount).arg(faces.back()));
+    }
     if (!gaps.vecNoGlyph.empty())
-        parts.append(QStringLiteral("%1个字符在%2中没有字形")
-                         .arg(gaps.vecNoGlyph.size())
-                         .arg(QString::fromStdString(gaps.strFaceFamily)));
+        parts.append(
+            QStringLiteral("%1个字符在%2中没有字形").arg(gaps.vecNoGlyph.size()).arg(faces.join(QStringLiteral("或"))));
     if (!gaps.vecInkCut.empty())
         parts.append(QStringLiteral("%1个字符超出取模范围被截去（加大取模范围或换一种对齐）：%2")
                          .arg(gaps.vecInkCut.size())
@@ -56,4 +61,10 @@ QString SizesText(const DataSizes& sizes)
         .arg(sizes.nGlyphBytes)
         .arg(sizes.nIndexBytes)
         .arg(sizes.Total());
+}
+
+QString InkLightMessage()
+{
+    return QStringLiteral("这幅位图的调色板把较浅的颜色放在索引0，而索引0总是取为字模的点，"
+                          "所以取出的字模与图片明暗相反。\n导出时选“阳码”可以把它翻转过来。");
 }

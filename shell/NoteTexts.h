@@ -20,5 +20,9 @@ QString NoGbkMessage(const std::vector<std::string>& chars);
 QString SizesText(const DataSizes& sizes);
 
 // The status text after Output when the face could not draw every glyph
-// whole; empty when it could.
+// whole or fallback faces drew some; empty otherwise.
 QString GapsStatusText(const GlyphGaps& gaps);
+
+// The note after opening a 1-bit picture whose palette makes ink (index 0)
+// the lighter colour.
+QString InkLightMessage();

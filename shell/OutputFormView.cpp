@@ -6,8 +6,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QMenu>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QThread>
 #include <QVBoxLayout>
 
 COutputFormView::COutputFormView(CZellDoc& doc, QWidget* pParent)
@@ -35,9 +39,28 @@ COutputFormView::COutputFormView(CZellDoc& doc, QWidget* pParent)
         menu.exec(m_ctrlOutput->mapToGlobal(pos));
     });
 
+    m_labelStale = new QLabel(QStringLiteral("输出已过期：源文件或设置在这次输出之后有改动，按F5重新输出"), this);
+    m_labelStale->setObjectName(QStringLiteral("outputStaleNote"));
+    m_labelStale->setAutoFillBackground(true);
+    m_labelStale->setBackgroundRole(QPalette::ToolTipBase);
+    m_labelStale->setForegroundRole(QPalette::ToolTipText);
+    m_labelStale->hide();
+
     auto* pLayout = new QVBoxLayout(this);
     pLayout->setContentsMargins(0, 0, 0, 0);
+    pLayout->setSpacing(0);
+    pLayout->addWidget(m_labelStale);
     pLayout->addWidget(m_ctrlOutput);
+}
+
+void COutputFormView::ShowCurrency()
+{
+    m_labelStale->setVisible(!m_doc.GetOutput().empty() && !m_doc.IsOutputCurrent());
+}
+
+bool COutputFormView::ShowsOutOfDate() const
+{
+    return !m_labelStale->isHidden();
 }
 
 void COutputFormView::OnInitialUpdate()
@@ -51,11 +74,32 @@ void COutputFormView::OnUpdate(IDocView*)
     // keeps the text as it is, which for a large file saves seconds.
     if (m_doc.GetOutputSerial() != m_nShownSerial)
         ShowOutput();
+    ShowCurrency();
+}
+
+void COutputFormView::PrepareText(const std::string& strCp936)
+{
+    auto pText = std::make_unique<QTextDocument>();
+    pText->setDocumentLayout(new QPlainTextDocumentLayout(pText.get()));
+    pText->setDefaultFont(m_ctrlOutput->font());
+    pText->setPlainText(QString::fromStdString(Cp936ToUtf8(strCp936)));
+    pText->moveToThread(thread());
+    m_nPreparedSize = strCp936.size();
+    m_pPrepared = std::move(pText);
 }
 
 void COutputFormView::ShowOutput()
 {
-    m_ctrlOutput->setPlainText(QString::fromStdString(Cp936ToUtf8(m_doc.GetOutput())));
+    // A text laid out beforehand serves when it is the output's.
+    if (m_pPrepared && m_nPreparedSize == m_doc.GetOutput().size()) {
+        // As the pane's child it goes with the pane, or with the next text:
+        // the pane deletes a document of its own when another replaces it.
+        m_pPrepared->setParent(m_ctrlOutput);
+        m_ctrlOutput->setDocument(m_pPrepared.release());
+    } else {
+        m_ctrlOutput->setPlainText(QString::fromStdString(Cp936ToUtf8(m_doc.GetOutput())));
+    }
+    m_pPrepared.reset();
     m_nShownSerial = m_doc.GetOutputSerial();
 }
 

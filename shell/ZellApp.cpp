@@ -28,7 +28,8 @@ void CZellApp::InitInstance(const QStringList& arguments)
     m_pDoc = std::make_unique<CZellDoc>();
     m_pFrame = std::make_unique<CMainFrame>(*m_pDoc);
     m_pFrame->OnInitialUpdate();
+    // Shown first, so a message about the file stands over a whole window.
+    m_pFrame->show();
     if (arguments.size() > 1)
         m_pFrame->OpenPath(arguments.at(1));
-    m_pFrame->show();
 }

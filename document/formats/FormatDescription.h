@@ -17,11 +17,14 @@ enum class GlyphIndex { Gbk, Unicode };
 
 // The choices beside the glyph settings that a format may take.
 enum class FormatOption : unsigned {
-    Name = 1,        // the prefix of its C names
-    Toolchain = 2,   // the compiler its C data is stored for
-    Layout = 4,      // the slots of a font library
-    Ascii = 8,       // the text's ASCII as half-width glyphs
-    Monospace = 16,  // every glyph with the advance of the widest
+    Name = 1,         // the prefix of its C names
+    Toolchain = 2,    // the compiler its C data is stored for
+    Layout = 4,       // the slots of a font library
+    Ascii = 8,        // the text's ASCII as half-width glyphs
+    Monospace = 16,   // every glyph with the advance of the widest
+    Bpp = 32,         // grey levels: 1, 2, 4 or 8 bits a dot
+    Compress = 64,    // run-length compressed glyph bitmaps
+    LvglLinks = 128,  // the header an LVGL font includes and its fallback font
 };
 
 // One output format, described once: the command line's choices and help,

@@ -2,7 +2,10 @@
 
 #include "document/formats/BinFormat.h"
 #include "document/formats/CSourceFormat.h"
+#include "document/formats/GfxFormat.h"
 #include "document/formats/LibraryFormat.h"
+#include "document/formats/LvglBinFormat.h"
+#include "document/formats/LvglFormat.h"
 #include "document/formats/U8g2Format.h"
 #include "document/formats/ZellFormat.h"
 
@@ -10,7 +13,8 @@ namespace {
 
 // Adding a format: its file pair, and its description here.
 constexpr const FormatDescription* kFormats[] = {
-    &kZellFormat, &kCSourceFormat, &kBinFormat, &kLibraryFormat, &kU8g2Format,
+    &kZellFormat, &kCSourceFormat, &kBinFormat,  &kLibraryFormat,
+    &kU8g2Format, &kGfxFormat,     &kLvglFormat, &kLvglBinFormat,
 };
 
 }  // namespace

@@ -123,6 +123,7 @@ private:
     int m_nBits0 = 1;
     int m_nBits1 = 1;
     U8g2Font m_font;
+    char32_t m_tooLarge = 0;
 };
 
 std::string FontBuilder::CheckBoxes()
@@ -213,9 +214,9 @@ std::string FontBuilder::ChooseRunWidths()
                 nWorstSize = nSmallest;
             }
         }
-        return Named(m_glyphs[nWorst].codePoint) + " at " + std::to_string(m_nSize) + " px needs a glyph record of " +
-               std::to_string(nWorstSize) + " bytes; u8g2 holds at most " + std::to_string(kU8g2MaxRecord) +
-               ": choose a smaller size";
+        m_tooLarge = m_glyphs[nWorst].codePoint;
+        return Named(m_tooLarge) + " at " + std::to_string(m_nSize) + " px needs a glyph record of " +
+               std::to_string(nWorstSize) + " bytes; u8g2 holds at most " + std::to_string(kU8g2MaxRecord);
     }
     m_nBits0 = static_cast<int>(nBest / kMaxRunBits) + 1;
     m_nBits1 = static_cast<int>(nBest % kMaxRunBits) + 1;
@@ -324,7 +325,7 @@ U8g2Font FontBuilder::Build()
     if (strError.empty())
         strError = ChooseRunWidths();
     if (!strError.empty())
-        return {{}, {}, strError};
+        return {{}, {}, strError, m_tooLarge};
     WriteHeader();
     const auto firstFrom = [this](char32_t c) {
         return static_cast<std::size_t>(

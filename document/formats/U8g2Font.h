@@ -32,7 +32,8 @@ struct U8g2Part {
 struct U8g2Font {
     std::vector<std::uint8_t> bytes;
     std::vector<U8g2Part> parts;
-    std::string strError;  // why u8g2 cannot hold the glyphs; bytes empty then
+    std::string strError;   // why u8g2 cannot hold the glyphs; bytes empty then
+    char32_t tooLarge = 0;  // the character whose glyph record is over the limit, when that is why
 
     bool Ok() const { return strError.empty(); }
 };

@@ -96,7 +96,8 @@ void U8g2Format::Prepare(int, const Glyph& glyph, std::string& prepared) const
 {
     const std::vector<std::uint32_t> runs = DotRuns(InkDots(glyph));
     prepared.resize(runs.size() * sizeof(std::uint32_t));
-    std::memcpy(prepared.data(), runs.data(), prepared.size());
+    if (!runs.empty())  // an empty box has no runs, and memcpy takes no null pointer
+        std::memcpy(prepared.data(), runs.data(), prepared.size());
 }
 
 bool U8g2Format::Add(const Glyph& glyph, const std::string& prepared)
@@ -104,7 +105,8 @@ bool U8g2Format::Add(const Glyph& glyph, const std::string& prepared)
     U8g2Glyph u8g2{
         glyph.codePoint, glyph.ink.left, glyph.ink.top, glyph.ink.width, glyph.ink.height, glyph.advance, {}};
     u8g2.runs.resize(prepared.size() / sizeof(std::uint32_t));
-    std::memcpy(u8g2.runs.data(), prepared.data(), u8g2.runs.size() * sizeof(std::uint32_t));
+    if (!u8g2.runs.empty())
+        std::memcpy(u8g2.runs.data(), prepared.data(), u8g2.runs.size() * sizeof(std::uint32_t));
     m_glyphs.push_back(std::move(u8g2));
     return true;
 }
@@ -114,6 +116,7 @@ std::string U8g2Format::Finish()
     if (m_bBitmap)
         return "a bitmap has no character code to place in a u8g2 font";
     const U8g2Font font = BuildU8g2Font(m_glyphs, m_bMonospace, m_settings.nSize);
+    m_tooLarge = font.tooLarge;
     if (!font.Ok())
         return font.strError;
     m_writer.Write(Source(font));

@@ -14,6 +14,7 @@ public:
     void Prepare(int nIndex, const Glyph& glyph, std::string& prepared) const override;
     bool Add(const Glyph& glyph, const std::string& prepared) override;
     std::string Finish() override;
+    char32_t TooLarge() const override { return m_tooLarge; }
 
 private:
     std::string Source(const U8g2Font& font) const;
@@ -24,6 +25,7 @@ private:
     bool m_bMonospace = false;
     bool m_bBitmap = false;
     std::vector<U8g2Glyph> m_glyphs;
+    char32_t m_tooLarge = 0;
 };
 
 extern const FormatDescription kU8g2Format;

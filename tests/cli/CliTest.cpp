@@ -812,6 +812,85 @@ TEST_F(ZellCliTest, FallbackDrawsAtTheSizeAndWeightOfTheFont)
     }
 }
 
+// --decode of a proportional font heads each glyph with its code point and
+// the box and advance --show gives it; a fixed-cell format's heads have none.
+TEST_F(ZellCliTest, DecodeOfAProportionalFontPrintsEachBoxAndAdvance)
+{
+    // A cell that cuts no ink, so the font's boxes are the drawing's.
+    const std::string font = "--font 'WenQuanYi Zen Hei' --size 16 --cell 20x24";
+    const RunResult shown = Run("--show '永Ag，' " + font);
+    ASSERT_EQ(shown.nStatus, 0) << shown.strErr;
+    const struct {
+        const char* pszChar;
+        const char* pszCode;
+    } glyphs[] = {{"永", "6C38"}, {"A", "0041"}, {"g", "0067"}, {"，", "FF0C"}};
+    for (const char* format : {"u8g2", "gfx"}) {
+        ASSERT_EQ(Run("--text '永Ag，' " + font + " --format " + format + " -o font.h").nStatus, 0) << format;
+        const RunResult decoded = Run("--decode font.h");
+        ASSERT_EQ(decoded.nStatus, 0) << decoded.strErr;
+        for (const auto& glyph : glyphs) {
+            const std::string box = BoxOnly(BoxLine(shown.strOut, glyph.pszChar));
+            ASSERT_FALSE(box.empty()) << shown.strOut;
+            const std::string head = std::string(glyph.pszChar) + " U+" + glyph.pszCode +
+                                     box.substr(std::string(glyph.pszChar).size()) + "\n";
+            EXPECT_NE(decoded.strOut.find(head), std::string::npos) << format << ": " << head << decoded.strOut;
+        }
+    }
+    ASSERT_EQ(Run("--text '永Ag' " + font + " -o cells.h").nStatus, 0);
+    const RunResult cells = Run("--decode cells.h");
+    ASSERT_EQ(cells.nStatus, 0) << cells.strErr;
+    EXPECT_EQ(cells.strOut.find(": box"), std::string::npos) << cells.strOut;
+}
+
+namespace {
+
+// The lines of --show's matrix: nWidth characters each, all from chars.
+std::string MatrixRows(const std::string& strShow, std::size_t nWidth, std::string_view chars)
+{
+    std::istringstream lines(strShow);
+    std::string rows;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() == nWidth && line.find_first_not_of(chars) == std::string::npos)
+            rows += line + "\n";
+    }
+    return rows;
+}
+
+}  // namespace
+
+// A character without a GBK code draws by its code point, from the face or
+// a fallback face, at one bit and in grey; one no face has says so.
+TEST_F(ZellCliTest, ShowDrawsCharactersWithoutAGbkCodeByCodePoint)
+{
+    const std::string font = " --font 'WenQuanYi Zen Hei' --size 16";
+    const RunResult hangul = Run("--show 한" + font);
+    ASSERT_EQ(hangul.nStatus, 0) << hangul.strErr;
+    const std::string rows = MatrixRows(hangul.strOut, 16, ".#");
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 16) << hangul.strOut;
+    EXPECT_NE(rows.find('#'), std::string::npos) << hangul.strOut;
+    EXPECT_NE(rows, MatrixRows(Run("--show '?'" + font).strOut, 16, ".#")) << "not drawn as '?'";
+    const std::string line = BoxLine(hangul.strOut, "한");
+    EXPECT_FALSE(line.empty()) << hangul.strOut;
+    EXPECT_EQ(line.find("(no glyph)"), std::string::npos) << line;
+    EXPECT_EQ(line.find(" box 0x0 "), std::string::npos) << line;
+
+    const RunResult fallback = Run("--show 永한 --font 'Zell Test' --fallback 'WenQuanYi Zen Hei' --size 16");
+    ASSERT_EQ(fallback.nStatus, 0) << fallback.strErr;
+    const std::string drawn = BoxLine(fallback.strOut, "한");
+    EXPECT_TRUE(drawn.ends_with(" (from WenQuanYi Zen Hei)")) << fallback.strOut;
+    EXPECT_EQ(BoxOnly(drawn), BoxOnly(line));
+
+    const RunResult grey = Run("--show 한 --bpp 4" + font);
+    ASSERT_EQ(grey.nStatus, 0) << grey.strErr;
+    const std::string levels = MatrixRows(grey.strOut, 16, " 0123456789ABCDEF");
+    EXPECT_EQ(std::count(levels.begin(), levels.end(), '\n'), 16) << grey.strOut;
+    EXPECT_NE(levels.find_first_of("123456789ABCDE"), std::string::npos) << grey.strOut;
+
+    const RunResult none = Run("--show 😀" + font);
+    ASSERT_EQ(none.nStatus, 0) << none.strErr;
+    EXPECT_TRUE(BoxLine(none.strOut, "😀").ends_with(" (no glyph)")) << none.strOut;
+}
+
 // A font file draws as the same face installed does, in every kind of file.
 TEST_F(ZellCliTest, FontFileDrawsAsTheInstalledFace)
 {

@@ -56,8 +56,10 @@ struct FormatCase {
     Toolchain toolchain;
 };
 
-// Every format of the table; those that take a toolchain with each of the
-// storage kinds that change the source's text.
+// Every fixed-cell format of the table, those indexed by GBK code; those
+// that take a toolchain with each of the storage kinds that change the
+// source's text. A format indexed by code point stores each glyph's own box
+// and is read back by its own tests.
 std::vector<FormatCase> Formats()
 {
     std::vector<FormatCase> formats;
@@ -84,7 +86,10 @@ struct RoundTrip {
 std::vector<RoundTrip> RoundTrips()
 {
     std::vector<RoundTrip> cases;
+    // Scan orders and polarity shape the fixed-cell formats found by GBK code.
     for (const FormatCase& format : Formats()) {
+        if (format.format->index != GlyphIndex::Gbk)
+            continue;
         for (int n = 0; n < kPackedScanOrderCount; ++n) {
             cases.push_back({format, n, false});
             cases.push_back({format, n, true});

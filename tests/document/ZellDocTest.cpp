@@ -95,7 +95,7 @@ TEST_F(ZellDocTest, OpenTextBuildsTheListAndUpdatesViews)
     EXPECT_EQ(log, std::vector<std::string>{"view"});
 }
 
-TEST_F(ZellDocTest, TextThatCannotBeOpenedIsUnreadableAndStillSelectsText)
+TEST_F(ZellDocTest, TextThatCannotBeOpenedIsUnreadableAndKeepsTheSource)
 {
     ASSERT_TRUE(doc.OnFileOpen(Text("a.txt", "你好")).Ok());
     ASSERT_TRUE(doc.OnFileOpen(SampleBitmap()).Ok());
@@ -107,8 +107,8 @@ TEST_F(ZellDocTest, TextThatCannotBeOpenedIsUnreadableAndStillSelectsText)
     EXPECT_EQ(outcome.kind, Outcome::Unreadable);
     EXPECT_EQ(outcome.strPath, missing);
     EXPECT_FALSE(outcome.strReason.empty());
-    EXPECT_EQ(doc.GetSourceKind(), SourceKind::Text);
-    EXPECT_EQ(doc.GetCharCount(), 2) << "the list held before stays";
+    EXPECT_EQ(doc.GetSourceKind(), SourceKind::Bitmap) << "the source stays as it was";
+    EXPECT_EQ(doc.GetCharCount(), 2);
     EXPECT_TRUE(log.empty()) << "views are not updated";
 }
 
@@ -166,22 +166,71 @@ TEST_F(ZellDocTest, GenerateAppliesTheSettingsRunsOnceAndUpdatesViewsOnce)
     EXPECT_EQ(doc.GetOutput(), written);
 }
 
-TEST_F(ZellDocTest, NothingToEncodeGivesAnEmptyFile)
+TEST_F(ZellDocTest, NothingToEncodeIsRefusedAndWritesNoFile)
 {
+    // No source yet: neither Output nor Export writes an empty file.
     WriteFile(doc.GetWorkingFile(), "left from before");
-    EXPECT_TRUE(doc.Generate(GlyphSettings{}).Ok());
-    EXPECT_EQ(Slurp(doc.GetWorkingFile()), "");
+    const Outcome none = doc.Generate(GlyphSettings{});
+    EXPECT_EQ(none.kind, Outcome::NothingToSave);
+    EXPECT_FALSE(none.strReason.empty());
+    EXPECT_EQ(Slurp(doc.GetWorkingFile()), "left from before");
+    EXPECT_EQ(doc.Export(GlyphSettings{}, {}, (dir / "out.h").string()).kind, Outcome::NothingToSave);
+    EXPECT_FALSE(fs::exists(dir / "out.h"));
 
-    // A 24-bit picture is taken as a source but not encoded.
-    BmpFile deep;
-    deep.nBitCount = 24;
-    deep.nOffBits = 54;
-    deep.palette.clear();
-    deep.bits.assign(64, 0);
-    ASSERT_TRUE(doc.OnFileOpen(WriteBmp(deep, "deep")).Ok());
-    EXPECT_TRUE(doc.Generate(GlyphSettings{}).Ok());
-    EXPECT_EQ(Slurp(doc.GetWorkingFile()), "");
-    EXPECT_TRUE(doc.GetOutput().empty());
+    // A picture of any depth but 1 bit is refused at open, naming its
+    // depth, and the held source stays.
+    ASSERT_TRUE(doc.OnFileOpen(SampleBitmap()).Ok());
+    const std::vector<std::uint8_t> held(doc.GetBitmapMatrix().begin(), doc.GetBitmapMatrix().end());
+    for (const std::uint16_t nBits : {4, 8, 24}) {
+        BmpFile deep;
+        deep.nBitCount = nBits;
+        deep.palette.assign(nBits <= 8 ? 4u << nBits : 0u, 0);
+        deep.nOffBits = static_cast<std::uint32_t>(54 + deep.palette.size());
+        deep.bits.assign(256, 0);
+        const Outcome refused = doc.OnFileOpen(WriteBmp(deep, "deep" + std::to_string(nBits)));
+        EXPECT_EQ(refused.kind, Outcome::Unsupported) << nBits;
+        EXPECT_NE(refused.strReason.find(std::to_string(nBits)), std::string::npos) << refused.strReason;
+        EXPECT_EQ(doc.GetRefusedBitCount(), nBits);
+        EXPECT_EQ(doc.GetSourceKind(), SourceKind::Bitmap);
+        EXPECT_TRUE(std::equal(held.begin(), held.end(), doc.GetBitmapMatrix().begin(), doc.GetBitmapMatrix().end()));
+    }
+    ASSERT_TRUE(doc.OnFileOpen(SampleBitmap()).Ok());
+    EXPECT_EQ(doc.GetRefusedBitCount(), 0);
+}
+
+TEST_F(ZellDocTest, InkLightPaletteIsToldAndStillIndexZeroIsInk)
+{
+    BmpFile light = OneBitPicture(8, {"#.......", "........"});
+    light.palette = {0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0};  // index 0 white
+    ASSERT_TRUE(doc.OnFileOpen(WriteBmp(light, "light")).Ok());
+    EXPECT_TRUE(doc.IsBitmapInkLight());
+    EXPECT_EQ(doc.GetBitmapMatrix()[0], 1) << "index 0 stays ink";
+    EXPECT_EQ(doc.GetBitmapMatrix()[1], 0);
+
+    ASSERT_TRUE(doc.OnFileOpen(WriteBmp(OneBitPicture(8, {"#......."}), "dark")).Ok());
+    EXPECT_FALSE(doc.IsBitmapInkLight());
+}
+
+TEST_F(ZellDocTest, OutputIsCurrentUntilTheSourceOrASettingChanges)
+{
+    EXPECT_FALSE(doc.IsOutputCurrent()) << "nothing made yet";
+    ASSERT_TRUE(doc.OnFileOpen(Text("a.txt", "你好")).Ok());
+    GlyphSettings settings;
+    ASSERT_TRUE(doc.Generate(settings).Ok());
+    EXPECT_TRUE(doc.IsOutputCurrent());
+
+    settings.cell = {12, 12};
+    doc.ApplyGlyphSettings(settings);
+    EXPECT_FALSE(doc.IsOutputCurrent());
+    doc.ApplyGlyphSettings(GlyphSettings{});
+    EXPECT_TRUE(doc.IsOutputCurrent()) << "back to the settings it was made with";
+
+    ASSERT_TRUE(doc.OnFileOpen(Text("a.txt", "你好")).Ok());
+    EXPECT_FALSE(doc.IsOutputCurrent()) << "a source opened again may have changed";
+    doc.OpenCharSet(CharSet::Gb2312);
+    EXPECT_FALSE(doc.IsOutputCurrent());
+    ASSERT_TRUE(doc.Generate(GlyphSettings{}).Ok());
+    EXPECT_TRUE(doc.IsOutputCurrent());
 }
 
 TEST_F(ZellDocTest, UnwritableWorkingFileIsReported)
@@ -314,7 +363,7 @@ TEST_F(ZellDocTest, RenderGlyphDrawsWithTheSettingsAndBoundsTheCell)
     EXPECT_EQ(doc.RenderGlyph(Utf8ToCp936("一"), settings).cell, (Cell{1, kMaxCellSide}));
 }
 
-TEST_F(ZellDocTest, SaveAsMovesTheWorkingFileAndReplacesATarget)
+TEST_F(ZellDocTest, SaveAsCopiesTheWorkingFileEveryTimeAndReplacesATarget)
 {
     const std::string target = (dir / "out.h").string();
     EXPECT_EQ(doc.OnFileSaveAs(target).kind, Outcome::NothingToSave) << "nothing generated yet";
@@ -327,10 +376,11 @@ TEST_F(ZellDocTest, SaveAsMovesTheWorkingFileAndReplacesATarget)
 
     EXPECT_TRUE(doc.OnFileSaveAs(target).Ok());
     EXPECT_EQ(Slurp(target), bytes);
-    EXPECT_FALSE(fs::exists(doc.GetWorkingFile()));
+    EXPECT_EQ(Slurp(doc.GetWorkingFile()), bytes) << "the working file stays";
     EXPECT_EQ(doc.GetOutput(), bytes) << "the output view keeps its text";
 
-    EXPECT_EQ(doc.OnFileSaveAs((dir / "again.h").string()).kind, Outcome::NothingToSave);
+    EXPECT_TRUE(doc.OnFileSaveAs((dir / "again.h").string()).Ok());
+    EXPECT_EQ(Slurp(dir / "again.h"), bytes);
     EXPECT_EQ(Slurp(target), bytes);
 }
 
@@ -352,7 +402,7 @@ TEST_F(ZellDocTest, SaveAsAcrossFileSystemsReplacesTheTargetAndNothingBeside)
 
     EXPECT_TRUE(doc.OnFileSaveAs(target.string()).Ok());
     EXPECT_EQ(Slurp(target), "glyphs");
-    EXPECT_FALSE(fs::exists(work));
+    EXPECT_EQ(Slurp(work), "glyphs");
     for (const char* suffix : {".zell-tmp", ".tmp", "~"})
         EXPECT_EQ(Slurp(target.string() + suffix), "the user's") << suffix;
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 4);

@@ -1,4 +1,5 @@
 #include "shell/ExportDialog.h"
+#include "document/GlyphFileReader.h"
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
 #include "settings/ZellView.h"
@@ -10,14 +11,18 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -60,33 +65,46 @@ protected:
 };
 
 struct Choice {
-    const char* pszArgs;  // the same choices on the command line
-    int nFormat;
+    const char* pszArgs;    // the same choices on the command line
+    const char* pszFormat;  // as --format names it
     int nToolchain;
     const char* pszName;
     int nLayout;
     int nTarget;  // 0: none, else the target's place in the list plus one
     int nScanOrder;
     bool bInvert;
-    bool bAscii = false;  // ticked; only the glyph data file takes it
+    bool bAscii = false;      // ticked; only the glyph data file takes it
+    bool bMonospace = false;  // ticked; only a proportional format takes it
     bool bFit = false;
 };
 
 const Choice kChoices[] = {
-    {"--scan 5", 0, 0, "", 0, 0, 5, false},
-    {"--ascii --scan 2", 0, 0, "", 0, 0, 2, false, true},
-    {"--format c --toolchain avr --name font16 --scan 4 --invert", 1, 1, "font16", 0, 0, 4, true, true},
-    {"--format c --toolchain c51", 1, 3, "", 0, 0, 0, false},
-    {"--format bin --target ssd1306-vertical", 2, 0, "", 0, 6, -1, false},
-    {"--format library --layout gbk --target xbm --invert", 3, 0, "", 1, 9, -1, true},
-    {"--format bin --fit --cell 12x12", 2, 0, "", 0, 0, 0, false, false, true},
+    {"--scan 5", "zell", 0, "", 0, 0, 5, false},
+    {"--ascii --scan 2", "zell", 0, "", 0, 0, 2, false, true},
+    {"--format c --toolchain avr --name font16 --scan 4 --invert", "c", 1, "font16", 0, 0, 4, true, true},
+    {"--format c --toolchain c51", "c", 3, "", 0, 0, 0, false},
+    {"--format bin --target ssd1306-vertical", "bin", 0, "", 0, 6, -1, false},
+    {"--format library --layout gbk --target xbm --invert", "library", 0, "", 1, 9, -1, true},
+    {"--format u8g2 --name sample --monospace", "u8g2", 0, "sample", 0, 0, 0, false, true, true},
+    {"--format gfx --name sample --monospace", "gfx", 0, "sample", 0, 0, 0, false, true, true},
+    {"--format bin --fit --cell 12x12", "bin", 0, "", 0, 0, 0, false, false, false, true},
 };
+
+// The format's place in the dialog's list.
+int FormatIndex(const char* pszName)
+{
+    const auto formats = OutputFormats();
+    const auto it = std::find_if(formats.begin(), formats.end(),
+                                 [&](const FormatDescription* pFormat) { return pFormat->name == pszName; });
+    EXPECT_NE(it, formats.end()) << pszName;
+    return static_cast<int>(it - formats.begin());
+}
 
 // The dialog's controls set as a user sets them; a target presets the scan
 // order, which the choice then leaves alone.
 void Choose(const CExportDialog& dialog, const Choice& c, const QString& strPath)
 {
-    Find<QComboBox>(dialog, "exportFormat")->setCurrentIndex(c.nFormat);
+    Find<QComboBox>(dialog, "exportFormat")->setCurrentIndex(FormatIndex(c.pszFormat));
     Find<QComboBox>(dialog, "exportToolchain")->setCurrentIndex(c.nToolchain);
     Find<QLineEdit>(dialog, "exportName")->setText(QString::fromLatin1(c.pszName));
     Find<QComboBox>(dialog, "exportLayout")->setCurrentIndex(c.nLayout);
@@ -96,6 +114,7 @@ void Choose(const CExportDialog& dialog, const Choice& c, const QString& strPath
     Find<QCheckBox>(dialog, "exportInvert")->setChecked(c.bInvert);
     Find<QCheckBox>(dialog, "exportAscii")->setChecked(c.bAscii);
     Find<QCheckBox>(dialog, "exportFit")->setChecked(c.bFit);
+    Find<QCheckBox>(dialog, "exportMonospace")->setChecked(c.bMonospace);
     Find<QLineEdit>(dialog, "exportFile")->setText(strPath);
 }
 
@@ -115,8 +134,12 @@ TEST_F(ExportDialogTest, ExportWritesTheBytesZellCliWrites)
         const std::string expected = CliBytes(c.pszArgs);
         ASSERT_FALSE(expected.empty()) << c.pszArgs;
         EXPECT_EQ(Slurp(out), expected) << c.pszArgs;
-        // What the dialog said it would write is what was written.
-        EXPECT_EQ(strPlanned, QStringLiteral("将写入") + SizesText(doc.GetDataSizes())) << c.pszArgs;
+        // What the dialog said it would write is what was written; a format
+        // that counts only as it writes says so.
+        const QString strWritten = doc.GetDataSizes().bCounted
+                                       ? QStringLiteral("将写入") + SizesText(doc.GetDataSizes())
+                                       : QStringLiteral("将写入的字节数在写完后才知道");
+        EXPECT_EQ(strPlanned, strWritten) << c.pszArgs;
     }
     EXPECT_FALSE(fs::exists(dir / "temp.txt")) << "Export leaves the working file alone";
 }
@@ -133,6 +156,7 @@ TEST_F(ExportDialogTest, FileMenuOpensTheDialogAndItsExportButtonWrites)
             Choose(*pDialog, kChoices[2], QString::fromStdString(out.string()));
             EXPECT_FALSE(Find<QComboBox>(*pDialog, "exportLayout")->isEnabled()) << "a C source has no layout";
             EXPECT_FALSE(Find<QCheckBox>(*pDialog, "exportAscii")->isEnabled()) << "nor half-width glyphs";
+            EXPECT_FALSE(Find<QCheckBox>(*pDialog, "exportMonospace")->isEnabled()) << "nor proportional ones";
             pButton->click();
         }});
     EXPECT_EQ(seen, QStringList{QStringLiteral("exportDialog")});
@@ -166,4 +190,95 @@ TEST_F(ExportDialogTest, PreviewShowsTheBytesAsTheChosenDisplayReadsThem)
     Find<QComboBox>(dialog, "exportScanOrder")->setCurrentIndex(0);
     EXPECT_NE(pPreview->Glyphs()[0], negative);
     EXPECT_NE(pPreview->Glyphs()[0], rendered);
+}
+
+// A proportional format's preview is its written bytes read back and set
+// on one baseline, each box from its pen, the pen moving by each advance.
+TEST_F(ExportDialogTest, PreviewOfAProportionalFormatPlacesGlyphsByTheirAdvance)
+{
+    GlyphSettings settings = frame->Form()->FormSettings();
+    settings.strFaceName = "WenQuanYi Zen Hei";
+    ExportOptions options;
+    options.format = FindFormat("gfx");
+    const fs::path whole = dir / "whole.h";
+    ASSERT_TRUE(doc.Export(settings, options, whole.string()).Ok());
+    const DecodedFile file = DecodeGlyphFile(Slurp(whole), {});
+    ASSERT_TRUE(file.Ok()) << file.strError;
+    // The source's first four ASCII characters and four others, in code
+    // point order as the font holds them.
+    std::vector<DecodedGlyph> want;
+    const std::u32string first = Cp936ToCodePoints(
+        std::string(reinterpret_cast<const char*>(doc.GetCharList().data()), 8) + doc.GetAsciiList().substr(0, 4));
+    for (const DecodedGlyph& glyph : file.glyphs)
+        if (first.find(glyph.codePoint) != std::u32string::npos)
+            want.push_back(glyph);
+    ASSERT_EQ(want.size(), 8u);
+
+    CExportDialog dialog(doc, settings, frame.get());
+    Find<QComboBox>(dialog, "exportFormat")->setCurrentIndex(4);
+    const auto* pPreview = Find<CExportPreview>(dialog, "exportPreview");
+    const std::vector<QPoint>& origins = pPreview->BoxOrigins();
+    ASSERT_EQ(origins.size(), want.size());
+    const auto pen = [&](std::size_t i) { return origins[i].x() - want[i].inkLeft; };
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(pPreview->Glyphs()[i], want[i].dots) << i;
+        EXPECT_EQ(origins[i].y() + want[i].inkTop, origins[0].y() + want[0].inkTop) << "one baseline";
+        if (i + 1 < want.size()) {
+            EXPECT_EQ(pen(i + 1) - pen(i), want[i].advance) << i;
+        }
+    }
+    std::set<int> advances;
+    for (const DecodedGlyph& glyph : want)
+        advances.insert(glyph.advance);
+    ASSERT_GT(advances.size(), 1u) << "the phrase shows proportional advances";
+
+    // 等宽: every pen step is the widest advance.
+    Find<QCheckBox>(dialog, "exportMonospace")->setChecked(true);
+    ASSERT_EQ(pPreview->BoxOrigins().size(), want.size());
+    for (std::size_t i = 0; i + 1 < want.size(); ++i)
+        EXPECT_EQ(pen(i + 1) - pen(i), *advances.rbegin()) << i;
+}
+
+namespace {
+
+std::set<QRgb> Colours(CExportPreview& preview)
+{
+    const QImage image = preview.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            colours.insert(image.pixel(x, y) | 0xFF000000u);
+    return colours;
+}
+
+}  // namespace
+
+// Every format found by code point previews as a line read back from its
+// bytes; at 4 bits the levels between none and full ink come out as shades
+// the 1-bit line does not have.
+TEST_F(ExportDialogTest, PreviewOfTheLvglFormatsDrawsGreyLevelsOnOneLine)
+{
+    for (const char* pszFormat : {"lvgl", "lvgl-bin"}) {
+        CExportDialog dialog(doc, frame->Form()->FormSettings(), frame.get());
+        Find<QComboBox>(dialog, "exportFormat")->setCurrentIndex(FormatIndex(pszFormat));
+        auto* pPreview = Find<CExportPreview>(dialog, "exportPreview");
+        pPreview->resize(pPreview->sizeHint());
+        ASSERT_EQ(pPreview->BoxOrigins().size(), 8u) << pszFormat;
+        const std::set<QRgb> oneBit = Colours(*pPreview);
+
+        Find<QComboBox>(dialog, "exportBpp")->setCurrentIndex(2);
+        ASSERT_EQ(pPreview->BoxOrigins().size(), 8u) << pszFormat;
+        bool bGrey = false;
+        for (std::size_t i = 0; i < pPreview->Glyphs().size(); ++i) {
+            EXPECT_EQ(pPreview->Bpps()[i], 4) << pszFormat;
+            for (const std::uint8_t level : pPreview->Glyphs()[i])
+                bGrey = bGrey || (level > 0 && level < 15);
+        }
+        EXPECT_TRUE(bGrey) << pszFormat << ": the decoded glyphs hold grey levels";
+        pPreview->resize(pPreview->sizeHint());
+        std::set<QRgb> shades = Colours(*pPreview);
+        for (const QRgb colour : oneBit)
+            shades.erase(colour);
+        EXPECT_GE(shades.size(), 2u) << pszFormat;
+    }
 }

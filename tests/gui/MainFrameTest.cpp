@@ -83,19 +83,19 @@ const QString kTitle = QStringLiteral("Zell 测试版");
 
 }  // namespace
 
-TEST_F(MainFrameTest, TitleNeverChangesWhateverIsOpenedOrSaved)
+TEST_F(MainFrameTest, TitleNamesTheOpenFile)
 {
     EXPECT_EQ(m_pFrame->windowTitle(), kTitle);
     m_pFrame->OpenPath(Example("sample.txt"));
-    EXPECT_EQ(m_pFrame->windowTitle(), kTitle);
+    EXPECT_EQ(m_pFrame->windowTitle(), "sample.txt - " + kTitle);
     m_pFrame->OnGlyphOutput();
-    ASSERT_FALSE(m_doc.GetOutput().empty());
-    EXPECT_EQ(m_pFrame->windowTitle(), kTitle);
     m_pFrame->SaveAsPath(Path("glyphs.c"));
     ASSERT_TRUE(fs::exists(m_dir / "glyphs.c"));
-    EXPECT_EQ(m_pFrame->windowTitle(), kTitle);
+    EXPECT_EQ(m_pFrame->windowTitle(), "sample.txt - " + kTitle) << "Save As names the output, not the source";
     m_pFrame->OpenPath(Example("sample.bmp"));
-    EXPECT_EQ(m_pFrame->windowTitle(), kTitle);
+    EXPECT_EQ(m_pFrame->windowTitle(), "sample.bmp - " + kTitle);
+    m_pFrame->OnFileCharSet(CharSet::Gb2312);
+    EXPECT_EQ(m_pFrame->windowTitle(), kTitle) << "a character set is no file";
 }
 
 TEST_F(MainFrameTest, MenusReadAsTheCommandsAndShowOnlyShortcutsThatWork)
@@ -115,11 +115,12 @@ TEST_F(MainFrameTest, MenusReadAsTheCommandsAndShowOnlyShortcutsThatWork)
          "文件(&F)",
          {{"actionOpen", "打开(&O)...", QKeySequence(Qt::CTRL | Qt::Key_O)},
           {"menuCharSet", "字符集(&C)", {}},
-          {"actionSaveAs", "另存为(&A)...", {}},
-          {"actionExport", "导出(&E)...", {}},
+          {"actionSaveAs", "另存为(&A)...", QKeySequence(Qt::CTRL | Qt::Key_S)},
+          {"actionExport", "导出(&E)...", QKeySequence(Qt::CTRL | Qt::Key_E)},
           {nullptr, "", {}},
-          {"actionExit", "退出(&X)", {}}}},
-        {"menuCommand", "命令", {{"actionOutput", "输出", {}}}},
+          {"actionExit", "退出(&X)", QKeySequence(Qt::CTRL | Qt::Key_Q)}}},
+        {"menuCommand", "命令", {{"actionOutput", "输出", QKeySequence(Qt::Key_F5)}}},
+        {"menuSettings", "设置(&S)", {{"actionFallbacks", "后备字体(&B)...", {}}}},
         {"menuView", "查看(&V)", {{"actionStatusBar", "状态栏(&S)", {}}}},
         {"menuHelp", "帮助(&H)", {{"actionAbout", "关于 Zell(&A)...", {}}}},
     };
@@ -147,12 +148,11 @@ TEST_F(MainFrameTest, MenusReadAsTheCommandsAndShowOnlyShortcutsThatWork)
 TEST_F(MainFrameTest, KeysWithoutACommandAreLeftToTheFocusedControl)
 {
     const QKeySequence unbound[] = {
-        QKeySequence(Qt::CTRL | Qt::Key_N),       QKeySequence(Qt::CTRL | Qt::Key_A),
-        QKeySequence(Qt::CTRL | Qt::Key_S),       QKeySequence(Qt::CTRL | Qt::Key_Z),
-        QKeySequence(Qt::CTRL | Qt::Key_X),       QKeySequence(Qt::CTRL | Qt::Key_C),
-        QKeySequence(Qt::CTRL | Qt::Key_V),       QKeySequence(Qt::ALT | Qt::Key_Backspace),
-        QKeySequence(Qt::SHIFT | Qt::Key_Delete), QKeySequence(Qt::CTRL | Qt::Key_Insert),
-        QKeySequence(Qt::SHIFT | Qt::Key_Insert),
+        QKeySequence(Qt::CTRL | Qt::Key_N),        QKeySequence(Qt::CTRL | Qt::Key_A),
+        QKeySequence(Qt::CTRL | Qt::Key_Z),        QKeySequence(Qt::CTRL | Qt::Key_X),
+        QKeySequence(Qt::CTRL | Qt::Key_C),        QKeySequence(Qt::CTRL | Qt::Key_V),
+        QKeySequence(Qt::ALT | Qt::Key_Backspace), QKeySequence(Qt::SHIFT | Qt::Key_Delete),
+        QKeySequence(Qt::CTRL | Qt::Key_Insert),   QKeySequence(Qt::SHIFT | Qt::Key_Insert),
     };
     QList<QKeySequence> bound;
     for (const QAction* pAction : m_pFrame->findChildren<QAction*>())
@@ -213,13 +213,10 @@ TEST_F(MainFrameTest, PromptsGoToTheStatusBarAndTipsToTheButtons)
         const char* pszPrompt;
     };
     const MenuCase menuCases[] = {
-        {"actionOpen", "打开待取模文件"},
-        {"actionSaveAs", "保存字模数据"},
-        {"actionExport", "按所选格式导出字模数据"},
-        {"actionExit", "退出Zell"},
-        {"actionOutput", "生成字模数据"},
-        {"actionStatusBar", "显示或隐藏状态栏"},
-        {"actionAbout", "显示程序信息，版本号和版权"},
+        {"actionOpen", "打开待取模文件"},           {"actionSaveAs", "保存字模数据"},
+        {"actionExport", "按所选格式导出字模数据"}, {"actionExit", "退出Zell"},
+        {"actionOutput", "生成字模数据"},           {"actionFallbacks", "选择绘出字体所缺字符的后备字体"},
+        {"actionStatusBar", "显示或隐藏状态栏"},    {"actionAbout", "显示程序信息，版本号和版权"},
     };
     for (const MenuCase& c : menuCases) {
         QAction* pAction = Find<QAction>(c.pszAction);
@@ -274,7 +271,8 @@ TEST_F(MainFrameTest, ToolbarButtonsRunTheirCommands)
         EXPECT_EQ(seen, c.modals) << c.pszButton;
     }
     EXPECT_EQ(m_doc.GetSourceKind(), SourceKind::None) << "a cancelled open dialog opens nothing";
-    EXPECT_TRUE(fs::exists(m_doc.GetWorkingFile())) << "Output ran";
+    EXPECT_FALSE(fs::exists(m_doc.GetWorkingFile())) << "Output with nothing open writes no empty file";
+    EXPECT_EQ(m_pFrame->StatusBar()->GetPaneText(0), QStringLiteral("还没有打开待取模的文件"));
 
     // The file chosen in the open dialog is what the document opens.
     RunWithModals([&] { Find<QToolButton>("toolWizard")->click(); }, {ChooseFile(Example("sample.txt"))});
@@ -459,6 +457,7 @@ TEST_F(MainFrameTest, SaveAsConfirmsANewNameOrAnExistingOneAndShowsAFailure)
 
 TEST_F(MainFrameTest, RefusedNewNameLeavesTheSaveAsDialogOpen)
 {
+    m_pFrame->OpenPath(Example("sample.txt"));
     m_pFrame->OnGlyphOutput();
     const QString strTarget = Path("new.h");
     QString strPrompt;
@@ -487,6 +486,7 @@ TEST_F(MainFrameTest, FailedGenerationShowsTheFullPathAndTheReason)
 {
     // A relative working file is named in full, from the current folder.
     const std::string relative = "missing-zell-folder/temp.txt";
+    m_pFrame->OpenPath(Example("sample.txt"));
     for (const std::string& strFile : {(m_dir / "missing" / "temp.txt").string(), relative}) {
         m_doc.SetWorkingFile(strFile);
         QString strMessage;
@@ -499,7 +499,6 @@ TEST_F(MainFrameTest, FailedGenerationShowsTheFullPathAndTheReason)
         EXPECT_TRUE(strMessage.contains(strPath)) << strMessage.toStdString();
         EXPECT_GT(strMessage.size(), strPath.size() + 8) << strMessage.toStdString();
     }
-    EXPECT_EQ(m_pFrame->windowTitle(), kTitle);
 }
 
 TEST_F(MainFrameTest, FifoNamedOnTheCommandLineIsRefusedWithAMessage)
@@ -736,17 +735,26 @@ TEST(ZellAppTest, FileNamedOnTheCommandLineIsOpenedLikeFileOpen)
         {"NoArgument", QString(), SourceKind::None, QString()},
         {"Text", Example("sample.txt"), SourceKind::Text, QStringLiteral("字模序列")},
         {"Bitmap", Example("sample.bmp"), SourceKind::Bitmap, QStringLiteral("位图32*8")},
-        {"MissingTextBeepsAndStarts", Example("missing.txt"), SourceKind::Text, QString()},
+        {"MissingTextIsToldAndStartsEmpty", Example("missing.txt"), SourceKind::None, QString()},
     };
     for (const Case& c : cases) {
         CZellApp app;
         QStringList arguments{QStringLiteral("zell")};
         if (!c.strPath.isEmpty())
             arguments.append(c.strPath);
-        app.InitInstance(arguments);
+        const bool bMissing = c.sourceKind == SourceKind::None && !c.strPath.isEmpty();
+        QString strMessage;
+        const QStringList seen = RunWithModals(
+            [&] { app.InitInstance(arguments); },
+            bMissing ? std::vector<ModalHandler>{Answer(QMessageBox::Ok, &strMessage)} : std::vector<ModalHandler>{});
+        EXPECT_EQ(seen.size(), bMissing ? 1 : 0) << c.pszBehaviour;
+        if (bMissing) {
+            EXPECT_TRUE(strMessage.contains(c.strPath)) << strMessage.toStdString();
+            EXPECT_TRUE(strMessage.contains(QStringLiteral("文件不存在"))) << strMessage.toStdString();
+        }
         ASSERT_NE(app.MainFrame(), nullptr);
         EXPECT_TRUE(app.MainFrame()->isVisible()) << c.pszBehaviour;
-        EXPECT_EQ(app.MainFrame()->windowTitle(), kTitle);
+        EXPECT_TRUE(app.MainFrame()->Form()->isEnabled()) << c.pszBehaviour;
         EXPECT_EQ(app.Document().GetSourceKind(), c.sourceKind) << c.pszBehaviour;
         auto* pTree = app.MainFrame()->findChild<QTreeWidget*>(QStringLiteral("charTree"));
         const QTreeWidgetItem* pRoot = pTree->topLevelItem(0);

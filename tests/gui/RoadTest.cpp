@@ -122,9 +122,10 @@ TEST_F(RoadTest, TextFromOpenToSaveAs)
     EXPECT_EQ(OutputText(), QString::fromStdString(Cp936ToUtf8(written)).remove(QLatin1Char('\r')));
 
     const fs::path target = dir / "glyphs.h";
-    EXPECT_TRUE(doc.OnFileSaveAs(target.string()).Ok());
-    EXPECT_EQ(Slurp(target), written);
-    EXPECT_FALSE(fs::exists(doc.GetWorkingFile()));
+    for (const fs::path& saved : {target, dir / "again.h"}) {
+        EXPECT_TRUE(doc.OnFileSaveAs(saved.string()).Ok());
+        EXPECT_EQ(Slurp(saved), written) << "every Save As writes the last output";
+    }
 }
 
 TEST_F(RoadTest, BitmapBecomesOneArray)

@@ -8,6 +8,7 @@
 #include "settings/ZellView.h"
 #include "tests/gui/ModalHandlers.h"
 #include "tests/support/BmpFile.h"
+#include "widgets/DialogUnits.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -121,6 +123,18 @@ protected:
 
     QString MeasuredText() { return Find<QLineEdit>("measuredSize")->text(); }
 
+    // The colours the preview paints inside its frame.
+    std::set<QRgb> PreviewColours()
+    {
+        CGlyphPreview* pPreview = Preview();
+        const QImage image = pPreview->grab(pPreview->contentsRect()).toImage().convertToFormat(QImage::Format_RGB32);
+        std::set<QRgb> colours;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                colours.insert(image.pixel(x, y) | 0xFF000000u);
+        return colours;
+    }
+
     // Output as the window runs it: the views' update, then one run with
     // the form's settings.
     void Output()
@@ -152,7 +166,16 @@ protected:
         EXPECT_EQ(Find<QSpinBox>("cellHeight")->value(), nHeight);
         EXPECT_EQ(Preview()->Columns(), nWidth);
         EXPECT_EQ(Preview()->Rows(), nHeight);
-        EXPECT_EQ(Preview()->size(), QSize(3 * nWidth + 4, 3 * nHeight + 4));
+        // Three pixels a dot, unless that leaves the preview's column: then
+        // scaled down into it.
+        const QSize natural(3 * nWidth + 4, 3 * nHeight + 4);
+        const QSize column = DialogRect(0, 0, 128, 164).size();
+        if (natural.boundedTo(column) == natural) {
+            EXPECT_EQ(Preview()->size(), natural);
+        } else {
+            EXPECT_EQ(Preview()->size().boundedTo(column), Preview()->size());
+            EXPECT_LT(Preview()->Scale(), 1.0);
+        }
         EXPECT_EQ(Preview()->Dots(), DocumentGlyph());
     }
 
@@ -203,6 +226,37 @@ TEST_F(SettingsFormTest, ChoosingASizeMakesASquareCellOfIt)
     ExpectPreviewShowsCell(24, 24);
 }
 
+// The ground and the unlit dots are what the preview shows before anything
+// is drawn; every other colour is ink: one at one bit, shades of grey at
+// more, and the choice stays through a change of size.
+TEST_F(SettingsFormTest, PreviewDrawsGreyLevelsAtTheBitsADotChosen)
+{
+    const std::set<QRgb> ground = PreviewColours();
+    const auto ink = [&] {
+        std::set<QRgb> colours = PreviewColours();
+        for (const QRgb colour : ground)
+            colours.erase(colour);
+        return colours;
+    };
+    ChooseSize("16");
+    EXPECT_EQ(ink().size(), 1u) << "one bit a dot";
+
+    auto* pBpp = Find<QComboBox>("previewBpp");
+    pBpp->setCurrentIndex(2);
+    EXPECT_EQ(m_view.PreviewBpp(), 4);
+    EXPECT_EQ(Preview()->Dots(), m_doc.RenderGlyph(m_doc.GetCurChar(), m_view.FormSettings(), 4).dots);
+    EXPECT_GE(ink().size(), 2u) << "grey levels";
+
+    ChooseSize("24");
+    EXPECT_EQ(Preview()->Bpp(), 4);
+    EXPECT_GE(ink().size(), 2u);
+
+    pBpp->setCurrentIndex(0);
+    ChooseSize("16");
+    EXPECT_EQ(ink().size(), 1u);
+    ExpectPreviewShowsCell(16, 16);
+}
+
 TEST_F(SettingsFormTest, TypedCellSurvivesUpdatesAndIsWhatOutputWrites)
 {
     OpenText("\xD3\xC0\xBA\xCD");  // 永和
@@ -236,6 +290,7 @@ struct TypedSize {
     const char* text;
     const char* shown;  // what the box shows once the field is left
     int nSize;          // the font's em height and the cell side that result
+    const char* note;   // part of the status note on the entry; null for none
 };
 
 class TypedSizeTest : public SettingsFormTest, public testing::WithParamInterface<TypedSize> {};
@@ -244,18 +299,32 @@ TEST_P(TypedSizeTest, BoxShowsTheTypedSizeInUseAndTheCellFollows)
 {
     const TypedSize& c = GetParam();
     QComboBox* pCombo = Find<QComboBox>("fontSize");
+    QStringList notes;
+    QObject::connect(&m_view, &CZellView::statusMessage, [&notes](const QString& strText) { notes << strText; });
     Type(pCombo->lineEdit(), pCombo->lineEdit(), c.text);
 
     EXPECT_EQ(pCombo->currentText(), QString::fromLatin1(c.shown));
     EXPECT_EQ(m_doc.GetSettings().nSize, c.nSize);
     ExpectPreviewShowsCell(c.nSize, c.nSize);
+    if (c.note) {
+        ASSERT_FALSE(notes.isEmpty()) << c.text;
+        EXPECT_TRUE(notes.constLast().contains(QString::fromUtf8(c.note))) << notes.constLast().toStdString();
+    } else {
+        EXPECT_TRUE(notes.isEmpty()) << notes.join('|').toStdString();
+    }
+    // However large the cell, the preview stays inside the form.
+    const QRect preview = m_view.Preview()->geometry();
+    EXPECT_TRUE(m_view.rect().contains(preview)) << preview.width() << "x" << preview.height();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TypedSizeTest,
-                         testing::Values(TypedSize{"8", "8", 8}, TypedSize{"20", "20", 20}, TypedSize{"24x", "24", 24},
-                                         TypedSize{"0", "1", 1}, TypedSize{"-3", "1", 1}, TypedSize{"abc", "1", 1},
-                                         TypedSize{"500", "400", kMaxCellSide},
-                                         TypedSize{"99999999999", "400", kMaxCellSide}));
+                         testing::Values(TypedSize{"8", "8", 8, nullptr}, TypedSize{"20", "20", 20, nullptr},
+                                         TypedSize{"24x", "24", 24, "已改为24"},
+                                         // No size at all changes nothing: the cell stays 16.
+                                         TypedSize{"0", "16", 16, "无效"}, TypedSize{"-3", "16", 16, "无效"},
+                                         TypedSize{"abc", "16", 16, "无效"},
+                                         TypedSize{"500", "400", kMaxCellSide, "已改为400"},
+                                         TypedSize{"99999999999", "400", kMaxCellSide, "已改为400"}));
 
 TEST_F(SettingsFormTest, OpeningAndClosingTheSizeListIsNotLeavingTheField)
 {

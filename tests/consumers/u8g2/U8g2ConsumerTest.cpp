@@ -5,12 +5,14 @@
 #include "document/GlyphFormat.h"
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
+#include "tests/support/CodePoints.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -39,12 +41,17 @@ std::string Hanzi(int n)
 
 struct Case {
     const char* name;
-    const char* face;
+    const char* face;  // an installed face, or with fontFile: the fixture file
     int nSize;
     bool bMonospace;
-    std::string text;  // drawn as one line with u8g2_DrawUTF8
-    std::string more;  // further characters of the font, drawn one by one
+    std::string text;                // drawn as one line with u8g2_DrawUTF8
+    std::string more;                // further characters of the font, drawn one by one
+    bool bFontFile = false;          // face names a file of tests/fixtures/fonts
+    const char* fallback = nullptr;  // the face that draws what the font lacks
 };
+
+// Hangul: AR PL SungtiL GB has no glyph for it, WenQuanYi Zen Hei has.
+const std::string kPhraseWithHangul = kPhrase + "한";
 
 void PrintTo(const Case& c, std::ostream* out)
 {
@@ -65,7 +72,16 @@ const Case kCases[] = {
     {"Sungti24", "AR PL SungtiL GB", 24, false, kPhrase, ""},
     {"Sungti24Mono", "AR PL SungtiL GB", 24, true, kPhrase, ""},
     {"ZenHei16ManyBlocks", "WenQuanYi Zen Hei", 16, false, kPhrase, Hanzi(250)},
+    {"Sungti16FallbackHangul", "AR PL SungtiL GB", 16, false, kPhraseWithHangul, "", false, "WenQuanYi Zen Hei"},
+    {"Sungti16MonoFallbackHangul", "AR PL SungtiL GB", 16, true, kPhraseWithHangul, "", false, "WenQuanYi Zen Hei"},
+    // The fixture BDF holds 永, 一, 口 and an empty 二; the rest comes from the fallback.
+    {"BdfFileWithFallback", "zelltest.bdf", 6, false, "Ag永一口二，Ok！", "", true, "WenQuanYi Zen Hei"},
 };
+
+std::string FixtureFont(const char* file)
+{
+    return std::string(ZELL_FIXTURES) + "/fonts/" + file;
+}
 
 // Code points no case's text holds, in each part of the font: ASCII, the
 // rest of the 8-bit glyphs, before, between and after the Unicode glyphs.
@@ -119,10 +135,19 @@ int Shell(const std::string& command)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string ZellCli(const std::string& text, const char* face, int nSize, bool bMonospace)
+std::string ZellCli(const std::string& text, const std::string& font, int nSize, bool bMonospace)
 {
-    return std::string(ZELL_CLI) + " --text " + Quoted(text) + " --font " + Quoted(face) + " --size " +
-           std::to_string(nSize) + (bMonospace ? " --monospace" : "") + " --format u8g2 --name zell_font";
+    return std::string(ZELL_CLI) + " --text " + Quoted(text) + " " + font + " --size " + std::to_string(nSize) +
+           (bMonospace ? " --monospace" : "") + " --format u8g2 --name zell_font";
+}
+
+// The font options of a case as zell-cli takes them.
+std::string FontArgs(const Case& c)
+{
+    std::string args = c.bFontFile ? "--font-file " + Quoted(FixtureFont(c.face)) : "--font " + Quoted(c.face);
+    if (c.fallback)
+        args += " --fallback " + Quoted(c.fallback);
+    return args;
 }
 
 bool Dot(const Drawn& drawn, int x, int y)
@@ -190,7 +215,12 @@ protected:
         WriteFile(dir / "text.txt", c.text + c.more);
         ASSERT_TRUE(doc.OnFileOpen((dir / "text.txt").string()).Ok());
         GlyphSettings settings;
-        settings.strFaceName = Utf8ToCp936(c.face);
+        if (c.bFontFile)
+            settings.strFontFile = FixtureFont(c.face);
+        else
+            settings.strFaceName = Utf8ToCp936(c.face);
+        if (c.fallback)
+            settings.fallbacks = {Utf8ToCp936(c.fallback)};
         settings.nSize = c.nSize;
         settings.cell = {c.nSize, c.nSize};
         ExportOptions options;
@@ -206,7 +236,13 @@ TEST_P(U8g2Consumer, U8g2DrawsEveryGlyphAsZellDoes)
 {
     const Case& c = GetParam();
     const std::string font = (dir / "font.c").string();
-    ASSERT_EQ(Shell(ZellCli(c.text + c.more, c.face, c.nSize, c.bMonospace) + " -o " + font), 0);
+    const std::string notes = (dir / "notes.txt").string();
+    ASSERT_EQ(Shell(ZellCli(c.text + c.more, FontArgs(c), c.nSize, c.bMonospace) + " -o " + font + " 2> " + notes), 0)
+        << Slurp(notes);
+    // A fallback row holds characters the font lacks, drawn by the fallback.
+    if (c.fallback) {
+        EXPECT_NE(Slurp(notes).find(std::string("drawn from ") + c.fallback), std::string::npos) << Slurp(notes);
+    }
     // The font compiles on its own and after u8g2.h, in the driver.
     const std::string cc = std::string(ZELL_CC) + " -std=c99 -Wall -Wextra -Werror ";
     ASSERT_EQ(Shell(cc + "-pedantic -c " + font + " -o " + (dir / "font.o").string()), 0);
@@ -240,7 +276,7 @@ TEST_P(U8g2Consumer, U8g2DrawsEveryGlyphAsZellDoes)
     // The line of text: each glyph's cell where the advances before it put it.
     std::vector<std::pair<const Drawn*, int>> line;
     int nPen = 0;
-    for (const char32_t ch : Cp936ToCodePoints(Utf8ToCp936(c.text))) {
+    for (const char32_t ch : CodePointsOfUtf8(c.text)) {
         ASSERT_TRUE(byCode.count(ch)) << Hex(ch);
         line.push_back({byCode[ch], kMargin + nPen});
         nPen += advance(*byCode[ch]);
@@ -311,9 +347,35 @@ TEST_P(U8g2Refusal, LimitIsReportedAndNoFileWritten)
     TestDir dir("zell-u8g2-refusal");
     const std::filesystem::path font = dir / "font.c";
     const std::string err = (dir / "err.txt").string();
-    EXPECT_EQ(Shell(ZellCli(r.text, "WenQuanYi Zen Hei", r.nSize, false) + " -o " + font.string() + " 2> " + err), 1);
+    EXPECT_EQ(
+        Shell(ZellCli(r.text, "--font 'WenQuanYi Zen Hei'", r.nSize, false) + " -o " + font.string() + " 2> " + err),
+        1);
     EXPECT_NE(Slurp(err).find(r.said), std::string::npos) << Slurp(err);
     EXPECT_FALSE(std::filesystem::exists(font));
+}
+
+// The refusal of a glyph record over the limit names the largest size
+// that holds it: that size writes the font, one pixel more does not.
+TEST(U8g2RecordLimit, RefusalNamesTheLargestSizeThatFits)
+{
+    TestDir dir("zell-u8g2-largest");
+    const std::string err = (dir / "err.txt").string();
+    const auto run = [&](int nSize) {
+        return Shell(ZellCli("永龘", "--font 'WenQuanYi Zen Hei'", nSize, false) + " -o " + (dir / "font.c").string() +
+                     " 2> " + err);
+    };
+    ASSERT_EQ(run(100), 1);
+    const std::string said = Slurp(err);
+    const std::string lead = "the largest size that holds it is ";
+    const std::size_t at = said.find(lead);
+    ASSERT_NE(at, std::string::npos) << said;
+    const int nLargest = std::atoi(said.c_str() + at + lead.size());
+    EXPECT_NE(said.find(std::to_string(nLargest) + " px"), std::string::npos) << said;
+    ASSERT_GT(nLargest, 0) << said;
+    ASSERT_LT(nLargest, 100) << said;
+    EXPECT_EQ(run(nLargest), 0) << Slurp(err);
+    EXPECT_EQ(run(nLargest + 1), 1) << nLargest + 1 << " px";
+    EXPECT_NE(Slurp(err).find("龘"), std::string::npos) << Slurp(err);
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, U8g2Refusal, testing::ValuesIn(kRefusals),

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/FontFace.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One character of an Adafruit GFX font as its writer keeps it.
+struct GfxGlyph {
+    char32_t codePoint = 0;
+    InkBox ink;        // from the pen's start on the baseline, y up
+    int advance = 0;   // pixels the pen moves past it
+    std::string bits;  // the ink box's dots as PackGfxBits packs them
+};
+
+struct GfxFontOptions {
+    std::string name;         // the font's C name, the prefix of its other names
+    std::string face;         // UTF-8, for the header: the face and size drawn with
+    int yAdvance = 0;         // pixels between lines
+    bool bMonospace = false;  // every character advances as far as the widest
+};
+
+struct GfxFontResult {
+    std::string source;
+    std::string error;  // why nothing was written
+
+    bool Ok() const { return error.empty(); }
+};
+
+// The first line of every GFX font source, by which --decode knows it.
+inline constexpr std::string_view kGfxFontMarker = "// Adafruit GFX font by Zell: ";
+
+// A C++ source for Adafruit GFX's setFont: NAME_bitmaps, NAME_glyphs, the
+// GFXfont NAME, all in PROGMEM, and NAME_code(cp). ASCII keeps its codes;
+// the other characters follow on the next codes. Glyphs in ascending code
+// point order, each once. Refused, with why and what fits, when GFX's 8-bit
+// codes, 16-bit bitmap offsets or glyph fields cannot hold them.
+GfxFontResult WriteGfxFont(const GfxFontOptions& options, const std::vector<GfxGlyph>& glyphs);
+
+// The 8-bit code of each of the ascending code points as WriteGfxFont lays
+// them out; a code may pass 0xFF when they do not fit.
+std::vector<int> GfxCodes(std::span<const char32_t> codePoints);

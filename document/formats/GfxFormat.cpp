@@ -1,0 +1,66 @@
+#include "document/formats/GfxFormat.h"
+
+#include "document/ExportOptions.h"
+#include "document/GlyphFileWriter.h"
+#include "document/formats/GfxBits.h"
+#include "document/formats/GfxReader.h"
+#include "document/formats/InkDots.h"
+#include "platform/Cp936.h"
+
+namespace {
+
+std::unique_ptr<IGlyphFormat> MakeWriter(const ExportOptions& options, const GlyphSettings& settings,
+                                         GlyphFileWriter& writer)
+{
+    return std::make_unique<GfxFormat>(options, settings, writer);
+}
+
+}  // namespace
+
+const FormatDescription kGfxFormat = {
+    .name = "gfx",
+    .label = "Adafruit GFX 字体",
+    .summary = "an Adafruit GFX font source for setFont, with\nNAME_code(cp) giving the 8-bit code to write",
+    .fileFilter = "GFX 字体 (*.h)",
+    .options = OptionBits({FormatOption::Name, FormatOption::Monospace}),
+    .index = GlyphIndex::Unicode,
+    .makeWriter = MakeWriter,
+    .read = ReadGfxFont,
+    .recognises = RecognisesGfxFont,
+};
+
+GfxFormat::GfxFormat(const ExportOptions& options, const GlyphSettings& settings, GlyphFileWriter& writer)
+    : m_writer(writer)
+{
+    m_options.name = options.strName.empty() ? DefaultCName(settings.cell) : options.strName;
+    m_options.face = Cp936ToUtf8(settings.strFaceName) + " " + std::to_string(settings.nSize) + " px";
+    m_options.bMonospace = options.bMonospace;
+}
+
+bool GfxFormat::Begin(const GlyphFileSource& source)
+{
+    m_bBitmap = source.bBitmap;
+    m_options.yAdvance = source.cyRef;
+    return true;
+}
+
+void GfxFormat::Prepare(int, const Glyph& glyph, std::string& prepared) const
+{
+    prepared = PackGfxBits(InkDots(glyph));
+}
+
+bool GfxFormat::Add(const Glyph& glyph, const std::string& prepared)
+{
+    m_glyphs.push_back({glyph.codePoint, glyph.ink, glyph.advance, prepared});
+    return true;
+}
+
+std::string GfxFormat::Finish()
+{
+    if (m_bBitmap)
+        return "a bitmap has no character to place in a GFX font";
+    const GfxFontResult result = WriteGfxFont(m_options, m_glyphs);
+    if (result.Ok())
+        m_writer.Write(result.source);
+    return result.error;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "document/GlyphFormat.h"
+#include "document/formats/FormatDescription.h"
+#include "document/formats/GfxFont.h"
+
+struct ExportOptions;
+struct GlyphSettings;
+
+// An Adafruit GFX font source: each character's ink box and advance, on
+// 8-bit codes that ASCII shares with the characters after it. A bitmap,
+// which has no character, is refused.
+class GfxFormat : public IGlyphFormat {
+public:
+    GfxFormat(const ExportOptions& options, const GlyphSettings& settings, GlyphFileWriter& writer);
+
+    bool Begin(const GlyphFileSource& source) override;
+    void Prepare(int nIndex, const Glyph& glyph, std::string& prepared) const override;
+    bool Add(const Glyph& glyph, const std::string& prepared) override;
+    std::string Finish() override;
+
+private:
+    GlyphFileWriter& m_writer;
+    GfxFontOptions m_options;
+    std::vector<GfxGlyph> m_glyphs;
+    bool m_bBitmap = false;
+};
+
+extern const FormatDescription kGfxFormat;

@@ -1,0 +1,280 @@
+#include "document/formats/LvglBinFormat.h"
+
+#include "document/GlyphFileWriter.h"
+#include "document/formats/LvglBits.h"
+#include "document/formats/LvglCmaps.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+std::unique_ptr<IGlyphFormat> MakeWriter(const ExportOptions& options, const GlyphSettings& settings,
+                                         GlyphFileWriter& writer)
+{
+    return std::make_unique<LvglBinFormat>(options, settings, writer);
+}
+
+void Put(std::string& out, std::uint64_t v, int nBytes)
+{
+    for (int k = 0; k < nBytes; ++k)
+        out.push_back(static_cast<char>(v >> (8 * k) & 0xFF));
+}
+
+std::uint64_t Get(std::string_view in, std::size_t at, int nBytes)
+{
+    std::uint64_t v = 0;
+    for (int k = 0; k < nBytes && at + k < in.size(); ++k)
+        v |= std::uint64_t{static_cast<unsigned char>(in[at + k])} << (8 * k);
+    return v;
+}
+
+// A table: its length (label included), its four-letter label, its body.
+std::string Table(const char* label, const std::string& body)
+{
+    std::string out;
+    Put(out, body.size() + 8, 4);
+    out.append(label, 4);
+    return out + body;
+}
+
+// Bits that hold every value from lo to hi, signed or not.
+int BitsFor(int lo, int hi, bool bSigned)
+{
+    int n = 0;
+    while (bSigned ? (lo < -(1 << n) || hi > (1 << n) - 1) : hi > (1 << n) - 1)
+        ++n;
+    return bSigned ? n + 1 : n;
+}
+
+struct GlyphBits {
+    int adv = 0, xy = 0, wh = 0;
+    int Total() const { return adv + 2 * xy + 2 * wh; }
+};
+
+GlyphBits BitsOf(const LvglFont& font)
+{
+    int minOfs = 0, maxOfs = 0, maxBox = 0, minAdv = font.glyphs.empty() ? 0 : font.glyphs[0].advance, maxAdv = 0;
+    for (const LvglGlyph& g : font.glyphs) {
+        minOfs = std::min({minOfs, g.ofsX, g.ofsY});
+        maxOfs = std::max({maxOfs, g.ofsX, g.ofsY});
+        maxBox = std::max({maxBox, g.boxW, g.boxH});
+        minAdv = std::min(minAdv, g.advance);
+        maxAdv = std::max(maxAdv, g.advance);
+    }
+    // Glyphs that all advance alike take the head's default advance.
+    return {minAdv == maxAdv ? 0 : BitsFor(0, maxAdv, false), BitsFor(minOfs, maxOfs, true), BitsFor(0, maxBox, false)};
+}
+
+std::string Head(const LvglFont& font, const GlyphBits& bits)
+{
+    const int ascent = font.lineHeight - font.baseLine;
+    const int descent = -font.baseLine;
+    std::string h;
+    Put(h, 1, 4);  // version
+    Put(h, 3, 2);  // tables: cmap, loca, glyf (no kerning)
+    Put(h, static_cast<unsigned>(font.lineHeight), 2);
+    Put(h, static_cast<unsigned>(ascent), 2);
+    Put(h, static_cast<std::uint16_t>(descent), 2);
+    Put(h, static_cast<unsigned>(ascent), 2);  // typo ascent
+    Put(h, static_cast<std::uint16_t>(descent), 2);
+    Put(h, 0, 2);                                    // typo line gap
+    Put(h, static_cast<std::uint16_t>(descent), 2);  // min y
+    Put(h, static_cast<unsigned>(ascent), 2);        // max y
+    Put(h, bits.adv == 0 && !font.glyphs.empty() ? static_cast<unsigned>(font.glyphs[0].advance) : 0, 2);
+    Put(h, 0, 2);  // kerning scale
+    Put(h, 1, 1);  // loca offsets of 32 bits
+    Put(h, 0, 1);  // glyph id format (kerning only)
+    Put(h, 0, 1);  // advances in whole pixels
+    Put(h, static_cast<unsigned>(font.bpp), 1);
+    Put(h, static_cast<unsigned>(bits.xy), 1);
+    Put(h, static_cast<unsigned>(bits.wh), 1);
+    Put(h, static_cast<unsigned>(bits.adv), 1);
+    Put(h, font.bCompressed ? 1 : 0, 1);
+    Put(h, 0, 1);  // subpixels
+    Put(h, 0, 1);  // padding
+    Put(h, 0, 2);  // underline position
+    Put(h, 0, 2);  // underline thickness
+    return Table("head", h);
+}
+
+std::string Cmaps(const std::vector<LvglCmap>& cmaps)
+{
+    std::string records, data;
+    const std::size_t nDataStart = 8 + 4 + 16 * cmaps.size();
+    for (const LvglCmap& c : cmaps) {
+        const bool bSparse = c.type == LvglCmapType::SparseTiny;
+        Put(records, nDataStart + data.size(), 4);
+        Put(records, c.rangeStart, 4);
+        Put(records, c.rangeLength, 2);
+        Put(records, c.glyphIdStart, 2);
+        Put(records, c.list.size(), 2);
+        Put(records, static_cast<unsigned>(c.type), 1);
+        Put(records, 0, 1);
+        for (const std::uint16_t v : c.list)
+            Put(data, v, bSparse ? 2 : 1);
+        while (data.size() % 4)
+            data.push_back(0);
+    }
+    std::string body;
+    Put(body, cmaps.size(), 4);
+    return Table("cmap", body + records + data);
+}
+
+// Glyph 0 (none), then each glyph's record: its numbers in the header's
+// bit widths and its bitmap's bits, padded to a whole byte.
+std::string Glyphs(const LvglFont& font, const GlyphBits& bits, std::vector<std::uint32_t>& offsets)
+{
+    std::string body;
+    auto record = [&](const LvglGlyph& g) {
+        LvglBitWriter w;
+        if (bits.adv)
+            w.Put(static_cast<unsigned>(g.advance), bits.adv);
+        w.Put(static_cast<unsigned>(g.ofsX), bits.xy);
+        w.Put(static_cast<unsigned>(g.ofsY), bits.xy);
+        w.Put(static_cast<unsigned>(g.boxW), bits.wh);
+        w.Put(static_cast<unsigned>(g.boxH), bits.wh);
+        LvglBitReader in(g.bitmap);
+        for (std::size_t i = 0; i < g.nBits; ++i)
+            w.Put(in.Get(1), 1);
+        offsets.push_back(static_cast<std::uint32_t>(8 + body.size()));
+        body.append(reinterpret_cast<const char*>(w.Bytes().data()), w.Bytes().size());
+    };
+    record(LvglGlyph{});
+    for (const LvglGlyph& g : font.glyphs)
+        record(g);
+    return Table("glyf", body);
+}
+
+std::string Loca(const std::vector<std::uint32_t>& offsets)
+{
+    std::string body;
+    Put(body, offsets.size(), 4);
+    for (const std::uint32_t o : offsets)
+        Put(body, o, 4);
+    return Table("loca", body);
+}
+
+// A table's start and length, or nothing when the label does not match.
+bool TableAt(std::string_view bytes, std::size_t at, const char* label, std::size_t& length)
+{
+    if (at + 8 > bytes.size() || bytes.substr(at + 4, 4) != std::string_view(label, 4))
+        return false;
+    length = Get(bytes, at, 4);
+    return length >= 8 && at + length <= bytes.size();
+}
+
+DecodedFile ReadLvglBin(const std::string& bytes, const DecodeHints&)
+{
+    DecodedFile file;
+    std::size_t nHead = 0, nCmap = 0, nLoca = 0, nGlyf = 0;
+    if (!TableAt(bytes, 0, "head", nHead) || nHead < 48 || !TableAt(bytes, nHead, "cmap", nCmap) ||
+        !TableAt(bytes, nHead + nCmap, "loca", nLoca) || !TableAt(bytes, nHead + nCmap + nLoca, "glyf", nGlyf)) {
+        file.strError = "not a complete LVGL binary font";
+        return file;
+    }
+    const int bpp = static_cast<int>(Get(bytes, 8 + 29, 1));
+    const GlyphBits bits{static_cast<int>(Get(bytes, 8 + 32, 1)), static_cast<int>(Get(bytes, 8 + 30, 1)),
+                         static_cast<int>(Get(bytes, 8 + 31, 1))};
+    const bool bCompressed = Get(bytes, 8 + 33, 1) != 0;
+    const int defaultAdvance = static_cast<int>(Get(bytes, 8 + 22, 2));
+    const bool bLoca32 = Get(bytes, 8 + 26, 1) == 1;
+    if (bpp != 1 && bpp != 2 && bpp != 4 && bpp != 8) {
+        file.strError = "an LVGL binary font of " + std::to_string(bpp) + " bits a dot";
+        return file;
+    }
+    // The glyph ids of the code points, from the maps.
+    const std::size_t cmapAt = nHead;
+    std::vector<LvglCmap> cmaps(Get(bytes, cmapAt + 8, 4));
+    if (16 * cmaps.size() + 12 > nCmap) {
+        file.strError = "the character maps overrun their table";
+        return file;
+    }
+    for (std::size_t i = 0; i < cmaps.size(); ++i) {
+        const std::size_t r = cmapAt + 12 + 16 * i;
+        LvglCmap& c = cmaps[i];
+        const std::size_t dataAt = cmapAt + Get(bytes, r, 4);
+        c.rangeStart = static_cast<std::uint32_t>(Get(bytes, r + 4, 4));
+        c.rangeLength = static_cast<std::uint32_t>(Get(bytes, r + 8, 2));
+        c.glyphIdStart = static_cast<std::uint32_t>(Get(bytes, r + 10, 2));
+        const std::size_t nEntries = Get(bytes, r + 12, 2);
+        c.type = static_cast<LvglCmapType>(Get(bytes, r + 14, 1));
+        const int nSize = c.type == LvglCmapType::Format0Full ? 1 : 2;
+        if (c.type != LvglCmapType::Format0Tiny)
+            for (std::size_t k = 0; k < nEntries; ++k)
+                c.list.push_back(static_cast<std::uint16_t>(Get(bytes, dataAt + nSize * k, nSize)));
+    }
+    const std::size_t locaAt = nHead + nCmap, glyfAt = locaAt + nLoca;
+    const std::size_t nGlyphs = Get(bytes, locaAt + 8, 4);
+    const int nOffsetBytes = bLoca32 ? 4 : 2;
+    if (12 + nGlyphs * nOffsetBytes > nLoca) {
+        file.strError = "the glyph locations overrun their table";
+        return file;
+    }
+    const auto data = std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    for (const LvglCmap& c : cmaps) {
+        for (std::uint32_t rcp = 0; rcp < c.rangeLength; ++rcp) {
+            const std::uint32_t id = LookUpGlyphId({c}, c.rangeStart + rcp);
+            if (id == 0 || id >= nGlyphs)
+                continue;
+            const std::size_t at = glyfAt + Get(bytes, locaAt + 12 + id * nOffsetBytes, nOffsetBytes);
+            if (at >= bytes.size())
+                continue;
+            LvglBitReader in(data, at * 8);
+            LvglGlyph g;
+            g.advance = bits.adv ? static_cast<int>(in.Get(bits.adv)) : defaultAdvance;
+            g.ofsX = in.GetSigned(bits.xy);
+            g.ofsY = in.GetSigned(bits.xy);
+            g.boxW = static_cast<int>(in.Get(bits.wh));
+            g.boxH = static_cast<int>(in.Get(bits.wh));
+            std::vector<std::uint8_t> levels = ReadLevels(data, in.Position(), g.boxW, g.boxH, bpp, bCompressed);
+            file.glyphs.push_back(DecodedLvglGlyph(c.rangeStart + rcp, g, std::move(levels), bpp));
+            file.cell.nWidth = std::max(file.cell.nWidth, g.boxW);
+            file.cell.nHeight = std::max(file.cell.nHeight, g.boxH);
+        }
+    }
+    return file;
+}
+
+bool Recognises(std::string_view bytes)
+{
+    return bytes.size() >= 8 && bytes.substr(4, 4) == "head" && bytes.find("cmap") != std::string_view::npos;
+}
+
+}  // namespace
+
+const FormatDescription kLvglBinFormat = {
+    .name = "lvgl-bin",
+    .label = "LVGL 二进制字体",
+    .summary = "the binary LVGL font lv_binfont_create loads,\nglyphs by code point, grey with --bpp",
+    .fileFilter = "LVGL 字体 (*.bin)",
+    .options = OptionBits({FormatOption::Bpp, FormatOption::Compress}),
+    .index = GlyphIndex::Unicode,
+    .makeWriter = MakeWriter,
+    .read = ReadLvglBin,
+    .recognises = Recognises,
+};
+
+LvglBinFormat::LvglBinFormat(const ExportOptions& options, const GlyphSettings& settings, GlyphFileWriter& writer)
+    : LvglGlyphFormat(options, settings), m_writer(writer)
+{
+}
+
+std::string LvglBinFormat::Finish()
+{
+    if (!Refusal().empty())
+        return Refusal();
+    const LvglFont& font = Font();
+    std::vector<char32_t> codePoints;
+    for (const LvglGlyph& g : font.glyphs)
+        codePoints.push_back(g.codePoint);
+    for (const LvglGlyph& g : font.glyphs)
+        if (g.boxW > 0xFFFF || g.boxH > 0xFFFF || g.advance > 0xFFFF)
+            return "a glyph is too large for an LVGL font";
+    const GlyphBits bits = BitsOf(font);
+    std::vector<std::uint32_t> offsets;
+    const std::string glyf = Glyphs(font, bits, offsets);
+    m_writer.Write(Head(font, bits) + Cmaps(SplitCmaps(codePoints)) + Loca(offsets));
+    m_writer.Write(glyf);
+    return {};
+}

@@ -1,0 +1,202 @@
+#include "document/formats/LvglBits.h"
+
+#include <algorithm>
+
+namespace {
+
+// A repeat is counted in single bits up to this many, then by a 6-bit
+// counter.
+constexpr int kRepeatBits = 11;
+constexpr int kMaxCounter = 63;
+
+// The run-length code LVGL's decoder reads: a value; after two equal values
+// in a row, a 1 bit for each further repeat and a 0 bit before a new value;
+// after 11 of those 1 bits, a 6-bit count c of which c - 1 are repeats and
+// the last is a new value (a count of 0: the new value comes at once).
+class RunLengthCoder {
+public:
+    RunLengthCoder(int nBpp, LvglBitWriter& out) : m_nBpp(nBpp), m_out(out) {}
+
+    void Code(std::span<const std::uint8_t> values)
+    {
+        const std::size_t n = values.size();
+        std::size_t i = 0;
+        bool bFirst = true;
+        while (i < n) {
+            if (!m_bRepeating) {
+                PutValue(values[i], bFirst);
+                bFirst = false;
+                ++i;
+                continue;
+            }
+            ++m_nCount;
+            if (values[i] != m_prev) {
+                m_out.Put(0, 1);
+                PutValue(values[i], false);
+                m_bRepeating = false;
+                ++i;
+                continue;
+            }
+            m_out.Put(1, 1);
+            if (m_nCount < kRepeatBits) {
+                ++i;
+                continue;
+            }
+            // This value repeats; so do the run's next ones, told by a count.
+            std::size_t nRun = 1;
+            while (i + nRun < n && values[i + nRun] == m_prev)
+                ++nRun;
+            const std::size_t c = std::min<std::size_t>(nRun, kMaxCounter);
+            m_out.Put(static_cast<unsigned>(c), 6);
+            i += c;
+            m_bRepeating = false;
+            if (i < n) {
+                // The counter's last step reads a new value, which then
+                // starts afresh like any single value.
+                m_out.Put(values[i], m_nBpp);
+                m_prev = values[i];
+                ++i;
+            }
+        }
+    }
+
+private:
+    void PutValue(std::uint8_t value, bool bFirst)
+    {
+        m_out.Put(value, m_nBpp);
+        if (!bFirst && value == m_prev) {
+            m_bRepeating = true;
+            m_nCount = 0;
+        }
+        m_prev = value;
+    }
+
+    int m_nBpp;
+    LvglBitWriter& m_out;
+    std::uint8_t m_prev = 0;
+    bool m_bRepeating = false;
+    int m_nCount = 0;
+};
+
+// LVGL's decoder, step for step, for reading compressed bitmaps back.
+class RunLengthReader {
+public:
+    RunLengthReader(LvglBitReader& in, int nBpp) : m_in(in), m_nBpp(nBpp) {}
+
+    std::uint8_t Next()
+    {
+        std::uint8_t ret = 0;
+        if (m_state == State::Single) {
+            ret = static_cast<std::uint8_t>(m_in.Get(m_nBpp));
+            if (!m_bFirst && ret == m_prev) {
+                m_nCount = 0;
+                m_state = State::Repeated;
+            }
+            m_bFirst = false;
+            m_prev = ret;
+        } else if (m_state == State::Repeated) {
+            const unsigned bit = m_in.Get(1);
+            ++m_nCount;
+            if (bit == 1) {
+                ret = m_prev;
+                if (m_nCount == kRepeatBits) {
+                    m_nCount = static_cast<int>(m_in.Get(6));
+                    if (m_nCount != 0)
+                        m_state = State::Counter;
+                    else
+                        ret = TakeNew();
+                }
+            } else {
+                ret = TakeNew();
+            }
+        } else {
+            ret = m_prev;
+            if (--m_nCount == 0)
+                ret = TakeNew();
+        }
+        return ret;
+    }
+
+private:
+    enum class State { Single, Repeated, Counter };
+
+    std::uint8_t TakeNew()
+    {
+        m_prev = static_cast<std::uint8_t>(m_in.Get(m_nBpp));
+        m_state = State::Single;
+        return m_prev;
+    }
+
+    LvglBitReader& m_in;
+    int m_nBpp;
+    State m_state = State::Single;
+    bool m_bFirst = true;
+    std::uint8_t m_prev = 0;
+    int m_nCount = 0;
+};
+
+}  // namespace
+
+void LvglBitWriter::Put(unsigned value, int n)
+{
+    for (int k = n - 1; k >= 0; --k) {
+        if (m_nBits % 8 == 0)
+            m_bytes.push_back(0);
+        if (value >> k & 1)
+            m_bytes.back() |= static_cast<std::uint8_t>(0x80 >> (m_nBits % 8));
+        ++m_nBits;
+    }
+}
+
+unsigned LvglBitReader::Get(int n)
+{
+    unsigned value = 0;
+    for (int k = 0; k < n; ++k, ++m_nBit) {
+        const std::size_t nByte = m_nBit / 8;
+        const unsigned bit = nByte < m_bytes.size() ? (m_bytes[nByte] >> (7 - m_nBit % 8)) & 1 : 0;
+        value = value << 1 | bit;
+    }
+    return value;
+}
+
+int LvglBitReader::GetSigned(int n)
+{
+    const unsigned value = Get(n);
+    if (n > 0 && (value >> (n - 1) & 1))
+        return static_cast<int>(value) - (1 << n);
+    return static_cast<int>(value);
+}
+
+void PutPlainLevels(std::span<const std::uint8_t> levels, int nBpp, LvglBitWriter& out)
+{
+    for (const std::uint8_t level : levels)
+        out.Put(level, nBpp);
+}
+
+void PutCompressedLevels(std::span<const std::uint8_t> levels, int nWidth, int nBpp, LvglBitWriter& out)
+{
+    std::vector<std::uint8_t> filtered(levels.begin(), levels.end());
+    for (std::size_t i = filtered.size(); i-- > static_cast<std::size_t>(nWidth);)
+        filtered[i] ^= levels[i - static_cast<std::size_t>(nWidth)];
+    RunLengthCoder(nBpp, out).Code(filtered);
+}
+
+std::vector<std::uint8_t> ReadLevels(std::span<const std::uint8_t> bytes, std::size_t nFirstBit, int nWidth,
+                                     int nHeight, int nBpp, bool bCompressed)
+{
+    const std::size_t w = static_cast<std::size_t>(nWidth);
+    std::vector<std::uint8_t> levels(w * static_cast<std::size_t>(nHeight));
+    LvglBitReader in(bytes, nFirstBit);
+    if (!bCompressed) {
+        for (std::uint8_t& level : levels)
+            level = static_cast<std::uint8_t>(in.Get(nBpp));
+        return levels;
+    }
+    RunLengthReader runs(in, nBpp);
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        levels[i] = runs.Next();
+        if (i >= w)
+            levels[i] ^= levels[i - w];
+    }
+    return levels;
+}

@@ -1,0 +1,315 @@
+#include "document/formats/LvglFormat.h"
+
+#include "document/GlyphFileWriter.h"
+#include "document/TextLines.h"
+#include "document/formats/FormatReading.h"
+#include "document/formats/LvglBits.h"
+#include "document/formats/LvglCmaps.h"
+#include "platform/Cp936.h"
+#include "version/ZellVersion.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace {
+
+std::unique_ptr<IGlyphFormat> MakeWriter(const ExportOptions& options, const GlyphSettings& settings,
+                                         GlyphFileWriter& writer)
+{
+    return std::make_unique<LvglFormat>(options, settings, writer);
+}
+
+std::string Hex(unsigned v, int nDigits)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%0*x", nDigits, v);
+    return buf;
+}
+
+std::string CodePointName(char32_t c)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
+    return buf;
+}
+
+// The character itself for a comment, unless it could end the comment or
+// is no printable character.
+std::string CommentChar(char32_t c)
+{
+    if (c < 0x20 || c == 0x7F || c == '*' || c == '/' || c == '\\' || (c >= 0x80 && c < 0xA0))
+        return {};
+    return " \"" + CodePointToUtf8(c) + "\"";
+}
+
+// Limits of a glyph description without LV_FONT_FMT_TXT_LARGE, and with it.
+struct DscLimits {
+    std::uint64_t maxIndex;
+    int maxAdvance16;
+    int maxBox;
+    int minOfs, maxOfs;
+};
+constexpr DscLimits kSmall{(1u << 20) - 1, (1 << 12) - 1, 255, -128, 127};
+constexpr DscLimits kLarge{0xFFFFFFFFu, 0x7FFFFFFF, 0xFFFF, -32768, 32767};
+
+bool Fits(const LvglGlyph& g, std::uint64_t index, const DscLimits& limits)
+{
+    return index <= limits.maxIndex && g.advance * 16LL <= limits.maxAdvance16 && g.boxW <= limits.maxBox &&
+           g.boxH <= limits.maxBox && g.ofsX >= limits.minOfs && g.ofsX <= limits.maxOfs && g.ofsY >= limits.minOfs &&
+           g.ofsY <= limits.maxOfs;
+}
+
+void WriteBitmaps(const LvglFont& font, std::string& out)
+{
+    out += "/*Store the image of the glyphs*/\n"
+           "static LV_ATTRIBUTE_LARGE_CONST const uint8_t glyph_bitmap[] = {\n";
+    for (const LvglGlyph& g : font.glyphs) {
+        out += "    /* " + CodePointName(g.codePoint) + CommentChar(g.codePoint) + " */\n";
+        for (std::size_t i = 0; i < g.bitmap.size(); ++i) {
+            out += (i % 12 == 0 ? "    " : " ") + Hex(g.bitmap[i], 2) + ",";
+            if (i % 12 == 11 || i + 1 == g.bitmap.size())
+                out += "\n";
+        }
+        out += "\n";
+    }
+    // LVGL's decompressor may read one byte past a glyph's last.
+    if (font.bCompressed)
+        out += "    0x00\n";
+    out += "};\n\n";
+}
+
+void WriteDescriptions(const LvglFont& font, std::string& out)
+{
+    out += "static const lv_font_fmt_txt_glyph_dsc_t glyph_dsc[] = {\n"
+           "    {.bitmap_index = 0, .adv_w = 0, .box_w = 0, .box_h = 0, .ofs_x = 0, .ofs_y = 0} /* id = 0 "
+           "reserved */";
+    std::size_t nIndex = 0;
+    for (const LvglGlyph& g : font.glyphs) {
+        out += ",\n    {.bitmap_index = " + std::to_string(nIndex) + ", .adv_w = " + std::to_string(g.advance * 16) +
+               ", .box_w = " + std::to_string(g.boxW) + ", .box_h = " + std::to_string(g.boxH) +
+               ", .ofs_x = " + std::to_string(g.ofsX) + ", .ofs_y = " + std::to_string(g.ofsY) + "}";
+        nIndex += g.bitmap.size();
+    }
+    out += "\n};\n\n";
+}
+
+void WriteCmaps(const std::vector<LvglCmap>& cmaps, std::string& out)
+{
+    static const char* const kTypes[] = {"LV_FONT_FMT_TXT_CMAP_FORMAT0_FULL", "LV_FONT_FMT_TXT_CMAP_SPARSE_FULL",
+                                         "LV_FONT_FMT_TXT_CMAP_FORMAT0_TINY", "LV_FONT_FMT_TXT_CMAP_SPARSE_TINY"};
+    for (std::size_t i = 0; i < cmaps.size(); ++i) {
+        if (cmaps[i].list.empty())
+            continue;
+        const bool bSparse = cmaps[i].type == LvglCmapType::SparseTiny;
+        out += std::string("static const ") + (bSparse ? "uint16_t unicode_list_" : "uint8_t glyph_id_ofs_list_") +
+               std::to_string(i) + "[] = {\n";
+        for (std::size_t k = 0; k < cmaps[i].list.size(); ++k)
+            out += (k % 8 == 0 ? "    " : " ") + Hex(cmaps[i].list[k], bSparse ? 4 : 2) +
+                   (k + 1 < cmaps[i].list.size() ? "," : "") + (k % 8 == 7 ? "\n" : "");
+        out += "\n};\n\n";
+    }
+    out += "static const lv_font_fmt_txt_cmap_t cmaps[] = {\n";
+    for (std::size_t i = 0; i < cmaps.size(); ++i) {
+        const LvglCmap& c = cmaps[i];
+        const std::string n = std::to_string(i);
+        const bool bSparse = c.type == LvglCmapType::SparseTiny, bFull = c.type == LvglCmapType::Format0Full;
+        out += "    {\n        .range_start = " + std::to_string(c.rangeStart) +
+               ", .range_length = " + std::to_string(c.rangeLength) +
+               ", .glyph_id_start = " + std::to_string(c.glyphIdStart) +
+               ",\n        .unicode_list = " + (bSparse ? "unicode_list_" + n : "NULL") +
+               ", .glyph_id_ofs_list = " + (bFull ? "glyph_id_ofs_list_" + n : "NULL") +
+               ", .list_length = " + std::to_string(bSparse || bFull ? c.list.size() : 0) +
+               ", .type = " + kTypes[static_cast<int>(c.type)] + "\n    }" + (i + 1 < cmaps.size() ? ",\n" : "\n");
+    }
+    out += "};\n\n";
+}
+
+// Everything but the glyph data: the include, the font descriptor and the
+// public lv_font_t, with the guards LVGL 8 needs.
+std::string Head(const std::string& strInclude, const LvglFont& font)
+{
+    return "/*******************************************************************************\n"
+           " * Size: " +
+           std::to_string(font.lineHeight) + " px line\n * Bpp: " + std::to_string(font.bpp) +
+           "\n * Made by zell-cli " ZELL_VERSION "\n"
+           " ******************************************************************************/\n\n"
+           "#include \"" +
+           strInclude + "\"\n\n";
+}
+
+std::string Tail(const std::string& strName, const std::string& strFallback, const LvglFont& font, std::size_t nCmaps)
+{
+    const std::string bitmapStatic = font.bCompressed ? "0" : "1";
+    return "#if LVGL_VERSION_MAJOR == 8\n"
+           "/*Store all the custom data of the font*/\n"
+           "static lv_font_fmt_txt_glyph_cache_t cache;\n"
+           "#endif\n\n"
+           "static const lv_font_fmt_txt_dsc_t font_dsc = {\n"
+           "    .glyph_bitmap = glyph_bitmap,\n"
+           "    .glyph_dsc = glyph_dsc,\n"
+           "    .cmaps = cmaps,\n"
+           "    .kern_dsc = NULL,\n"
+           "    .kern_scale = 0,\n"
+           "    .cmap_num = " +
+           std::to_string(nCmaps) + ",\n    .bpp = " + std::to_string(font.bpp) +
+           ",\n    .kern_classes = 0,\n    .bitmap_format = " + (font.bCompressed ? "1" : "0") +
+           ",\n#if LVGL_VERSION_MAJOR == 8\n    .cache = &cache\n#endif\n};\n\n" +
+           (strFallback.empty() ? "" : "extern const lv_font_t " + strFallback + ";\n\n") + "const lv_font_t " +
+           strName +
+           " = {\n"
+           "    .get_glyph_dsc = lv_font_get_glyph_dsc_fmt_txt,\n"
+           "    .get_glyph_bitmap = lv_font_get_bitmap_fmt_txt,\n"
+           "    .line_height = " +
+           std::to_string(font.lineHeight) + ",\n    .base_line = " + std::to_string(font.baseLine) +
+           ",\n    .subpx = LV_FONT_SUBPX_NONE,\n"
+           "    .underline_position = 0,\n"
+           "    .underline_thickness = 0,\n"
+           "#if LV_VERSION_CHECK(9, 3, 0)\n"
+           "    .static_bitmap = " +
+           bitmapStatic +
+           ",\n#endif\n"
+           "    .dsc = &font_dsc,\n"
+           "    .fallback = " +
+           (strFallback.empty() ? "NULL" : "&" + strFallback) + ",\n    .user_data = NULL,\n};\n";
+}
+
+// Every glyph_dsc entry as its numbers, in order.
+std::vector<LvglGlyph> ReadDescriptions(std::string_view text)
+{
+    std::vector<LvglGlyph> dscs;
+    auto field = [](std::string_view line, std::string_view name) {
+        const std::size_t at = line.find(name);
+        int v = 0;
+        if (at != std::string_view::npos)
+            std::from_chars(line.data() + at + name.size(), line.data() + line.size(), v);
+        return v;
+    };
+    for (std::string_view line : SplitLines(text, "\n")) {
+        if (line.find("{.bitmap_index = ") == std::string_view::npos)
+            continue;
+        LvglGlyph g;
+        g.nBits = static_cast<std::size_t>(field(line, ".bitmap_index = "));
+        g.advance = field(line, ".adv_w = ") / 16;
+        g.boxW = field(line, ".box_w = ");
+        g.boxH = field(line, ".box_h = ");
+        g.ofsX = field(line, ".ofs_x = ");
+        g.ofsY = field(line, ".ofs_y = ");
+        dscs.push_back(g);
+    }
+    return dscs;
+}
+
+int FieldAfter(std::string_view text, std::string_view name)
+{
+    const std::size_t at = text.find(name);
+    int v = 0;
+    if (at != std::string_view::npos)
+        std::from_chars(text.data() + at + name.size(), text.data() + text.size(), v);
+    return v;
+}
+
+// The bitmap bytes and the code point of each glyph, from the comments
+// that open its bytes.
+DecodedFile ReadLvglSource(const std::string& source, const DecodeHints&)
+{
+    DecodedFile file;
+    const std::size_t open = source.find("glyph_bitmap[] = {");
+    const std::size_t close = source.find("};", open);
+    if (open == std::string::npos || close == std::string::npos) {
+        file.strError = "no glyph_bitmap in this LVGL font";
+        return file;
+    }
+    std::vector<std::uint8_t> bitmap;
+    std::vector<char32_t> codePoints;
+    for (std::string_view line : SplitLines(std::string_view(source).substr(open, close - open), "\n")) {
+        const std::size_t at = line.find("/* U+");
+        if (at != std::string_view::npos) {
+            unsigned c = 0;
+            std::from_chars(line.data() + at + 5, line.data() + line.size(), c, 16);
+            codePoints.push_back(c);
+        } else {
+            AppendHexBytes(line, bitmap);
+        }
+    }
+    const std::vector<LvglGlyph> dscs = ReadDescriptions(source.substr(close));
+    const int bpp = FieldAfter(source, ".bpp = ");
+    const bool bCompressed = FieldAfter(source, ".bitmap_format = ") != 0;
+    if (dscs.size() != codePoints.size() + 1 || (bpp != 1 && bpp != 2 && bpp != 4 && bpp != 8)) {
+        file.strError = "the glyph descriptions do not match the bitmaps";
+        return file;
+    }
+    for (std::size_t i = 0; i < codePoints.size(); ++i) {
+        const LvglGlyph& g = dscs[i + 1];
+        if (g.nBits > bitmap.size()) {
+            file.strError = "a glyph's bitmap lies beyond the bitmaps";
+            return file;
+        }
+        std::vector<std::uint8_t> levels = ReadLevels(std::span(bitmap).subspan(g.nBits), 0, g.boxW, g.boxH, bpp,
+                                                      bCompressed);
+        file.glyphs.push_back(DecodedLvglGlyph(codePoints[i], g, std::move(levels), bpp));
+        file.cell.nWidth = std::max(file.cell.nWidth, g.boxW);
+        file.cell.nHeight = std::max(file.cell.nHeight, g.boxH);
+    }
+    return file;
+}
+
+bool Recognises(std::string_view bytes)
+{
+    return bytes.find("lv_font_fmt_txt_glyph_dsc_t glyph_dsc[]") != std::string_view::npos;
+}
+
+}  // namespace
+
+const FormatDescription kLvglFormat = {
+    .name = "lvgl",
+    .label = "LVGL 字体 C 源文件",
+    .summary = "a C source defining the LVGL font lv_font_t NAME,\nglyphs by code point, grey with --bpp",
+    .fileFilter = "C 源文件 (*.c)",
+    .options = OptionBits({FormatOption::Name, FormatOption::Bpp, FormatOption::Compress, FormatOption::LvglLinks}),
+    .index = GlyphIndex::Unicode,
+    .makeWriter = MakeWriter,
+    .read = ReadLvglSource,
+    .recognises = Recognises,
+};
+
+LvglFormat::LvglFormat(const ExportOptions& options, const GlyphSettings& settings, GlyphFileWriter& writer)
+    : LvglGlyphFormat(options, settings),
+      m_writer(writer),
+      m_strName(options.strName.empty() ? DefaultCName(settings.cell) : options.strName),
+      m_strInclude(options.strLvInclude.empty() ? "lvgl.h" : options.strLvInclude),
+      m_strFallback(options.strLvFallback)
+{
+}
+
+std::string LvglFormat::Finish()
+{
+    if (!Refusal().empty())
+        return Refusal();
+    const LvglFont& font = Font();
+    bool bLarge = false;
+    std::uint64_t nIndex = 0;
+    for (const LvglGlyph& g : font.glyphs) {
+        if (!Fits(g, nIndex, kLarge))
+            return "glyph " + CodePointName(g.codePoint) + " is too large for an LVGL font";
+        bLarge |= !Fits(g, nIndex, kSmall);
+        nIndex += g.bitmap.size();
+    }
+    std::vector<char32_t> codePoints;
+    for (const LvglGlyph& g : font.glyphs)
+        codePoints.push_back(g.codePoint);
+    const std::vector<LvglCmap> cmaps = SplitCmaps(codePoints);
+
+    std::string out = Head(m_strInclude, font);
+    if (bLarge)
+        out += "#if !LV_FONT_FMT_TXT_LARGE\n#error \"" + m_strName +
+               " needs LV_FONT_FMT_TXT_LARGE 1 in lv_conf.h: its glyphs pass the limits of the small glyph "
+               "descriptions\"\n#endif\n\n";
+    m_writer.Write(out);
+    out.clear();
+    WriteBitmaps(font, out);
+    WriteDescriptions(font, out);
+    WriteCmaps(cmaps, out);
+    out += Tail(m_strName, m_strFallback, font, cmaps.size());
+    m_writer.Write(out);
+    return {};
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "document/formats/FormatDescription.h"
+#include "document/formats/LvglGlyphFormat.h"
+
+class GlyphFileWriter;
+
+// A C source defining an LVGL font, lv_font_t NAME, for LVGL 9 and 8: the
+// glyph bitmaps, their descriptions, the character maps and the line.
+class LvglFormat : public LvglGlyphFormat {
+public:
+    LvglFormat(const ExportOptions& options, const GlyphSettings& settings, GlyphFileWriter& writer);
+
+    std::string Finish() override;
+
+private:
+    GlyphFileWriter& m_writer;
+    std::string m_strName;
+    std::string m_strInclude;
+    std::string m_strFallback;
+};
+
+extern const FormatDescription kLvglFormat;

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "document/ExportOptions.h"
+#include "document/GlyphFileReader.h"
+#include "document/GlyphFormat.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One glyph of an LVGL font: its box (ofsX right of the pen, its bottom
+// ofsY above the baseline), advance in pixels, and bitmap.
+struct LvglGlyph {
+    char32_t codePoint = 0;
+    int boxW = 0;
+    int boxH = 0;
+    int ofsX = 0;
+    int ofsY = 0;
+    int advance = 0;
+    std::vector<std::uint8_t> bitmap;  // whole bytes, the last padded
+    std::size_t nBits = 0;             // the bitmap's bits before the padding
+};
+
+// What both LVGL formats write: the glyphs in code point order (glyph id
+// i + 1 is glyphs[i]) and the line they sit on.
+struct LvglFont {
+    int bpp = 1;
+    bool bCompressed = false;
+    int lineHeight = 0;
+    int baseLine = 0;  // rows of the line below the baseline
+    std::vector<LvglGlyph> glyphs;
+};
+
+// Collects the glyphs of an LVGL font, each cut to the dots it lights in
+// the cell and coded on its drawing thread; the formats write it in Finish.
+class LvglGlyphFormat : public IGlyphFormat {
+public:
+    LvglGlyphFormat(const ExportOptions& options, const GlyphSettings& settings);
+
+    bool Begin(const GlyphFileSource& source) override;
+    void Prepare(int nIndex, const Glyph& glyph, std::string& prepared) const override;
+    bool Add(const Glyph& glyph, const std::string& prepared) override;
+
+protected:
+    // Why the options cannot make this font; empty when they can.
+    const std::string& Refusal() const { return m_strRefusal; }
+    const LvglFont& Font() const { return m_font; }
+
+private:
+    LvglFont m_font;
+    std::string m_strRefusal;
+};
+
+// The levels of a plain or compressed LVGL bitmap (one byte a dot) into a
+// decoded glyph, with its box and advance.
+DecodedGlyph DecodedLvglGlyph(char32_t codePoint, const LvglGlyph& box, std::vector<std::uint8_t> levels, int bpp);

@@ -1,0 +1,2 @@
+// Adafruit GFX includes the bus drivers; a canvas needs none.
+#pragma once

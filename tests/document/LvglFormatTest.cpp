@@ -1,0 +1,172 @@
+// The LVGL formats through the document and Zell's own readers, and the
+// pieces they are made of: the run-length code and the character maps.
+#include "document/GlyphFileReader.h"
+#include "document/ZellDoc.h"
+#include "document/formats/LvglBits.h"
+#include "document/formats/LvglCmaps.h"
+#include "platform/Cp936.h"
+#include "tests/support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+GlyphSettings SongSettings(int nSize)
+{
+    GlyphSettings settings;
+    settings.strFaceName = "\xCB\xCE\xCC\xE5";  // 宋体
+    settings.nSize = nSize;
+    settings.cell = {nSize, nSize};
+    return settings;
+}
+
+class LvglExport : public testing::Test {
+protected:
+    Outcome Export(const std::string& text, const GlyphSettings& settings, const ExportOptions& options)
+    {
+        doc.OpenTextBytes(text, TextEncoding::Utf8, "text");
+        return doc.Export(settings, options, path.string());
+    }
+
+    TestDir dir{"zell-lvgl"};
+    std::filesystem::path path = dir / "font";
+    CZellDoc doc;
+};
+
+struct ReadBackCase {
+    const char* format;
+    int nBpp;
+    bool bCompress;
+};
+
+const ReadBackCase kReadBack[] = {
+    {"lvgl", 1, false},     {"lvgl", 2, true},     {"lvgl", 4, false},    {"lvgl", 4, true},      {"lvgl", 8, false},
+    {"lvgl-bin", 1, false}, {"lvgl-bin", 2, true}, {"lvgl-bin", 4, true}, {"lvgl-bin", 8, false},
+};
+
+// Each glyph read back, put in the cell where its box says, is the
+// document's own drawing at that depth; glyphs come in code point order.
+TEST_F(LvglExport, ReadingBackGivesTheDrawnLevelsInCodePointOrder)
+{
+    const GlyphSettings settings = SongSettings(16);
+    const std::u32string chars = U" ,AZ。一永";
+    for (const ReadBackCase& c : kReadBack) {
+        SCOPED_TRACE(std::string(c.format) + " bpp " + std::to_string(c.nBpp));
+        ExportOptions options;
+        options.format = FindFormat(c.format);
+        options.nBpp = c.nBpp;
+        options.bCompress = c.bCompress;
+        ASSERT_TRUE(Export("永一Z。A, ", settings, options).Ok());
+        const DecodedFile file = DecodeGlyphFile(Slurp(path), {});
+        ASSERT_TRUE(file.Ok()) << file.strError;
+        ASSERT_EQ(file.glyphs.size(), chars.size());
+        for (std::size_t i = 0; i < chars.size(); ++i) {
+            const DecodedGlyph& g = file.glyphs[i];
+            EXPECT_EQ(g.codePoint, chars[i]);
+            EXPECT_EQ(g.bpp, c.nBpp);
+            const RenderedGlyph drawn = doc.RenderGlyph(Utf8ToCp936(CodePointToUtf8(chars[i])), settings, c.nBpp);
+            std::vector<std::uint8_t> placed(drawn.dots.size(), 0);
+            const int ascent = 14;  // 16 px: ascent 14, descent 2
+            for (int y = 0; y < g.cell.nHeight; ++y)
+                for (int x = 0; x < g.cell.nWidth; ++x)
+                    placed[static_cast<std::size_t>(ascent - g.inkTop + y) * 16 + g.inkLeft + x] =
+                        g.dots[static_cast<std::size_t>(y) * g.cell.nWidth + x];
+            EXPECT_EQ(placed, drawn.dots) << "U+" << std::hex << static_cast<unsigned>(chars[i]);
+            EXPECT_EQ(g.advance, chars[i] < 0x80 ? 8 : 16);
+        }
+    }
+}
+
+TEST_F(LvglExport, RefusesWhatLvglCannotDrawAndWritesNothing)
+{
+    ExportOptions options;
+    options.format = FindFormat("lvgl");
+    options.bCompress = true;
+    for (const int nBpp : {1, 8}) {
+        options.nBpp = nBpp;
+        const Outcome outcome = Export("永", SongSettings(16), options);
+        EXPECT_FALSE(outcome.Ok());
+        EXPECT_NE(outcome.strReason.find("--compress"), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+}
+
+TEST_F(LvglExport, BitmapsPastTheSmallIndexNeedTheLargeDescriptions)
+{
+    ExportOptions options;
+    options.format = FindFormat("lvgl");
+    options.nBpp = 8;
+    ASSERT_TRUE(Export("永", SongSettings(240), options).Ok());
+    EXPECT_EQ(Slurp(path).find("LV_FONT_FMT_TXT_LARGE"), std::string::npos);
+    // Some 30 KiB a glyph: 48 of them pass 1 MiB.
+    ASSERT_TRUE(Export("的一是了我不人在他有这个上们来到时大地为子中你说生国年着就那和要她出也得里后自以会",
+                       SongSettings(240), options)
+                    .Ok());
+    const std::string source = Slurp(path);
+    EXPECT_NE(source.find("#if !LV_FONT_FMT_TXT_LARGE\n#error"), std::string::npos);
+}
+
+// Runs around the code's steps: single values, repeats counted in bits
+// (up to 11), by the 6-bit counter (up to 63 more) and beyond it.
+TEST(LvglBits, CompressedLevelsReadBackAsWritten)
+{
+    for (const int nBpp : {1, 2, 4, 8}) {
+        const unsigned top = (1u << nBpp) - 1;
+        for (const int nRun : {1, 2, 3, 11, 12, 13, 63, 64, 74, 75, 76, 200}) {
+            std::vector<std::uint8_t> levels;
+            for (int k = 0; k < nRun; ++k)
+                levels.push_back(static_cast<std::uint8_t>(top));
+            levels.push_back(0);
+            levels.push_back(static_cast<std::uint8_t>(1 % (top + 1)));
+            for (int k = 0; k < nRun; ++k)
+                levels.push_back(static_cast<std::uint8_t>(k % 3 ? 0 : top));
+            const int nWidth = 7;
+            while (levels.size() % nWidth)
+                levels.push_back(static_cast<std::uint8_t>(top));
+            const int nHeight = static_cast<int>(levels.size()) / nWidth;
+            LvglBitWriter out;
+            PutCompressedLevels(levels, nWidth, nBpp, out);
+            EXPECT_EQ(ReadLevels(out.Bytes(), 0, nWidth, nHeight, nBpp, true), levels) << nBpp << " bpp, run " << nRun;
+        }
+    }
+}
+
+struct CmapCase {
+    const char* name;
+    std::vector<char32_t> codePoints;
+    std::vector<LvglCmapType> types;
+};
+
+const CmapCase kCmapCases[] = {
+    {"ContiguousRunIsOneTinyRange", {0x20, 0x21, 0x22, 0x23}, {LvglCmapType::Format0Tiny}},
+    {"FarApartRunsAreTwoRanges",
+     {0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x6C38, 0x6C39, 0x6C3A, 0x6C3B, 0x6C3C, 0x6C3D},
+     {LvglCmapType::Format0Tiny, LvglCmapType::Format0Tiny}},
+    {"ScatteredPointsAreOneSparseList", {0x4E00, 0x4F00, 0x5000, 0x6C38, 0x9000}, {LvglCmapType::SparseTiny}},
+    {"DenseWithHolesIsOneByteOffsets",
+     {0x30, 0x32, 0x34, 0x36, 0x38, 0x3A, 0x3C, 0x3E, 0x40, 0x42,
+      0x44, 0x46, 0x48, 0x4A, 0x4C, 0x4E, 0x50, 0x52, 0x54, 0x56},
+     {LvglCmapType::Format0Full}},
+    {"SpanBeyondSixteenBitsSplits", {0x20, 0x10020}, {LvglCmapType::Format0Tiny, LvglCmapType::Format0Tiny}},
+};
+
+TEST(LvglCmaps, SplitChoosesTheSmallestSubtablesAndFindsEveryGlyph)
+{
+    for (const CmapCase& c : kCmapCases) {
+        const std::vector<LvglCmap> cmaps = SplitCmaps(c.codePoints);
+        std::vector<LvglCmapType> types;
+        for (const LvglCmap& cmap : cmaps)
+            types.push_back(cmap.type);
+        EXPECT_EQ(types, c.types) << c.name;
+        for (std::size_t i = 0; i < c.codePoints.size(); ++i)
+            EXPECT_EQ(LookUpGlyphId(cmaps, c.codePoints[i]), i + 1) << c.name;
+        EXPECT_EQ(LookUpGlyphId(cmaps, c.codePoints.back() + 1), 0u) << c.name;
+        EXPECT_EQ(LookUpGlyphId(cmaps, c.codePoints[0] + 1) != 0, c.codePoints[1] == c.codePoints[0] + 1) << c.name;
+    }
+}
+
+}  // namespace
