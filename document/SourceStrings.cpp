@@ -234,9 +234,9 @@ void AppendCStrings(const std::u32string& text, std::u32string& chars)
             }
         } else if (c == U'"') {
             const std::u32string prefix = PrefixBefore(text, at);
-            Literal literal(prefix.starts_with(U"u") && !prefix.starts_with(U"u8")
-                                ? true
-                                : prefix.starts_with(U"U") || prefix.starts_with(U"L"));
+            const bool bWide = (prefix.starts_with(U"u") && !prefix.starts_with(U"u8")) || prefix.starts_with(U"U") ||
+                               prefix.starts_with(U"L");
+            Literal literal(bWide);
             if (prefix.ends_with(U"R"))
                 TakeRaw(in, text, literal);
             else
