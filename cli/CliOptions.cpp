@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <functional>
+#include <limits>
 #include <map>
 
 namespace {
@@ -34,6 +35,21 @@ bool ParseCell(const std::string& s, int& w, int& h)
     const std::size_t x = s.find_first_of("xX*");
     return x != std::string::npos && ParseInt(s.substr(0, x), 1, kMaxCellSide, w) &&
            ParseInt(s.substr(x + 1), 1, kMaxCellSide, h);
+}
+
+// A byte count, with a K (1024) or M (1024 * 1024) suffix; at least 1.
+bool ParseBytes(const std::string& s, std::size_t& value)
+{
+    const char suffix = s.empty() ? '\0' : s.back();
+    const int nShift = suffix == 'K' || suffix == 'k' ? 10 : suffix == 'M' || suffix == 'm' ? 20 : 0;
+    const std::string digits = nShift ? s.substr(0, s.size() - 1) : s;
+    unsigned long long n = 0;
+    const char* end = digits.data() + digits.size();
+    auto [p, ec] = std::from_chars(digits.data(), end, n);
+    if (ec != std::errc() || p != end || n == 0 || n > (std::numeric_limits<std::size_t>::max() >> 20))
+        return false;
+    value = static_cast<std::size_t>(n << nShift);
+    return true;
 }
 
 // Keeps a value that must not be empty, such as a file name.
@@ -142,6 +158,7 @@ const std::map<std::string, ValueOption>& ValueOptions()
          }},
         {"--encoding", [](CliOptions& o, const std::string& v) { return TextEncodingFromName(v, o.encoding); }},
         {"--jobs", [](CliOptions& o, const std::string& v) { return ParseInt(v, 1, kMaxJobs, o.nJobs); }},
+        {"--budget", [](CliOptions& o, const std::string& v) { return ParseBytes(v, o.exportOptions.nBudget); }},
         {"-o", [](CliOptions& o, const std::string& v) { return TakeNonEmpty(v, o.strOutput); }},
     };
     return s_options;
@@ -208,6 +225,8 @@ bool ParseFlag(const std::string& arg, CliOptions& o)
         o.exportOptions.bCompress = true;
     else if (arg == "--invert")
         o.settings.bInvert = true;
+    else if (arg == "--fit")
+        o.settings.bFit = true;
     else if (arg == "--progress")
         o.bProgress = true;
     else if (arg == "--list-fonts")
@@ -287,6 +306,16 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& o, std::s
         o.formatOptionsGiven |= FormatOptionOfFlag(arg);
         if (ParseFlag(arg, o))
             continue;
+        if (arg == "--strings-of") {
+            const std::size_t nFirst = i + 1;
+            while (i + 1 < args.size() && !(args[i + 1].size() > 1 && args[i + 1][0] == '-'))
+                o.stringsOf.push_back(args[++i]);
+            if (i + 1 == nFirst) {
+                strError = "--strings-of needs a file or folder";
+                return false;
+            }
+            continue;
+        }
         const auto it = ValueOptions().find(arg);
         if (it != ValueOptions().end()) {
             if (i + 1 >= args.size()) {
@@ -333,9 +362,11 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& o, std::s
         o.settings.scanOrder = pTarget->scanOrder;
     if (pTarget && !o.settings.bInvert)
         o.settings.bInvert = pTarget->bInvert;
-    const int nSources = int{!o.strInput.empty()} + int{o.bTextGiven} + int{o.bCharSetGiven};
-    if (nSources > 1) {
-        strError = "give exactly one of INPUT, --text and --charset";
+    // --text, --charset and --strings-of add up; INPUT stands alone.
+    const bool bCharsGiven = o.bTextGiven || o.bCharSetGiven || !o.stringsOf.empty();
+    const int nSources = int{!o.strInput.empty()} + int{bCharsGiven};
+    if (nSources > 1 || (o.bTextGiven && o.bCharSetGiven && o.stringsOf.empty())) {
+        strError = "give exactly one of INPUT, --text and --charset (--strings-of adds to --text and --charset)";
         return false;
     }
     if (o.mode == CliOptions::kHelp && nSources == 1)
@@ -373,6 +404,13 @@ const std::string& CliUsage()
         "          [--progress] [--jobs N]\n"
         "      The same for the characters of TEXT, or for a whole character set:\n"
         "      gb2312 (7445 characters), gb2312-hanzi (6763), gbk (21886).\n"
+        "  zell-cli --strings-of PATH... [--text TEXT] [--charset SET] [-o OUTPUT] ...\n"
+        "      The same for the characters a firmware shows: the string literals of its\n"
+        "      C and C++ sources (comments, character literals and #include names\n"
+        "      skipped, escapes decoded), the msgstr of .po files, the string values\n"
+        "      of .json files and the whole of .txt files, each read as --encoding\n"
+        "      auto reads; a folder is read recursively. With --text and --charset,\n"
+        "      the characters of all of them.\n"
         "  zell-cli --show TEXT [SETTINGS] [--bpp N]\n"
         "      Prints the matched face, the extent of the reference character as cx*cy,\n"
         "      for each character of TEXT its ink box (width x height, left and top\n"
@@ -419,6 +457,10 @@ const std::string& CliUsage()
         "                  bit bottom; 4 each column over the whole height, its bands in\n"
         "                  turn, high bit bottom; 5 the same, high bit top (default 0)\n"
         "  --invert        lit dots are 0 bits and unlit ones 1 (fill bits stay 0)\n"
+        "  --fit           place the whole set by one offset so that every glyph's ink\n"
+        "                  fits the cell, in the --align corner, on one baseline; when\n"
+        "                  the set's ink is larger than the cell, draw at the largest\n"
+        "                  size at which it fits (said in a note)\n"
         "  --target NAME   scan order and polarity of a display controller; --scan and\n"
         "                  --invert given as well win:\n" +
         TargetList() +
@@ -436,6 +478,8 @@ const std::string& CliUsage()
         "                  the depths LVGL decompresses)\n"
         "  --lv-include PATH  the header an LVGL font includes (default lvgl.h)\n"
         "  --lv-fallback NAME the lv_font_t an LVGL font falls back to (default none)\n"
+        "  --budget B      refuse (exit 1, no file) a run whose data, glyphs and index,\n"
+        "                  takes more than B bytes (K and M suffixes: 1024, 1048576)\n"
         "  --layout L      library slots: gb2312 (rows A1-F7 x A1-FE, 8178 glyphs) or\n"
         "                  gbk (leads 81-FE x trails 40-FE without 7F, 23940 glyphs);\n"
         "                  characters outside it are named on stderr (default gb2312)\n"
@@ -458,7 +502,8 @@ const std::string& CliUsage()
         "\n"
         "Characters the face has no glyph for, and glyphs whose ink the cell cuts,\n"
         "are named in notes on stderr, and each fallback face's count of characters\n"
-        "drawn; the run still succeeds.\n"
+        "drawn; the run still succeeds. A last note says what was written: glyphs,\n"
+        "glyph bytes, index bytes and their total.\n"
         "\n"
         "Exit status: 0 done, 1 the work failed, 2 bad arguments.\n";
     return s_usage;

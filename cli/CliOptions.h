@@ -22,6 +22,7 @@ struct CliOptions {
     std::string strText;  // UTF-8, as given
     bool bCharSetGiven = false;
     CharSet charSet = CharSet::Gb2312;
+    std::vector<std::string> stringsOf;          // files and folders whose strings are the characters
     TextEncoding encoding = TextEncoding::Auto;  // how INPUT is read
     std::string strOutput;                       // empty: standard output
     bool bProgress = false;

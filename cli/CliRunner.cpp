@@ -7,6 +7,7 @@
 #include "document/GlyphFile.h"
 #include "document/GlyphFileReader.h"
 #include "document/GlyphPicture.h"
+#include "document/NamedList.h"
 #include "document/PhrasePreview.h"
 #include "document/ZellDoc.h"
 #include "files/FileOps.h"
@@ -57,28 +58,6 @@ std::string CodePointHex(char32_t c)
             hex += "0123456789ABCDEF"[digit];
     }
     return hex;
-}
-
-// Text from a file as the terminal should show it: control characters,
-// which could retitle or recolour the terminal, as \\xHH (C0 and DEL) or
-// \\u00HH (C1).
-std::string Printable(std::string_view text)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0u;
-        if (c < 0x20 || c == 0x7F) {
-            out += {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
-        } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
-            out += {'\\', 'u', '0', '0', kHex[next >> 4], kHex[next & 15]};
-            ++i;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
 }
 
 // Reads in to its end into bytes; false when it holds more than nMaxBytes
@@ -159,7 +138,7 @@ int CliRunner::RunMode(const CliOptions& options)
 
 int CliRunner::Fail(const std::string& strMessage)
 {
-    m_err << "zell-cli: " << strMessage << '\n';
+    m_err << "zell-cli: " << PrintableName(strMessage) << '\n';
     return 1;
 }
 
@@ -174,14 +153,14 @@ void CliRunner::NoteUnknownFace(const CliOptions& options, const RenderedGlyph& 
     // say which face that is, as the output gives no other sign of it.
     if (!options.bFaceGiven || CZellDoc::FaceExists(options.settings.strFaceName))
         return;
-    m_err << "zell-cli: note: no installed face is named '" << Cp936ToUtf8(options.settings.strFaceName)
-          << "'; drawing with " << Printable(glyph.strFaceFamily) << '\n';
+    m_err << "zell-cli: note: no installed face is named '" << PrintableName(Cp936ToUtf8(options.settings.strFaceName))
+          << "'; drawing with " << PrintableName(glyph.strFaceFamily) << '\n';
 }
 
 int CliRunner::ListFonts(const CliOptions& options)
 {
     for (const std::string& name : CZellDoc::ListFaces(options.bIncludeVertical))
-        m_out << Printable(Cp936ToUtf8(name)) << '\n';
+        m_out << PrintableName(Cp936ToUtf8(name)) << '\n';
     return 0;
 }
 
@@ -240,7 +219,7 @@ int CliRunner::Show(const CliOptions& options)
         return FailNoFont(options);
 
     NoteUnknownFace(options, glyph);
-    m_out << "face: " << Printable(glyph.strFaceFamily) << " (" << Printable(glyph.strFaceFile) << ")\n";
+    m_out << "face: " << PrintableName(glyph.strFaceFamily) << " (" << PrintableName(glyph.strFaceFile) << ")\n";
     m_out << "extent: " << glyph.cxRef << '*' << glyph.cyRef << '\n';
     for (std::size_t i = 0; i < text.size() && text[i] != U'\0'; ++i)
         PrintBox(CodePointToUtf8(text[i]), doc.RenderCodePoints(text.substr(i, 1), settings));
@@ -259,7 +238,8 @@ int CliRunner::Show(const CliOptions& options)
 // when a fallback did or none could.
 void CliRunner::PrintBox(const std::string& strChar, const RenderedGlyph& glyph)
 {
-    m_out << Printable(strChar) << BoxText(glyph.inkWidth, glyph.inkHeight, glyph.inkLeft, glyph.inkTop, glyph.advance);
+    m_out << PrintableName(strChar)
+          << BoxText(glyph.inkWidth, glyph.inkHeight, glyph.inkLeft, glyph.inkTop, glyph.advance);
     if (glyph.bNoGlyph)
         m_out << " (no glyph)";
     for (const std::string& strFace : glyph.drawnBy)
@@ -270,7 +250,13 @@ void CliRunner::PrintBox(const std::string& strChar, const RenderedGlyph& glyph)
 int CliRunner::OpenSource(CZellDoc& doc, const CliOptions& options)
 {
     int nStatus = 0;
-    if (options.bCharSetGiven) {
+    if (!options.stringsOf.empty()) {
+        CharSources sources{options.strText, options.stringsOf, std::nullopt};
+        if (options.bCharSetGiven)
+            sources.set = options.charSet;
+        const Outcome opened = doc.OpenCharSources(sources);
+        nStatus = opened.Ok() ? 0 : Fail(opened.strReason);
+    } else if (options.bCharSetGiven) {
         doc.OpenCharSet(options.charSet);
     } else if (options.bTextGiven) {
         nStatus = OpenTextBytes(doc, options.strText, TextEncoding::Utf8, "--text");
@@ -303,23 +289,54 @@ void CliRunner::NoteNoGbk(const CZellDoc& doc)
               << '\n';
 }
 
-void CliRunner::NoteGaps(const CZellDoc& doc)
+void CliRunner::NoteGaps(const CliOptions& options, const CZellDoc& doc)
 {
     const GlyphGaps& gaps = doc.GetGlyphGaps();
-    std::string strFace = " in " + gaps.strFaceFamily;
+    if (!gaps.fit.bFits)
+        m_err << "zell-cli: note: --fit: the set's ink spans " << gaps.fit.nInkWidth << 'x' << gaps.fit.nInkHeight
+              << " dots, more than the " << options.settings.cell.nWidth << 'x' << options.settings.cell.nHeight
+              << " cell at any size the face draws; drawn at " << gaps.fit.nSize << " px\n";
+    if (gaps.fit.nSize < gaps.fit.nAskedSize)
+        m_err << "zell-cli: note: --fit: the set's ink spans " << gaps.fit.nInkWidth << 'x' << gaps.fit.nInkHeight
+              << " dots at " << gaps.fit.nAskedSize << " px, more than the " << options.settings.cell.nWidth << 'x'
+              << options.settings.cell.nHeight << " cell; drawn at " << gaps.fit.nSize
+              << " px, the largest size at which it fits\n";
+    std::string strFace = " in " + PrintableName(gaps.strFaceFamily);
     for (const auto& [strFallback, nCount] : gaps.fallbackDrawn) {
-        strFace += " or " + strFallback;
+        strFace += " or " + PrintableName(strFallback);
         if (nCount > 0)
             m_err << "zell-cli: note: " << nCount << (nCount == 1 ? " character" : " characters") << " drawn from "
-                  << strFallback << '\n';
+                  << PrintableName(strFallback) << '\n';
     }
     if (!gaps.vecNoGlyph.empty())
         m_err << "zell-cli: note: " << CharNote(gaps.vecNoGlyph, "has no glyph" + strFace, "have no glyph" + strFace)
               << '\n';
     if (!gaps.vecInkCut.empty())
         m_err << "zell-cli: note: "
-              << CharNote(gaps.vecInkCut, "has ink outside the cell, cut off", "have ink outside the cell, cut off")
+              << CharNote(gaps.vecInkCut, "loses ink outside the glyph cell (a larger --cell or another --align helps)",
+                          "lose ink outside the glyph cell (a larger --cell or another --align helps)")
               << '\n';
+    if (!gaps.vecFontCellCut.empty())
+        m_err << "zell-cli: note: "
+              << CharNote(gaps.vecFontCellCut,
+                          "loses ink outside the font's own character cell, which the drawing clips (a smaller "
+                          "--size helps)",
+                          "lose ink outside the font's own character cell, which the drawing clips (a smaller "
+                          "--size helps)")
+              << '\n';
+}
+
+void CliRunner::NoteSet(const CliOptions& options, const CZellDoc& doc)
+{
+    const GlyphGaps& gaps = doc.GetGlyphGaps();
+    const bool bGbk = options.exportOptions.format->index == GlyphIndex::Gbk;
+    const std::size_t nNoGbk = bGbk ? doc.GetNoGbkChars().size() : 0;
+    m_err << "zell-cli: note: set: " << gaps.nEntries + nNoGbk << " characters asked, "
+          << gaps.nEntries - gaps.vecNoGlyph.size() << " drawn, " << gaps.vecNoGlyph.size()
+          << " without a glyph in any face";
+    if (bGbk)
+        m_err << ", " << nNoGbk << " without a GBK code";
+    m_err << '\n';
 }
 
 int CliRunner::OpenInput(CZellDoc& doc, const std::string& input)
@@ -383,7 +400,7 @@ int CliRunner::Generate(const CliOptions& options)
     case OutputTarget::kReady:
         break;
     case OutputTarget::kIsTheInput:
-        m_err << "zell-cli: " << options.strOutput << ": is the input file; it is left as it was\n";
+        m_err << "zell-cli: " << PrintableName(options.strOutput) << ": is the input file; it is left as it was\n";
         return 2;
     case OutputTarget::kCannotWrite:
         return Fail(strName + ": cannot be written: " + strError);
@@ -396,8 +413,11 @@ int CliRunner::Generate(const CliOptions& options)
     const Outcome run = doc.Export(settings, options.exportOptions, target.Path());
     if (!run.Ok())
         return Fail(strName + ": cannot be written: " + run.strReason);
-    NoteGaps(doc);
+    NoteGaps(options, doc);
     NoteLeftOut(options, doc.GetLeftOut());
+    if (!options.stringsOf.empty())
+        NoteSet(options, doc);
+    m_err << "zell-cli: note: wrote " << DescribeSizes(doc.GetDataSizes()) << '\n';
     return 0;
 }
 
@@ -406,10 +426,13 @@ void CliRunner::NoteLeftOut(const CliOptions& options, const std::vector<std::ui
     if (codes.empty())
         return;
     const bool bGb2312 = options.exportOptions.layout == LibraryLayout::Gb2312;
-    m_err << "zell-cli: note: left out, outside the " << (bGb2312 ? "gb2312" : "gbk") << " layout:";
-    for (const std::uint16_t nCode : codes) {
-        m_err << ' ' << Cp936ToUtf8(CharsOfCode(nCode)) << " (" << HexCode(nCode) << ')';
-    }
+    std::vector<std::string> named;
+    for (std::size_t i = 0; i < codes.size() && i < kMaxNamedChars; ++i)
+        named.push_back(Cp936ToUtf8(CharsOfCode(codes[i])) + " (" + HexCode(codes[i]) + ')');
+    m_err << "zell-cli: note: left out, outside the " << (bGb2312 ? "gb2312" : "gbk")
+          << " layout: " << FirstNames(named);
+    if (codes.size() > kMaxNamedChars)
+        m_err << " and " << codes.size() - kMaxNamedChars << " more";
     m_err << '\n';
 }
 
@@ -437,9 +460,9 @@ int CliRunner::Decode(const CliOptions& options)
     for (std::size_t i = 0; i < file.glyphs.size() && m_out; ++i) {
         const DecodedGlyph& glyph = file.glyphs[i];
         if (glyph.bCoded)
-            m_out << Printable(Cp936ToUtf8(glyph.strChars)) << ' ' << HexCode(glyph.nCode);
+            m_out << PrintableName(Cp936ToUtf8(glyph.strChars)) << ' ' << HexCode(glyph.nCode);
         else if (glyph.codePoint != 0)
-            m_out << Printable(CodePointToUtf8(glyph.codePoint)) << " U+" << CodePointHex(glyph.codePoint);
+            m_out << PrintableName(CodePointToUtf8(glyph.codePoint)) << " U+" << CodePointHex(glyph.codePoint);
         else
             m_out << '#' << i;
         // A proportional glyph's dots are its ink box.

@@ -45,7 +45,9 @@ private:
     int OpenTextBytes(CZellDoc& doc, const std::string& bytes, TextEncoding encoding, const std::string& strName);
     // Notes on stderr for what the source and the run left out or cut.
     void NoteNoGbk(const CZellDoc& doc);
-    void NoteGaps(const CZellDoc& doc);
+    void NoteGaps(const CliOptions& options, const CZellDoc& doc);
+    // What a set taken from a firmware's strings became.
+    void NoteSet(const CliOptions& options, const CZellDoc& doc);
     int Fail(const std::string& strMessage);
     // Nothing opened for the face name, or a face without height.
     int FailNoFont(const CliOptions& options);

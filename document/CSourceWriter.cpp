@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -106,7 +107,70 @@ void AppendHexByte(std::string& out, std::uint8_t b)
     out.append(token, 4);
 }
 
+constexpr std::size_t kMaxAvrArray = 32767;
+// Near flash that PROGMEM data may use: the vectors and the C library's own
+// flash data come first.
+constexpr std::size_t kNearFlash = (std::size_t{64} << 10) - 4096;
+
+std::size_t PartCount(const CSourceOptions& options, std::size_t nCount)
+{
+    return (nCount + options.nPart - 1) / options.nPart;
+}
+
+std::size_t PartLength(const CSourceOptions& options, std::size_t nCount, std::size_t nPart)
+{
+    return std::min(options.nPart, nCount - nPart * options.nPart);
+}
+
+std::string GlyphDeclaration(const CSourceOptions& options, const Dialect& d, std::size_t nPart, std::size_t nLength)
+{
+    const std::string upper = Upper(options.strName);
+    if (options.nPart == 0)
+        return Declaration(d, d.pszByte, options.strName + "_glyphs[" + upper + "_COUNT][" + upper + "_BYTES]");
+    return Declaration(d, d.pszByte,
+                       options.strName + "_glyphs_" + std::to_string(nPart) + "[" + std::to_string(nLength) + "][" +
+                           upper + "_BYTES]");
+}
+
+// The code tables of a split source, one an array.
+std::string SplitCodeTables(const CSourceOptions& options, const Dialect& d, std::span<const std::uint16_t> codes)
+{
+    std::string out = "/* avr-gcc takes arrays of up to 32767 bytes: the tables are split into arrays of\n"
+                      "   " +
+                      Upper(options.strName) + "_PART entries, the last shorter. */\n";
+    for (std::size_t p = 0; p < PartCount(options, codes.size()); ++p) {
+        const std::size_t nLength = PartLength(options, codes.size(), p);
+        std::string table = CodeTable(options, d, codes.subspan(p * options.nPart, nLength));
+        const std::string whole = options.strName + "_codes[" + Upper(options.strName) + "_COUNT]";
+        table.replace(table.find(whole), whole.size(),
+                      options.strName + "_codes_" + std::to_string(p) + "[" + std::to_string(nLength) + "]");
+        out += table;
+    }
+    return out;
+}
+
 }  // namespace
+
+void PlanCSourceParts(CSourceOptions& options, std::size_t nCount)
+{
+    options.nCount = nCount;
+    options.nPart = 0;
+    options.bFar = false;
+    const std::size_t nBytes = std::max<std::size_t>(options.nBytesPerGlyph, 1);
+    if (options.toolchain != Toolchain::Avr || (nCount * nBytes <= kMaxAvrArray && nCount * 2 <= kMaxAvrArray))
+        return;
+    options.nPart = std::min(kMaxAvrArray / nBytes, kMaxAvrArray / 2);
+    options.bFar = nCount * (nBytes + 2) > kNearFlash;
+}
+
+std::string CSourcePartBreak(const CSourceOptions& options, std::size_t nIndex)
+{
+    if (options.nPart == 0 || nIndex == 0 || nIndex % options.nPart != 0)
+        return {};
+    const std::size_t nPart = nIndex / options.nPart;
+    return "};\n\n" +
+           GlyphDeclaration(options, DialectOf(options.toolchain), nPart, PartLength(options, options.nCount, nPart));
+}
 
 void AppendCSourceGlyph(std::string& out, const CSourceOptions& options, const CSourceGlyph& glyph)
 {
@@ -148,6 +212,76 @@ std::string Lookup(const CSourceOptions& options, const Dialect& d)
            "            return " +
            name +
            "_glyphs[mid];\n"
+           "        if (at < gbk)\n"
+           "            lo = mid + 1;\n"
+           "        else\n"
+           "            hi = mid;\n"
+           "    }\n"
+           "    return 0;\n"
+           "}\n";
+}
+
+// A switch over the arrays: "case p: <each(p)>" for each of them.
+std::string PartSwitch(const CSourceOptions& options, const std::string& strIndex,
+                       const std::function<std::string(const std::string&)>& each)
+{
+    std::string out = "    switch (" + strIndex + " / " + Upper(options.strName) + "_PART) {\n";
+    for (std::size_t p = 0; p < PartCount(options, options.nCount); ++p)
+        out += "    case " + std::to_string(p) + ": " + each(std::to_string(p)) + "\n";
+    return out + "    }\n";
+}
+
+// The lookup of split arrays: a code and a glyph by their index, then the
+// binary search. Far data gives flash addresses (uint_farptr_t, read with
+// pgm_read_*_far), near data pointers (read with pgm_read_*).
+std::string SplitLookup(const CSourceOptions& options)
+{
+    const std::string& name = options.strName;
+    const std::string upper = Upper(name);
+    const std::string glyphType = options.bFar ? "uint_farptr_t " : "const uint8_t *";
+    std::string out = "/* Code i of the table, from the array that holds it. */\n"
+                      "static uint16_t " +
+                      name + "_code(uint16_t i)\n{\n";
+    if (options.bFar) {
+        out += "    uint_farptr_t at = 0;\n" + PartSwitch(options, "i", [&](const std::string& p) {
+                   return "at = pgm_get_far_address(" + name + "_codes_" + p + "); break;";
+               });
+        out += "    return pgm_read_word_far(at + 2UL * (i % " + upper + "_PART));\n}\n\n";
+        out += "/* Where glyph i starts in flash. */\nstatic uint_farptr_t " + name + "_glyph(uint16_t i)\n{\n";
+        out += "    uint_farptr_t at = 0;\n" + PartSwitch(options, "i", [&](const std::string& p) {
+                   return "at = pgm_get_far_address(" + name + "_glyphs_" + p + "); break;";
+               });
+        out += "    return at + (uint_farptr_t)(i % " + upper + "_PART) * " + upper + "_BYTES;\n}\n\n";
+        out += "/* The flash address of the glyph of a GBK code (lead << 8 | trail), 0 when absent;\n"
+               "   read it with pgm_read_byte_far. */\n";
+    } else {
+        out += PartSwitch(options, "i", [&](const std::string& p) {
+            return "return pgm_read_word(&" + name + "_codes_" + p + "[i % " + upper + "_PART]);";
+        });
+        out += "    return 0;\n}\n\n";
+        out += "/* Glyph i, in the array that holds it. */\nstatic const uint8_t *" + name + "_glyph(uint16_t i)\n{\n";
+        out += PartSwitch(options, "i", [&](const std::string& p) {
+            return "return " + name + "_glyphs_" + p + "[i % " + upper + "_PART];";
+        });
+        out += "    return 0;\n}\n\n";
+        out += "/* The glyph of a GBK code (lead << 8 | trail), null when absent. */\n";
+    }
+    return out + glyphType + name +
+           "_find(uint16_t gbk)\n"
+           "{\n"
+           "    uint16_t lo = 0;\n"
+           "    uint16_t hi = " +
+           upper +
+           "_COUNT;\n"
+           "    while (lo < hi) {\n"
+           "        uint16_t mid = lo + (hi - lo) / 2;\n"
+           "        uint16_t at = " +
+           name +
+           "_code(mid);\n"
+           "        if (at == gbk)\n"
+           "            return " +
+           name +
+           "_glyph(mid);\n"
            "        if (at < gbk)\n"
            "            lo = mid + 1;\n"
            "        else\n"
@@ -205,9 +339,14 @@ CSourceResult CSourceHead(const CSourceOptions& options, std::span<const std::ui
     if (*d.pszIncludes)
         out += d.pszIncludes + std::string("\n");
     out += Macros(options, codes.size());
-    out += CodeTable(options, d, codes);
-    const std::string upper = Upper(options.strName);
-    out += Declaration(d, d.pszByte, options.strName + "_glyphs[" + upper + "_COUNT][" + upper + "_BYTES]");
+    if (options.nPart == 0) {
+        out += CodeTable(options, d, codes);
+    } else {
+        out.insert(out.size() - 1,
+                   "#define " + Upper(options.strName) + "_PART " + std::to_string(options.nPart) + "\n");
+        out += SplitCodeTables(options, d, codes);
+    }
+    out += GlyphDeclaration(options, d, 0, options.nPart ? PartLength(options, codes.size(), 0) : 0);
     return result;
 }
 
@@ -221,17 +360,22 @@ std::string CheckCSourceGlyph(const CSourceOptions& options, const CSourceGlyph&
 
 std::string CSourceTail(const CSourceOptions& options)
 {
+    if (options.nPart != 0)
+        return "};\n\n" + SplitLookup(options);
     return "};\n\n" + Lookup(options, DialectOf(options.toolchain));
 }
 
-CSourceResult WriteCSource(const CSourceOptions& options, const std::vector<CSourceGlyph>& glyphs)
+CSourceResult WriteCSource(const CSourceOptions& asked, const std::vector<CSourceGlyph>& glyphs)
 {
     std::vector<std::uint16_t> codes;
     for (const CSourceGlyph& glyph : glyphs)
         codes.push_back(glyph.nCode);
+    CSourceOptions options = asked;
+    PlanCSourceParts(options, codes.size());
     CSourceResult result = CSourceHead(options, codes);
     for (std::size_t i = 0; i < glyphs.size() && result.Ok(); ++i) {
         result.strError = CheckCSourceGlyph(options, glyphs[i]);
+        result.strSource += CSourcePartBreak(options, i);
         AppendCSourceGlyph(result.strSource, options, glyphs[i]);
     }
     if (!result.Ok())

@@ -36,7 +36,23 @@ struct CSourceOptions {
     std::vector<std::string> vecHeader;  // comment lines, in the caller's encoding
     Toolchain toolchain = Toolchain::Generic;
     bool bGbkComments = false;  // name each glyph by its GBK bytes, not its UTF-8
+    // Set by PlanCSourceParts: glyphs (and codes) in each array but the
+    // last, 0 for one array each; bFar reads them as far flash.
+    std::size_t nPart = 0;
+    std::size_t nCount = 0;
+    bool bFar = false;
 };
+
+// For AVR, where avr-gcc takes no array over 32767 bytes: splits tables
+// that would be larger into arrays of nPart entries, and reads data over
+// what near flash reaches (64 KiB less room for the vectors and the C
+// library's own flash data) as far flash. The other toolchains keep one
+// array each.
+void PlanCSourceParts(CSourceOptions& options, std::size_t nCount);
+
+// The lines that close one array and open the next before glyph nIndex;
+// empty unless a new array starts there.
+std::string CSourcePartBreak(const CSourceOptions& options, std::size_t nIndex);
 
 struct CSourceResult {
     std::string strSource;

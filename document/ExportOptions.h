@@ -31,6 +31,8 @@ struct ExportOptions {
     // An LVGL font's include and the font it falls back to (none when empty).
     std::string strLvInclude = "lvgl.h";
     std::string strLvFallback;
+    // A format whose data takes more bytes is refused; 0 for no limit.
+    std::size_t nBudget = 0;
 
     bool operator==(const ExportOptions&) const = default;
 };

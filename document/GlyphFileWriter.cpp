@@ -42,6 +42,7 @@ bool GlyphFileWriter::Write(std::string_view text)
         return false;
     if (std::fwrite(text.data(), 1, text.size(), m_pFile) != text.size())
         return Fail();
+    m_nWritten += text.size();
     return true;
 }
 

@@ -21,6 +21,8 @@ public:
     bool Open(int nFd, const std::string& strPath);
     // False once any write has failed.
     bool Write(std::string_view text);
+    // The bytes written so far.
+    std::size_t BytesWritten() const { return m_nWritten; }
     // Flushes and closes; Unwritable, with the first error, when opening,
     // any write or the close failed.
     Outcome Close();
@@ -32,4 +34,5 @@ private:
     std::FILE* m_pFile = nullptr;
     std::string m_strPath;
     std::string m_strError;
+    std::size_t m_nWritten = 0;
 };

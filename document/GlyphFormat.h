@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/DataSizes.h"
 #include "document/GlyphFile.h"
 #include "engine/Glyph.h"
 
@@ -31,6 +32,9 @@ public:
     virtual bool Add(const Glyph& glyph, const std::string& prepared) = 0;
     // Why the format refuses what it was given; empty when written.
     virtual std::string Finish() = 0;
+    // What the data of a run on the source will take, before anything is
+    // written; not counted for a format that cannot tell beforehand.
+    virtual DataSizes Plan(const GlyphFileSource&) const { return {}; }
     // Codes the format could not place, in the order given.
     virtual std::vector<std::uint16_t> LeftOut() const { return {}; }
     // The character whose glyph is too large for the format at this size,

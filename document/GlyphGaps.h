@@ -14,9 +14,23 @@ inline constexpr std::size_t kMaxNamedChars = 20;
 struct GlyphGaps {
     std::string strFaceFamily;            // UTF-8, the face that drew
     std::vector<std::string> vecNoGlyph;  // the face has no glyph for them
-    std::vector<std::string> vecInkCut;   // some ink fell outside the cell
+    std::vector<std::string> vecInkCut;   // some ink fell outside the glyph cell
+    // Some ink fell outside the font's own character cell (ascent plus
+    // descent), which the drawing clips to.
+    std::vector<std::string> vecFontCellCut;
     // The fallback faces (UTF-8) and how many characters each drew.
     std::vector<std::pair<std::string, int>> fallbackDrawn;
+    std::size_t nEntries = 0;  // the entries the run drew, with a glyph or without
+    // With --fit: the size asked, the size drawn (smaller when the set's
+    // ink did not fit the cell at the size asked), and the set's ink box at
+    // the size asked.
+    struct Fit {
+        int nAskedSize = 0;
+        int nSize = 0;
+        int nInkWidth = 0;
+        int nInkHeight = 0;
+        bool bFits = true;  // false: no size fits (a strike font), drawn at the size asked
+    } fit;
 
-    bool Empty() const { return vecNoGlyph.empty() && vecInkCut.empty(); }
+    bool Empty() const { return vecNoGlyph.empty() && vecInkCut.empty() && vecFontCellCut.empty(); }
 };

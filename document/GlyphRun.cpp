@@ -35,7 +35,7 @@ public:
     // Draws and formats entry nIndex; throws when it cannot be drawn.
     void Render(const RunChars& chars, int nIndex, const RunFormatter& format, EntryResult& result)
     {
-        RunEntry entry{nIndex, chars.identify(nIndex), false, false};
+        RunEntry entry{nIndex, chars.identify(nIndex), false, false, false};
         // A character with code page 936 bytes is drawn from them, as every
         // format always drew it; the others by code point.
         DrawReport report;
@@ -47,6 +47,7 @@ public:
             throw std::runtime_error("no font to draw with");
         result.bNoGlyph = entry.bNoGlyph = report.bNoGlyph;
         result.bInkCut = entry.bInkCut = report.bInkCut;
+        result.bFontCellCut = entry.bFontCellCut = report.bFontCellCut;
         result.fallbacks = entry.fallbacks = report.fallbacks;
         result.glyph = entry.glyph;
         result.text.clear();
@@ -60,7 +61,7 @@ private:
 
 RunEntry Delivered(int nIndex, const EntryResult& result)
 {
-    RunEntry entry{nIndex, result.glyph, result.bNoGlyph, result.bInkCut, result.fallbacks};
+    RunEntry entry{nIndex, result.glyph, result.bNoGlyph, result.bInkCut, result.bFontCellCut, result.fallbacks};
     entry.glyph.dots.bits = result.bytes;
     return entry;
 }

@@ -18,6 +18,7 @@ struct RunEntry {
     Glyph glyph;
     bool bNoGlyph = false;        // the face has no glyph for the character
     bool bInkCut = false;         // the cell cut some of its ink
+    bool bFontCellCut = false;    // the font's own character cell cut some of its ink
     std::uint32_t fallbacks = 0;  // bit i: fallback face i drew it
 };
 

@@ -15,6 +15,7 @@ struct EntryResult {
     std::string text;
     bool bNoGlyph = false;
     bool bInkCut = false;
+    bool bFontCellCut = false;
     std::uint32_t fallbacks = 0;
     Glyph glyph;  // what was drawn; its dots are bytes
 
@@ -24,6 +25,7 @@ struct EntryResult {
         text.swap(other.text);
         std::swap(bNoGlyph, other.bNoGlyph);
         std::swap(bInkCut, other.bInkCut);
+        std::swap(bFontCellCut, other.bFontCellCut);
         std::swap(fallbacks, other.fallbacks);
         std::swap(glyph, other.glyph);
     }

@@ -6,6 +6,8 @@
 #include "document/GlyphFormat.h"
 #include "document/GlyphOfChars.h"
 #include "document/GlyphRun.h"
+#include "document/SetFit.h"
+#include "document/SourceStrings.h"
 #include "engine/CoverageLevels.h"
 #include "engine/DotLayout.h"
 #include "engine/GlyphRenderer.h"
@@ -65,8 +67,10 @@ GlyphSettings Bounded(const GlyphSettings& settings)
 
 LogicalFont LogicalFontOf(const GlyphSettings& settings)
 {
-    return LogicalFont{settings.strFaceName, settings.nSize,       settings.nWeightIndex * 100, settings.bUnderline,
-                       settings.bStrikeOut,  settings.strFontFile, settings.nFaceIndex,         settings.fallbacks};
+    // A fitted set keeps the ink beyond the font's character cell too.
+    return LogicalFont{settings.strFaceName, settings.nSize,      settings.nWeightIndex * 100,
+                       settings.bUnderline,  settings.bStrikeOut, settings.strFontFile,
+                       settings.nFaceIndex,  settings.fallbacks,  settings.bFit};
 }
 
 bool EndsWith(const std::string& s, const char* suffix)
@@ -197,6 +201,25 @@ void CZellDoc::OpenCharSet(CharSet set)
     m_vecNoGbk.clear();
     m_noGbkCodePoints.clear();
     UpdateAllViews(nullptr);
+}
+
+Outcome CZellDoc::OpenCharSources(const CharSources& sources)
+{
+    const SourceStrings strings = StringsOfSources(sources.stringsOf);
+    if (!strings.Ok())
+        return {Outcome::Unreadable, {}, strings.strError};
+    std::string utf8 = sources.strText;
+    for (const char32_t c : strings.chars)
+        utf8 += CodePointToUtf8(c);
+    DecodedText text = DecodeText(utf8, TextEncoding::Utf8);
+    if (!text.Ok())
+        return {Outcome::Unsupported, {}, text.strError};
+    m_sourceKind = SourceKind::Text;
+    SetText((sources.set ? CharSetText(*sources.set) : std::string()) + text.strCp936, text.leftOutCodePoints);
+    m_noGbkCodePoints = std::move(text.leftOutCodePoints);
+    m_vecNoGbk = std::move(text.vecLeftOut);
+    UpdateAllViews(nullptr);
+    return Outcome::Success({});
 }
 
 void CZellDoc::SetText(std::string_view cp936, const std::u32string& noGbk)
@@ -548,7 +571,57 @@ Outcome CZellDoc::CreateWorkingFile(AtomicFile& file)
 
 Outcome CZellDoc::WriteGlyphData(int nFd, const std::string& strPath, const ExportOptions& options)
 {
+    m_fit = {};
+    if (m_sourceKind != SourceKind::Text || !m_settings.bFit)
+        return WriteFormat(nFd, strPath, options);
+    // The fitted size and origin hold for this run only.
+    const GlyphSettings asked = m_settings;
+    FitSet(options);
+    const Outcome written = WriteFormat(nFd, strPath, options);
+    m_settings = asked;
+    MakeFont(*m_pFont, LogicalFontOf(asked));
+    return written;
+}
+
+void CZellDoc::FitSet(const ExportOptions& options)
+{
+    std::vector<Glyph> unicode;
+    const RunChars chars = TextChars(options, unicode);
+    SetInk set = MeasureSetInk(*m_pFont, m_settings, chars);
+    m_fit = {m_settings.nSize, m_settings.nSize, set.ink.width, set.ink.height};
+    // A smaller size counts only while the same face draws it (a strike
+    // face has no other sizes, and the mapper would pick another face).
+    const std::string strFace = m_pFont->GetFace()->Matched().strFile;
+    while (!set.FitsIn(m_settings.cell) && m_settings.nSize > 1) {
+        --m_settings.nSize;
+        MakeFont(*m_pFont, LogicalFontOf(m_settings));
+        if (!IsUsable(*m_pFont) || m_pFont->GetFace()->Matched().strFile != strFace)
+            break;
+        set = MeasureSetInk(*m_pFont, m_settings, chars);
+    }
+    m_fit.nSize = m_settings.nSize;
+    if (!set.FitsIn(m_settings.cell) && m_settings.nSize != m_fit.nAskedSize) {
+        m_fit.bFits = false;
+        m_fit.nSize = m_settings.nSize = m_fit.nAskedSize;
+        MakeFont(*m_pFont, LogicalFontOf(m_settings));
+        set = MeasureSetInk(*m_pFont, m_settings, chars);
+    }
+    if (!set.ink.Empty())
+        PlaceFitted(set, m_settings);
+}
+
+RunChars CZellDoc::TextChars(const ExportOptions& options, std::vector<Glyph>& unicode) const
+{
+    if (options.format->index != GlyphIndex::Unicode)
+        return CharListChars(GetCharList());
+    unicode = UnicodeEntries();
+    return RunChars{static_cast<int>(unicode.size()), [&unicode](int i) { return unicode[i]; }};
+}
+
+Outcome CZellDoc::WriteFormat(int nFd, const std::string& strPath, const ExportOptions& options)
+{
     m_vecLeftOut.clear();
+    m_sizes = {};
     GlyphFileWriter writer;
     if (!writer.Open(nFd, strPath))
         return writer.Close();
@@ -561,8 +634,13 @@ Outcome CZellDoc::WriteGlyphData(int nFd, const std::string& strPath, const Expo
         strNotDrawn = WriteTextSource(*pFormat, options);
     else if (HasGlyphBitmap())
         bMatrixMade = WriteBitmapSource(*pFormat);
-    const std::string strRefused = pFormat->Finish();
+    std::string strRefused = pFormat->Finish();
     m_vecLeftOut = pFormat->LeftOut();
+    m_sizes.nFileBytes = writer.BytesWritten();
+    if (!m_sizes.bCounted)
+        m_sizes.nGlyphs = m_sourceKind == SourceKind::Text ? m_gaps.nEntries : std::size_t{HasGlyphBitmap()};
+    if (strRefused.empty() && strNotDrawn.empty())
+        strRefused = OverBudget(options);
     m_tooLarge = pFormat->TooLarge();
     const Outcome closed = writer.Close();
     if (!bMatrixMade)
@@ -574,26 +652,55 @@ Outcome CZellDoc::WriteGlyphData(int nFd, const std::string& strPath, const Expo
     return closed;
 }
 
-std::string CZellDoc::WriteTextSource(IGlyphFormat& format, const ExportOptions& options)
+GlyphFileSource CZellDoc::TextSource(const ExportOptions& options, int nCount, const GlyphSettings& settings) const
 {
-    const bool bAscii = WritesAscii(options);
-    const std::vector<Glyph> unicode = options.format->index == GlyphIndex::Unicode ? UnicodeEntries()
-                                                                                    : std::vector<Glyph>();
-    const RunChars chars = options.format->index == GlyphIndex::Unicode
-                               ? RunChars{static_cast<int>(unicode.size()), [&unicode](int i) { return unicode[i]; }}
-                               : CharListChars(GetCharList());
     const TextExtent extent = m_pRenderer->GetReferenceExtent();
     GlyphFileSource source;
     source.cxRef = extent.cx;
     source.cyRef = extent.cy;
-    source.nCharCount = chars.nCount;
+    source.nCharCount = nCount;
     if (options.format->index == GlyphIndex::Gbk)
         source.charList = GetCharList();
-    const Cell asciiCell{(m_settings.cell.nWidth + 1) / 2, m_settings.cell.nHeight};
-    source.bAscii = bAscii;
+    source.bAscii = WritesAscii(options);
     source.nAsciiCount = static_cast<int>(m_strAsciiList.size());
-    source.asciiCell = asciiCell;
+    source.asciiCell = {(settings.cell.nWidth + 1) / 2, settings.cell.nHeight};
+    return source;
+}
+
+std::string CZellDoc::OverBudget(const ExportOptions& options) const
+{
+    if (options.nBudget == 0)
+        return {};
+    return ::OverBudget(m_sizes, options.nBudget, "--budget " + std::to_string(options.nBudget) + " bytes");
+}
+
+DataSizes CZellDoc::PlanSizes(const GlyphSettings& settings, const ExportOptions& options) const
+{
+    const GlyphSettings bounded = Bounded(settings);
+    GlyphFileWriter writer;
+    const std::unique_ptr<IGlyphFormat> pFormat = options.format->makeWriter(options, bounded, writer);
+    if (m_sourceKind == SourceKind::Bitmap) {
+        GlyphFileSource source;
+        source.bBitmap = true;
+        source.bitmap = HasGlyphBitmap() ? GetBitmapSize() : Cell{0, 0};
+        return pFormat->Plan(source);
+    }
+    const int nCount = options.format->index == GlyphIndex::Unicode ? static_cast<int>(UnicodeEntries().size())
+                                                                    : m_nCharCount;
+    return pFormat->Plan(TextSource(options, nCount, bounded));
+}
+
+std::string CZellDoc::WriteTextSource(IGlyphFormat& format, const ExportOptions& options)
+{
+    const bool bAscii = WritesAscii(options);
+    std::vector<Glyph> unicode;
+    const RunChars chars = TextChars(options, unicode);
+    const GlyphFileSource source = TextSource(options, chars.nCount, m_settings);
+    m_sizes = format.Plan(source);
+    if (const std::string strOver = OverBudget(options); !strOver.empty())
+        return strOver;
     m_gaps = GlyphGaps{};
+    m_gaps.fit = m_fit;
     m_gaps.strFaceFamily = m_pFont->GetFace()->Matched().strFamily;
     for (const MatchedFace& fallback : m_pFont->GetFace()->Fallbacks())
         m_gaps.fallbackDrawn.emplace_back(fallback.strFamily, 0);
@@ -616,7 +723,7 @@ std::string CZellDoc::WriteTextSource(IGlyphFormat& format, const ExportOptions&
             m_bCancelled = true;
             return false;
         }
-        NoteGaps(entry.glyph, entry.bNoGlyph, entry.bInkCut, entry.fallbacks);
+        NoteGaps(entry.glyph, entry.bNoGlyph, entry.bInkCut, entry.bFontCellCut, entry.fallbacks);
         bWritten = format.Add(entry.glyph, text);
         return bWritten;
     };
@@ -668,7 +775,7 @@ bool CZellDoc::WriteAsciiEntries(IGlyphFormat& format)
         Glyph glyph = GlyphOfChars(std::string_view(&m_strAsciiList[i], 1));
         DrawReport report;
         renderer.RenderGlyph(glyph.chars, rows, glyph, &report);
-        NoteGaps(glyph, report.bNoGlyph, report.bInkCut, report.fallbacks);
+        NoteGaps(glyph, report.bNoGlyph, report.bInkCut, report.bFontCellCut, report.fallbacks);
         prepared.clear();
         format.Prepare(static_cast<int>(i), glyph, prepared);
         if (!format.Add(glyph, prepared))
@@ -677,14 +784,17 @@ bool CZellDoc::WriteAsciiEntries(IGlyphFormat& format)
     return true;
 }
 
-void CZellDoc::NoteGaps(const Glyph& glyph, bool bNoGlyph, bool bInkCut, std::uint32_t fallbacks)
+void CZellDoc::NoteGaps(const Glyph& glyph, bool bNoGlyph, bool bInkCut, bool bFontCellCut, std::uint32_t fallbacks)
 {
+    ++m_gaps.nEntries;
     for (std::size_t i = 0; i < m_gaps.fallbackDrawn.size(); ++i)
         m_gaps.fallbackDrawn[i].second += static_cast<int>(fallbacks >> i & 1);
     if (bNoGlyph)
         m_gaps.vecNoGlyph.push_back(CharOf(glyph));
     if (bInkCut)
         m_gaps.vecInkCut.push_back(CharOf(glyph));
+    if (bFontCellCut)
+        m_gaps.vecFontCellCut.push_back(CharOf(glyph));
 }
 
 bool CZellDoc::WriteBitmapSource(IGlyphFormat& format)
@@ -696,6 +806,7 @@ bool CZellDoc::WriteBitmapSource(IGlyphFormat& format)
     GlyphFileSource source;
     source.bBitmap = true;
     source.bitmap = size;
+    m_sizes = format.Plan(source);
     // An empty picture states its size and has no array.
     if (!format.Begin(source) || !pMatrix)
         return true;

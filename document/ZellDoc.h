@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/BmpImage.h"
+#include "document/DataSizes.h"
 #include "document/DocView.h"
 #include "document/ExportOptions.h"
 #include "document/GenerationProgress.h"
@@ -15,13 +16,16 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class AtomicFile;
+struct RunChars;
 struct Glyph;
+struct GlyphFileSource;
 class CFont;
 class CGlyphRenderer;
 class FontFace;
@@ -35,6 +39,14 @@ using FaceSource = std::function<std::shared_ptr<FontFace>(const LogicalFont&)>;
 // What the document encodes: nothing yet, the picture of a bitmap file, or
 // the characters of a text file.
 enum class SourceKind { None, Bitmap, Text };
+
+// Characters taken together as one text source: a text, the strings of a
+// firmware's files and folders (see StringsOfSources), a whole set.
+struct CharSources {
+    std::string strText;  // UTF-8
+    std::vector<std::string> stringsOf;
+    std::optional<CharSet> set;
+};
 
 // Glyphs packed one after another, all of one cell.
 struct PackedGlyphs {
@@ -64,6 +76,9 @@ public:
     Outcome OpenTextBytes(std::string_view bytes, TextEncoding encoding, const std::string& strName);
     // Makes a whole character set the text source.
     void OpenCharSet(CharSet set);
+    // Makes the union of the sources the text source. A file that cannot be
+    // read or decoded is Unreadable, naming it, and changes nothing.
+    Outcome OpenCharSources(const CharSources& sources);
     // How text files are read; Auto tells the encoding by the bytes.
     void SetTextEncoding(TextEncoding encoding) { m_textEncoding = encoding; }
     // Save As: copies the working file to strPath, replacing a file there
@@ -100,6 +115,11 @@ public:
     // The codes the last run could not place (characters outside a font
     // library's layout), in the source's order.
     const std::vector<std::uint16_t>& GetLeftOut() const { return m_vecLeftOut; }
+    // What the last run wrote: glyphs, glyph bytes, index bytes, the file.
+    const DataSizes& GetDataSizes() const { return m_sizes; }
+    // What a run with the settings and options would write, before it
+    // runs (the sizes a format can tell beforehand).
+    DataSizes PlanSizes(const GlyphSettings& settings, const ExportOptions& options) const;
     // Makes strChar (code page 936) the current character and tells every
     // view but the sender.
     void SetCurChar(const std::string& strChar, IDocView* pSender);
@@ -198,6 +218,16 @@ private:
     // Writes the current source in the options' format to the descriptor;
     // strPath names it in the outcome.
     Outcome WriteGlyphData(int nFd, const std::string& strPath, const ExportOptions& options);
+    Outcome WriteFormat(int nFd, const std::string& strPath, const ExportOptions& options);
+    // What a format learns of a text source of nCount entries before its glyphs.
+    GlyphFileSource TextSource(const ExportOptions& options, int nCount, const GlyphSettings& settings) const;
+    // Why the data is more than the options' budget; empty when it fits.
+    std::string OverBudget(const ExportOptions& options) const;
+    // The entries a text source gives the options' format; unicode holds
+    // those of a format indexed by code points.
+    RunChars TextChars(const ExportOptions& options, std::vector<Glyph>& unicode) const;
+    // Places the set by its ink (bFit), drawing smaller until it fits.
+    void FitSet(const ExportOptions& options);
     // Makes the text (code page 936) and the characters GBK has no code for
     // the text source's characters.
     void SetText(std::string_view cp936, const std::u32string& noGbk);
@@ -211,7 +241,7 @@ private:
     // False once the format failed to take one.
     bool WriteAsciiEntries(IGlyphFormat& format);
     // Keeps what the face could not draw of an entry.
-    void NoteGaps(const Glyph& glyph, bool bNoGlyph, bool bInkCut, std::uint32_t fallbacks);
+    void NoteGaps(const Glyph& glyph, bool bNoGlyph, bool bInkCut, bool bFontCellCut, std::uint32_t fallbacks);
     // False when the picture's matrix could not be made.
     bool WriteBitmapSource(IGlyphFormat& format);
     // The largest size below the settings' at which the format holds the
@@ -245,6 +275,8 @@ private:
     std::u32string m_noGbkCodePoints;
     TextEncoding m_textEncoding = TextEncoding::Auto;
     GlyphGaps m_gaps;
+    GlyphGaps::Fit m_fit;
+    DataSizes m_sizes;
     CBmpImage m_bmpImage;
     SourceKind m_sourceKind = SourceKind::None;
     std::string m_strWorkingFile;

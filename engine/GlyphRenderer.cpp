@@ -22,12 +22,17 @@ void CGlyphRenderer::SetCell(const GlyphSettings& settings)
 {
     m_cell = settings.cell;
     m_align = settings.align;
+    m_bFit = settings.bFit;
+    m_bHalfWidth = false;
+    m_nFitX = settings.nFitX;
+    m_nFitY = settings.nFitY;
 }
 
 void CGlyphRenderer::SetHalfWidth()
 {
     m_cell.nWidth = (m_cell.nWidth + 1) / 2;
     m_cxRef = (m_cxRef + 1) / 2;
+    m_bHalfWidth = true;
 }
 
 bool CGlyphRenderer::Render(std::string_view text, std::span<std::uint8_t> dots, DrawReport* pReport) const
@@ -126,12 +131,18 @@ void CGlyphRenderer::TakeDrawing(const std::vector<std::uint8_t>& rows, const Dr
         *pReport = report;
 }
 
+// A fitted set keeps one origin; half-width glyphs share its baseline and
+// are placed across by the alignment.
 int CGlyphRenderer::OriginX() const
 {
+    if (m_bFit && !m_bHalfWidth)
+        return m_nFitX;
     return IsRight(m_align) ? m_cell.nWidth - m_cxRef : 0;
 }
 
 int CGlyphRenderer::OriginY() const
 {
+    if (m_bFit)
+        return m_nFitY;
     return IsBottom(m_align) ? m_cell.nHeight - m_cyRef : 0;
 }

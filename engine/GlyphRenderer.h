@@ -72,6 +72,10 @@ private:
     int OriginY() const;
 
     Align m_align = Align::TopLeft;
+    bool m_bFit = false;
+    bool m_bHalfWidth = false;
+    int m_nFitX = 0;
+    int m_nFitY = 0;
     int m_cxRef = 0;
     int m_cyRef = 0;
     Cell m_cell{0, 0};

@@ -60,6 +60,13 @@ struct GlyphSettings {
     Align align = Align::TopLeft;
     ScanOrder scanOrder = ScanOrder::RowsHighLeft;
     bool bInvert = false;  // ink is a 0 bit, blank a 1 bit
+    // One placement for the whole set so that the ink of every glyph fits
+    // the cell, in the alignment's corner: the document measures the set and
+    // sets nFitX (where the pen starts) and nFitY (the top of the font's
+    // character cell) in the cell, and a smaller size when it must.
+    bool bFit = false;
+    int nFitX = 0;
+    int nFitY = 0;
 
     bool operator==(const GlyphSettings&) const = default;
 };

@@ -399,7 +399,7 @@ struct FaceFile::Impl {
         const Box clipped = ClipAndRound(box, metrics);
         const Box target = WithinWindow(clipped, window);
         GlyphImage image = PlacedImage(target);
-        image.bCut = OutlineLosesRows(box, clipped);
+        image.bCut = OutlineLosesRows(box, clipped) && InkBeyondRows(slot->outline, box, clipped);
         if (image.nWidth <= 0 || image.nRows <= 0)
             return {};
         bits.assign(static_cast<std::size_t>(image.nPitch) * image.nRows, 0);
@@ -415,6 +415,43 @@ struct FaceFile::Impl {
             return {};
         image.pBits = bits.data();
         return image;
+    }
+
+    // Whether the outline drawn whole has ink above clipped.top or below
+    // clipped.bottom; the outline is left where it was. A box too large to
+    // draw whole counts as cut.
+    bool InkBeyondRows(FT_Outline& outline, const Box& box, const Box& clipped)
+    {
+        const Box whole{box.left & -64, box.bottom & -64, (box.right + 63) & -64, (box.top + 63) & -64};
+        const GlyphImage shape = PlacedImage(whole);
+        if (shape.nWidth <= 0 || shape.nRows <= 0)
+            return false;
+        if (FT_Pos{shape.nWidth} * shape.nRows > kMaxWholeBoxDots)
+            return true;
+        std::vector<std::uint8_t> dots(static_cast<std::size_t>(shape.nPitch) * shape.nRows, 0);
+        FT_Bitmap bitmap{};
+        bitmap.rows = static_cast<unsigned>(shape.nRows);
+        bitmap.width = static_cast<unsigned>(shape.nWidth);
+        bitmap.pitch = shape.nPitch;
+        bitmap.buffer = dots.data();
+        bitmap.num_grays = 2;
+        bitmap.pixel_mode = FT_PIXEL_MODE_MONO;
+        FT_Outline_Translate(&outline, -whole.left, -whole.bottom);
+        const bool bDrawn = FT_Outline_Get_Bitmap(library.get(), &outline, &bitmap) == 0;
+        FT_Outline_Translate(&outline, whole.left, whole.bottom);
+        if (!bDrawn)
+            return true;
+        const int nAbove = static_cast<int>(std::max<FT_Pos>(0, whole.top - clipped.top) / 64);
+        const int nBelow = static_cast<int>(std::max<FT_Pos>(0, clipped.bottom - whole.bottom) / 64);
+        auto rowHasInk = [&](int r) {
+            const auto* row = dots.data() + static_cast<std::size_t>(r) * shape.nPitch;
+            return std::any_of(row, row + shape.nPitch, [](std::uint8_t b) { return b != 0; });
+        };
+        for (int r = 0; r < shape.nRows; ++r) {
+            if ((r < nAbove || r >= shape.nRows - nBelow) && rowHasInk(r))
+                return true;
+        }
+        return false;
     }
 
     // The outline's box, clipped to the cell's rows and rounded outward as
@@ -604,10 +641,14 @@ int FaceFile::Advance(char32_t c, int nPixels, bool bEmbolden)
     return d.RoundAdvance(d.face->glyph->advance.x, nPixels) + (bEmbolden ? 1 : 0);
 }
 
-GlyphImage FaceFile::Render(char32_t c, int nPixels, bool bEmbolden, const GlyphWindow& window)
+GlyphImage FaceFile::Render(char32_t c, int nPixels, bool bEmbolden, const GlyphWindow& window, bool bClip)
 {
     Impl& d = *m_pImpl;
     const Impl::SizeSlot& slot = d.Activate(nPixels);
+    // Unclipped, the rows reach as far as any glyph could.
+    FaceMetrics metrics = slot.metrics;
+    if (!bClip)
+        metrics.nAscent = metrics.nDescent = 64 * std::max(nPixels, 1);
     // A strike's own advance may differ from the outline's, which measuring uses.
     const int nStrikeAdvance = slot.bStrike ? Advance(c, nPixels, bEmbolden) : 0;
     GlyphImage image;
@@ -620,9 +661,9 @@ GlyphImage FaceFile::Render(char32_t c, int nPixels, bool bEmbolden, const Glyph
     const int nAdvance = slot.bStrike ? nStrikeAdvance
                                       : d.RoundAdvance(glyph->advance.x, nPixels) + (bEmbolden ? 1 : 0);
     if (glyph->format == FT_GLYPH_FORMAT_OUTLINE)
-        image = d.RasteriseOutline(slot.metrics, nPixels, bEmbolden, window);
+        image = d.RasteriseOutline(metrics, nPixels, bEmbolden, window);
     else if (glyph->format == FT_GLYPH_FORMAT_BITMAP)
-        image = d.CopyBitmap(slot.metrics, bEmbolden);
+        image = d.CopyBitmap(metrics, bEmbolden);
     image.nAdvance = nAdvance;
     image.bNoGlyph = nGlyph == 0;
     return image;

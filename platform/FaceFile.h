@@ -29,7 +29,7 @@ struct GlyphImage {
     int nBpp = 1;
     int nAdvance = 0;       // the measured advance, in whole pixels
     bool bNoGlyph = false;  // the face maps the character to glyph index 0
-    bool bCut = false;      // rows beyond the ascent or descent were dropped
+    bool bCut = false;      // ink in rows beyond the ascent or descent was dropped
     const std::uint8_t* pBits = nullptr;
 };
 
@@ -71,8 +71,9 @@ public:
     int Advance(char32_t c, int nPixels, bool bEmbolden);
 
     // Outlines of a huge size are rasterised only a little beyond the window,
-    // so they cost no more than the cell.
-    GlyphImage Render(char32_t c, int nPixels, bool bEmbolden, const GlyphWindow& window);
+    // so they cost no more than the cell. Without bClip the rows beyond the
+    // ascent and descent are drawn too.
+    GlyphImage Render(char32_t c, int nPixels, bool bEmbolden, const GlyphWindow& window, bool bClip = true);
 
     // The same glyph drawn with anti-aliasing, a byte of coverage a dot,
     // with the advance text measuring gives it.

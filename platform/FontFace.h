@@ -54,8 +54,11 @@ struct InkBox {
 
 // What drawing a text did, and what it could not do.
 struct DrawReport {
-    bool bNoGlyph = false;        // a character has no glyph in the face (glyph index 0)
-    bool bInkCut = false;         // some ink fell outside the character cell or the glyph cell
+    bool bNoGlyph = false;  // a character has no glyph in the face (glyph index 0)
+    bool bInkCut = false;   // some ink fell outside the glyph cell
+    // Some ink fell outside the font's own character cell (ascent plus
+    // descent), which the drawing clips to as a monochrome text output does.
+    bool bFontCellCut = false;
     InkBox ink;                   // the glyph images and lines drawn, before the cell clips them
     int advance = 0;              // how far the text moved the pen
     int baseline = 0;             // the target's row of the baseline

@@ -157,6 +157,7 @@ std::shared_ptr<FontFace> FontMapper::CreateFace(const LogicalFont& logFont)
     style.bEmbolden = Emboldens(logFont, *file);
     style.bUnderline = logFont.bUnderline;
     style.bStrikeOut = logFont.bStrikeOut;
+    style.bUnclipped = logFont.bUnclipped;
     std::vector<FallbackFace> fallbacks;
     for (const std::string& strFallback : logFont.fallbacks) {
         const bool bPath = strFallback.find('/') != std::string::npos;

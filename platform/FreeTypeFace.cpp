@@ -196,9 +196,9 @@ std::optional<DrawReport> FreeTypeFace::DrawCodePointLevels(std::u32string_view 
 
 template <class Target>
 GlyphImage FreeTypeFace::ImageFor(const Source& source, char32_t c, int nPixels, const GlyphWindow& window,
-                                  const Target&)
+                                  const Target&) const
 {
-    return source.pFile->Render(c, nPixels, source.bEmbolden, window);
+    return source.pFile->Render(c, nPixels, source.bEmbolden, window, !m_style.bUnclipped);
 }
 
 GlyphImage FreeTypeFace::ImageFor(const Source& source, char32_t c, int nPixels, const GlyphWindow&, const GlyphLevels&)
@@ -220,7 +220,8 @@ DrawReport FreeTypeFace::Draw(std::u32string_view text, int x, int y, const Targ
         if (source.nFallback >= 0)
             report.fallbacks |= std::uint32_t{1} << source.nFallback;
         report.bNoGlyph |= image.bNoGlyph;
-        report.bInkCut |= image.bCut || CutByCell(image, nPen, nBaseline, cell.nWidth, cell.nHeight);
+        report.bFontCellCut |= image.bCut;
+        report.bInkCut |= CutByCell(image, nPen, nBaseline, cell.nWidth, cell.nHeight);
         DrawGlyph(image, nPen, nBaseline, cell);
         if (image.pBits)
             report.ink.Add({nPen - x + image.nLeft, image.nTop, image.nWidth, image.nRows});

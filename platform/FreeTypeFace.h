@@ -13,6 +13,7 @@ struct FaceStyle {
     bool bEmbolden = false;
     bool bUnderline = false;
     bool bStrikeOut = false;
+    bool bUnclipped = false;  // ink beyond the ascent and descent is drawn too
 };
 
 // A face that draws the characters the main face lacks, at the same size
@@ -59,9 +60,11 @@ private:
     void DrawGlyph(const GlyphImage& image, int nPenX, int nBaseline, const GlyphCell& cell);
     void DrawGlyph(const GlyphImage& image, int nPenX, int nBaseline, const GlyphRows& rows);
     void DrawGlyph(const GlyphImage& image, int nPenX, int nBaseline, const GlyphLevels& levels);
-    // The glyph image a target takes: one-bit dots, or coverage for levels.
+    // The glyph image a target takes: one-bit dots (clipped to the
+    // character cell unless the style draws unclipped), or coverage for
+    // levels.
     template <class Target>
-    static GlyphImage ImageFor(const Source& source, char32_t c, int nPixels, const GlyphWindow& window, const Target&);
+    GlyphImage ImageFor(const Source& source, char32_t c, int nPixels, const GlyphWindow& window, const Target&) const;
     static GlyphImage ImageFor(const Source& source, char32_t c, int nPixels, const GlyphWindow& window,
                                const GlyphLevels&);
 

@@ -18,6 +18,9 @@ struct LogicalFont {
     // drawing it: face names (code page 936), or font files when they hold
     // a '/'.
     std::vector<std::string> fallbacks{};
+    // Ink beyond the font's character cell (ascent plus descent) is drawn
+    // too, where a monochrome text output clips it.
+    bool bUnclipped = false;
 
     bool operator==(const LogicalFont&) const = default;
 };

@@ -166,6 +166,28 @@ void Encode(const std::u32string& text, DecodedText& out)
     }
 }
 
+// The code points of UTF-8 or UTF-16 text, or strError.
+std::u32string DecodeUnicode(std::string_view bytes, const Detected& detected, std::string& strError)
+{
+    const std::string_view body = bytes.substr(detected.nBomLength);
+    std::size_t nBad = 0;
+    const bool bUtf8 = detected.form == Form::Utf8;
+    std::u32string text = bUtf8 ? DecodeUtf8(body, nBad) : DecodeUtf16(body, detected.form == Form::Utf16Be, nBad);
+    if (nBad != std::string_view::npos)
+        strError = std::string(bUtf8 ? "invalid UTF-8" : "invalid UTF-16") + " at byte " +
+                   std::to_string(nBad + detected.nBomLength);
+    return text;
+}
+
+// ICU's macros index with 32-bit offsets.
+bool TooLarge(std::string_view bytes, std::string& strError)
+{
+    if (bytes.size() <= static_cast<std::size_t>(INT32_MAX))
+        return false;
+    strError = "text too large";
+    return true;
+}
+
 }  // namespace
 
 bool TextEncodingFromName(std::string_view strName, TextEncoding& encoding)
@@ -182,26 +204,27 @@ bool TextEncodingFromName(std::string_view strName, TextEncoding& encoding)
 DecodedText DecodeText(std::string_view bytes, TextEncoding encoding)
 {
     DecodedText out;
-    // ICU's macros index with 32-bit offsets.
-    if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
-        out.strError = "text too large";
+    if (TooLarge(bytes, out.strError))
         return out;
-    }
     const Detected detected = Chosen(bytes, encoding);
     if (detected.form == Form::Gbk) {
         out.strCp936 = bytes;
         return out;
     }
-    const std::string_view body = bytes.substr(detected.nBomLength);
-    std::size_t nBad = 0;
-    const bool bUtf8 = detected.form == Form::Utf8;
-    const std::u32string text = bUtf8 ? DecodeUtf8(body, nBad)
-                                      : DecodeUtf16(body, detected.form == Form::Utf16Be, nBad);
-    if (nBad != std::string_view::npos) {
-        out.strError = std::string(bUtf8 ? "invalid UTF-8" : "invalid UTF-16") + " at byte " +
-                       std::to_string(nBad + detected.nBomLength);
-        return out;
-    }
-    Encode(text, out);
+    const std::u32string text = DecodeUnicode(bytes, detected, out.strError);
+    if (out.Ok())
+        Encode(text, out);
     return out;
+}
+
+std::u32string DecodeCodePoints(std::string_view bytes, TextEncoding encoding, std::string& strError)
+{
+    strError.clear();
+    if (TooLarge(bytes, strError))
+        return {};
+    const Detected detected = Chosen(bytes, encoding);
+    if (detected.form == Form::Gbk)
+        return Cp936ToCodePoints(bytes);
+    std::u32string text = DecodeUnicode(bytes, detected, strError);
+    return strError.empty() ? text : std::u32string();
 }

@@ -23,3 +23,7 @@ struct DecodedText {
 // and GBK otherwise. GBK bytes pass through untouched; UTF-16 without a BOM
 // is little-endian. A named encoding whose bytes are invalid is an error.
 DecodedText DecodeText(std::string_view bytes, TextEncoding encoding = TextEncoding::Auto);
+
+// The code points of a text, read as DecodeText reads it; GBK bytes that
+// are no character give U+FFFD. strError says why the bytes are not text.
+std::u32string DecodeCodePoints(std::string_view bytes, TextEncoding encoding, std::string& strError);

@@ -180,6 +180,8 @@ void CZellView::CreateAlignControls()
     static const QRect kRects[] = {DialogRect(124, 81, 32, 10), DialogRect(124, 93, 32, 10),
                                    DialogRect(171, 81, 32, 10), DialogRect(171, 93, 32, 10)};
     m_groupAlign = CreateRadioGroup(kTexts, kRects, "align");
+    m_checkFit = Place(new QCheckBox(QStringLiteral("整体适配取模范围"), this), DialogRect(124, 113, 96, 10), "fit");
+    m_checkFit->setToolTip(QStringLiteral("按全部字形的墨迹统一放置，必要时减小字号，使每个点都在取模范围之内"));
 
     AddLabel(this, QStringLiteral("字体"), DialogRect(19, 20, 17, 8));
     m_checkIncludeAt = Place(new QCheckBox(QStringLiteral("包括@"), this), DialogRect(49, 20, 36, 10),
@@ -203,6 +205,7 @@ void CZellView::ConnectControls()
     connect(m_cbFont, &QComboBox::currentIndexChanged, this, &CZellView::OnSelchangeFontName);
     connect(m_checkStrikeOut, &QCheckBox::clicked, this, &CZellView::OnOptionChanged);
     connect(m_checkUnderline, &QCheckBox::clicked, this, &CZellView::OnOptionChanged);
+    connect(m_checkFit, &QCheckBox::clicked, this, &CZellView::OnOptionChanged);
     connect(m_cbWeight, &QComboBox::currentIndexChanged, this, &CZellView::OnOptionChanged);
     connect(m_cbSize, &QComboBox::activated, this, &CZellView::OnSelchangeFontSize);
     connect(m_cbSize->lineEdit(), &QLineEdit::editingFinished, this, &CZellView::OnKillfocusFontSize);
@@ -220,6 +223,7 @@ void CZellView::UpdateData(bool bSave)
     // The controls themselves are bound once, at construction.
     DataExchange::Check(bSave, m_checkStrikeOut, m_settings.bStrikeOut);
     DataExchange::Check(bSave, m_checkUnderline, m_settings.bUnderline);
+    DataExchange::Check(bSave, m_checkFit, m_settings.bFit);
     DataExchange::ComboIndex(bSave, m_cbWeight, m_settings.nWeightIndex);
     DataExchange::ComboText(bSave, m_cbSize, m_strSize);
     DataExchange::Radio(bSave, m_groupScanOrder, m_settings.scanOrder);

@@ -97,6 +97,7 @@ private:
     QCheckBox* m_checkIncludeAt = nullptr;
     QCheckBox* m_checkStrikeOut = nullptr;
     QCheckBox* m_checkUnderline = nullptr;
+    QCheckBox* m_checkFit = nullptr;  // one placement for the set's ink
     QComboBox* m_cbWeight = nullptr;
     QLineEdit* m_editDefaultSize = nullptr;
     QLabel* m_labelNoGlyph = nullptr;

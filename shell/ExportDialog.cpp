@@ -6,6 +6,7 @@
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
 #include "shell/ExportPreview.h"
+#include "shell/NoteTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -124,6 +125,10 @@ void CExportDialog::CreateControls()
     m_checkAscii = new QCheckBox(QStringLiteral("包括ASCII字符(半角)"), m_pSourceChoices);
     m_checkAscii->setObjectName(QStringLiteral("exportAscii"));
     pSourceRow->addWidget(m_checkAscii);
+    m_checkFit = new QCheckBox(QStringLiteral("整体适配取模范围"), m_pSourceChoices);
+    m_checkFit->setObjectName(QStringLiteral("exportFit"));
+    m_checkFit->setChecked(m_formSettings.bFit);
+    pSourceRow->addWidget(m_checkFit);
     m_checkMonospace = new QCheckBox(QStringLiteral("等宽"), m_pSourceChoices);
     m_checkMonospace->setObjectName(QStringLiteral("exportMonospace"));
     pSourceRow->addWidget(m_checkMonospace);
@@ -162,6 +167,9 @@ void CExportDialog::CreateControls()
     pForm->addRow(QString(), m_checkInvert);
     pForm->addRow(m_pSourceChoices);
     pForm->addRow(QStringLiteral("预览"), m_pPreview);
+    m_labelSizes = new QLabel(this);
+    m_labelSizes->setObjectName(QStringLiteral("exportSizes"));
+    pForm->addRow(QStringLiteral("大小"), m_labelSizes);
     pForm->addRow(QStringLiteral("文件名"), pFileRow);
     pForm->addRow(m_labelFailure);
     pForm->addRow(pButtons);
@@ -170,8 +178,9 @@ void CExportDialog::CreateControls()
 void CExportDialog::OrderTabs()
 {
     // The controller row stands above the scan order it presets.
-    QWidget* const chain[] = {m_cbFormat, m_cbToolchain, m_editName,    m_cbLayout,   m_cbBpp,          m_checkCompress,
-                              m_cbTarget, m_cbScanOrder, m_checkInvert, m_checkAscii, m_checkMonospace, m_editFile};
+    QWidget* const chain[] = {m_cbFormat,      m_cbToolchain,    m_editName,    m_cbLayout,    m_cbBpp,
+                              m_checkCompress, m_cbTarget,       m_cbScanOrder, m_checkInvert, m_checkAscii,
+                              m_checkFit,      m_checkMonospace, m_editFile};
     for (std::size_t i = 0; i + 1 < std::size(chain); ++i)
         QWidget::setTabOrder(chain[i], chain[i + 1]);
 }
@@ -182,7 +191,7 @@ void CExportDialog::ConnectControls()
         connect(pCombo, &QComboBox::currentIndexChanged, this, &CExportDialog::OnOptionChanged);
     connect(m_cbTarget, &QComboBox::currentIndexChanged, this, &CExportDialog::OnTargetChanged);
     connect(m_checkInvert, &QCheckBox::toggled, this, &CExportDialog::OnOptionChanged);
-    for (QCheckBox* pCheck : {m_checkAscii, m_checkMonospace})
+    for (QCheckBox* pCheck : {m_checkAscii, m_checkMonospace, m_checkFit})
         connect(pCheck, &QCheckBox::toggled, this, &CExportDialog::OnOptionChanged);
     connect(m_checkCompress, &QCheckBox::toggled, this, &CExportDialog::OnOptionChanged);
     connect(m_editFile, &QLineEdit::textChanged, this, &CExportDialog::OnOptionChanged);
@@ -217,6 +226,9 @@ void CExportDialog::OnOptionChanged()
     m_cbBpp->setEnabled(format.Takes(FormatOption::Bpp));
     m_checkCompress->setEnabled(format.Takes(FormatOption::Compress));
     m_btnExport->setEnabled(!m_editFile->text().isEmpty());
+    const DataSizes sizes = m_doc.PlanSizes(Settings(), Options());
+    m_labelSizes->setText(sizes.bCounted ? QStringLiteral("将写入") + SizesText(sizes)
+                                         : QStringLiteral("将写入的字节数在写完后才知道"));
     ShowPreview();
 }
 
@@ -278,6 +290,7 @@ GlyphSettings CExportDialog::Settings() const
     GlyphSettings settings = m_formSettings;
     FromInt<kPackedScanOrderCount>(m_cbScanOrder->currentIndex(), settings.scanOrder);
     settings.bInvert = m_checkInvert->isChecked();
+    settings.bFit = m_checkFit->isChecked();
     return settings;
 }
 

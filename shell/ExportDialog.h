@@ -12,6 +12,7 @@ struct DisplayTarget;
 class CExportPreview;
 class CZellDoc;
 class QCheckBox;
+class QLabel;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -76,6 +77,8 @@ private:
     QWidget* m_pSourceChoices = nullptr;
     QCheckBox* m_checkAscii = nullptr;      // the text's ASCII as half-width glyphs
     QCheckBox* m_checkMonospace = nullptr;  // every glyph the advance of the widest
+    QCheckBox* m_checkFit = nullptr;        // one placement for the set's ink
+    QLabel* m_labelSizes = nullptr;         // what the export will write
     CExportPreview* m_pPreview = nullptr;
     QLineEdit* m_editFile = nullptr;
     QPushButton* m_btnExport = nullptr;

@@ -28,10 +28,12 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QSplitter>
@@ -248,6 +250,11 @@ void CMainFrame::CreateCharSetMenu(QMenu* pFile)
         QAction* pAction = AddCommand(pSets, strText, QString::fromUtf8(item.pszPrompt), strText, item.pszName);
         connect(pAction, &QAction::triggered, this, [this, set = item.set] { OnFileCharSet(set); });
     }
+    pSets->addSeparator();
+    QAction* pStrings = AddCommand(pSets, QStringLiteral("源代码中的字符(&S)..."),
+                                   QStringLiteral("取源代码、翻译文件和JSON文件中字符串里的字符"),
+                                   QStringLiteral("源代码中的字符"), "actionCharSetSourceStrings");
+    connect(pStrings, &QAction::triggered, this, &CMainFrame::OnFileSourceStrings);
 }
 
 void CMainFrame::CreateRecentMenu(QMenu* pFile)
@@ -453,6 +460,39 @@ void CMainFrame::OnFileCharSet(CharSet set)
     SetOpenFile(QString());
 }
 
+void CMainFrame::OnFileSourceStrings()
+{
+    QMessageBox ask(QMessageBox::Question, kAppTitle, QStringLiteral("从文件还是从整个文件夹取字符？"),
+                    QMessageBox::Cancel, this);
+    QPushButton* pFiles = ask.addButton(QStringLiteral("文件(&F)..."), QMessageBox::AcceptRole);
+    QPushButton* pFolder = ask.addButton(QStringLiteral("文件夹(&D)..."), QMessageBox::AcceptRole);
+    ask.exec();
+    const QString strTitle = QStringLiteral("源代码中的字符");
+    QStringList paths;
+    if (ask.clickedButton() == pFiles)
+        paths = QFileDialog::getOpenFileNames(
+            this, strTitle, {},
+            QStringLiteral("源代码、翻译和文本 (*.c *.h *.cc *.cpp *.cxx *.hh *.hpp *.hxx *.ino *.po *.json *.txt)"));
+    else if (ask.clickedButton() == pFolder)
+        paths = QStringList{QFileDialog::getExistingDirectory(this, strTitle)};
+    paths.removeAll(QString());
+    if (!paths.isEmpty())
+        OpenSourceStrings(paths);
+}
+
+void CMainFrame::OpenSourceStrings(const QStringList& paths)
+{
+    CharSources sources;
+    for (const QString& strPath : paths)
+        sources.stringsOf.push_back(QFile::encodeName(strPath).toStdString());
+    const Outcome outcome = m_doc.OpenCharSources(sources);
+    if (!outcome.Ok())
+        QMessageBox::warning(this, kAppTitle,
+                             QStringLiteral("无法取字符：\n%1").arg(QString::fromStdString(outcome.strReason)));
+    else if (!m_doc.GetNoGbkChars().empty())
+        QMessageBox::information(this, kAppTitle, NoGbkMessage(m_doc.GetNoGbkChars()));
+}
+
 void CMainFrame::OnFileSaveAs()
 {
     CSaveAsDialog dialog(this);
@@ -510,11 +550,12 @@ void CMainFrame::ShowLeftOut()
 {
     if (m_doc.GetLeftOut().empty())
         return;
-    QString strChars;
-    for (const std::uint16_t nCode : m_doc.GetLeftOut()) {
-        strChars += QString::fromStdString(Cp936ToUtf8(CharsOfCode(nCode)));
-    }
-    QMessageBox::information(this, kAppTitle, QStringLiteral("以下字符不在字库排列之内，未导出：\n%1").arg(strChars));
+    std::vector<std::string> chars;
+    for (const std::uint16_t nCode : m_doc.GetLeftOut())
+        chars.push_back(Cp936ToUtf8(CharsOfCode(nCode)));
+    QMessageBox::information(
+        this, kAppTitle,
+        QStringLiteral("%1个字符不在字库排列之内，未导出：\n%2").arg(chars.size()).arg(NamedChars(chars)));
 }
 
 QString CMainFrame::FailureText(const QString& strWhat, const QString& strPath, const QString& strReason)
@@ -561,11 +602,12 @@ void CMainFrame::OnGlyphOutput()
                     QString::fromStdString(outcome.strReason));
         return;
     }
-    // What the face could not draw whole is counted where the progress was.
+    // What was written, and what the face could not draw whole, where the
+    // progress was.
     const QString strGaps = m_doc.GetSourceKind() == SourceKind::Text ? GapsStatusText(m_doc.GetGlyphGaps())
                                                                       : QString();
-    if (!strGaps.isEmpty())
-        m_pStatusBar->SetPaneText(0, strGaps);
+    const QString strSizes = QStringLiteral("已输出") + SizesText(m_doc.GetDataSizes());
+    m_pStatusBar->SetPaneText(0, strGaps.isEmpty() ? strSizes : strSizes + QStringLiteral("；") + strGaps);
 }
 
 bool CMainFrame::IsRunning() const

@@ -38,6 +38,9 @@ public:
     void OnFileSaveAs();
     // 文件 > 字符集: the set becomes the text source.
     void OnFileCharSet(CharSet set);
+    // 文件 > 字符集 > 源代码中的字符: the strings of the files or the folder
+    // chosen become the text source.
+    void OnFileSourceStrings();
     void OnFileExport();
     void OnGlyphOutput();
     // 设置 > 后备字体: the form draws with the fallback faces chosen.
@@ -50,6 +53,9 @@ public:
     // read beeps, a failed move is shown with the path and the reason.
     void OpenPath(const QString& strPath);
     void SaveAsPath(const QString& strPath);
+    // The strings of files and folders once chosen; a file that cannot be
+    // read is shown with the reason.
+    void OpenSourceStrings(const QStringList& paths);
     // Export once the dialog is accepted: writes its file, shows a failure
     // with the path and the reason, and names the characters left out.
     void ExportWith(const CExportDialog& dialog);

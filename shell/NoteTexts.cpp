@@ -1,23 +1,37 @@
 #include "shell/NoteTexts.h"
 
+#include "document/DataSizes.h"
 #include "document/GlyphGaps.h"
+#include "document/NamedList.h"
 #include "platform/Cp936.h"
 
 #include <QStringList>
 
+QString NamedChars(const std::vector<std::string>& chars)
+{
+    QString text = QString::fromStdString(FirstNames(chars));
+    if (const std::size_t nLeft = NamesLeft(chars))
+        text += QStringLiteral(" 等另外%1个").arg(nLeft);
+    return text;
+}
+
 QString NoGbkMessage(const std::vector<std::string>& chars)
 {
-    QStringList named;
-    for (std::size_t i = 0; i < chars.size() && i < kMaxNamedChars; ++i)
-        named.append(QString::fromStdString(chars[i]));
-    if (chars.size() > kMaxNamedChars)
-        named.append(QStringLiteral("..."));
-    return QStringLiteral("%1个字符没有GBK编码，已略去：\n%2").arg(chars.size()).arg(named.join(QLatin1Char(' ')));
+    return QStringLiteral("%1个字符没有GBK编码，已略去：\n%2").arg(chars.size()).arg(NamedChars(chars));
 }
 
 QString GapsStatusText(const GlyphGaps& gaps)
 {
     QStringList parts;
+    if (!gaps.fit.bFits)
+        parts.append(QStringLiteral("整套字形的墨迹为%1*%2点，任何字号都超出取模范围")
+                         .arg(gaps.fit.nInkWidth)
+                         .arg(gaps.fit.nInkHeight));
+    if (gaps.fit.nSize < gaps.fit.nAskedSize)
+        parts.append(QStringLiteral("整套字形的墨迹为%1*%2点，已缩小到%3点阵以适配取模范围")
+                         .arg(gaps.fit.nInkWidth)
+                         .arg(gaps.fit.nInkHeight)
+                         .arg(gaps.fit.nSize));
     QStringList faces{QString::fromStdString(gaps.strFaceFamily)};
     for (const auto& [strFallback, nCount] : gaps.fallbackDrawn) {
         faces.append(QString::fromStdString(strFallback));
@@ -28,8 +42,25 @@ QString GapsStatusText(const GlyphGaps& gaps)
         parts.append(
             QStringLiteral("%1个字符在%2中没有字形").arg(gaps.vecNoGlyph.size()).arg(faces.join(QStringLiteral("或"))));
     if (!gaps.vecInkCut.empty())
-        parts.append(QStringLiteral("%1个字符超出取模范围被截去").arg(gaps.vecInkCut.size()));
+        parts.append(QStringLiteral("%1个字符超出取模范围被截去（加大取模范围或换一种对齐）：%2")
+                         .arg(gaps.vecInkCut.size())
+                         .arg(NamedChars(gaps.vecInkCut)));
+    if (!gaps.vecFontCellCut.empty())
+        parts.append(QStringLiteral("%1个字符超出字体的字符框被截去（减小字号）：%2")
+                         .arg(gaps.vecFontCellCut.size())
+                         .arg(NamedChars(gaps.vecFontCellCut)));
     return parts.join(QStringLiteral("，"));
+}
+
+QString SizesText(const DataSizes& sizes)
+{
+    if (!sizes.bCounted)
+        return QStringLiteral("%1个字形，共%2字节").arg(sizes.nGlyphs).arg(sizes.nFileBytes);
+    return QStringLiteral("%1个字形：字形%2字节，索引%3字节，共%4字节")
+        .arg(sizes.nGlyphs)
+        .arg(sizes.nGlyphBytes)
+        .arg(sizes.nIndexBytes)
+        .arg(sizes.Total());
 }
 
 QString InkLightMessage()

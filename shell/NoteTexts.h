@@ -5,11 +5,19 @@
 #include <string>
 #include <vector>
 
+struct DataSizes;
 struct GlyphGaps;
+
+// The first twenty characters (UTF-8), printable, and how many more there
+// are: "A B C" or "A B ... T 等另外N个".
+QString NamedChars(const std::vector<std::string>& chars);
 
 // The message after opening a text whose characters (UTF-8) have no GBK
 // code, naming the first twenty.
 QString NoGbkMessage(const std::vector<std::string>& chars);
+
+// What a run wrote or will write: glyphs, glyph bytes, index bytes, total.
+QString SizesText(const DataSizes& sizes);
 
 // The status text after Output when the face could not draw every glyph
 // whole or fallback faces drew some; empty otherwise.

@@ -39,3 +39,8 @@ bool BinFormat::Add(const Glyph&, const std::string& prepared)
 {
     return m_writer.Write(prepared);
 }
+
+DataSizes BinFormat::Plan(const GlyphFileSource& source) const
+{
+    return PlannedCellSizes(source, m_settings);
+}

@@ -12,6 +12,7 @@ public:
     void Prepare(int nIndex, const Glyph& glyph, std::string& prepared) const override;
     bool Add(const Glyph& glyph, const std::string& prepared) override;
     std::string Finish() override { return {}; }
+    DataSizes Plan(const GlyphFileSource& source) const override;
 
 private:
     const GlyphSettings& m_settings;

@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr std::size_t kCodeSpace8051 = std::size_t{64} << 10;
+
 // The header's lines without "//", trailing blanks and empty lines.
 std::vector<std::string> HeaderLines(const std::string& strHeader, bool bGbk)
 {
@@ -114,6 +116,12 @@ CSourceFormat::CSourceFormat(const ExportOptions& options, const GlyphSettings& 
     m_options.bGbkComments = options.toolchain == Toolchain::C51;
 }
 
+DataSizes CSourceFormat::Plan(const GlyphFileSource& source) const
+{
+    // Each glyph has its code in the code table; a bitmap's is 0.
+    return PlannedCellSizes(source, m_settings, 2);
+}
+
 bool CSourceFormat::Begin(const GlyphFileSource& source)
 {
     const Cell cell = source.bBitmap ? source.bitmap : m_settings.cell;
@@ -121,10 +129,18 @@ bool CSourceFormat::Begin(const GlyphFileSource& source)
     m_options.nHeight = cell.nHeight;
     m_options.nBytesPerGlyph = GlyphByteCount(cell, m_settings.scanOrder);
     m_options.vecHeader = HeaderLines(FormatFileHeader(m_settings, source), m_options.bGbkComments);
+    // The 8051 holds code and constant data in 64 KiB.
+    const bool b8051 = m_options.toolchain == Toolchain::Sdcc || m_options.toolchain == Toolchain::C51;
+    if (b8051) {
+        m_strError = OverBudget(Plan(source), kCodeSpace8051, "the 8051's 64 KiB of code space");
+        if (!m_strError.empty())
+            return false;
+    }
     // A bitmap is one glyph without a code.
     m_codes.assign(source.bBitmap ? 1 : 0, 0);
     for (std::size_t i = 0; i + 1 < source.charList.size(); i += 2)
         m_codes.push_back(static_cast<std::uint16_t>(source.charList[i] << 8 | source.charList[i + 1]));
+    PlanCSourceParts(m_options, m_codes.size());
     const CSourceResult head = CSourceHead(m_options, m_codes);
     m_strError = head.strError;
     return head.Ok() && m_writer.Write(head.strSource);
@@ -149,8 +165,9 @@ bool CSourceFormat::Add(const Glyph& glyph, const std::string& prepared)
                      " bytes";
     else if (m_strError.empty() && glyph.gbk != m_codes[m_nAdded])
         m_strError = "glyph " + std::to_string(m_nAdded) + " is not the character its code names";
+    const std::string strBreak = CSourcePartBreak(m_options, m_nAdded);
     ++m_nAdded;
-    return m_strError.empty() && m_writer.Write(prepared);
+    return m_strError.empty() && m_writer.Write(strBreak) && m_writer.Write(prepared);
 }
 
 std::string CSourceFormat::Finish()

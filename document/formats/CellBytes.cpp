@@ -1,5 +1,9 @@
 #include "document/formats/CellBytes.h"
 
+#include "engine/DotLayout.h"
+
+#include <algorithm>
+
 #include "engine/PackGlyph.h"
 
 #include <vector>
@@ -15,4 +19,33 @@ void AssignCellBytes(const Glyph& glyph, const GlyphSettings& settings, std::str
 {
     const std::span<const std::uint8_t> bytes = CellBytes(glyph, settings);
     prepared.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+DataSizes FixedCellSizes(std::size_t nGlyphs, std::size_t nBytesEach, std::size_t nIndexEach)
+{
+    DataSizes sizes;
+    sizes.bCounted = true;
+    sizes.nGlyphs = nGlyphs;
+    sizes.nGlyphBytes = nGlyphs * nBytesEach;
+    sizes.nIndexBytes = nGlyphs * nIndexEach;
+    return sizes;
+}
+
+DataSizes PlannedCellSizes(const GlyphFileSource& source, const GlyphSettings& settings, std::size_t nIndexEach)
+{
+    if (source.bBitmap) {
+        const bool bEmpty = source.bitmap.nWidth <= 0 || source.bitmap.nHeight <= 0;
+        return FixedCellSizes(bEmpty ? 0 : 1, bEmpty ? 0 : GlyphByteCount(source.bitmap, settings.scanOrder),
+                              nIndexEach);
+    }
+    DataSizes sizes = FixedCellSizes(static_cast<std::size_t>(std::max(source.nCharCount, 0)),
+                                     GlyphByteCount(settings.cell, settings.scanOrder), nIndexEach);
+    if (source.bAscii) {
+        const DataSizes ascii = FixedCellSizes(static_cast<std::size_t>(std::max(source.nAsciiCount, 0)),
+                                               GlyphByteCount(source.asciiCell, settings.scanOrder), nIndexEach);
+        sizes.nGlyphs += ascii.nGlyphs;
+        sizes.nGlyphBytes += ascii.nGlyphBytes;
+        sizes.nIndexBytes += ascii.nIndexBytes;
+    }
+    return sizes;
 }

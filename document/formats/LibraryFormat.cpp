@@ -91,3 +91,9 @@ std::string LibraryFormat::Finish()
         WriteBlanks(LibrarySlotCount(m_layout));
     return m_strError;
 }
+
+// Every slot holds a glyph, blank or not; the offset is the index.
+DataSizes LibraryFormat::Plan(const GlyphFileSource& source) const
+{
+    return FixedCellSizes(source.bBitmap ? 0 : LibrarySlotCount(m_layout), m_blank.size());
+}

@@ -99,3 +99,8 @@ bool ZellFormat::Add(const Glyph&, const std::string& prepared)
 {
     return m_writer.Write(prepared);
 }
+
+DataSizes ZellFormat::Plan(const GlyphFileSource& source) const
+{
+    return PlannedCellSizes(source, m_settings);
+}

@@ -61,6 +61,13 @@ protected:
     std::string sample;
 };
 
+// The notes of a run without its last one, the note of what was written.
+std::string NotesBeforeSizes(const std::string& strErr)
+{
+    const std::size_t at = strErr.rfind("zell-cli: note: wrote ");
+    return at == std::string::npos ? "no note of what was written\n" + strErr : strErr.substr(0, at);
+}
+
 // What zell-cli --help prints.
 std::string HelpText()
 {
@@ -438,9 +445,11 @@ TEST_F(ZellCliTest, LibraryNamesTheCharactersOutsideItsLayout)
     EXPECT_EQ(r.nStatus, 0);
     // The fixture face has no glyph for 乗 either, which its own note says.
     const std::string noGlyph = "zell-cli: note: 1 character has no glyph in Zell Test: 乗\n";
-    EXPECT_EQ(r.strErr, noGlyph + "zell-cli: note: left out, outside the gb2312 layout: 乗 (815C)\n");
+    EXPECT_EQ(NotesBeforeSizes(r.strErr), noGlyph + "zell-cli: note: left out, outside the gb2312 layout: 乗 (815C)\n");
     EXPECT_EQ(fs::file_size(dir / "lib.bin"), 8178u * 6);
-    EXPECT_EQ(Run("src.txt -o lib.bin --format library --layout gbk --font 'Zell Test' --size 6").strErr, noGlyph);
+    EXPECT_EQ(
+        NotesBeforeSizes(Run("src.txt -o lib.bin --format library --layout gbk --font 'Zell Test' --size 6").strErr),
+        noGlyph);
 }
 
 TEST_F(ZellCliTest, NamesTheFallbackFaceForAnUnknownFontName)
@@ -685,7 +694,8 @@ TEST_F(ZellCliTest, CharactersWithoutAGbkCodeAreNamedInANote)
     for (const std::string args : {"--text '永😀一'", "emoji.txt", "- <emoji.txt"}) {
         const RunResult r = Run(args);
         EXPECT_EQ(r.nStatus, 0) << args;
-        EXPECT_EQ(r.strErr, "zell-cli: note: 1 character has no GBK code and was left out: 😀\n") << args;
+        EXPECT_EQ(NotesBeforeSizes(r.strErr), "zell-cli: note: 1 character has no GBK code and was left out: 😀\n")
+            << args;
         EXPECT_EQ(HeaderCount(r.strOut), 2) << args;
     }
 }
@@ -695,17 +705,22 @@ TEST_F(ZellCliTest, NotesNameMissingGlyphsAndCutInkAndTheRunSucceeds)
 {
     const RunResult r = Run("--text 永一口丂 --font 'Zell Test' --size 6 -o out.h");
     EXPECT_EQ(r.nStatus, 0);
-    EXPECT_EQ(r.strErr, "zell-cli: note: 1 character has no glyph in Zell Test: 丂\n"
-                        "zell-cli: note: 1 character has ink outside the cell, cut off: 口\n");
+    EXPECT_EQ(NotesBeforeSizes(r.strErr),
+              "zell-cli: note: 1 character has no glyph in Zell Test: 丂\n"
+              "zell-cli: note: 1 character loses ink outside the font's own character cell, which the "
+              "drawing clips (a smaller --size helps): 口\n");
     EXPECT_EQ(HeaderCount(Slurp(dir / "out.h")), 4);
+    EXPECT_EQ(NotesBeforeSizes(Run("--text 永一 --font 'Zell Test' --size 6 --cell 5x6 --align 2 -o out.h").strErr),
+              "zell-cli: note: 1 character loses ink outside the glyph cell (a larger --cell or another --align "
+              "helps): 永\n");
 
     const RunResult hanzi = Run("--charset gb2312-hanzi --font 'Zell Test' --size 6 -o out.h");
     EXPECT_EQ(hanzi.nStatus, 0);
     const std::string head = "zell-cli: note: 6759 characters have no glyph in Zell Test: 啊 阿 埃 挨 哎 ";
     ASSERT_EQ(hanzi.strErr.compare(0, head.size(), head), 0) << hanzi.strErr;
     const std::string line = hanzi.strErr.substr(0, hanzi.strErr.find('\n'));
-    EXPECT_EQ(std::count(line.begin(), line.end(), ' '), 9 + 20 + 1) << line;
-    EXPECT_TRUE(line.ends_with(" ...")) << line;
+    EXPECT_EQ(std::count(line.begin(), line.end(), ' '), 9 + 20 + 3) << line;
+    EXPECT_TRUE(line.ends_with(" and 6739 more")) << line;
 }
 
 TEST_F(ZellCliTest, AsciiAddsItsCountLineAndBlocksOnlyWhenAsked)
@@ -764,7 +779,7 @@ TEST_F(ZellCliTest, FallbackDrawsWhatTheFaceLacksAndTheNotesSaySo)
     const RunResult plain = Run("--text 永丂 " + font + " -o plain.bin");
     const RunResult drawn = Run("--text 永丂 " + font + fallback + " -o drawn.bin");
     ASSERT_EQ(drawn.nStatus, 0) << drawn.strErr;
-    EXPECT_EQ(drawn.strErr, "zell-cli: note: 1 character drawn from WenQuanYi Zen Hei\n");
+    EXPECT_EQ(NotesBeforeSizes(drawn.strErr), "zell-cli: note: 1 character drawn from WenQuanYi Zen Hei\n");
     const std::string a = Slurp(dir / "plain.bin"), b = Slurp(dir / "drawn.bin");
     ASSERT_EQ(a.size(), 12u);
     ASSERT_EQ(b.size(), 12u);
@@ -777,7 +792,7 @@ TEST_F(ZellCliTest, FallbackDrawsWhatTheFaceLacksAndTheNotesSaySo)
     WriteFile(dir / "pua.txt", std::string("\xAA\xA1\xD3\xC0\x81\x40", 6));
     const RunResult missing = Run("pua.txt --encoding gbk " + font + fallback + " -o pua.bin");
     ASSERT_EQ(missing.nStatus, 0) << missing.strErr;
-    EXPECT_EQ(missing.strErr,
+    EXPECT_EQ(NotesBeforeSizes(missing.strErr),
               "zell-cli: note: 1 character drawn from WenQuanYi Zen Hei\n"
               "zell-cli: note: 1 character has no glyph in Zell Test or WenQuanYi Zen Hei: \xEE\x80\x80\n");
 }
@@ -1002,4 +1017,68 @@ TEST_F(ZellCliTest, ShowPrintsEachCharactersBoxAndAdvance)
     const std::string blank = BoxLine(Run("--show ' A'" + font).strOut, " ");
     EXPECT_TRUE(blank.starts_with(" : box 0x0 at left 0 top 0, advance ")) << blank;
     EXPECT_TRUE(blank.ends_with(" (no glyph)")) << blank;
+}
+
+// The fixture tree's 23 GBK characters and one emoji without a code; with
+// --text and --charset the union, each character once.
+TEST_F(ZellCliTest, StringsOfTakesTheFirmwareStringsAndAddsUpWithTextAndSet)
+{
+    const std::string tree = "'" ZELL_FIXTURES "/strings'";
+    const RunResult r = Run("--strings-of " + tree + " --text 永 --font 'Zell Test' -o out.h");
+    EXPECT_EQ(r.nStatus, 0) << r.strErr;
+    EXPECT_EQ(HeaderCount(Slurp(dir / "out.h")), 23);
+    EXPECT_NE(r.strErr.find("note: set: 24 characters asked, 4 drawn, 19 without a glyph in any face, 1 without"),
+              std::string::npos)
+        << r.strErr;
+
+    const RunResult set = Run("--strings-of " + tree + " --charset gb2312-hanzi -o out.h");
+    EXPECT_EQ(set.nStatus, 0) << set.strErr;
+    EXPECT_EQ(HeaderCount(Slurp(dir / "out.h")), 6763);
+
+    EXPECT_EQ(Run("--strings-of --text 永").nStatus, 2);
+    EXPECT_EQ(Run("'" + sample + "' --strings-of " + tree).nStatus, 2);
+    const RunResult missing = Run("--strings-of nowhere.c -o out2.h");
+    EXPECT_EQ(missing.nStatus, 1);
+    EXPECT_EQ(missing.strErr, "zell-cli: nowhere.c: no such file or folder\n");
+    EXPECT_FALSE(fs::exists(dir / "out2.h"));
+}
+
+// The last note says what was written; a budget or the 8051's code space
+// refuses data that exceeds it, with no file and nothing on standard output.
+TEST_F(ZellCliTest, SizesAreNotedAndLimitsRefuseWithoutAFile)
+{
+    EXPECT_EQ(Run("--text 永一 --format c -o out.c").strErr,
+              "zell-cli: note: wrote 2 glyphs, 64 glyph bytes, 4 index bytes, 68 bytes in all\n");
+    EXPECT_EQ(Run("--text 永一 --format library -o out.bin").strErr,
+              "zell-cli: note: wrote 8178 glyphs, 261696 glyph bytes, 0 index bytes, 261696 bytes in all\n");
+
+    // 6763 glyphs of 32 bytes and a 2-byte code each: 229942 bytes.
+    const std::string hanzi = "--charset gb2312-hanzi --format c";
+    const struct {
+        std::string args;
+        int nStatus;
+        const char* pszSaid;
+    } cases[] = {
+        {hanzi + " --budget 229942", 0, "wrote 6763 glyphs, 216416 glyph bytes, 13526 index bytes, 229942 bytes"},
+        {hanzi + " --budget 229941", 1, "229942 bytes, more than --budget 229941 bytes; 6762 glyphs of this size fit"},
+        {hanzi + " --budget 64K", 1, "more than --budget 65536 bytes; 1927 glyphs of this size fit"},
+        {hanzi + " --toolchain sdcc", 1, "more than the 8051's 64 KiB of code space; 1927 glyphs of this size fit"},
+        {hanzi + " --toolchain c51 --size 12", 1, "175838 bytes, more than the 8051's 64 KiB of code space; 2520"},
+        {hanzi + " --toolchain c51 --size 8", 1, "67630 bytes, more than the 8051's 64 KiB of code space; 6553"},
+        {"--charset gb2312 --format library --budget 1M", 0, "wrote 8178 glyphs"},
+        {"--charset gb2312 --format library --budget 255K", 1, "more than --budget 261120 bytes; 8160 glyphs"},
+    };
+    for (const auto& c : cases) {
+        fs::remove(dir / "big.c");
+        const RunResult r = Run(c.args + " -o big.c");
+        EXPECT_EQ(r.nStatus, c.nStatus) << c.args << '\n' << r.strErr;
+        EXPECT_EQ(fs::exists(dir / "big.c"), c.nStatus == 0) << c.args;
+        EXPECT_NE(r.strErr.find(c.pszSaid), std::string::npos) << c.args << '\n' << r.strErr;
+    }
+    const RunResult streamed = Run(hanzi + " --toolchain sdcc");
+    EXPECT_EQ(streamed.nStatus, 1);
+    EXPECT_EQ(streamed.strOut, "");
+
+    for (const char* pszBad : {"0", "12Q", "K", "-5", "99999999999999999999"})
+        EXPECT_EQ(Run(std::string("--text 永 --budget ") + pszBad).nStatus, 2) << pszBad;
 }

@@ -6,12 +6,14 @@
 #include "settings/ZellView.h"
 #include "shell/ExportPreview.h"
 #include "shell/MainFrame.h"
+#include "shell/NoteTexts.h"
 #include "tests/gui/ModalDriver.h"
 #include "tests/support/TestFiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
@@ -74,6 +76,7 @@ struct Choice {
     bool bInvert;
     bool bAscii = false;      // ticked; only the glyph data file takes it
     bool bMonospace = false;  // ticked; only a proportional format takes it
+    bool bFit = false;
 };
 
 const Choice kChoices[] = {
@@ -85,6 +88,7 @@ const Choice kChoices[] = {
     {"--format library --layout gbk --target xbm --invert", "library", 0, "", 1, 9, -1, true},
     {"--format u8g2 --name sample --monospace", "u8g2", 0, "sample", 0, 0, 0, false, true, true},
     {"--format gfx --name sample --monospace", "gfx", 0, "sample", 0, 0, 0, false, true, true},
+    {"--format bin --fit --cell 12x12", "bin", 0, "", 0, 0, 0, false, false, false, true},
 };
 
 // The format's place in the dialog's list.
@@ -110,6 +114,7 @@ void Choose(const CExportDialog& dialog, const Choice& c, const QString& strPath
         Find<QComboBox>(dialog, "exportScanOrder")->setCurrentIndex(c.nScanOrder);
     Find<QCheckBox>(dialog, "exportInvert")->setChecked(c.bInvert);
     Find<QCheckBox>(dialog, "exportAscii")->setChecked(c.bAscii);
+    Find<QCheckBox>(dialog, "exportFit")->setChecked(c.bFit);
     Find<QCheckBox>(dialog, "exportMonospace")->setChecked(c.bMonospace);
     Find<QLineEdit>(dialog, "exportFile")->setText(strPath);
 }
@@ -120,12 +125,22 @@ TEST_F(ExportDialogTest, ExportWritesTheBytesZellCliWrites)
 {
     for (const Choice& c : kChoices) {
         const fs::path out = dir / "window.out";
-        CExportDialog dialog(doc, frame->Form()->FormSettings(), frame.get());
+        GlyphSettings form = frame->Form()->FormSettings();
+        if (c.bFit)
+            form.cell = {12, 12};
+        CExportDialog dialog(doc, form, frame.get());
         Choose(dialog, c, QString::fromStdString(out.string()));
+        const QString strPlanned = Find<QLabel>(dialog, "exportSizes")->text();
         frame->ExportWith(dialog);
         const std::string expected = CliBytes(c.pszArgs);
         ASSERT_FALSE(expected.empty()) << c.pszArgs;
         EXPECT_EQ(Slurp(out), expected) << c.pszArgs;
+        // What the dialog said it would write is what was written; a format
+        // that counts only as it writes says so.
+        const QString strWritten = doc.GetDataSizes().bCounted
+                                       ? QStringLiteral("将写入") + SizesText(doc.GetDataSizes())
+                                       : QStringLiteral("将写入的字节数在写完后才知道");
+        EXPECT_EQ(strPlanned, strWritten) << c.pszArgs;
     }
     EXPECT_FALSE(fs::exists(dir / "temp.txt")) << "Export leaves the working file alone";
 }

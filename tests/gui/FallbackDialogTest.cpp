@@ -104,7 +104,8 @@ TEST_F(FallbackDialogTest, PickedFallbackDrawsInOutputAsZellCliDoes)
     const std::string drawn = Slurp(doc.GetWorkingFile());
     EXPECT_EQ(drawn, CliBytes("--fallback '" + kZenHei.toStdString() + "'"));
     EXPECT_NE(drawn, alone) << "丂 comes from the fallback";
-    EXPECT_EQ(frame->StatusBar()->GetPaneText(0), QStringLiteral("1个字符由WenQuanYi Zen Hei绘出"));
+    EXPECT_TRUE(frame->StatusBar()->GetPaneText(0).endsWith(QStringLiteral("；1个字符由WenQuanYi Zen Hei绘出")))
+        << frame->StatusBar()->GetPaneText(0).toStdString();
 
     // The dialog opens with the fallbacks chosen; cancelling keeps them.
     ChooseFallbacks([](CFallbackDialog& dialog) {

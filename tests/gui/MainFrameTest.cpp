@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -548,6 +549,29 @@ TEST_F(MainFrameTest, CharSetMenuOpensAWholeSetAsTheTextSource)
     }
 }
 
+// The fixture tree's strings, the emoji without a GBK code named; a file that
+// cannot be read is shown and the set stays.
+TEST_F(MainFrameTest, SourceStringsEntryOpensTheStringsOfFilesAndFolders)
+{
+    EXPECT_NE(Find<QAction>("actionCharSetSourceStrings"), nullptr);
+    const QString strTree = QStringLiteral(ZELL_FIXTURES "/strings");
+    QString strMessage;
+    auto take = [&](QWidget* pModal) {
+        strMessage = qobject_cast<QMessageBox*>(pModal)->text();
+        qobject_cast<QMessageBox*>(pModal)->accept();
+    };
+    EXPECT_EQ(RunWithModals([&] { m_pFrame->OpenSourceStrings({strTree}); }, {take}).size(), 1);
+    EXPECT_EQ(strMessage, QStringLiteral("1个字符没有GBK编码，已略去：\n😀"));
+    const QStringList chars = TreeChars(Find<QTreeWidget>("charTree"));
+    EXPECT_EQ(chars.size(), 23);
+    EXPECT_TRUE(chars.contains(QStringLiteral("永")) && !chars.contains(QStringLiteral("注")));
+
+    EXPECT_EQ(
+        RunWithModals([&] { m_pFrame->OpenSourceStrings({strTree + QStringLiteral("/notes.md")}); }, {take}).size(), 1);
+    EXPECT_TRUE(strMessage.contains(QStringLiteral("notes.md"))) << strMessage.toStdString();
+    EXPECT_EQ(TreeChars(Find<QTreeWidget>("charTree")), chars);
+}
+
 TEST_F(MainFrameTest, Utf8TextOpensLikeGbkAndNamesWhatWasLeftOut)
 {
     WriteFile(m_dir / "gbk.txt", Utf8ToCp936("永一"));
@@ -573,18 +597,39 @@ TEST_F(MainFrameTest, OutputCountsWhatTheFaceCouldNotDrawInTheStatusText)
     WriteFile(m_dir / "gaps.txt", Utf8ToCp936("永丂"));
     m_pFrame->OpenPath(Path("gaps.txt"));
     m_pFrame->OnGlyphOutput();
-    EXPECT_EQ(m_pFrame->StatusBar()->GetPaneText(0), QStringLiteral("1个字符在AR PL SungtiL GB中没有字形"));
+    EXPECT_EQ(m_pFrame->StatusBar()->GetPaneText(0),
+              QStringLiteral("已输出2个字形：字形64字节，索引0字节，共64字节；1个字符在AR PL SungtiL GB中没有字形"));
 
     Find<QSpinBox>("cellWidth")->setValue(6);
     m_pFrame->OnGlyphOutput();
-    EXPECT_TRUE(m_pFrame->StatusBar()->GetPaneText(0).endsWith(QStringLiteral("个字符超出取模范围被截去")))
+    EXPECT_TRUE(m_pFrame->StatusBar()->GetPaneText(0).endsWith(
+        QStringLiteral("1个字符超出取模范围被截去（加大取模范围或换一种对齐）：永")))
         << m_pFrame->StatusBar()->GetPaneText(0).toStdString();
 
     WriteFile(m_dir / "whole.txt", Utf8ToCp936("口"));
     m_pFrame->OpenPath(Path("whole.txt"));
     Find<QSpinBox>("cellWidth")->setValue(16);
     m_pFrame->OnGlyphOutput();
-    EXPECT_EQ(m_pFrame->StatusBar()->GetPaneText(0), QStringLiteral("就绪"));
+    EXPECT_EQ(m_pFrame->StatusBar()->GetPaneText(0), QStringLiteral("已输出1个字形：字形32字节，索引0字节，共32字节"));
+}
+
+// With the form's fit box the set's ink decides the placement: nothing is
+// cut from a set larger than the cell, which is drawn smaller.
+TEST_F(MainFrameTest, FitBoxPlacesTheSetSoThatNothingIsCut)
+{
+    WriteFile(m_dir / "fit.txt", Utf8ToCp936("永一口"));
+    m_pFrame->OpenPath(Path("fit.txt"));
+    Find<QSpinBox>("cellWidth")->setValue(12);
+    Find<QSpinBox>("cellHeight")->setValue(12);
+    m_pFrame->OnGlyphOutput();
+    EXPECT_TRUE(m_pFrame->StatusBar()->GetPaneText(0).contains(QStringLiteral("超出取模范围")));
+
+    Find<QCheckBox>("fit")->click();
+    EXPECT_TRUE(m_pFrame->Form()->FormSettings().bFit);
+    m_pFrame->OnGlyphOutput();
+    const QString strStatus = m_pFrame->StatusBar()->GetPaneText(0);
+    EXPECT_TRUE(strStatus.contains(QStringLiteral("；整套字形的墨迹为"))) << strStatus.toStdString();
+    EXPECT_FALSE(strStatus.contains(QStringLiteral("截去"))) << strStatus.toStdString();
 }
 
 TEST_F(MainFrameTest, ToolbarHasNoContextMenu)

@@ -70,31 +70,32 @@ TEST(BitmapFace, DotsOutsideTheCellAreDropped)
     EXPECT_EQ(DotRows(DrawDots(*TestFace(), kYong, -1, 2, 4, 6), 4), expected);
 }
 
-// Each drawing reports a character without a glyph, and ink that the
-// strike's rows or the cell cut, whatever the cause; ink that fits is no cut.
+// Each drawing reports a character without a glyph, ink that the glyph cell
+// cuts and ink that the strike's own rows cut, apart; ink that fits is no cut.
 TEST(BitmapFace, ReportsMissingGlyphsAndCutInk)
 {
     const struct {
         const char* pszName;
         std::string text;
         int x, y, nWidth, nHeight;
-        bool bNoGlyph, bInkCut;
+        bool bNoGlyph, bInkCut, bFontCellCut;
     } cases[] = {
-        {"fits", kYong, 0, 0, 6, 6, false, false},
-        {"fits with room", kYi, 3, 1, 8, 8, false, false},
-        {"taller than the strike", kKou, 0, 0, 16, 16, false, true},
-        {"past the right edge", kYong, 2, 0, 6, 6, false, true},
-        {"above the top", kYong, 0, -1, 6, 6, false, true},
-        {"advance past the edge, ink inside", kYong, 0, 0, 5, 6, false, false},
-        {"box without dots", kEr, 0, 0, 3, 3, false, false},
-        {"no glyph", "\x81\x40", 0, 0, 6, 6, true, false},
-        {"no glyph after one that fits", std::string(kYi) + "\x81\x40", 0, 0, 20, 6, true, false},
+        {"fits", kYong, 0, 0, 6, 6, false, false, false},
+        {"fits with room", kYi, 3, 1, 8, 8, false, false, false},
+        {"taller than the strike", kKou, 0, 0, 16, 16, false, false, true},
+        {"past the right edge", kYong, 2, 0, 6, 6, false, true, false},
+        {"above the top", kYong, 0, -1, 6, 6, false, true, false},
+        {"advance past the edge, ink inside", kYong, 0, 0, 5, 6, false, false, false},
+        {"box without dots", kEr, 0, 0, 3, 3, false, false, false},
+        {"no glyph", "\x81\x40", 0, 0, 6, 6, true, false, false},
+        {"no glyph after one that fits", std::string(kYi) + "\x81\x40", 0, 0, 20, 6, true, false, false},
     };
     for (const auto& c : cases) {
         std::vector<std::uint8_t> dots(static_cast<std::size_t>(c.nWidth) * c.nHeight, 0);
         const DrawReport report = TestFace()->DrawText(c.text, c.x, c.y, GlyphCell{dots.data(), c.nWidth, c.nHeight});
         EXPECT_EQ(report.bNoGlyph, c.bNoGlyph) << c.pszName;
         EXPECT_EQ(report.bInkCut, c.bInkCut) << c.pszName;
+        EXPECT_EQ(report.bFontCellCut, c.bFontCellCut) << c.pszName;
         const int nPitch = (c.nWidth + 7) / 8;
         std::vector<std::uint8_t> rows(static_cast<std::size_t>(nPitch) * c.nHeight, 0);
         const std::optional<DrawReport> packed = TestFace()->DrawTextRows(
@@ -102,6 +103,7 @@ TEST(BitmapFace, ReportsMissingGlyphsAndCutInk)
         ASSERT_TRUE(packed.has_value());
         EXPECT_EQ(packed->bNoGlyph, c.bNoGlyph) << c.pszName << " in rows";
         EXPECT_EQ(packed->bInkCut, c.bInkCut) << c.pszName << " in rows";
+        EXPECT_EQ(packed->bFontCellCut, c.bFontCellCut) << c.pszName << " in rows";
     }
 }
 

@@ -1,0 +1,408 @@
+#include "document/SourceStrings.h"
+
+#include "files/FileOps.h"
+#include "platform/Cp936.h"
+#include "platform/TextDecoder.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Source files are read whole; none a firmware holds comes near this.
+constexpr std::size_t kMaxSourceFileBytes = std::size_t{64} << 20;
+
+enum class Kind { None, CSource, Po, Json, Text };
+
+Kind KindOfName(std::string_view strName)
+{
+    std::string ext = fs::path(strName).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(c | 0x20); });
+    static constexpr std::string_view kCExtensions[] = {".c",  ".h",   ".cc",  ".cpp", ".cxx", ".c++",
+                                                        ".hh", ".hpp", ".hxx", ".h++", ".ino", ".inl"};
+    if (std::find(std::begin(kCExtensions), std::end(kCExtensions), ext) != std::end(kCExtensions))
+        return Kind::CSource;
+    if (ext == ".po")
+        return Kind::Po;
+    if (ext == ".json")
+        return Kind::Json;
+    if (ext == ".txt")
+        return Kind::Text;
+    return Kind::None;
+}
+
+bool IsHexDigit(char32_t c)
+{
+    return (c >= U'0' && c <= U'9') || ((c | 0x20) >= U'a' && (c | 0x20) <= U'f');
+}
+
+int HexValue(char32_t c)
+{
+    return c <= U'9' ? static_cast<int>(c - U'0') : static_cast<int>((c | 0x20) - U'a' + 10);
+}
+
+bool IsIdentifierChar(char32_t c)
+{
+    return c == U'_' || (c >= U'0' && c <= U'9') || ((c | 0x20) >= U'a' && (c | 0x20) <= U'z');
+}
+
+// Reads a text from one position on.
+class Scanner {
+public:
+    explicit Scanner(const std::u32string& text) : m_text(text) {}
+
+    bool AtEnd() const { return m_i >= m_text.size(); }
+    char32_t Peek(std::size_t ahead = 0) const { return m_i + ahead < m_text.size() ? m_text[m_i + ahead] : 0; }
+    char32_t Take() { return AtEnd() ? 0 : m_text[m_i++]; }
+    void SkipPast(std::u32string_view end)
+    {
+        const std::size_t at = m_text.find(end, m_i);
+        m_i = at == std::u32string::npos ? m_text.size() : at + end.size();
+    }
+    std::size_t Position() const { return m_i; }
+
+    // The value of up to nMax digits of the base; nMax 0 is no limit.
+    char32_t TakeNumber(int nBase, int nMax)
+    {
+        char32_t value = 0;
+        for (int n = 0; (nMax == 0 || n < nMax) && !AtEnd(); ++n) {
+            const char32_t c = Peek();
+            if (nBase == 16 ? !IsHexDigit(c) : (c < U'0' || c > U'7'))
+                break;
+            value = value * static_cast<char32_t>(nBase) + static_cast<char32_t>(HexValue(c));
+            ++m_i;
+        }
+        return value;
+    }
+
+private:
+    const std::u32string& m_text;
+    std::size_t m_i = 0;
+};
+
+// A decoded literal: narrow ones gather bytes (their escapes give bytes of
+// the execution character set), wide ones code points.
+class Literal {
+public:
+    explicit Literal(bool bWide) : m_bWide(bWide) {}
+
+    void AddChar(char32_t c)
+    {
+        if (m_bWide)
+            m_wide.push_back(c);
+        else
+            m_bytes += CodePointToUtf8(c);
+    }
+    void AddUnit(char32_t value)
+    {
+        if (m_bWide)
+            m_wide.push_back(value);
+        else
+            m_bytes.push_back(static_cast<char>(value & 0xFF));
+    }
+    // A narrow literal's bytes read as UTF-8 when they are, else as GBK.
+    void AppendTo(std::u32string& chars) const
+    {
+        if (m_bWide) {
+            chars += m_wide;
+            return;
+        }
+        std::string strError;
+        chars += DecodeCodePoints(m_bytes, TextEncoding::Auto, strError);
+    }
+
+private:
+    bool m_bWide;
+    std::string m_bytes;
+    std::u32string m_wide;
+};
+
+// One escape after its backslash, C's and JSON's alike.
+void TakeEscape(Scanner& in, Literal& literal)
+{
+    const char32_t c = in.Take();
+    switch (c) {
+    case U'n':
+        literal.AddChar(U'\n');
+        return;
+    case U't':
+        literal.AddChar(U'\t');
+        return;
+    case U'r':
+        literal.AddChar(U'\r');
+        return;
+    case U'a':
+        literal.AddChar(U'\a');
+        return;
+    case U'b':
+        literal.AddChar(U'\b');
+        return;
+    case U'f':
+        literal.AddChar(U'\f');
+        return;
+    case U'v':
+        literal.AddChar(U'\v');
+        return;
+    case U'x':
+        literal.AddUnit(in.TakeNumber(16, 0));
+        return;
+    case U'u':
+        literal.AddChar(in.TakeNumber(16, 4));
+        return;
+    case U'U':
+        literal.AddChar(in.TakeNumber(16, 8));
+        return;
+    case U'\n':
+        return;  // a line continued
+    default:
+        break;
+    }
+    if (c >= U'0' && c <= U'7') {
+        char32_t value = c - U'0';
+        for (int n = 0; n < 2 && in.Peek() >= U'0' && in.Peek() <= U'7'; ++n)
+            value = value * 8 + (in.Take() - U'0');
+        literal.AddUnit(value);
+        return;
+    }
+    literal.AddChar(c);
+}
+
+// A quoted string after its opening quote, up to the closing one.
+void TakeQuoted(Scanner& in, char32_t quote, Literal& literal)
+{
+    while (!in.AtEnd()) {
+        const char32_t c = in.Take();
+        if (c == quote || c == U'\n')
+            return;
+        if (c == U'\\')
+            TakeEscape(in, literal);
+        else
+            literal.AddChar(c);
+    }
+}
+
+// A raw string R"delim( ... )delim" after its opening quote.
+void TakeRaw(Scanner& in, const std::u32string& text, Literal& literal)
+{
+    std::u32string delim;
+    while (!in.AtEnd() && in.Peek() != U'(' && delim.size() < 16)
+        delim.push_back(in.Take());
+    in.Take();
+    const std::u32string end = U")" + delim + U"\"";
+    const std::size_t start = in.Position();
+    in.SkipPast(end);
+    const std::size_t stop = std::min(text.size(), in.Position() - std::min(in.Position() - start, end.size()));
+    for (std::size_t i = start; i < stop; ++i)
+        literal.AddChar(text[i]);
+}
+
+// The identifier just before position i (a literal's prefix: u8, u, U, L, R).
+std::u32string PrefixBefore(const std::u32string& text, std::size_t i)
+{
+    std::size_t start = i;
+    while (start > 0 && IsIdentifierChar(text[start - 1]))
+        --start;
+    return text.substr(start, i - start);
+}
+
+void AppendCStrings(const std::u32string& text, std::u32string& chars)
+{
+    Scanner in(text);
+    bool bLineStart = true;
+    while (!in.AtEnd()) {
+        const std::size_t at = in.Position();
+        const char32_t c = in.Take();
+        if (c == U'/' && in.Peek() == U'/') {
+            in.SkipPast(U"\n");
+        } else if (c == U'/' && in.Peek() == U'*') {
+            in.SkipPast(U"*/");
+        } else if (c == U'#' && bLineStart) {
+            // The names of #include are file names, not text.
+            std::size_t n = 0;
+            while (in.Peek(n) == U' ' || in.Peek(n) == U'\t')
+                ++n;
+            if (std::u32string_view(text).substr(std::min(text.size(), at + 1 + n)).starts_with(U"include"))
+                in.SkipPast(U"\n");
+        } else if (c == U'\'') {
+            // A digit separator (1'000) inside a number, else a character literal.
+            const std::u32string prefix = PrefixBefore(text, at);
+            if (prefix.empty() || !(prefix[0] >= U'0' && prefix[0] <= U'9')) {
+                Literal skipped(true);
+                TakeQuoted(in, U'\'', skipped);
+            }
+        } else if (c == U'"') {
+            const std::u32string prefix = PrefixBefore(text, at);
+            const bool bWide = (prefix.starts_with(U"u") && !prefix.starts_with(U"u8")) || prefix.starts_with(U"U") ||
+                               prefix.starts_with(U"L");
+            Literal literal(bWide);
+            if (prefix.ends_with(U"R"))
+                TakeRaw(in, text, literal);
+            else
+                TakeQuoted(in, U'"', literal);
+            literal.AppendTo(chars);
+        }
+        if (c == U'\n')
+            bLineStart = true;
+        else if (c != U' ' && c != U'\t')
+            bLineStart = false;
+    }
+}
+
+// The strings of msgstr and its continuation lines.
+void AppendPoStrings(const std::u32string& text, std::u32string& chars)
+{
+    bool bInMsgstr = false;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find(U'\n', start);
+        if (end == std::u32string::npos)
+            end = text.size();
+        std::u32string line = text.substr(start, end - start);
+        start = end + 1;
+        const std::size_t first = line.find_first_not_of(U" \t\r");
+        if (first == std::u32string::npos)
+            continue;
+        line.erase(0, first);
+        if (line.starts_with(U"msgstr"))
+            bInMsgstr = true;
+        else if (!line.starts_with(U"\""))
+            bInMsgstr = false;
+        const std::size_t quote = line.find(U'"');
+        if (!bInMsgstr || quote == std::u32string::npos)
+            continue;
+        Scanner in(line);
+        while (in.Position() <= quote)
+            in.Take();
+        Literal literal(true);
+        TakeQuoted(in, U'"', literal);
+        literal.AppendTo(chars);
+    }
+}
+
+// UTF-16 surrogate pairs of \u escapes joined into code points.
+std::u32string JoinSurrogates(const std::u32string& units)
+{
+    std::u32string out;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const char32_t c = units[i];
+        const bool bPair = c >= 0xD800 && c < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+                           units[i + 1] < 0xE000;
+        if (bPair) {
+            out.push_back(0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+            ++i;
+        } else if (c < 0xD800 || c >= 0xE000) {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+// The strings that are values, not keys: a key is followed by a colon.
+void AppendJsonStrings(const std::u32string& text, std::u32string& chars)
+{
+    Scanner in(text);
+    while (!in.AtEnd()) {
+        if (in.Take() != U'"')
+            continue;
+        std::u32string value;
+        Literal literal(true);
+        TakeQuoted(in, U'"', literal);
+        literal.AppendTo(value);
+        std::size_t n = 0;
+        while (in.Peek(n) == U' ' || in.Peek(n) == U'\t' || in.Peek(n) == U'\n' || in.Peek(n) == U'\r')
+            ++n;
+        if (in.Peek(n) != U':')
+            chars += JoinSurrogates(value);
+    }
+}
+
+void Normalise(std::u32string& chars)
+{
+    std::erase_if(chars, [](char32_t c) { return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || c > 0x10FFFF; });
+    std::sort(chars.begin(), chars.end());
+    chars.erase(std::unique(chars.begin(), chars.end()), chars.end());
+}
+
+// Reads one file into chars; empty, or why it could not be read.
+std::string ReadSourceFile(const std::string& strPath, std::u32string& chars)
+{
+    std::string bytes;
+    const Outcome read = ReadWholeFile(strPath, bytes, kMaxSourceFileBytes);
+    if (!read.Ok())
+        return strPath + ": cannot be read: " + read.strReason;
+    std::string strError;
+    const std::u32string text = DecodeCodePoints(bytes, TextEncoding::Auto, strError);
+    if (!strError.empty())
+        return strPath + ": " + strError;
+    AppendStringsOfText(strPath, text, chars);
+    return {};
+}
+
+// The files of a folder and its subfolders that are of a kind read.
+std::vector<std::string> SourceFilesUnder(const std::string& strFolder, std::error_code& ec)
+{
+    std::vector<std::string> files;
+    for (auto it = fs::recursive_directory_iterator(strFolder, fs::directory_options::skip_permission_denied, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        std::error_code ecType;
+        if (it->is_regular_file(ecType) && KindOfName(it->path().string()) != Kind::None)
+            files.push_back(it->path().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+}  // namespace
+
+bool AppendStringsOfText(std::string_view strFileName, const std::u32string& text, std::u32string& chars)
+{
+    switch (KindOfName(strFileName)) {
+    case Kind::CSource:
+        AppendCStrings(text, chars);
+        return true;
+    case Kind::Po:
+        AppendPoStrings(text, chars);
+        return true;
+    case Kind::Json:
+        AppendJsonStrings(text, chars);
+        return true;
+    case Kind::Text:
+        chars += text;
+        return true;
+    case Kind::None:
+        break;
+    }
+    return false;
+}
+
+SourceStrings StringsOfSources(const std::vector<std::string>& paths)
+{
+    SourceStrings out;
+    for (const std::string& strPath : paths) {
+        std::error_code ec;
+        std::vector<std::string> files;
+        if (fs::is_directory(strPath, ec)) {
+            files = SourceFilesUnder(strPath, ec);
+            if (ec) {
+                out.strError = strPath + ": cannot be read: " + ec.message();
+                return out;
+            }
+        } else if (!fs::exists(strPath, ec)) {
+            out.strError = strPath + ": no such file or folder";
+            return out;
+        } else if (KindOfName(strPath) == Kind::None) {
+            out.strError = strPath + ": not a C or C++ source, .po, .json or .txt file";
+            return out;
+        } else {
+            files.push_back(strPath);
+        }
+        for (const std::string& strFile : files) {
+            out.strError = ReadSourceFile(strFile, out.chars);
+            if (!out.Ok())
+                return out;
+        }
+    }
+    Normalise(out.chars);
+    return out;
+}

@@ -1,0 +1,106 @@
+// C sources for AVR whose tables pass what one avr-gcc array holds, and
+// whose data passes 64 KiB: built for the ATmega2560 and run in simavr,
+// every glyph read back through the lookup matches the bin format's bytes.
+#include "tests/support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+bool HasTool(const std::string& tool)
+{
+    return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Runs a shell command in the folder; its standard output and error.
+std::string RunIn(const TestDir& dir, const std::string& cmd, int& nStatus)
+{
+    const std::string full = "cd '" + dir.String() + "' && " + cmd + " > out.txt 2>&1";
+    nStatus = std::system(full.c_str());
+    return Slurp(dir / "out.txt");
+}
+
+// The first nCount GB2312 hanzi (rows B0 on, cells A1-FE), GBK bytes.
+std::string Hanzi(int nCount)
+{
+    std::string text;
+    for (int i = 0; i < nCount; ++i) {
+        text += static_cast<char>(0xB0 + i / 94);
+        text += static_cast<char>(0xA1 + i % 94);
+    }
+    return text;
+}
+
+std::uint32_t Fnv1a(const std::string& bytes)
+{
+    std::uint32_t h = 2166136261u;
+    for (const char c : bytes)
+        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h;
+}
+
+// Looks every code up, hashes its glyph's bytes in code order, checks codes
+// outside the set find nothing, and prints the result on UART 0. bFar: the
+// lookup gives far flash addresses, else near pointers.
+std::string Firmware(int nCount, bool bFar)
+{
+    const std::string read = bFar ? "pgm_read_byte_far(g + i)" : "pgm_read_byte(g + i)";
+    return "#include \"font.c\"\n#include <avr/interrupt.h>\n#include <avr/sleep.h>\n"
+           "static void put(char c) { while (!(UCSR0A & (1 << UDRE0))) {} UDR0 = c; }\n"
+           "static void put_hex(uint32_t v) { for (int s = 28; s >= 0; s -= 4) put(\"0123456789abcdef\"[(v >> s) & "
+           "15]); }\n"
+           "int main(void)\n{\n    UCSR0B = 1 << TXEN0;\n    uint32_t h = 2166136261UL;\n    uint16_t missing = 0;\n"
+           "    for (uint16_t n = 0; n < " +
+           std::to_string(nCount) +
+           "; ++n) {\n"
+           "        " +
+           (bFar ? "uint_farptr_t" : "const uint8_t *") +
+           " g = font16_find((uint16_t)((0xB0 + n / 94) << 8 | (0xA1 + n % 94)));\n"
+           "        if (!g) { ++missing; continue; }\n"
+           "        for (uint16_t i = 0; i < FONT16_BYTES; ++i)\n"
+           "            h = (h ^ " +
+           read +
+           ") * 16777619UL;\n    }\n"
+           "    if (font16_find(0xA1A1) || font16_find(0xF7FE) || font16_find(0xB0A0))\n        ++missing;\n"
+           "    for (const char *s = \"zell-check \"; *s; ++s) put(*s);\n"
+           "    put_hex(h); put(' '); put_hex(missing); put('\\n');\n"
+           "    while (!(UCSR0A & (1 << TXC0))) {}\n    cli();\n    sleep_mode();\n    return 0;\n}\n";
+}
+
+}  // namespace
+
+TEST(AvrFarFlash, EveryGlyphReadsBackOnTheAtmega2560)
+{
+    if (!HasTool("avr-gcc") || !HasTool("simavr"))
+        GTEST_SKIP() << "avr-gcc or simavr is not installed (scripts/install-deps installs them)";
+    const struct {
+        int nCount;
+        bool bFar;  // 3000 glyphs of 32 bytes: 102,000 bytes; 1500: 51,000
+    } cases[] = {{3000, true}, {1500, false}};
+    for (const auto& c : cases) {
+        const TestDir dir("zell-avr");
+        WriteFile(dir / "chars.txt", Hanzi(c.nCount));
+        const std::string cli = "'" ZELL_BINARY_DIR "/zell-cli' chars.txt --encoding gbk --size 16 ";
+        int nStatus = 0;
+        std::string out = RunIn(dir, cli + "--format c --toolchain avr --name font16 -o font.c", nStatus);
+        ASSERT_EQ(nStatus, 0) << out;
+        out = RunIn(dir, cli + "--format bin -o font.bin", nStatus);
+        ASSERT_EQ(nStatus, 0) << out;
+        const std::string bytes = Slurp(dir / "font.bin");
+        ASSERT_EQ(bytes.size(), static_cast<std::size_t>(c.nCount) * 32);
+
+        WriteFile(dir / "main.c", Firmware(c.nCount, c.bFar));
+        out = RunIn(dir, "avr-gcc -mmcu=atmega2560 -Os -std=c99 -Wall -Wextra -pedantic main.c -o main.elf", nStatus);
+        ASSERT_EQ(nStatus, 0) << out;
+        EXPECT_EQ(out, "") << "no warnings";
+        out = RunIn(dir, "timeout 60 simavr -m atmega2560 -f 16000000 main.elf", nStatus);
+        ASSERT_EQ(nStatus, 0) << out;
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "zell-check %08x 00000000", static_cast<unsigned>(Fnv1a(bytes)));
+        EXPECT_NE(out.find(expected), std::string::npos) << c.nCount << " glyphs, expected " << expected << '\n' << out;
+    }
+}

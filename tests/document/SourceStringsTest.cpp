@@ -1,0 +1,103 @@
+// The characters of a firmware's own strings: C and C++ literals, .po
+// msgstr, JSON values and whole texts, in several encodings.
+#include "document/SourceStrings.h"
+#include "document/ZellDoc.h"
+#include "tests/support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+const std::string kTree = std::string(ZELL_FIXTURES) + "/strings";
+
+std::u32string Sorted(std::u32string chars)
+{
+    std::sort(chars.begin(), chars.end());
+    chars.erase(std::unique(chars.begin(), chars.end()), chars.end());
+    return chars;
+}
+
+}  // namespace
+
+// ui.c (UTF-8), lang/menu.cpp (GBK), lang/zh.po (UTF-8), lang/strings.json
+// (UTF-16 with its BOM) and extra.txt; notes.md is not read, comments,
+// character literals, #include names, msgid and JSON keys are skipped.
+TEST(SourceStringsTest, FixtureTreeGivesExactlyTheStringsShown)
+{
+    const SourceStrings strings = StringsOfSources({kTree});
+    ASSERT_TRUE(strings.Ok()) << strings.strError;
+    const std::u32string expected = Sorted(U"主菜单"
+                                           U"永"
+                                           U"一"
+                                           U"值"
+                                           U"设置"
+                                           U"A\"B"  // ui.c
+                                           U"宽字"
+                                           U"口"
+                                           U"原\"样"
+                                           U"左右"  // menu.cpp
+                                           U"打开"
+                                           U"多行文本"          // zh.po
+                                           U"值二三\U0001F600"  // strings.json
+                                           U"文本 ok");         // extra.txt
+    EXPECT_EQ(strings.chars, expected);
+
+    // A file named alone is read whatever folder holds it; the set is the same
+    // when a file is named twice.
+    const SourceStrings po = StringsOfSources({kTree + "/lang/zh.po", kTree + "/lang/zh.po"});
+    EXPECT_EQ(po.chars, Sorted(U"打开多行文本"));
+}
+
+TEST(SourceStringsTest, CLiteralsDecodeEscapesAndSkipWhatIsNoText)
+{
+    const struct {
+        std::u32string source;
+        std::u32string expected;
+    } cases[] = {
+        {U"x = \"\\101\\x42\\u0043\\U00000044\";", U"ABCD"},
+        {U"/* \"不\" */ a = \"是\"; // \"否\"", U"是"},
+        {U"s = \"a//b/*c\";", U"/*abc"},
+        {U"c = '\"'; s = \"对\";", U"对"},
+        {U"n = 0x1'F; s = \"对\";", U"对"},
+        {U"  #  include \"头.h\"\ns = \"身\";", U"身"},
+        {U"s = u8R\"(a\\n)\";", U"\\an"},
+        {U"s = \"\\xD3\\xC0\";", U"永"},  // GBK bytes, not UTF-8
+        {U"s = \"未完", U"完未"},
+    };
+    for (const auto& c : cases) {
+        std::u32string chars;
+        ASSERT_TRUE(AppendStringsOfText("x.c", c.source, chars));
+        EXPECT_EQ(Sorted(chars), Sorted(c.expected)) << std::string(c.source.begin(), c.source.end());
+    }
+    std::u32string chars;
+    EXPECT_FALSE(AppendStringsOfText("x.md", U"\"不\"", chars));
+}
+
+TEST(SourceStringsTest, UnreadablePathsAreNamed)
+{
+    EXPECT_NE(StringsOfSources({kTree + "/missing.c"}).strError.find("missing.c: no such file"), std::string::npos);
+    EXPECT_NE(StringsOfSources({kTree + "/notes.md"}).strError.find("notes.md: not a C"), std::string::npos);
+
+    TestDir dir{"source-strings"};
+    WriteFile(dir / "odd.json", std::string("\xFF\xFE\x22", 3));  // UTF-16 with a lone last byte
+    EXPECT_NE(StringsOfSources({dir.String()}).strError.find("odd.json: invalid UTF-16"), std::string::npos);
+
+    CZellDoc doc;
+    doc.OpenCharSet(CharSet::Gb2312Hanzi);
+    EXPECT_FALSE(doc.OpenCharSources({"", {(dir / "odd.json").string()}, std::nullopt}).Ok());
+    EXPECT_EQ(doc.GetCharCount(), 6763);
+}
+
+TEST(SourceStringsTest, SourcesAddUpWithTextAndSet)
+{
+    CZellDoc doc;
+    ASSERT_TRUE(doc.OpenCharSources({"永𠀀", {kTree + "/lang/zh.po"}, CharSet::Gb2312Hanzi}).Ok());
+    // 打开多行文本 and 永 are GB2312 hanzi; U+20000 has no GBK code.
+    EXPECT_EQ(doc.GetCharCount(), 6763);
+    EXPECT_EQ(doc.GetNoGbkChars(), std::vector<std::string>{"𠀀"});
+    ASSERT_TRUE(doc.OpenCharSources({"丂", {kTree + "/lang/zh.po"}, std::nullopt}).Ok());
+    EXPECT_EQ(doc.GetCharCount(), 7);
+}
