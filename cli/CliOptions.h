@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+struct DisplayTarget;
+
 // What the command line asked for.
 struct CliOptions {
     enum Mode { kHelp, kVersion, kListFonts, kShow, kGenerate, kDecode, kPreview };
@@ -30,10 +32,11 @@ struct CliOptions {
     bool bFaceIndexGiven = false;
     GlyphSettings settings;  // the cell follows the size unless --cell is given
     ExportOptions exportOptions;
-    bool bFormatGiven = false;        // --format was given
-    unsigned formatOptionsGiven = 0;  // the FormatOption bits of the options given
-    std::string strDecode;            // the file --decode reads
-    std::string strPng;               // where --png draws the decoded glyphs
+    const DisplayTarget* target = nullptr;  // --target: how --preview reads the bytes
+    bool bFormatGiven = false;              // --format was given
+    unsigned formatOptionsGiven = 0;        // the FormatOption bits of the options given
+    std::string strDecode;                  // the file --decode reads
+    std::string strPng;                     // where --png draws the decoded glyphs
 };
 
 // Parses the arguments after the program name; false with a one-line
