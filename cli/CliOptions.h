@@ -32,11 +32,12 @@ struct CliOptions {
     bool bFaceIndexGiven = false;
     GlyphSettings settings;  // the cell follows the size unless --cell is given
     ExportOptions exportOptions;
-    const DisplayTarget* target = nullptr;  // --target: how --preview reads the bytes
-    bool bFormatGiven = false;              // --format was given
-    unsigned formatOptionsGiven = 0;        // the FormatOption bits of the options given
-    std::string strDecode;                  // the file --decode reads
-    std::string strPng;                     // where --png draws the decoded glyphs
+    // --target: the controller --preview reads the bytes as
+    const DisplayTarget* target = nullptr;
+    bool bFormatGiven = false;        // --format was given
+    unsigned formatOptionsGiven = 0;  // the FormatOption bits of the options given
+    std::string strDecode;            // the file --decode reads
+    std::string strPng;               // where --png draws the decoded glyphs
 };
 
 // Parses the arguments after the program name; false with a one-line
