@@ -362,6 +362,7 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& o, std::s
         o.settings.scanOrder = pTarget->scanOrder;
     if (pTarget && !o.settings.bInvert)
         o.settings.bInvert = pTarget->bInvert;
+    o.target = pTarget;
     // --text, --charset and --strings-of add up; INPUT stands alone.
     const bool bCharsGiven = o.bTextGiven || o.bCharSetGiven || !o.stringsOf.empty();
     const int nSources = int{!o.strInput.empty()} + int{bCharsGiven};
@@ -375,7 +376,7 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& o, std::s
         strError = "an input cannot be combined with --show, --list-fonts or --decode";
         return false;
     }
-    if (o.mode == CliOptions::kGenerate || o.mode == CliOptions::kHelp) {
+    if (o.mode == CliOptions::kGenerate || o.mode == CliOptions::kHelp || o.mode == CliOptions::kPreview) {
         strError = RefusedFormatOption(o);
         if (!strError.empty())
             return false;
@@ -419,9 +420,12 @@ const std::string& CliUsage()
         "      With --bpp 2, 4 or 8, the anti-aliased levels instead, one character a\n"
         "      dot: ' ' none, then '.', ':', '+', '#' as ink grows (the level's hex\n"
         "      digit at 4 bits).\n"
-        "  zell-cli --preview TEXT [--display WxH] [SETTINGS] --png OUT.png\n"
+        "  zell-cli --preview TEXT [--display WxH] [SETTINGS] [FORMAT] --png OUT.png\n"
         "      Draws TEXT into OUT.png as a display of W x H dots (default 128x64)\n"
-        "      shows the bytes these settings write, a pixel a dot.\n"
+        "      shows the bytes these settings write, a pixel a dot; with --target, as\n"
+        "      that controller reads them. A proportional --format (one found by code\n"
+        "      point) sets the glyphs its file holds on baselines by box and advance,\n"
+        "      grey levels (--bpp) in shades.\n"
         "  zell-cli --decode FILE [--png OUT.png] [--format " +
         UnannouncedFormats() +
         " --cell WxH\n"

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+struct DisplayTarget;
+
 // What the command line asked for.
 struct CliOptions {
     enum Mode { kHelp, kVersion, kListFonts, kShow, kGenerate, kDecode, kPreview };
@@ -31,6 +33,8 @@ struct CliOptions {
     bool bFaceIndexGiven = false;
     GlyphSettings settings;  // the cell follows the size unless --cell is given
     ExportOptions exportOptions;
+    // --target: the controller --preview reads the bytes as
+    const DisplayTarget* target = nullptr;
     bool bFormatGiven = false;        // --format was given
     unsigned formatOptionsGiven = 0;  // the FormatOption bits of the options given
     std::string strDecode;            // the file --decode reads

@@ -197,8 +197,8 @@ int CliRunner::Preview(const CliOptions& options)
     if (!glyph.bUsableFont)
         return FailNoFont(options);
     NoteUnknownFace(options, glyph);
-    const DisplayPicture picture = PreviewPhrase(doc, Utf8ToCp936(options.strPreviewText), options.settings,
-                                                 options.display);
+    const PhraseLook look{options.settings, options.exportOptions, options.target};
+    const DisplayPicture picture = PreviewPhrase(doc, Utf8ToCp936(options.strPreviewText), look, options.display);
     std::string strError;
     if (!WritePhrasePicture(options.strPng, picture, 1, strError))
         return Fail(options.strPng + ": " + strError);

@@ -5,6 +5,11 @@ int DrawnBpp(const ExportOptions& options)
     return options.format->Takes(FormatOption::Bpp) ? options.nBpp : 1;
 }
 
+bool WritesProportional(const ExportOptions& options)
+{
+    return options.format->index == GlyphIndex::Unicode;
+}
+
 bool WritesAscii(const ExportOptions& options)
 {
     return options.bAscii && options.format->Takes(FormatOption::Ascii);

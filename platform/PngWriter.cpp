@@ -31,13 +31,24 @@ std::string CheckGrid(std::size_t nGlyphs, const PngGrid& grid)
     return {};
 }
 
+// A dot's grey: blank for none, ink for any at one bit, else its level's
+// share of the way from blank to ink, rounded.
+std::uint8_t DotGrey(std::uint8_t dot, int nBpp)
+{
+    if (nBpp <= 1)
+        return dot ? kPngInk : kPngBlank;
+    const int max = (1 << std::min(nBpp, 8)) - 1;
+    const int level = std::min<int>(dot, max);
+    return static_cast<std::uint8_t>(kPngBlank - ((kPngBlank - kPngInk) * level + max / 2) / max);
+}
+
 void DrawGlyph(Picture& picture, const std::vector<std::uint8_t>& dots, const PngGrid& grid, int x0, int y0)
 {
     for (int y = 0; y < grid.nGlyphHeight * grid.nScale; ++y) {
         std::uint8_t* row = picture.pixels.data() + static_cast<std::size_t>(y0 + y) * picture.nWidth + x0;
         for (int x = 0; x < grid.nGlyphWidth * grid.nScale; ++x) {
             const std::size_t dot = static_cast<std::size_t>(y / grid.nScale) * grid.nGlyphWidth + x / grid.nScale;
-            row[x] = dot < dots.size() && dots[dot] ? kPngInk : kPngBlank;
+            row[x] = dot < dots.size() ? DotGrey(dots[dot], grid.nBpp) : kPngBlank;
         }
     }
 }

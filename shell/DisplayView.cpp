@@ -1,5 +1,7 @@
 #include "shell/DisplayView.h"
 
+#include "widgets/LevelShade.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -62,10 +64,12 @@ QImage CDisplayView::Image() const
     const int nDot = m_nZoom >= kGridZoom ? m_nZoom - 1 : m_nZoom;
     QPainter painter(&image);
     const int nWidth = m_picture.size.nWidth;
+    const unsigned nMax = (1u << std::clamp(m_picture.bpp, 1, 8)) - 1;
     for (int y = 0; y < m_picture.size.nHeight; ++y) {
         for (int x = 0; x < nWidth; ++x) {
-            const bool bLit = m_picture.dots[static_cast<std::size_t>(y * nWidth + x)] != 0;
-            painter.fillRect(x * m_nZoom, y * m_nZoom, nDot, nDot, bLit ? m_panel.lit : m_panel.unlit);
+            const unsigned nLevel = m_picture.dots[static_cast<std::size_t>(y * nWidth + x)];
+            painter.fillRect(x * m_nZoom, y * m_nZoom, nDot, nDot,
+                             LevelShade(m_panel.unlit, m_panel.lit, nLevel, nMax));
         }
     }
     return image;

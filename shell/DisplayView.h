@@ -20,8 +20,9 @@ struct DisplayPanel {
 // green-grey.
 std::span<const DisplayPanel> DisplayPanels();
 
-// A display picture drawn dot by dot, each dot zoom pixels a side; from 4x
-// up the dots stand apart on the glass, one pixel between them.
+// A display picture drawn dot by dot, each dot zoom pixels a side, a grey
+// level in a shade between unlit and lit; from 4x up the dots stand apart
+// on the glass, one pixel between them.
 class CDisplayView : public QWidget {
     Q_OBJECT
 public:

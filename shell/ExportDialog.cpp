@@ -3,10 +3,12 @@
 #include "document/DisplayTarget.h"
 #include "document/GlyphFile.h"
 #include "document/GlyphFileReader.h"
+#include "document/ReadBackGlyphs.h"
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
 #include "shell/ExportPreview.h"
 #include "shell/NoteTexts.h"
+#include "shell/TargetLabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,10 +21,8 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSettings>
-#include <QTemporaryDir>
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <string_view>
 #include <utility>
@@ -32,37 +32,9 @@ namespace {
 // Glyphs the preview shows.
 constexpr int kPreviewGlyphs = 8;
 
-// A format whose glyphs keep their own box and advance: those found by
-// code point, as display libraries draw text.
-bool IsProportional(const FormatDescription& format)
-{
-    return format.index == GlyphIndex::Unicode;
-}
-
 QString Utf8(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// A controller as the box names it; its id is the tip, as --target takes it.
-QString TargetLabel(std::string_view strName)
-{
-    static const std::pair<std::string_view, const char*> kLabels[] = {
-        {"ssd1306", "SSD1306 OLED（页寻址）"},
-        {"sh1106", "SH1106 OLED（页寻址）"},
-        {"st7565", "ST7565 液晶（页寻址）"},
-        {"ks0108", "KS0108 液晶（页寻址）"},
-        {"pcd8544", "PCD8544 液晶（诺基亚5110，水平寻址）"},
-        {"ssd1306-vertical", "SSD1306/PCD8544（垂直寻址，整列）"},
-        {"st7920", "ST7920 液晶（按行，左点在高位）"},
-        {"t6963c", "T6963C 液晶（按行，左点在高位）"},
-        {"xbm", "XBM 图片（按行，左点在低位）"},
-    };
-    for (const auto& [name, pszLabel] : kLabels) {
-        if (name == strName)
-            return QString::fromUtf8(pszLabel);
-    }
-    return Utf8(strName);
 }
 
 QComboBox* MakeCombo(QWidget* pParent, const char* pszName, const QStringList& items)
@@ -236,7 +208,7 @@ void CExportDialog::ShowPreview()
 {
     // The bytes as written, read the way the chosen display reads them: its
     // own order and polarity, or without a display the ones chosen here.
-    if (IsProportional(*Options().format)) {
+    if (WritesProportional(Options())) {
         m_pPreview->SetLine(ProportionalLine());
         return;
     }
@@ -265,17 +237,7 @@ std::vector<DecodedGlyph> CExportDialog::ProportionalLine() const
                                ascii;
     // A document of their own writes them as Export would, leaving this
     // one's settings alone.
-    CZellDoc doc;
-    QTemporaryDir dir;
-    const std::string path = dir.filePath(QStringLiteral("preview")).toStdString();
-    if (phrase.empty() || !dir.isValid() || !doc.OpenTextBytes(phrase, TextEncoding::Gbk, "preview").Ok() ||
-        !doc.Export(Settings(), Options(), path).Ok())
-        return {};
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    DecodeHints hints;
-    hints.format = Options().format;
-    return DecodeGlyphFile(bytes, hints).glyphs;
+    return ReadBackGlyphs(phrase, Settings(), Options());
 }
 
 const DisplayTarget* CExportDialog::SelectedTarget() const

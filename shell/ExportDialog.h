@@ -34,6 +34,8 @@ public:
     GlyphSettings Settings() const;
     ExportOptions Options() const;
     QString FilePath() const;
+    // The display chosen, or null for none.
+    const DisplayTarget* SelectedTarget() const;
 
     // Writes the file; returns the failure to show, empty once written.
     using Writer = std::function<QString(const CExportDialog&)>;
@@ -59,9 +61,6 @@ private:
     // The source's first characters in the chosen proportional format, as
     // its reader gives back the written bytes.
     std::vector<DecodedGlyph> ProportionalLine() const;
-    // The display chosen, or null for none.
-    const DisplayTarget* SelectedTarget() const;
-
     const CZellDoc& m_doc;
     GlyphSettings m_formSettings;
     QComboBox* m_cbFormat = nullptr;

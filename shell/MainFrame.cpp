@@ -434,6 +434,7 @@ void CMainFrame::RestoreState()
     m_pTopSplitter->restoreState(store.value(QStringLiteral("window/topSplitter")).toByteArray());
     m_pMainSplitter->restoreState(store.value(QStringLiteral("window/mainSplitter")).toByteArray());
     m_pForm->RestoreChoices(store);
+    m_pPhrase->RestoreChoices(store);
     m_pRecent->Restore(store);
 }
 
@@ -524,6 +525,7 @@ void CMainFrame::OnFileExport()
     if (dialog.exec() != QDialog::Accepted)
         return;
     dialog.SaveChoices(store);
+    m_pPhrase->RestoreChoices(store);
     ShowLeftOut();
 }
 

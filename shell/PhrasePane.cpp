@@ -1,9 +1,13 @@
 #include "shell/PhrasePane.h"
 
+#include "document/DisplayTarget.h"
+#include "document/GlyphFile.h"
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
 #include "settings/ZellView.h"
 #include "shell/DisplayView.h"
+#include "shell/ExportDialog.h"
+#include "shell/TargetLabel.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,10 +16,12 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSettings>
 #include <QSpinBox>
 
 namespace {
@@ -49,6 +55,9 @@ CPhrasePane::CPhrasePane(CZellDoc& doc, const CZellView& form, QWidget* pParent)
     };
     m_spinWidth = makeSide("phraseWidth", kPresets[0].nWidth);
     m_spinHeight = makeSide("phraseHeight", kPresets[0].nHeight);
+    m_labelLook = new QLabel(this);
+    m_labelLook->setObjectName(QStringLiteral("phraseLook"));
+    m_labelLook->setWordWrap(true);
     m_view = new CDisplayView;
     m_view->setObjectName(QStringLiteral("phrasePreview"));
     // A large display at a high zoom scrolls.
@@ -67,6 +76,7 @@ CPhrasePane::CPhrasePane(CZellDoc& doc, const CZellView& form, QWidget* pParent)
     auto* pViewRow = new QHBoxLayout;
     CreateViewControls(pViewRow);
     pLayout->addRow(QStringLiteral("外观"), pViewRow);
+    pLayout->addRow(m_labelLook);
     pLayout->addRow(pScroll);
 
     connect(m_editText, &QLineEdit::textChanged, this, &CPhrasePane::Refresh);
@@ -138,9 +148,47 @@ Cell CPhrasePane::DisplaySize() const
     return {m_spinWidth->value(), m_spinHeight->value()};
 }
 
+void CPhrasePane::RestoreChoices(const QSettings& store)
+{
+    if (store.contains(QStringLiteral("export/format"))) {
+        // The dialog reads its own choices, so the two never disagree.
+        CExportDialog dialog(m_doc, m_form.FormSettings());
+        dialog.RestoreChoices(store);
+        m_exported = PhraseLook{dialog.Settings(), dialog.Options(), dialog.SelectedTarget()};
+    }
+    Refresh();
+}
+
+PhraseLook CPhrasePane::Look() const
+{
+    PhraseLook look{m_form.FormSettings(), ExportOptions(), nullptr};
+    if (m_exported) {
+        look.options = m_exported->options;
+        look.target = m_exported->target;
+        look.settings.scanOrder = m_exported->settings.scanOrder;
+        look.settings.bInvert = m_exported->settings.bInvert;
+    }
+    return look;
+}
+
+QString CPhrasePane::LookText() const
+{
+    if (!m_exported)
+        return QStringLiteral("按设置的取模方式显示");
+    const std::string_view label = m_exported->options.format->label;
+    const QString strFormat = QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
+    if (WritesProportional(m_exported->options))
+        return QStringLiteral("按导出格式“%1”显示：字框与步进排列").arg(strFormat);
+    if (m_exported->target)
+        return QStringLiteral("按导出格式“%1”显示：%2").arg(strFormat, TargetLabel(m_exported->target->strName));
+    return QStringLiteral("按导出格式“%1”显示：%2%3")
+        .arg(strFormat, QString::fromStdString(Cp936ToUtf8(ScanOrderTitle(m_exported->settings.scanOrder))),
+             m_exported->settings.bInvert ? QStringLiteral("，取反") : QString());
+}
+
 void CPhrasePane::Refresh()
 {
-    m_picture = PreviewPhrase(m_doc, Utf8ToCp936(m_editText->text().toStdString()), m_form.FormSettings(),
-                              DisplaySize());
+    m_picture = PreviewPhrase(m_doc, Utf8ToCp936(m_editText->text().toStdString()), Look(), DisplaySize());
     m_view->SetPicture(m_picture);
+    m_labelLook->setText(LookText());
 }

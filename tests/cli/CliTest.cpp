@@ -3,6 +3,7 @@
 #include "document/DisplayTarget.h"
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
+#include "tests/support/ReadPng.h"
 #include "tests/support/TestFiles.h"
 #include "version/ZellVersion.h"
 
@@ -115,6 +116,8 @@ TEST(CliOptionsTest, RefusesBadArgumentsWithAMessage)
         {"a.txt", "--target", "ssd1309"},
         {"a.txt", "--png", "a.png"},
         {"--decode", "a.c", "a.txt"},
+        {"--preview", "永", "--monospace", "--png", "a.png"},
+        {"--preview", "永", "--format", "u8g2", "--bpp", "2", "--png", "a.png"},
     };
     for (const auto& args : cases) {
         CliOptions options;
@@ -1081,4 +1084,56 @@ TEST_F(ZellCliTest, SizesAreNotedAndLimitsRefuseWithoutAFile)
 
     for (const char* pszBad : {"0", "12Q", "K", "-5", "99999999999999999999"})
         EXPECT_EQ(Run(std::string("--text 永 --budget ") + pszBad).nStatus, 2) << pszBad;
+}
+
+namespace {
+
+// The leftmost column of the longest run of ink along any row of the
+// picture: where the stroke of "一" starts.
+int StrokeStart(const std::string& png)
+{
+    const ReadBack picture = ReadPng(png.data(), png.size());
+    int nBest = 0;
+    int nStart = -1;
+    for (int y = 0; y < picture.nHeight; ++y) {
+        for (int x = 0; x < picture.nWidth;) {
+            int n = 0;
+            while (x + n < picture.nWidth && picture.At(x + n, y) < 128)
+                ++n;
+            if (n > nBest) {
+                nBest = n;
+                nStart = x;
+            }
+            x += std::max(n, 1);
+        }
+    }
+    return nStart;
+}
+
+}  // namespace
+
+// A proportional format sets each glyph by its advance, so the "一" after a
+// narrow "i" starts that advance further on; a fixed cell puts it a whole
+// cell on, the same in every fixed-cell format.
+TEST_F(ZellCliTest, ProportionalPreviewSetsANarrowGlyphByItsAdvance)
+{
+    const auto shift = [&](const std::string& strFormat) {
+        const auto stroke = [&](const char* pszText) {
+            const std::string args = std::string("--preview '") + pszText + "' --display 64x16 --size 16 " + strFormat +
+                                     " --png p.png";
+            EXPECT_EQ(Run(args).nStatus, 0) << args;
+            return StrokeStart(Slurp(dir / "p.png"));
+        };
+        const int nAlone = stroke("一");
+        EXPECT_GE(nAlone, 0) << strFormat;
+        return stroke("i一") - nAlone;
+    };
+    const int nCell = shift("");
+    EXPECT_EQ(nCell, 16);
+    EXPECT_EQ(shift("--format c"), nCell);
+    for (const char* pszFormat : {"--format u8g2", "--format gfx"}) {
+        const int nShift = shift(pszFormat);
+        EXPECT_GT(nShift, 0) << pszFormat;
+        EXPECT_LT(nShift, nCell) << pszFormat;
+    }
 }

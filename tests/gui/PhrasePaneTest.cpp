@@ -1,17 +1,23 @@
 // The phrase on a display in the window against zell-cli --preview.
 
 #include "shell/PhrasePane.h"
+#include "document/DisplayTarget.h"
 #include "document/ZellDoc.h"
+#include "settings/ZellView.h"
 #include "shell/DisplayView.h"
+#include "shell/ExportDialog.h"
 #include "shell/MainFrame.h"
 #include "tests/support/TestFiles.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 
 #include <gtest/gtest.h>
@@ -131,4 +137,78 @@ TEST(PhrasePaneTest, ViewZoomsInPanelColoursCopiesAndSavesTheCommandLinesPicture
     EXPECT_EQ(Slurp(saved), Slurp(dir / "cli.png"));
     const QString strFailure = pPane->SavePicture(QString::fromStdString((dir / "no-folder" / "x.png").string()));
     EXPECT_TRUE(strFailure.contains(QStringLiteral("无法保存"))) << strFailure.toStdString();
+}
+
+// Export's remembered choices, as its dialog stores them, make the dock draw
+// the phrase as zell-cli --preview does with the same options, byte for
+// byte: a controller reading bytes packed in its own order or in another,
+// and proportional formats set by box and advance, grey ones in shades. The
+// line above the display names what it draws as.
+TEST(PhrasePaneTest, DrawsAsTheRememberedExportChoicesAndTheCommandLineAgree)
+{
+    const TestDir dir("zell-phrase-export");
+    CZellDoc doc;
+    CMainFrame frame(doc);
+    frame.OnInitialUpdate();
+    CPhrasePane* pPane = frame.Phrase();
+    pPane->findChild<QLineEdit*>(QStringLiteral("phraseText"))->setText(QStringLiteral("永和Ai九年"));
+    const std::string strPhrase = "--preview '永和Ai九年' --display 128x64 --size 16";
+    const DisplayPicture plain = pPane->Picture();
+
+    struct Case {
+        const char* pszFormat;
+        const char* pszTarget;  // empty for none
+        int nScan;              // the scan order chosen after the target; -1 keeps the target's
+        bool bMonospace;
+        int nBppIndex;
+        const char* pszArgs;
+        const char* pszLook;  // in the line above the display
+        bool bAsTheForm;      // the picture is the one the form's settings draw
+    };
+    const Case cases[] = {
+        {"bin", "ssd1306", -1, false, 0, "--format bin --target ssd1306", "SSD1306", true},
+        {"c", "ssd1306", 0, false, 0, "--format c --target ssd1306 --scan 0", "SSD1306", false},
+        {"u8g2", "", -1, false, 0, "--format u8g2", "u8g2", false},
+        {"gfx", "", -1, false, 0, "--format gfx", "GFX", false},
+        {"gfx", "", -1, true, 0, "--format gfx --monospace", "GFX", false},
+        {"lvgl", "", -1, false, 2, "--format lvgl --bpp 4", "LVGL", false},
+    };
+    // Monospace is told apart from the same format without it, the others
+    // from the form's own picture.
+    DisplayPicture previous = plain;
+    for (const Case& c : cases) {
+        CExportDialog dialog(doc, frame.Form()->FormSettings());
+        auto* pFormat = dialog.findChild<QComboBox*>(QStringLiteral("exportFormat"));
+        const std::span<const FormatDescription* const> formats = OutputFormats();
+        for (std::size_t i = 0; i < formats.size(); ++i) {
+            if (formats[i]->name == c.pszFormat)
+                pFormat->setCurrentIndex(static_cast<int>(i));
+        }
+        if (*c.pszTarget) {
+            const DisplayTarget* pTarget = FindDisplayTarget(c.pszTarget);
+            ASSERT_NE(pTarget, nullptr);
+            dialog.findChild<QComboBox*>(QStringLiteral("exportTarget"))
+                ->setCurrentIndex(static_cast<int>(pTarget - DisplayTargets().data()) + 1);
+        }
+        if (c.nScan >= 0)
+            dialog.findChild<QComboBox*>(QStringLiteral("exportScanOrder"))->setCurrentIndex(c.nScan);
+        dialog.findChild<QCheckBox*>(QStringLiteral("exportMonospace"))->setChecked(c.bMonospace);
+        dialog.findChild<QComboBox*>(QStringLiteral("exportBpp"))->setCurrentIndex(c.nBppIndex);
+        QSettings store(QString::fromStdString((dir / "choices.ini").string()), QSettings::IniFormat);
+        dialog.SaveChoices(store);
+        pPane->RestoreChoices(store);
+
+        const fs::path window = dir / "window.png";
+        ASSERT_EQ(pPane->SavePicture(QString::fromStdString(window.string())), QString()) << c.pszArgs;
+        const DisplayPicture cli = CliPicture(dir / "cli.png", strPhrase + " " + c.pszArgs);
+        EXPECT_EQ(pPane->Picture().size, cli.size) << c.pszArgs;
+        EXPECT_TRUE(Slurp(window) == Slurp(dir / "cli.png")) << c.pszArgs;
+        EXPECT_NE(std::count(cli.dots.begin(), cli.dots.end(), 1), 0) << c.pszArgs;
+        const DisplayPicture& against = c.bMonospace ? previous : plain;
+        EXPECT_EQ(pPane->Picture().dots == against.dots, c.bAsTheForm) << c.pszArgs;
+        previous = pPane->Picture();
+        const QString strLook = pPane->findChild<QLabel*>(QStringLiteral("phraseLook"))->text();
+        EXPECT_TRUE(strLook.contains(QString::fromLatin1(c.pszLook))) << strLook.toStdString();
+    }
+    EXPECT_EQ(pPane->Picture().bpp, 4);
 }

@@ -1,38 +1,17 @@
 #include "platform/PngWriter.h"
+#include "tests/support/ReadPng.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
-#include <cstring>
 #include <vector>
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-struct ReadBack {
-    int nWidth = 0;
-    int nHeight = 0;
-    Bytes pixels;
-
-    std::uint8_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * nWidth + x]; }
-};
-
 ReadBack ReadPng(const Bytes& file)
 {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    ReadBack out;
-    if (!png_image_begin_read_from_memory(&image, file.data(), file.size()))
-        return out;
-    image.format = PNG_FORMAT_GRAY;
-    out.pixels.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr))
-        return {};
-    out.nWidth = static_cast<int>(image.width);
-    out.nHeight = static_cast<int>(image.height);
-    return out;
+    return ::ReadPng(file.data(), file.size());
 }
 
 // Three 2 x 3 glyphs, two a row, three pixels a dot, one pixel of gap:
@@ -82,6 +61,34 @@ TEST(PngWriter, OneRowIsAsWideAsItsGlyphs)
     EXPECT_EQ(png.At(1, 1), kPngInk);
     EXPECT_EQ(png.At(2, 0), kPngBlank);
     EXPECT_EQ(png.At(5, 1), kPngInk);
+}
+
+// Grey levels run from blank to ink in even steps; at one bit any non-zero
+// dot is ink, and a level above the most is ink too.
+TEST(PngWriter, DrawsGreyLevelsInShades)
+{
+    struct Case {
+        int nBpp;
+        Bytes dots;
+        Bytes greys;
+    };
+    const Case cases[] = {
+        {1, {0, 1, 3, 255}, {kPngBlank, kPngInk, kPngInk, kPngInk}},
+        {2, {0, 1, 2, 3}, {255, 170, 85, 0}},
+        {4, {0, 5, 15, 200}, {255, 170, 0, 0}},
+        {8, {0, 128, 255, 1}, {255, 127, 0, 254}},
+    };
+    for (const Case& c : cases) {
+        PngGrid grid;
+        grid.nGlyphWidth = 4;
+        grid.nGlyphHeight = 1;
+        grid.nScale = 1;
+        grid.nBpp = c.nBpp;
+        std::string strError;
+        Bytes file;
+        ASSERT_TRUE(EncodePngGrid({c.dots}, grid, file, strError)) << strError;
+        EXPECT_EQ(ReadPng(file).pixels, c.greys) << c.nBpp;
+    }
 }
 
 TEST(PngWriter, RefusesWhatItCannotDraw)
