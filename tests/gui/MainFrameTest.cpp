@@ -4,6 +4,7 @@
 #include "settings/ZellView.h"
 #include "shell/OutputText.h"
 #include "shell/ZellApp.h"
+#include "tests/gui/FrameTest.h"
 #include "tests/gui/ModalHandlers.h"
 #include "tests/support/TestFiles.h"
 #include "version/ZellVersion.h"
@@ -47,23 +48,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString Example(const char* pszName)
-{
-    return QStringLiteral(ZELL_SOURCE_DIR "/examples/") + QLatin1String(pszName);
-}
-
-class MainFrameTest : public ::testing::Test {
+class MainFrameTest : public FrameTest {
 protected:
-    void SetUp() override
-    {
-        m_doc.SetWorkingFile((m_dir / "temp.txt").string());
-        m_pFrame = std::make_unique<CMainFrame>(m_doc);
-        m_pFrame->OnInitialUpdate();
-        m_pFrame->show();
-        m_pFrame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_pFrame.get()));
-    }
-    void TearDown() override { m_pFrame.reset(); }
+    MainFrameTest() : FrameTest("zell-frame") {}
 
     template <class T>
     T* Find(const char* pszName) const
@@ -73,10 +60,6 @@ protected:
         return pChild;
     }
     QString Path(const char* pszName) const { return QString::fromStdString((m_dir / pszName).string()); }
-
-    TestDir m_dir{"zell-frame"};
-    CZellDoc m_doc;
-    std::unique_ptr<CMainFrame> m_pFrame;
 };
 
 const QString kTitle = QStringLiteral("Zell 测试版");

@@ -6,6 +6,7 @@
 #include "shell/MainFrame.h"
 #include "shell/OutputFormView.h"
 #include "shell/OutputRun.h"
+#include "tests/gui/FrameTest.h"
 #include "tests/gui/ModalHandlers.h"
 #include "tests/support/BmpFile.h"
 #include "tests/support/TestFiles.h"
@@ -26,23 +27,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString Example(const char* pszName)
-{
-    return QStringLiteral(ZELL_SOURCE_DIR "/examples/") + QLatin1String(pszName);
-}
-
-class WindowFaultsTest : public ::testing::Test {
+class WindowFaultsTest : public FrameTest {
 protected:
-    void SetUp() override
-    {
-        m_doc.SetWorkingFile((m_dir / "temp.txt").string());
-        m_pFrame = std::make_unique<CMainFrame>(m_doc);
-        m_pFrame->OnInitialUpdate();
-        m_pFrame->show();
-        m_pFrame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_pFrame.get()));
-    }
-    void TearDown() override { m_pFrame.reset(); }
+    WindowFaultsTest() : FrameTest("zell-faults") {}
 
     QString Bmp(const BmpFile& bmp, const char* pszName) const
     {
@@ -51,10 +38,6 @@ protected:
         return QString::fromStdString(strPath);
     }
     QString StatusText() const { return m_pFrame->StatusBar()->GetPaneText(0); }
-
-    TestDir m_dir{"zell-faults"};
-    CZellDoc m_doc;
-    std::unique_ptr<CMainFrame> m_pFrame;
 };
 
 }  // namespace
