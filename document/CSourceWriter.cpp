@@ -185,33 +185,29 @@ void AppendCSourceGlyph(std::string& out, const CSourceOptions& options, const C
 
 namespace {
 
-std::string Lookup(const CSourceOptions& options, const Dialect& d)
+// The braces and body of a binary search for gbk over count sorted codes,
+// in word-sized variables: at reads code mid, found is what a match returns.
+std::string SearchBody(const std::string& word, const std::string& count, const std::string& at,
+                       const std::string& found)
 {
-    const std::string& name = options.strName;
-    const std::string word = d.pszWord;
-    const std::string read = d.pszReadOpen + name + "_codes[mid]" + d.pszReadClose;
-    return "/* The glyph of a GBK code (lead << 8 | trail), null when absent. */\n"
-           "const " +
-           std::string(d.pszByte) + " *" + name + "_find(" + word +
-           " gbk)\n"
-           "{\n"
+    return "{\n"
            "    " +
            word +
            " lo = 0;\n"
            "    " +
-           word + " hi = " + Upper(name) +
-           "_COUNT;\n"
+           word + " hi = " + count +
+           ";\n"
            "    while (lo < hi) {\n"
            "        " +
            word +
            " mid = lo + (hi - lo) / 2;\n"
            "        " +
-           word + " at = " + read +
+           word + " at = " + at +
            ";\n"
            "        if (at == gbk)\n"
            "            return " +
-           name +
-           "_glyphs[mid];\n"
+           found +
+           ";\n"
            "        if (at < gbk)\n"
            "            lo = mid + 1;\n"
            "        else\n"
@@ -219,6 +215,17 @@ std::string Lookup(const CSourceOptions& options, const Dialect& d)
            "    }\n"
            "    return 0;\n"
            "}\n";
+}
+
+std::string Lookup(const CSourceOptions& options, const Dialect& d)
+{
+    const std::string& name = options.strName;
+    const std::string word = d.pszWord;
+    const std::string read = d.pszReadOpen + name + "_codes[mid]" + d.pszReadClose;
+    return "/* The glyph of a GBK code (lead << 8 | trail), null when absent. */\n"
+           "const " +
+           std::string(d.pszByte) + " *" + name + "_find(" + word + " gbk)\n" +
+           SearchBody(word, Upper(name) + "_COUNT", read, name + "_glyphs[mid]");
 }
 
 // A switch over the arrays: "case p: <each(p)>" for each of them.
@@ -266,29 +273,8 @@ std::string SplitLookup(const CSourceOptions& options)
         out += "    return 0;\n}\n\n";
         out += "/* The glyph of a GBK code (lead << 8 | trail), null when absent. */\n";
     }
-    return out + glyphType + name +
-           "_find(uint16_t gbk)\n"
-           "{\n"
-           "    uint16_t lo = 0;\n"
-           "    uint16_t hi = " +
-           upper +
-           "_COUNT;\n"
-           "    while (lo < hi) {\n"
-           "        uint16_t mid = lo + (hi - lo) / 2;\n"
-           "        uint16_t at = " +
-           name +
-           "_code(mid);\n"
-           "        if (at == gbk)\n"
-           "            return " +
-           name +
-           "_glyph(mid);\n"
-           "        if (at < gbk)\n"
-           "            lo = mid + 1;\n"
-           "        else\n"
-           "            hi = mid;\n"
-           "    }\n"
-           "    return 0;\n"
-           "}\n";
+    return out + glyphType + name + "_find(uint16_t gbk)\n" +
+           SearchBody("uint16_t", upper + "_COUNT", name + "_code(mid)", name + "_glyph(mid)");
 }
 
 std::string CheckCodes(const CSourceOptions& options, std::span<const std::uint16_t> codes)

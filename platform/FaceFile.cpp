@@ -404,17 +404,24 @@ struct FaceFile::Impl {
             return {};
         bits.assign(static_cast<std::size_t>(image.nPitch) * image.nRows, 0);
         FT_Outline_Translate(&slot->outline, -target.left, -target.bottom);
+        if (!DrawOutline(slot->outline, image, bits.data(), false))
+            return {};
+        image.pBits = bits.data();
+        return image;
+    }
+
+    // Rasterises the outline, already moved to the image's origin, into
+    // pBits: one bit a dot, or 8-bit coverage for grey.
+    bool DrawOutline(FT_Outline& outline, const GlyphImage& image, std::uint8_t* pBits, bool bGrey)
+    {
         FT_Bitmap bitmap{};
         bitmap.rows = static_cast<unsigned>(image.nRows);
         bitmap.width = static_cast<unsigned>(image.nWidth);
         bitmap.pitch = image.nPitch;
-        bitmap.buffer = bits.data();
-        bitmap.num_grays = 2;
-        bitmap.pixel_mode = FT_PIXEL_MODE_MONO;
-        if (FT_Outline_Get_Bitmap(library.get(), &slot->outline, &bitmap) != 0)
-            return {};
-        image.pBits = bits.data();
-        return image;
+        bitmap.buffer = pBits;
+        bitmap.num_grays = bGrey ? 256 : 2;
+        bitmap.pixel_mode = bGrey ? FT_PIXEL_MODE_GRAY : FT_PIXEL_MODE_MONO;
+        return FT_Outline_Get_Bitmap(library.get(), &outline, &bitmap) == 0;
     }
 
     // Whether the outline drawn whole has ink above clipped.top or below
@@ -429,15 +436,8 @@ struct FaceFile::Impl {
         if (FT_Pos{shape.nWidth} * shape.nRows > kMaxWholeBoxDots)
             return true;
         std::vector<std::uint8_t> dots(static_cast<std::size_t>(shape.nPitch) * shape.nRows, 0);
-        FT_Bitmap bitmap{};
-        bitmap.rows = static_cast<unsigned>(shape.nRows);
-        bitmap.width = static_cast<unsigned>(shape.nWidth);
-        bitmap.pitch = shape.nPitch;
-        bitmap.buffer = dots.data();
-        bitmap.num_grays = 2;
-        bitmap.pixel_mode = FT_PIXEL_MODE_MONO;
         FT_Outline_Translate(&outline, -whole.left, -whole.bottom);
-        const bool bDrawn = FT_Outline_Get_Bitmap(library.get(), &outline, &bitmap) == 0;
+        const bool bDrawn = DrawOutline(outline, shape, dots.data(), false);
         FT_Outline_Translate(&outline, whole.left, whole.bottom);
         if (!bDrawn)
             return true;
@@ -473,14 +473,7 @@ struct FaceFile::Impl {
             return {};
         bits.assign(static_cast<std::size_t>(image.nPitch) * image.nRows, 0);
         FT_Outline_Translate(&outline, -clipped.left, -clipped.bottom);
-        FT_Bitmap bitmap{};
-        bitmap.rows = static_cast<unsigned>(image.nRows);
-        bitmap.width = static_cast<unsigned>(image.nWidth);
-        bitmap.pitch = image.nPitch;
-        bitmap.buffer = bits.data();
-        bitmap.num_grays = 256;
-        bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
-        if (FT_Outline_Get_Bitmap(library.get(), &outline, &bitmap) != 0)
+        if (!DrawOutline(outline, image, bits.data(), true))
             return {};
         image.pBits = bits.data();
         return TrimmedToInk(image);
