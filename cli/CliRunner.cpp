@@ -48,18 +48,6 @@ std::string HexCode(std::uint16_t nCode)
     return {kHex[nCode >> 12], kHex[(nCode >> 8) & 15], kHex[(nCode >> 4) & 15], kHex[nCode & 15]};
 }
 
-// At least four upper-case hex digits, as Unicode writes code points.
-std::string CodePointHex(char32_t c)
-{
-    std::string hex;
-    for (int shift = 20; shift >= 0; shift -= 4) {
-        const unsigned digit = (c >> shift) & 15;
-        if (digit != 0 || !hex.empty() || shift < 16)
-            hex += "0123456789ABCDEF"[digit];
-    }
-    return hex;
-}
-
 // Reads in to its end into bytes; false when it holds more than nMaxBytes
 // or cannot be read.
 bool ReadCapped(std::istream& in, std::string& bytes, std::size_t nMaxBytes)
@@ -462,7 +450,7 @@ int CliRunner::Decode(const CliOptions& options)
         if (glyph.bCoded)
             m_out << PrintableName(Cp936ToUtf8(glyph.strChars)) << ' ' << HexCode(glyph.nCode);
         else if (glyph.codePoint != 0)
-            m_out << PrintableName(CodePointToUtf8(glyph.codePoint)) << " U+" << CodePointHex(glyph.codePoint);
+            m_out << PrintableName(CodePointToUtf8(glyph.codePoint)) << ' ' << CodePointLabel(glyph.codePoint);
         else
             m_out << '#' << i;
         // A proportional glyph's dots are its ink box.

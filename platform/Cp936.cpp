@@ -5,6 +5,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/utf8.h>
 
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -85,6 +86,13 @@ std::string CodePointToUtf8(char32_t c)
     UBool bError = false;
     U8_APPEND(buf, len, U8_MAX_LENGTH, static_cast<UChar32>(c), bError);
     return bError ? std::string() : std::string(buf, static_cast<std::size_t>(len));
+}
+
+std::string CodePointLabel(char32_t c)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
+    return buf;
 }
 
 std::string Cp936ToUtf8(std::string_view cp936)

@@ -21,6 +21,9 @@ std::string Cp936ToUtf8(std::string_view cp936);
 // The UTF-8 bytes of a code point; none for a value that is no code point.
 std::string CodePointToUtf8(char32_t c);
 
+// "U+6C38": a code point as Unicode names it, at least four hex digits.
+std::string CodePointLabel(char32_t c);
+
 // Characters CP936 cannot hold become '?'.
 std::string Utf8ToCp936(std::string_view utf8);
 

@@ -24,9 +24,7 @@ std::string Hex(unsigned value, int nDigits)
 // "U+6C38 '永'": quoted, so that a backslash never ends a comment line.
 std::string CharName(char32_t codePoint)
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "U+%04X '", static_cast<unsigned>(codePoint));
-    return text + CodePointToUtf8(codePoint) + "'";
+    return CodePointLabel(codePoint) + " '" + CodePointToUtf8(codePoint) + "'";
 }
 
 // The 8-bit code of each character: ASCII keeps its own, the others follow

@@ -3,6 +3,7 @@
 #include "document/TextLines.h"
 #include "document/formats/GfxBits.h"
 #include "document/formats/GfxFont.h"
+#include "platform/Cp936.h"
 
 #include <algorithm>
 #include <cctype>
@@ -150,9 +151,7 @@ DecodedFile ReadGfxFont(const std::string& source, const DecodeHints&)
         glyph.codePoint = codePoints[i];
         if (codes[i] < first || codes[i] > last ||
             !ReadEntry(tables, static_cast<std::size_t>(codes[i] - first), glyph)) {
-            char name[16];
-            std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(codePoints[i]));
-            file.strError = std::string("the GFX font's glyph of ") + name + " lies outside its tables";
+            file.strError = "the GFX font's glyph of " + CodePointLabel(codePoints[i]) + " lies outside its tables";
             return file;
         }
         widest = std::max(widest, glyph.advance);

@@ -26,13 +26,6 @@ std::string Hex(unsigned v, int nDigits)
     return buf;
 }
 
-std::string CodePointName(char32_t c)
-{
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
-    return buf;
-}
-
 // The character itself for a comment, unless it could end the comment or
 // is no printable character.
 std::string CommentChar(char32_t c)
@@ -64,7 +57,7 @@ void WriteBitmaps(const LvglFont& font, std::string& out)
     out += "/*Store the image of the glyphs*/\n"
            "static LV_ATTRIBUTE_LARGE_CONST const uint8_t glyph_bitmap[] = {\n";
     for (const LvglGlyph& g : font.glyphs) {
-        out += "    /* " + CodePointName(g.codePoint) + CommentChar(g.codePoint) + " */\n";
+        out += "    /* " + CodePointLabel(g.codePoint) + CommentChar(g.codePoint) + " */\n";
         for (std::size_t i = 0; i < g.bitmap.size(); ++i) {
             out += (i % 12 == 0 ? "    " : " ") + Hex(g.bitmap[i], 2) + ",";
             if (i % 12 == 11 || i + 1 == g.bitmap.size())
@@ -290,7 +283,7 @@ std::string LvglFormat::Finish()
     std::uint64_t nIndex = 0;
     for (const LvglGlyph& g : font.glyphs) {
         if (!Fits(g, nIndex, kLarge))
-            return "glyph " + CodePointName(g.codePoint) + " is too large for an LVGL font";
+            return "glyph " + CodePointLabel(g.codePoint) + " is too large for an LVGL font";
         bLarge |= !Fits(g, nIndex, kSmall);
         nIndex += g.bitmap.size();
     }

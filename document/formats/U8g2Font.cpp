@@ -52,9 +52,7 @@ int SignedBits(int nMin, int nMax)
 
 std::string Named(char32_t c)
 {
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(c));
-    return "\xE2\x80\x9C" + CodePointToUtf8(c) + "\xE2\x80\x9D (" + hex + ")";
+    return "\xE2\x80\x9C" + CodePointToUtf8(c) + "\xE2\x80\x9D (" + CodePointLabel(c) + ")";
 }
 
 // The widths of the fields before the runs, from every glyph's box.

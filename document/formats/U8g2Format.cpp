@@ -47,7 +47,7 @@ std::string Hex(unsigned value, int nDigits)
 // A glyph's comment: its code point and, when printable, the character.
 std::string GlyphLabel(char32_t c)
 {
-    std::string label = "U+" + Hex(static_cast<unsigned>(c), 4);
+    std::string label = CodePointLabel(c);
     if (c > 0x20 && c != 0x7F)
         label += " " + CodePointToUtf8(c);
     return label;
