@@ -264,6 +264,7 @@ struct FaceFile::Impl {
     std::map<int, SizeSlot> sizes;
     int nActive = 0;
     std::vector<std::uint8_t> bits;
+    std::vector<std::uint8_t> wholeBits;  // the outline drawn whole, for InkBeyondRows
 
     ~Impl()
     {
@@ -435,7 +436,8 @@ struct FaceFile::Impl {
             return false;
         if (FT_Pos{shape.nWidth} * shape.nRows > kMaxWholeBoxDots)
             return true;
-        std::vector<std::uint8_t> dots(static_cast<std::size_t>(shape.nPitch) * shape.nRows, 0);
+        std::vector<std::uint8_t>& dots = wholeBits;
+        dots.assign(static_cast<std::size_t>(shape.nPitch) * shape.nRows, 0);
         FT_Outline_Translate(&outline, -whole.left, -whole.bottom);
         const bool bDrawn = DrawOutline(outline, shape, dots.data(), false);
         FT_Outline_Translate(&outline, whole.left, whole.bottom);
