@@ -38,13 +38,14 @@ if grep -Evq '^[a-z0-9][a-z0-9+.-]+ (installed|missing)$' "$tmp/print"; then
     grep -Ev '^[a-z0-9][a-z0-9+.-]+ (installed|missing)$' "$tmp/print" >&2
 fi
 cut -d' ' -f1 "$tmp/print" >"$tmp/listed"
-# Each call that looks for something, its command and its arguments on one
-# line, from every CMake file of the source tree.
+
 # Every file of the source tree but the git folder and build trees.
 sources() {
     find "$source" -mindepth 1 -type d \( -name '.*' -o -name 'build*' \) -prune -o -type f "$@" -print0
 }
 
+# Each call that looks for something, its command and its arguments on one
+# line, from every CMake file of the source tree.
 sources \( -name CMakeLists.txt -o -name '*.cmake' \) |
     xargs -0 awk '
     { line = $0; sub(/#.*/, "", line) }
