@@ -636,6 +636,8 @@ Outcome CZellDoc::WriteFormat(int nFd, const std::string& strPath, const ExportO
         bMatrixMade = WriteBitmapSource(*pFormat);
     std::string strRefused = pFormat->Finish();
     m_vecLeftOut = pFormat->LeftOut();
+    if (const DataSizes built = pFormat->Built(); built.bCounted)
+        m_sizes = built;
     m_sizes.nFileBytes = writer.BytesWritten();
     if (!m_sizes.bCounted)
         m_sizes.nGlyphs = m_sourceKind == SourceKind::Text ? m_gaps.nEntries : std::size_t{HasGlyphBitmap()};
