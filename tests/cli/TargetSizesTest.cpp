@@ -2,6 +2,7 @@
 // stores: each font compiled with the cross compiler holds, by its
 // symbols' sizes, the bytes the note says; --budget of that many takes the
 // font, and one byte less refuses it and leaves the file as it was.
+#include "platform/Cp936.h"
 #include "tests/support/ShellRun.h"
 #include "tests/support/TestFiles.h"
 
@@ -23,6 +24,25 @@ std::string Hanzi(int nCount)
         text += static_cast<char>(0xA1 + i % 94);
     }
     return text;
+}
+
+// The first nCount of those hanzi in code point order, the order of the
+// fonts' glyphs, as UTF-8.
+std::string HanziByCodePoint(int nAmong, std::size_t nCount)
+{
+    std::u32string codePoints = Cp936ToCodePoints(Hanzi(nAmong));
+    std::sort(codePoints.begin(), codePoints.end());
+    std::string text;
+    for (std::size_t i = 0; i < nCount && i < codePoints.size(); ++i)
+        text += CodePointToUtf8(codePoints[i]);
+    return text;
+}
+
+// The K of "the first K characters fit".
+std::size_t FitCount(const std::string& err)
+{
+    const std::size_t at = err.find("the first ");
+    return at == std::string::npos ? 0 : std::stoul(err.substr(at + 10));
 }
 
 // The "N bytes in all" of the last note.
@@ -161,5 +181,52 @@ TEST(TargetSizes, NoteAndBudgetCountWhatTheCompilerStores)
         EXPECT_NE(nStatus, 0) << c.pszOptions << " --budget " << nNoted - 1;
         EXPECT_NE(refused.find("--budget"), std::string::npos) << refused;
         EXPECT_EQ(Slurp(dir / c.pszOut), written) << "a refused run leaves the file as it was";
+    }
+}
+
+TEST(TargetSizes, FontsTheToolchainCannotHoldAreRefusedNamingWhatFits)
+{
+    const struct {
+        const char* pszOptions;
+        int nHanzi;
+        const char* pszLimit;  // named in the refusal
+        std::size_t nLimit;    // what the noted bytes of the fitting font stay within
+        bool bGlyphBytes;      // the limit holds the glyph bytes alone (one array of several)
+    } cases[] = {
+        {"--format u8g2 --size 16 --toolchain avr", 2000, "32767", 32767, false},
+        {"--format u8g2 --size 16 --toolchain sdcc", 4000, "64 KiB", 65536, false},
+        {"--format gfx --size 48 --toolchain avr", 150, "32767", 32767, true},
+    };
+    for (const auto& c : cases) {
+        const TestDir dir("zell-limits");
+        const std::string cli = "'" ZELL_BINARY_DIR "/zell-cli' chars.txt --encoding utf-8 -o font.c ";
+        WriteFile(dir / "chars.txt", HanziByCodePoint(c.nHanzi, c.nHanzi));
+        int nStatus = 0;
+        std::string err = RunIn(dir, cli + c.pszOptions, nStatus);
+        EXPECT_NE(nStatus, 0) << c.pszOptions;
+        EXPECT_NE(err.find(c.pszLimit), std::string::npos) << err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "font.c")) << "nothing is written";
+        const std::size_t nFit = FitCount(err);
+        ASSERT_GT(nFit, 0u) << err;
+        ASSERT_LT(nFit, static_cast<std::size_t>(c.nHanzi)) << err;
+
+        std::string options = c.pszOptions;
+        err = RunIn(dir, cli + options.substr(0, options.find(" --toolchain")), nStatus);
+        EXPECT_EQ(nStatus, 0) << "the limit is the toolchain's: " << err;
+        WriteFile(dir / "chars.txt", HanziByCodePoint(c.nHanzi, nFit));
+        err = RunIn(dir, cli + c.pszOptions, nStatus);
+        ASSERT_EQ(nStatus, 0) << c.pszOptions << ", the " << nFit << " characters named: " << err;
+        const std::size_t nGlyphBytes = std::stoul(err.substr(err.rfind("glyphs, ") + 8));
+        EXPECT_LE(c.bGlyphBytes ? nGlyphBytes : NotedTotal(err), c.nLimit) << err;
+    }
+    for (const char* pszToolchain : {"sdcc", "c51"}) {
+        const TestDir dir("zell-limits");
+        int nStatus = 0;
+        const std::string err = RunIn(dir,
+                                      "'" ZELL_BINARY_DIR "/zell-cli' --text 永和 --format gfx -o font.h --toolchain " +
+                                          std::string(pszToolchain),
+                                      nStatus);
+        EXPECT_NE(nStatus, 0) << pszToolchain;
+        EXPECT_NE(err.find("C++"), std::string::npos) << err;
     }
 }
