@@ -160,21 +160,26 @@ std::string U8g2Format::Finish()
 
 // u8g2 reads a font as one array, so a font the target cannot hold in one
 // is refused with the characters that would fit: avr-gcc takes no array
-// over 32767 bytes, the 8051 has 64 KiB of code space.
+// over 32767 bytes, the 8051 has 64 KiB of code space. Keil C51 keeps
+// const data out of code space unless it is declared code, as no u8g2
+// font is; sdcc places it there.
 std::string U8g2Format::CheckTarget(const U8g2Font& font) const
 {
+    if (m_toolchain == Toolchain::C51)
+        return "Keil C51 keeps a u8g2 font, const but not declared code, in RAM: build with sdcc (--toolchain "
+               "sdcc), which places it in code space";
     const bool bAvr = m_toolchain == Toolchain::Avr;
-    const bool b8051 = m_toolchain == Toolchain::Sdcc || m_toolchain == Toolchain::C51;
-    const std::size_t nLimit = bAvr ? kLargestAvrArray : b8051 ? kCodeSpace8051 : 0;
+    const std::size_t nLimit = bAvr ? kLargestAvrArray : m_toolchain == Toolchain::Sdcc ? kCodeSpace8051 : 0;
     if (nLimit == 0 || font.bytes.size() <= nLimit)
         return {};
-    // A font of the first glyphs ends where the next one starts, closed by
-    // its two section ends; a shorter jump table only makes it smaller.
+    // A font of the first glyphs takes no more than their records here with
+    // the header, two section ends and a jump table of one entry (a longer
+    // table is already counted), at run widths chosen for them alone.
     std::size_t nFit = 0;
     char32_t last = 0;
     for (std::size_t i = 0; i < font.parts.size(); ++i) {
         const std::size_t nEnd = i + 1 < font.parts.size() ? font.parts[i + 1].offset : font.bytes.size();
-        if (font.parts[i].label.empty() && nEnd + 4 <= nLimit) {
+        if (font.parts[i].label.empty() && nEnd + 8 <= nLimit) {
             ++nFit;
             last = font.parts[i].codePoint;
         }

@@ -219,14 +219,22 @@ TEST(TargetSizes, FontsTheToolchainCannotHoldAreRefusedNamingWhatFits)
         const std::size_t nGlyphBytes = std::stoul(err.substr(err.rfind("glyphs, ") + 8));
         EXPECT_LE(c.bGlyphBytes ? nGlyphBytes : NotedTotal(err), c.nLimit) << err;
     }
-    for (const char* pszToolchain : {"sdcc", "c51"}) {
+    // Toolchains that cannot build the library's font at all.
+    const struct {
+        const char* pszOptions;
+        const char* pszWhy;
+    } refused[] = {
+        {"--format gfx --toolchain sdcc", "C++"},
+        {"--format gfx --toolchain c51", "C++"},
+        {"--format u8g2 --toolchain c51", "--toolchain sdcc"},
+    };
+    for (const auto& r : refused) {
         const TestDir dir("zell-limits");
         int nStatus = 0;
-        const std::string err = RunIn(dir,
-                                      "'" ZELL_BINARY_DIR "/zell-cli' --text 永和 --format gfx -o font.h --toolchain " +
-                                          std::string(pszToolchain),
-                                      nStatus);
-        EXPECT_NE(nStatus, 0) << pszToolchain;
-        EXPECT_NE(err.find("C++"), std::string::npos) << err;
+        const std::string err = RunIn(
+            dir, "'" ZELL_BINARY_DIR "/zell-cli' --text 永和 -o font.c " + std::string(r.pszOptions), nStatus);
+        EXPECT_NE(nStatus, 0) << r.pszOptions;
+        EXPECT_NE(err.find(r.pszWhy), std::string::npos) << err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "font.c")) << r.pszOptions;
     }
 }
