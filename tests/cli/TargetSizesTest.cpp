@@ -181,6 +181,8 @@ TEST(TargetSizes, NoteAndBudgetCountWhatTheCompilerStores)
         EXPECT_NE(nStatus, 0) << c.pszOptions << " --budget " << nNoted - 1;
         EXPECT_NE(refused.find("--budget"), std::string::npos) << refused;
         EXPECT_EQ(Slurp(dir / c.pszOut), written) << "a refused run leaves the file as it was";
+        const std::string streamed = cli.substr(0, cli.rfind(" -o ")) + " --budget " + std::to_string(nNoted - 1);
+        EXPECT_EQ(RunIn(dir, "(" + streamed + " 2>/dev/null)", nStatus), "") << "nor anything on standard output";
     }
 }
 
