@@ -474,7 +474,8 @@ const std::string& CliUsage()
         std::string(DefaultFormat().name) + "):\n" + FormatList() +
         "  --name NAME     prefix of the C names, a C identifier (default zell_WxH)\n"
         "  --toolchain T   storage of the C data: generic (const), avr (PROGMEM),\n"
-        "                  sdcc (__code), c51 (Keil code, GBK comments) (default generic)\n"
+        "                  sdcc (__code), c51 (Keil code, GBK comments) (default generic);\n"
+        "                  it sets the limits checked and how the sizes are counted\n"
         "  --monospace     proportional glyphs all advance as far as the widest\n"
         "  --bpp N         bits a dot: 1 (default, the one-bit drawing), or 2, 4, 8 for\n"
         "                  anti-aliased grey levels, each the top bits of the coverage\n"

@@ -107,7 +107,6 @@ void AppendHexByte(std::string& out, std::uint8_t b)
     out.append(token, 4);
 }
 
-constexpr std::size_t kMaxAvrArray = 32767;
 // Near flash that PROGMEM data may use: the vectors and the C library's own
 // flash data come first.
 constexpr std::size_t kNearFlash = (std::size_t{64} << 10) - 4096;
@@ -157,9 +156,9 @@ void PlanCSourceParts(CSourceOptions& options, std::size_t nCount)
     options.nPart = 0;
     options.bFar = false;
     const std::size_t nBytes = std::max<std::size_t>(options.nBytesPerGlyph, 1);
-    if (options.toolchain != Toolchain::Avr || (nCount * nBytes <= kMaxAvrArray && nCount * 2 <= kMaxAvrArray))
+    if (options.toolchain != Toolchain::Avr || (nCount * nBytes <= kLargestAvrArray && nCount * 2 <= kLargestAvrArray))
         return;
-    options.nPart = std::min(kMaxAvrArray / nBytes, kMaxAvrArray / 2);
+    options.nPart = std::min(kLargestAvrArray / nBytes, kLargestAvrArray / 2);
     options.bFar = nCount * (nBytes + 2) > kNearFlash;
 }
 

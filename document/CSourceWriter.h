@@ -17,6 +17,10 @@ enum class Toolchain {
     C51,      // code, unsigned char / unsigned int
 };
 
+// What one avr-gcc array holds, and the 8051's code space.
+inline constexpr std::size_t kLargestAvrArray = 32767;
+inline constexpr std::size_t kCodeSpace8051 = std::size_t{64} << 10;
+
 // "generic", "avr", "sdcc" or "c51"; false for any other name.
 bool ToolchainFromName(std::string_view strName, Toolchain& toolchain);
 

@@ -40,10 +40,24 @@ bool GlyphFileWriter::Write(std::string_view text)
 {
     if (!m_pFile || !m_strError.empty())
         return false;
+    if (m_bHolding) {
+        m_strHeld += text;
+        m_nWritten += text.size();
+        return true;
+    }
     if (std::fwrite(text.data(), 1, text.size(), m_pFile) != text.size())
         return Fail();
     m_nWritten += text.size();
     return true;
+}
+
+bool GlyphFileWriter::Release()
+{
+    m_bHolding = false;
+    const std::string held = std::move(m_strHeld);
+    m_strHeld.clear();
+    m_nWritten -= held.size();
+    return Write(held);
 }
 
 Outcome GlyphFileWriter::Close()

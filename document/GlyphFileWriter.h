@@ -21,8 +21,13 @@ public:
     bool Open(int nFd, const std::string& strPath);
     // False once any write has failed.
     bool Write(std::string_view text);
-    // The bytes written so far.
+    // The bytes written so far, held ones included.
     std::size_t BytesWritten() const { return m_nWritten; }
+    // Keeps what is written from here on in memory until Release, for a
+    // run that may still be refused once it is complete; Close without
+    // Release drops it.
+    void Hold() { m_bHolding = true; }
+    bool Release();
     // Flushes and closes; Unwritable, with the first error, when opening,
     // any write or the close failed.
     Outcome Close();
@@ -35,4 +40,6 @@ private:
     std::string m_strPath;
     std::string m_strError;
     std::size_t m_nWritten = 0;
+    bool m_bHolding = false;
+    std::string m_strHeld;
 };

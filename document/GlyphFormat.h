@@ -35,6 +35,9 @@ public:
     // What the data of a run on the source will take, before anything is
     // written; not counted for a format that cannot tell beforehand.
     virtual DataSizes Plan(const GlyphFileSource&) const { return {}; }
+    // What the data Finish built takes, for a format whose sizes are known
+    // only once every glyph is drawn; not counted for the others.
+    virtual DataSizes Built() const { return {}; }
     // Codes the format could not place, in the order given.
     virtual std::vector<std::uint16_t> LeftOut() const { return {}; }
     // The character whose glyph is too large for the format at this size,

@@ -628,6 +628,10 @@ Outcome CZellDoc::WriteFormat(int nFd, const std::string& strPath, const ExportO
     m_pRenderer->Measure(m_pFont.get());
     m_pRenderer->SetCell(m_settings);
     const std::unique_ptr<IGlyphFormat> pFormat = options.format->makeWriter(options, m_settings, writer);
+    // A proportional format counts only as it builds: what it writes is
+    // held back until its sizes pass the budget.
+    if (options.nBudget != 0 && WritesProportional(options))
+        writer.Hold();
     bool bMatrixMade = true;
     std::string strNotDrawn;
     if (m_sourceKind == SourceKind::Text)
@@ -636,11 +640,15 @@ Outcome CZellDoc::WriteFormat(int nFd, const std::string& strPath, const ExportO
         bMatrixMade = WriteBitmapSource(*pFormat);
     std::string strRefused = pFormat->Finish();
     m_vecLeftOut = pFormat->LeftOut();
+    if (const DataSizes built = pFormat->Built(); built.bCounted)
+        m_sizes = built;
     m_sizes.nFileBytes = writer.BytesWritten();
     if (!m_sizes.bCounted)
         m_sizes.nGlyphs = m_sourceKind == SourceKind::Text ? m_gaps.nEntries : std::size_t{HasGlyphBitmap()};
     if (strRefused.empty() && strNotDrawn.empty())
         strRefused = OverBudget(options);
+    if (strRefused.empty())
+        writer.Release();
     m_tooLarge = pFormat->TooLarge();
     const Outcome closed = writer.Close();
     if (!bMatrixMade)

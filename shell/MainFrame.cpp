@@ -526,7 +526,7 @@ void CMainFrame::OnFileExport()
         return;
     dialog.SaveChoices(store);
     m_pPhrase->RestoreChoices(store);
-    ShowLeftOut();
+    ShowExported();
 }
 
 QString CMainFrame::WriteExport(const CExportDialog& dialog)
@@ -545,6 +545,13 @@ void CMainFrame::ExportWith(const CExportDialog& dialog)
         QMessageBox::warning(this, kAppTitle, strFailure);
         return;
     }
+    ShowExported();
+}
+
+// What the export wrote, as zell-cli notes it, then what it left out.
+void CMainFrame::ShowExported()
+{
+    m_pStatusBar->SetPaneText(0, QStringLiteral("已导出") + SizesText(m_doc.GetDataSizes()));
     ShowLeftOut();
 }
 

@@ -57,7 +57,8 @@ public:
     // read is shown with the reason.
     void OpenSourceStrings(const QStringList& paths);
     // Export once the dialog is accepted: writes its file, shows a failure
-    // with the path and the reason, and names the characters left out.
+    // with the path and the reason, or the sizes written and the characters
+    // left out.
     void ExportWith(const CExportDialog& dialog);
     // Writes the dialog's file; the failure, with the path and the reason,
     // or empty once written.
@@ -106,6 +107,8 @@ private:
     void SetOpenFile(const QString& strPath);
     void ShowFailure(const QString& strWhat, const QString& strPath, const QString& strReason);
     static QString FailureText(const QString& strWhat, const QString& strPath, const QString& strReason);
+    // The sizes the last export wrote, in the status bar, then ShowLeftOut.
+    void ShowExported();
     // Names the characters the last export left out of its layout.
     void ShowLeftOut();
     void SwitchPane(int nDelta);

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr std::size_t kCodeSpace8051 = std::size_t{64} << 10;
-
 // The header's lines without "//", trailing blanks and empty lines.
 std::vector<std::string> HeaderLines(const std::string& strHeader, bool bGbk)
 {

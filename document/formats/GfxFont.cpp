@@ -145,20 +145,49 @@ std::string CheckFields(const std::vector<GfxGlyph>& glyphs, const GfxFontOption
     return {};
 }
 
-std::string CheckBitmapBytes(const std::vector<GfxGlyph>& glyphs)
+std::string CheckBitmapBytes(const std::vector<GfxGlyph>& glyphs, Toolchain toolchain)
 {
+    // avr-gcc takes no array over 32767 bytes.
+    const bool bAvr = toolchain == Toolchain::Avr;
+    const std::size_t nLimit = bAvr ? kLargestAvrArray : kMaxBitmapBytes;
     std::size_t nTotal = 0;
     std::size_t nFit = 0;
     for (const GfxGlyph& glyph : glyphs) {
         nTotal += glyph.bits.size();
-        if (nTotal <= kMaxBitmapBytes)
+        if (nTotal <= nLimit)
             ++nFit;
     }
-    if (nTotal <= kMaxBitmapBytes)
+    if (nTotal <= nLimit)
         return {};
-    return "the bitmaps take " + std::to_string(nTotal) + " bytes, more than the " + std::to_string(kMaxBitmapBytes) +
-           " GFX's 16-bit offsets reach: at this size the first " + std::to_string(nFit) + " characters fit" +
+    return "the bitmaps take " + std::to_string(nTotal) + " bytes, more than the " + std::to_string(nLimit) +
+           (bAvr ? " one avr-gcc array holds" : " GFX's 16-bit offsets reach") + ": at this size the first " +
+           std::to_string(nFit) + " characters fit" +
            (nFit ? ", up to " + CharName(glyphs[nFit - 1].codePoint) : std::string());
+}
+
+std::string CheckToolchain(Toolchain toolchain)
+{
+    if (toolchain == Toolchain::Sdcc || toolchain == Toolchain::C51)
+        return "Adafruit GFX is a C++ library, and sdcc and c51 compile C only: use --toolchain avr or generic";
+    return {};
+}
+
+// The bytes of the arrays and of the GFXfont: a GFXglyph is 7 bytes on AVR
+// and padded to 8 where a uint16_t aligns to 2; the GFXfont holds two
+// pointers (2 bytes on AVR, 4 on 32-bit targets), three 16-bit and 8-bit
+// fields, padded to its pointers' alignment.
+DataSizes SizesOf(const CodeLayout& layout, const std::vector<GfxGlyph>& glyphs, Toolchain toolchain)
+{
+    const bool bAvr = toolchain == Toolchain::Avr;
+    DataSizes sizes;
+    sizes.bCounted = true;
+    sizes.nGlyphs = glyphs.size();
+    for (const GfxGlyph& glyph : glyphs)
+        sizes.nGlyphBytes += glyph.bits.size();
+    sizes.nGlyphBytes = std::max<std::size_t>(sizes.nGlyphBytes, 1);  // an empty array keeps one byte
+    const std::size_t nEntries = static_cast<std::size_t>(layout.last - layout.first + 1);
+    sizes.nIndexBytes = nEntries * (bAvr ? 7 : 8) + 4 * glyphs.size() + (bAvr ? 9 : 16);
+    return sizes;
 }
 
 std::string Header(const GfxFontOptions& options, const CodeLayout& layout, std::size_t nGlyphs)
@@ -300,15 +329,18 @@ GfxFontResult WriteGfxFont(const GfxFontOptions& options, const std::vector<GfxG
         return result;
     }
     const CodeLayout layout = LayOutCodes(CodePointsOf(glyphs));
-    result.error = CheckCodePoints(glyphs);
+    result.error = CheckToolchain(options.toolchain);
+    if (result.Ok())
+        result.error = CheckCodePoints(glyphs);
     if (result.Ok())
         result.error = CheckCodes(layout, glyphs.size());
     if (result.Ok())
         result.error = CheckFields(glyphs, options, WidestAdvance(glyphs));
     if (result.Ok())
-        result.error = CheckBitmapBytes(glyphs);
+        result.error = CheckBitmapBytes(glyphs, options.toolchain);
     if (!result.Ok())
         return result;
+    result.sizes = SizesOf(layout, glyphs, options.toolchain);
     result.source = Header(options, layout, glyphs.size()) + Bitmaps(options, layout, glyphs) +
                     Glyphs(options, layout, glyphs) + CodePoints(options, glyphs) + Font(options, layout) +
                     CodeFunction(options, layout, glyphs.size());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/CSourceWriter.h"
+#include "document/DataSizes.h"
 #include "platform/FontFace.h"
 
 #include <span>
@@ -16,15 +18,17 @@ struct GfxGlyph {
 };
 
 struct GfxFontOptions {
-    std::string name;         // the font's C name, the prefix of its other names
-    std::string face;         // UTF-8, for the header: the face and size drawn with
-    int yAdvance = 0;         // pixels between lines
-    bool bMonospace = false;  // every character advances as far as the widest
+    std::string name;                          // the font's C name, the prefix of its other names
+    std::string face;                          // UTF-8, for the header: the face and size drawn with
+    int yAdvance = 0;                          // pixels between lines
+    bool bMonospace = false;                   // every character advances as far as the widest
+    Toolchain toolchain = Toolchain::Generic;  // lays out the structs, sets the limits
 };
 
 struct GfxFontResult {
     std::string source;
     std::string error;  // why nothing was written
+    DataSizes sizes;    // the arrays and the GFXfont as the toolchain lays them out
 
     bool Ok() const { return error.empty(); }
 };
@@ -36,7 +40,8 @@ inline constexpr std::string_view kGfxFontMarker = "// Adafruit GFX font by Zell
 // GFXfont NAME, all in PROGMEM, and NAME_code(cp). ASCII keeps its codes;
 // the other characters follow on the next codes. Glyphs in ascending code
 // point order, each once. Refused, with why and what fits, when GFX's 8-bit
-// codes, 16-bit bitmap offsets or glyph fields cannot hold them.
+// codes, 16-bit bitmap offsets or glyph fields cannot hold them, or, on
+// AVR, one array the bitmaps; refused for the C-only 8051 compilers.
 GfxFontResult WriteGfxFont(const GfxFontOptions& options, const std::vector<GfxGlyph>& glyphs);
 
 // The 8-bit code of each of the ascending code points as WriteGfxFont lays

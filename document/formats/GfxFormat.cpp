@@ -22,7 +22,7 @@ const FormatDescription kGfxFormat = {
     .label = "Adafruit GFX 字体",
     .summary = "an Adafruit GFX font source for setFont, with\nNAME_code(cp) giving the 8-bit code to write",
     .fileFilter = "GFX 字体 (*.h)",
-    .options = OptionBits({FormatOption::Name, FormatOption::Monospace}),
+    .options = OptionBits({FormatOption::Name, FormatOption::Monospace, FormatOption::Toolchain}),
     .index = GlyphIndex::Unicode,
     .makeWriter = MakeWriter,
     .read = ReadGfxFont,
@@ -35,6 +35,7 @@ GfxFormat::GfxFormat(const ExportOptions& options, const GlyphSettings& settings
     m_options.name = options.strName.empty() ? DefaultCName(settings.cell) : options.strName;
     m_options.face = Cp936ToUtf8(settings.strFaceName) + " " + std::to_string(settings.nSize) + " px";
     m_options.bMonospace = options.bMonospace;
+    m_options.toolchain = options.toolchain;
 }
 
 bool GfxFormat::Begin(const GlyphFileSource& source)
@@ -60,6 +61,7 @@ std::string GfxFormat::Finish()
     if (m_bBitmap)
         return "a bitmap has no character to place in a GFX font";
     const GfxFontResult result = WriteGfxFont(m_options, m_glyphs);
+    m_sizes = result.sizes;
     if (result.Ok())
         m_writer.Write(result.source);
     return result.error;

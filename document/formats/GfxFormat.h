@@ -18,12 +18,14 @@ public:
     void Prepare(int nIndex, const Glyph& glyph, std::string& prepared) const override;
     bool Add(const Glyph& glyph, const std::string& prepared) override;
     std::string Finish() override;
+    DataSizes Built() const override { return m_sizes; }
 
 private:
     GlyphFileWriter& m_writer;
     GfxFontOptions m_options;
     std::vector<GfxGlyph> m_glyphs;
     bool m_bBitmap = false;
+    DataSizes m_sizes;
 };
 
 extern const FormatDescription kGfxFormat;

@@ -274,7 +274,10 @@ std::string LvglBinFormat::Finish()
     const GlyphBits bits = BitsOf(font);
     std::vector<std::uint32_t> offsets;
     const std::string glyf = Glyphs(font, bits, offsets);
-    m_writer.Write(Head(font, bits) + Cmaps(SplitCmaps(codePoints)) + Loca(offsets));
+    const std::string index = Head(font, bits) + Cmaps(SplitCmaps(codePoints)) + Loca(offsets);
+    // The file is what LVGL loads: the glyph table, and the tables that find it.
+    m_sizes = {true, font.glyphs.size(), glyf.size(), index.size(), 0};
+    m_writer.Write(index);
     m_writer.Write(glyf);
     return {};
 }

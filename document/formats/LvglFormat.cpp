@@ -117,6 +117,30 @@ void WriteCmaps(const std::vector<LvglCmap>& cmaps, std::string& out)
     out += "};\n\n";
 }
 
+// The bytes of LVGL 9's structures on a 32-bit target, as arm-none-eabi-gcc
+// lays them out: a glyph description small and LV_FONT_FMT_TXT_LARGE, a
+// character map, the font descriptor and the lv_font_t.
+constexpr std::size_t kDscBytes = 8, kLargeDscBytes = 16, kCmapBytes = 20, kFontDscBytes = 24, kFontBytes = 44;
+
+// The bitmaps, and what finds and places them: the descriptions (glyph id
+// 0 reserved), the maps with their lists, the descriptor and the font.
+DataSizes SizesOf(const LvglFont& font, const std::vector<LvglCmap>& cmaps, bool bLarge)
+{
+    DataSizes sizes;
+    sizes.bCounted = true;
+    sizes.nGlyphs = font.glyphs.size();
+    for (const LvglGlyph& g : font.glyphs)
+        sizes.nGlyphBytes += g.bitmap.size();
+    // The decompressor's spare byte, or the one byte an empty array keeps.
+    if (font.bCompressed || sizes.nGlyphBytes == 0)
+        ++sizes.nGlyphBytes;
+    sizes.nIndexBytes = (font.glyphs.size() + 1) * (bLarge ? kLargeDscBytes : kDscBytes) + cmaps.size() * kCmapBytes +
+                        kFontDscBytes + kFontBytes;
+    for (const LvglCmap& c : cmaps)
+        sizes.nIndexBytes += c.list.size() * (c.type == LvglCmapType::SparseTiny ? 2 : 1);
+    return sizes;
+}
+
 // Everything but the glyph data: the include, the font descriptor and the
 // public lv_font_t, with the guards LVGL 8 needs.
 std::string Head(const std::string& strInclude, const LvglFont& font)
@@ -291,6 +315,7 @@ std::string LvglFormat::Finish()
     for (const LvglGlyph& g : font.glyphs)
         codePoints.push_back(g.codePoint);
     const std::vector<LvglCmap> cmaps = SplitCmaps(codePoints);
+    m_sizes = SizesOf(font, cmaps, bLarge);
 
     std::string out = Head(m_strInclude, font);
     if (bLarge)

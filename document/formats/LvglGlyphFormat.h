@@ -40,11 +40,14 @@ public:
     bool Begin(const GlyphFileSource& source) override;
     void Prepare(int nIndex, const Glyph& glyph, std::string& prepared) const override;
     bool Add(const Glyph& glyph, const std::string& prepared) override;
+    DataSizes Built() const override { return m_sizes; }
 
 protected:
     // Why the options cannot make this font; empty when they can.
     const std::string& Refusal() const { return m_strRefusal; }
     const LvglFont& Font() const { return m_font; }
+    // What Finish built, set before it writes.
+    DataSizes m_sizes;
 
 private:
     LvglFont m_font;

@@ -16,6 +16,20 @@ namespace {
 constexpr std::string_view kMarker = "// u8g2 font ";
 constexpr std::size_t kBytesPerLine = 16;
 
+// Where u8g2 reads fonts from, as u8g2.h places its own: flash on AVR and
+// ESP8266. Defined here too, so that a font compiled without u8g2.h
+// lands there as well.
+constexpr std::string_view kFontSection =
+    "#ifndef U8G2_FONT_SECTION\n"
+    "#if defined(__GNUC__) && defined(__AVR__)\n"
+    "#define U8G2_FONT_SECTION(name) __attribute__((section(\".progmem.\" name)))\n"
+    "#elif defined(ESP8266)\n"
+    "#define U8G2_FONT_SECTION(name) __attribute__((section(\".text.\" name)))\n"
+    "#else\n"
+    "#define U8G2_FONT_SECTION(name)\n"
+    "#endif\n"
+    "#endif\n\n";
+
 std::unique_ptr<IGlyphFormat> MakeWriter(const ExportOptions& options, const GlyphSettings& settings,
                                          GlyphFileWriter& writer)
 {
@@ -63,6 +77,23 @@ void AppendBytes(std::string& source, std::span<const std::uint8_t> bytes)
     }
 }
 
+// The glyph records and the rest of the one array: header, jump table and
+// the ends of its sections.
+DataSizes SizesOf(const U8g2Font& font)
+{
+    DataSizes sizes;
+    sizes.bCounted = true;
+    for (std::size_t i = 0; i < font.parts.size(); ++i) {
+        const std::size_t nEnd = i + 1 < font.parts.size() ? font.parts[i + 1].offset : font.bytes.size();
+        if (font.parts[i].label.empty()) {
+            ++sizes.nGlyphs;
+            sizes.nGlyphBytes += nEnd - font.parts[i].offset;
+        }
+    }
+    sizes.nIndexBytes = font.bytes.size() - sizes.nGlyphBytes;
+    return sizes;
+}
+
 }  // namespace
 
 const FormatDescription kU8g2Format = {
@@ -70,7 +101,7 @@ const FormatDescription kU8g2Format = {
     .label = "u8g2 字体",
     .summary = "a C source defining a u8g2 font NAME for\nu8g2_SetFont, proportional glyphs by Unicode",
     .fileFilter = "u8g2 字体 (*.c)",
-    .options = OptionBits({FormatOption::Name, FormatOption::Monospace}),
+    .options = OptionBits({FormatOption::Name, FormatOption::Monospace, FormatOption::Toolchain}),
     .index = GlyphIndex::Unicode,
     .makeWriter = MakeWriter,
     .read = ReadU8g2Source,
@@ -81,7 +112,8 @@ U8g2Format::U8g2Format(const ExportOptions& options, const GlyphSettings& settin
     : m_settings(settings),
       m_writer(writer),
       m_strName(options.strName.empty() ? DefaultCName(settings.cell) : options.strName),
-      m_bMonospace(options.bMonospace)
+      m_bMonospace(options.bMonospace),
+      m_toolchain(options.toolchain)
 {
 }
 
@@ -119,8 +151,43 @@ std::string U8g2Format::Finish()
     m_tooLarge = font.tooLarge;
     if (!font.Ok())
         return font.strError;
+    m_sizes = SizesOf(font);
+    if (std::string strError = CheckTarget(font); !strError.empty())
+        return strError;
     m_writer.Write(Source(font));
     return {};
+}
+
+// u8g2 reads a font as one array, so a font the target cannot hold in one
+// is refused with the characters that would fit: avr-gcc takes no array
+// over 32767 bytes, the 8051 has 64 KiB of code space. Keil C51 keeps
+// const data out of code space unless it is declared code, as no u8g2
+// font is; sdcc places it there.
+std::string U8g2Format::CheckTarget(const U8g2Font& font) const
+{
+    if (m_toolchain == Toolchain::C51)
+        return "Keil C51 keeps a u8g2 font, const but not declared code, in RAM: build with sdcc (--toolchain "
+               "sdcc), which places it in code space";
+    const bool bAvr = m_toolchain == Toolchain::Avr;
+    const std::size_t nLimit = bAvr ? kLargestAvrArray : m_toolchain == Toolchain::Sdcc ? kCodeSpace8051 : 0;
+    if (nLimit == 0 || font.bytes.size() <= nLimit)
+        return {};
+    // A font of the first glyphs takes no more than their records here with
+    // the header, two section ends and a jump table of one entry (a longer
+    // table is already counted), at run widths chosen for them alone.
+    std::size_t nFit = 0;
+    char32_t last = 0;
+    for (std::size_t i = 0; i < font.parts.size(); ++i) {
+        const std::size_t nEnd = i + 1 < font.parts.size() ? font.parts[i + 1].offset : font.bytes.size();
+        if (font.parts[i].label.empty() && nEnd + 8 <= nLimit) {
+            ++nFit;
+            last = font.parts[i].codePoint;
+        }
+    }
+    return "the u8g2 font takes " + std::to_string(font.bytes.size()) + " bytes, more than " +
+           (bAvr ? "the 32767 bytes of one avr-gcc array" : "the 8051's 64 KiB of code space") +
+           ", and u8g2 reads a font as one array: at this size the first " + std::to_string(nFit) + " characters fit" +
+           (nFit ? ", up to " + CodePointLabel(last) : std::string());
 }
 
 std::string U8g2Format::Source(const U8g2Font& font) const
@@ -130,7 +197,7 @@ std::string U8g2Format::Source(const U8g2Font& font) const
                          Cp936ToUtf8(m_settings.strFaceName) + " at " + std::to_string(m_settings.nSize) + " px, " +
                          (m_bMonospace ? "monospace" : "proportional") + ", " + size + " bytes\n";
     source += "// u8g2_SetFont(&u8g2, " + m_strName + "); u8g2_DrawUTF8(&u8g2, x, y, \"...\");\n";
-    source += "#include <stdint.h>\n\n#ifndef U8G2_FONT_SECTION\n#define U8G2_FONT_SECTION(name)\n#endif\n\n";
+    source += "#include <stdint.h>\n\n" + std::string(kFontSection);
     source += "const uint8_t " + m_strName + "[" + size + "] U8G2_FONT_SECTION(\"" + m_strName + "\") = {\n";
     for (std::size_t i = 0; i < font.parts.size(); ++i) {
         const U8g2Part& part = font.parts[i];

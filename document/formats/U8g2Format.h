@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/CSourceWriter.h"
 #include "document/GlyphFormat.h"
 #include "document/formats/FormatDescription.h"
 #include "document/formats/U8g2Font.h"
@@ -15,17 +16,21 @@ public:
     bool Add(const Glyph& glyph, const std::string& prepared) override;
     std::string Finish() override;
     char32_t TooLarge() const override { return m_tooLarge; }
+    DataSizes Built() const override { return m_sizes; }
 
 private:
     std::string Source(const U8g2Font& font) const;
+    std::string CheckTarget(const U8g2Font& font) const;
 
     const GlyphSettings& m_settings;
     GlyphFileWriter& m_writer;
     std::string m_strName;
     bool m_bMonospace = false;
+    Toolchain m_toolchain = Toolchain::Generic;
     bool m_bBitmap = false;
     std::vector<U8g2Glyph> m_glyphs;
     char32_t m_tooLarge = 0;
+    DataSizes m_sizes;
 };
 
 extern const FormatDescription kU8g2Format;

@@ -1,6 +1,7 @@
 // C sources for AVR whose tables pass what one avr-gcc array holds, and
 // whose data passes 64 KiB: built for the ATmega2560 and run in simavr,
 // every glyph read back through the lookup matches the bin format's bytes.
+#include "tests/support/ShellRun.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -10,19 +11,6 @@
 #include <string>
 
 namespace {
-
-bool HasTool(const std::string& tool)
-{
-    return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// Runs a shell command in the folder; its standard output and error.
-std::string RunIn(const TestDir& dir, const std::string& cmd, int& nStatus)
-{
-    const std::string full = "cd '" + dir.String() + "' && " + cmd + " > out.txt 2>&1";
-    nStatus = std::system(full.c_str());
-    return Slurp(dir / "out.txt");
-}
 
 // The first nCount GB2312 hanzi (rows B0 on, cells A1-FE), GBK bytes.
 std::string Hanzi(int nCount)

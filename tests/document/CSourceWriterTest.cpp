@@ -1,5 +1,6 @@
 #include "document/CSourceWriter.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/ShellRun.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -123,11 +124,6 @@ TEST(CSourceWriter, NamesAndIdentifiers)
     EXPECT_FALSE(ToolchainFromName("keil", toolchain));
     EXPECT_TRUE(IsCIdentifier("_font9"));
     EXPECT_TRUE(IsCIdentifier("Zell_16x16"));
-}
-
-bool HasTool(const std::string& tool)
-{
-    return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 // Runs a shell command in the folder; its output, compiler warnings

@@ -1,5 +1,7 @@
 #include "shell/ExportDialog.h"
+#include "document/DataSizes.h"
 #include "document/DisplayTarget.h"
+#include "document/ExportOptions.h"
 #include "document/GlyphFileReader.h"
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
@@ -9,6 +11,7 @@
 #include "shell/NoteTexts.h"
 #include "tests/gui/ModalDriver.h"
 #include "tests/support/TestFiles.h"
+#include "widgets/StatusBar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,7 +58,7 @@ protected:
     {
         const fs::path out = dir / "cli.out";
         const std::string cmd = "'" ZELL_BINARY_DIR "/zell-cli' '" + kSample + "' " + args + " -o '" + out.string() +
-                                "'";
+                                "' 2> '" + (dir / "cli.err").string() + "'";
         EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
         return Slurp(out);
     }
@@ -87,7 +90,7 @@ const Choice kChoices[] = {
     {"--format bin --target ssd1306-vertical", "bin", 0, "", 0, 6, -1, false},
     {"--format library --layout gbk --target xbm --invert", "library", 0, "", 1, 9, -1, true},
     {"--format u8g2 --name sample --monospace", "u8g2", 0, "sample", 0, 0, 0, false, true, true},
-    {"--format gfx --name sample --monospace", "gfx", 0, "sample", 0, 0, 0, false, true, true},
+    {"--format gfx --toolchain avr --name sample --monospace", "gfx", 1, "sample", 0, 0, 0, false, true, true},
     {"--format bin --fit --cell 12x12", "bin", 0, "", 0, 0, 0, false, false, false, true},
 };
 
@@ -136,11 +139,17 @@ TEST_F(ExportDialogTest, ExportWritesTheBytesZellCliWrites)
         ASSERT_FALSE(expected.empty()) << c.pszArgs;
         EXPECT_EQ(Slurp(out), expected) << c.pszArgs;
         // What the dialog said it would write is what was written; a format
-        // that counts only as it writes says so.
-        const QString strWritten = doc.GetDataSizes().bCounted
-                                       ? QStringLiteral("将写入") + SizesText(doc.GetDataSizes())
-                                       : QStringLiteral("将写入的字节数在写完后才知道");
+        // that counts only as it draws says so. The status bar and zell-cli
+        // then give the same sizes.
+        const QString strWritten = WritesProportional(dialog.Options())
+                                       ? QStringLiteral("将写入的字节数在写完后才知道")
+                                       : QStringLiteral("将写入") + SizesText(doc.GetDataSizes());
         EXPECT_EQ(strPlanned, strWritten) << c.pszArgs;
+        EXPECT_EQ(frame->StatusBar()->GetPaneText(0), QStringLiteral("已导出") + SizesText(doc.GetDataSizes()));
+        EXPECT_NE(Slurp(dir / "cli.err").find("note: wrote " + DescribeSizes(doc.GetDataSizes()) + "\n"),
+                  std::string::npos)
+            << c.pszArgs << '\n'
+            << Slurp(dir / "cli.err");
     }
     EXPECT_FALSE(fs::exists(dir / "temp.txt")) << "Export leaves the working file alone";
 }
