@@ -304,6 +304,16 @@ void CliRunner::NoteGaps(const CliOptions& options, const CZellDoc& doc)
               << CharNote(gaps.vecInkCut, "loses ink outside the glyph cell (a larger --cell or another --align helps)",
                           "lose ink outside the glyph cell (a larger --cell or another --align helps)")
               << '\n';
+    if (!gaps.vecAsciiLeftOut.empty()) {
+        const FormatDescription& format = *options.exportOptions.format;
+        const std::string strHow = format.Takes(FormatOption::Ascii)
+                                       ? " (--ascii writes ASCII as half-width glyphs)"
+                                       : " (--format " + std::string(format.name) + " holds no ASCII glyphs)";
+        m_err << "zell-cli: note: "
+              << CharNote(gaps.vecAsciiLeftOut, "is ASCII and was left out" + strHow,
+                          "are ASCII and were left out" + strHow)
+              << '\n';
+    }
     if (!gaps.vecFontCellCut.empty())
         m_err << "zell-cli: note: "
               << CharNote(gaps.vecFontCellCut,

@@ -526,7 +526,7 @@ void CMainFrame::OnFileExport()
         return;
     dialog.SaveChoices(store);
     m_pPhrase->RestoreChoices(store);
-    ShowLeftOut();
+    ShowLeftOut(dialog.Options());
 }
 
 QString CMainFrame::WriteExport(const CExportDialog& dialog)
@@ -545,11 +545,16 @@ void CMainFrame::ExportWith(const CExportDialog& dialog)
         QMessageBox::warning(this, kAppTitle, strFailure);
         return;
     }
-    ShowLeftOut();
+    ShowLeftOut(dialog.Options());
 }
 
-void CMainFrame::ShowLeftOut()
+void CMainFrame::ShowLeftOut(const ExportOptions& options)
 {
+    // The text's ASCII left out is said where the progress was, without a
+    // message to dismiss after every export.
+    const std::vector<std::string>& ascii = m_doc.GetGlyphGaps().vecAsciiLeftOut;
+    if (!ascii.empty())
+        m_pStatusBar->SetPaneText(0, AsciiLeftOutText(ascii, options.format->Takes(FormatOption::Ascii)));
     if (m_doc.GetLeftOut().empty())
         return;
     std::vector<std::string> chars;

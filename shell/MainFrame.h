@@ -7,6 +7,7 @@
 #include <memory>
 
 class CExportDialog;
+struct ExportOptions;
 class CHZTreeView;
 class CImageToolBar;
 class COutputFormView;
@@ -106,8 +107,9 @@ private:
     void SetOpenFile(const QString& strPath);
     void ShowFailure(const QString& strWhat, const QString& strPath, const QString& strReason);
     static QString FailureText(const QString& strWhat, const QString& strPath, const QString& strReason);
-    // Names the characters the last export left out of its layout.
-    void ShowLeftOut();
+    // Names the characters the last export left out of its layout, and the
+    // text's ASCII it did not write.
+    void ShowLeftOut(const ExportOptions& options);
     void SwitchPane(int nDelta);
     void FocusPane(QWidget* pPane);
 

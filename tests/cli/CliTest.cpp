@@ -107,7 +107,7 @@ TEST(CliOptionsTest, RefusesBadArgumentsWithAMessage)
         {"--text", ""},
         {"a.txt", "--encoding", "latin1"},
         {"--show", "永", "--charset", "gbk"},
-        {"--text", "永", "--ascii", "--format", "c"},
+        {"--text", "永", "--ascii", "--format", "bin"},
         {"a.txt", "--scan", "6"},
         {"a.txt", "--format", "hex"},
         {"a.txt", "--name", "16x16"},
