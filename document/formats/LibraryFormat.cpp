@@ -41,7 +41,8 @@ DecodedFile ReadLibrary(const std::string& bytes, const DecodeHints& hints)
 const FormatDescription kLibraryFormat = {
     .name = "library",
     .label = "点阵字库",
-    .summary = "a font library, each glyph at the offset its\ncode gives",
+    .summary = "a font library, each glyph at the offset its\ncode gives; --ascii adds a block of the 95\nprintable "
+               "ASCII glyphs after the last slot",
     .fileFilter = "点阵字库 (*.bin)",
     .options = OptionBits({FormatOption::Layout, FormatOption::Ascii}),
     .index = GlyphIndex::Gbk,
