@@ -415,8 +415,23 @@ int CliRunner::Generate(const CliOptions& options)
     NoteLeftOut(options, doc.GetLeftOut());
     if (!options.stringsOf.empty())
         NoteSet(options, doc);
+    NoteAsciiBlock(options);
     m_err << "zell-cli: note: wrote " << DescribeSizes(doc.GetDataSizes()) << '\n';
     return 0;
+}
+
+void CliRunner::NoteAsciiBlock(const CliOptions& options)
+{
+    const ExportOptions& exportOptions = options.exportOptions;
+    if (!exportOptions.format->Takes(FormatOption::Layout) || !WritesAscii(exportOptions))
+        return;
+    const LibraryAsciiBlock block = AsciiBlockOf(exportOptions.layout, options.settings.cell,
+                                                 options.settings.scanOrder);
+    char hex[32];
+    std::snprintf(hex, sizeof hex, "0x%zX", block.nOffset);
+    m_err << "zell-cli: note: the ASCII block, 95 glyphs of " << block.nGlyphBytes
+          << " bytes (0x20-0x7E), starts at byte " << block.nOffset << " (" << hex << "): character c at "
+          << block.nOffset << " + (c - 0x20) x " << block.nGlyphBytes << '\n';
 }
 
 void CliRunner::NoteLeftOut(const CliOptions& options, const std::vector<std::uint16_t>& codes)

@@ -1,5 +1,6 @@
 #include "document/FontLibrary.h"
 
+#include "engine/DotLayout.h"
 #include "platform/NamedValue.h"
 
 #include <algorithm>
@@ -27,6 +28,12 @@ std::size_t LibrarySlotCount(LibraryLayout layout)
 std::size_t LibraryAsciiOffset(LibraryLayout layout, std::size_t nBytesPerGlyph)
 {
     return LibrarySlotCount(layout) * nBytesPerGlyph;
+}
+
+LibraryAsciiBlock AsciiBlockOf(LibraryLayout layout, Cell cell, ScanOrder order)
+{
+    return {LibraryAsciiOffset(layout, GlyphByteCount(cell, order)),
+            GlyphByteCount({(cell.nWidth + 1) / 2, cell.nHeight}, order)};
 }
 
 std::optional<std::size_t> LibrarySlot(LibraryLayout layout, std::uint16_t nCode)

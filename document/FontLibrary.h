@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/GlyphSettings.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -27,6 +29,13 @@ std::size_t LibrarySlotCount(LibraryLayout layout);
 // bytes.
 inline constexpr std::size_t kLibraryAsciiCount = 95;
 std::size_t LibraryAsciiOffset(LibraryLayout layout, std::size_t nBytesPerGlyph);
+// Where a library of the cell and scan order holds its ASCII
+// block, and the bytes of each of its half-width glyphs.
+struct LibraryAsciiBlock {
+    std::size_t nOffset = 0;
+    std::size_t nGlyphBytes = 0;
+};
+LibraryAsciiBlock AsciiBlockOf(LibraryLayout layout, Cell cell, ScanOrder order);
 
 // The slot of a code (offset = slot x bytes per glyph), none outside the layout.
 std::optional<std::size_t> LibrarySlot(LibraryLayout layout, std::uint16_t nCode);

@@ -20,16 +20,18 @@ DecodedFile ReadLibrary(const std::string& bytes, const DecodeHints& hints)
 {
     const std::size_t nSlots = LibrarySlotCount(hints.layout);
     const bool bCell = hints.cell.nWidth > 0 && hints.cell.nHeight > 0;
-    const std::size_t nMain = bCell ? LibraryAsciiOffset(hints.layout, GlyphByteCount(hints.cell, hints.scanOrder)) : 0;
+    const LibraryAsciiBlock block = bCell ? AsciiBlockOf(hints.layout, hints.cell, hints.scanOrder)
+                                          : LibraryAsciiBlock{};
+    const std::size_t nMain = block.nOffset;
     DecodeHints ascii = hints;
     ascii.cell = {(hints.cell.nWidth + 1) / 2, hints.cell.nHeight};
-    if (!bCell || bytes.size() != nMain + kLibraryAsciiCount * GlyphByteCount(ascii.cell, hints.scanOrder))
+    if (!bCell || bytes.size() != nMain + kLibraryAsciiCount * block.nGlyphBytes)
         return ReadPlainGlyphs(bytes, hints, nSlots, LibraryCodeOfSlot);
     DecodedFile file = ReadPlainGlyphs(bytes.substr(0, nMain), hints, nSlots, LibraryCodeOfSlot);
-    const DecodedFile block = ReadPlainGlyphs(
+    const DecodedFile half = ReadPlainGlyphs(
         bytes.substr(nMain), ascii, kLibraryAsciiCount,
         [](LibraryLayout, std::size_t i) { return static_cast<std::uint16_t>(0x20 + i); });
-    for (DecodedGlyph glyph : block.glyphs) {
+    for (DecodedGlyph glyph : half.glyphs) {
         glyph.bHalfWidth = true;
         file.glyphs.push_back(std::move(glyph));
     }

@@ -824,10 +824,15 @@ TEST_F(ZellCliTest, AsciiLeftOutIsNamedAndAsciiWritesIt)
         ASSERT_EQ(ascii.nStatus, 0) << ascii.strErr;
         EXPECT_EQ(ascii.strErr.find(strAsciiNote), std::string::npos) << ascii.strErr;
         const std::string out = Slurp(dir / "ascii");
-        if (c.pszHeld)
+        if (c.pszHeld) {
             EXPECT_NE(out.find(c.pszHeld), std::string::npos) << c.pszArgs;
-        else
-            EXPECT_EQ(out.size(), Slurp(dir / "plain").size() + 95 * 16) << "the library's block of 95 8x16 glyphs";
+            continue;
+        }
+        // The library's block of 95 8x16 glyphs after its 8178 of 32 bytes.
+        EXPECT_EQ(out.size(), Slurp(dir / "plain").size() + 95 * 16);
+        EXPECT_NE(ascii.strErr.find("95 glyphs of 16 bytes (0x20-0x7E), starts at byte 261696 (0x3FE40)"),
+                  std::string::npos)
+            << ascii.strErr;
     }
 }
 
