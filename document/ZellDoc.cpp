@@ -704,9 +704,10 @@ std::string CZellDoc::WriteTextSource(IGlyphFormat& format, const ExportOptions&
     m_gaps.fit = m_fit;
     m_gaps.strFaceFamily = m_pFont->GetFace()->Matched().strFamily;
     // A format found by GBK code holds the text's ASCII only when asked to.
-    if (options.format->index == GlyphIndex::Gbk && !bAscii)
+    if (options.format->index == GlyphIndex::Gbk && !bAscii) {
         for (const char c : m_strAsciiList)
             m_gaps.vecAsciiLeftOut.emplace_back(1, c);
+    }
     for (const MatchedFace& fallback : m_pFont->GetFace()->Fallbacks())
         m_gaps.fallbackDrawn.emplace_back(fallback.strFamily, 0);
     if (!format.Begin(source))
