@@ -69,97 +69,171 @@ bool IsIncludePath(const std::string& v, ExportOptions& options)
     });
 }
 
-// Parses the value of one option; false when it is out of range.
-using ValueOption = std::function<bool(CliOptions&, const std::string&)>;
+// One option's value: what it takes, as a message on a bad value states
+// it, and its parser, false when the value is out of range.
+struct ValueOption {
+    std::string accepted;
+    std::function<bool(CliOptions&, const std::string&)> parse;
+};
+
+const char* const kNonEmpty = "a value that is not empty";
+const char* const kCIdentifier = "a C identifier: letters, digits and '_', not first a digit";
+
+std::string Range(int lo, int hi)
+{
+    return std::to_string(lo) + "-" + std::to_string(hi);
+}
+
+std::string CellForm()
+{
+    return "WxH, each side " + Range(1, kMaxCellSide);
+}
+
+// The names of a list's items as "a|b|c".
+template <class List, class Name>
+std::string JoinedNames(const List& list, Name name)
+{
+    std::string names;
+    for (const auto& item : list)
+        names += (names.empty() ? "" : "|") + std::string(name(item));
+    return names;
+}
+
+std::string FormatNames()
+{
+    return JoinedNames(OutputFormats(), [](const FormatDescription* pFormat) { return pFormat->name; });
+}
+
+std::string TargetNames()
+{
+    return JoinedNames(DisplayTargets(), [](const DisplayTarget& target) { return target.strName; });
+}
 
 const std::map<std::string, ValueOption>& ValueOptions()
 {
+    static const std::string kCellForm = CellForm();
     static const std::map<std::string, ValueOption> s_options = {
         {"--font",
-         [](CliOptions& o, const std::string& v) {
-             o.settings.strFaceName = Utf8ToCp936(v);
-             o.bFaceGiven = true;
-             return !v.empty();
-         }},
-        {"--font-file", [](CliOptions& o, const std::string& v) { return TakeNonEmpty(v, o.settings.strFontFile); }},
+         {kNonEmpty,
+          [](CliOptions& o, const std::string& v) {
+              o.settings.strFaceName = Utf8ToCp936(v);
+              o.bFaceGiven = true;
+              return !v.empty();
+          }}},
+        {"--font-file",
+         {kNonEmpty, [](CliOptions& o, const std::string& v) { return TakeNonEmpty(v, o.settings.strFontFile); }}},
         {"--face-index",
-         [](CliOptions& o, const std::string& v) {
-             o.bFaceIndexGiven = true;
-             return ParseInt(v, 0, 0xFFFF, o.settings.nFaceIndex);
-         }},
+         {Range(0, 0xFFFF),
+          [](CliOptions& o, const std::string& v) {
+              o.bFaceIndexGiven = true;
+              return ParseInt(v, 0, 0xFFFF, o.settings.nFaceIndex);
+          }}},
         {"--fallback",
-         [](CliOptions& o, const std::string& v) {
-             // A name is a face name; one with a '/' a font file, kept as given.
-             o.settings.fallbacks.push_back(v.find('/') == std::string::npos ? Utf8ToCp936(v) : v);
-             return !v.empty();
-         }},
-        {"--size", [](CliOptions& o, const std::string& v) { return ParseInt(v, 1, kMaxCellSide, o.settings.nSize); }},
-        {"--weight", [](CliOptions& o, const std::string& v) { return ParseInt(v, 0, 9, o.settings.nWeightIndex); }},
-        {"--align", [](CliOptions& o, const std::string& v) { return ParseEnum<kAlignCount>(v, o.settings.align); }},
+         {kNonEmpty,
+          [](CliOptions& o, const std::string& v) {
+              // A name is a face name; one with a '/' a font file, kept as given.
+              o.settings.fallbacks.push_back(v.find('/') == std::string::npos ? Utf8ToCp936(v) : v);
+              return !v.empty();
+          }}},
+        {"--size",
+         {Range(1, kMaxCellSide),
+          [](CliOptions& o, const std::string& v) { return ParseInt(v, 1, kMaxCellSide, o.settings.nSize); }}},
+        {"--weight",
+         {Range(0, 9), [](CliOptions& o, const std::string& v) { return ParseInt(v, 0, 9, o.settings.nWeightIndex); }}},
+        {"--align",
+         {"0-3: 0 top-left, 1 bottom-left, 2 top-right, 3 bottom-right",
+          [](CliOptions& o, const std::string& v) { return ParseEnum<kAlignCount>(v, o.settings.align); }}},
         {"--scan",
-         [](CliOptions& o, const std::string& v) { return ParseEnum<kPackedScanOrderCount>(v, o.settings.scanOrder); }},
+         {"0-5: 0 rows, high bit left; 1 rows, high bit right; 2 columns in bands of 8 rows, high bit top; "
+          "3 the same, high bit bottom; 4 whole columns, high bit bottom; 5 the same, high bit top",
+          [](CliOptions& o, const std::string& v) {
+              return ParseEnum<kPackedScanOrderCount>(v, o.settings.scanOrder);
+          }}},
         {"--format",
-         [](CliOptions& o, const std::string& v) {
-             o.bFormatGiven = true;
-             const FormatDescription* pFormat = FindFormat(v);
-             if (pFormat)
-                 o.exportOptions.format = pFormat;
-             return pFormat != nullptr;
-         }},
+         {FormatNames(),
+          [](CliOptions& o, const std::string& v) {
+              o.bFormatGiven = true;
+              const FormatDescription* pFormat = FindFormat(v);
+              if (pFormat)
+                  o.exportOptions.format = pFormat;
+              return pFormat != nullptr;
+          }}},
         {"--name",
-         [](CliOptions& o, const std::string& v) {
-             o.exportOptions.strName = v;
-             return IsCIdentifier(v);
-         }},
+         {kCIdentifier,
+          [](CliOptions& o, const std::string& v) {
+              o.exportOptions.strName = v;
+              return IsCIdentifier(v);
+          }}},
         {"--toolchain",
-         [](CliOptions& o, const std::string& v) { return ToolchainFromName(v, o.exportOptions.toolchain); }},
+         {ToolchainNames(),
+          [](CliOptions& o, const std::string& v) { return ToolchainFromName(v, o.exportOptions.toolchain); }}},
         {"--layout",
-         [](CliOptions& o, const std::string& v) { return LibraryLayoutFromName(v, o.exportOptions.layout); }},
+         {LibraryLayoutNames(),
+          [](CliOptions& o, const std::string& v) { return LibraryLayoutFromName(v, o.exportOptions.layout); }}},
         {"--bpp",
-         [](CliOptions& o, const std::string& v) {
-             return ParseInt(v, 1, 8, o.exportOptions.nBpp) && IsDrawnBpp(o.exportOptions.nBpp);
-         }},
-        {"--lv-include", [](CliOptions& o, const std::string& v) { return IsIncludePath(v, o.exportOptions); }},
+         {"1|2|4|8",
+          [](CliOptions& o, const std::string& v) {
+              return ParseInt(v, 1, 8, o.exportOptions.nBpp) && IsDrawnBpp(o.exportOptions.nBpp);
+          }}},
+        {"--lv-include",
+         {"a path without quotes, backslashes or control characters",
+          [](CliOptions& o, const std::string& v) { return IsIncludePath(v, o.exportOptions); }}},
         {"--lv-fallback",
-         [](CliOptions& o, const std::string& v) {
-             o.exportOptions.strLvFallback = v;
-             return IsCIdentifier(v);
-         }},
-        {"--target", [](CliOptions&, const std::string& v) { return FindDisplayTarget(v) != nullptr; }},
+         {kCIdentifier,
+          [](CliOptions& o, const std::string& v) {
+              o.exportOptions.strLvFallback = v;
+              return IsCIdentifier(v);
+          }}},
+        {"--target",
+         {TargetNames(), [](CliOptions&, const std::string& v) { return FindDisplayTarget(v) != nullptr; }}},
         {"--decode",
-         [](CliOptions& o, const std::string& v) {
-             o.mode = CliOptions::kDecode;
-             return TakeNonEmpty(v, o.strDecode);
-         }},
-        {"--png", [](CliOptions& o, const std::string& v) { return TakeNonEmpty(v, o.strPng); }},
-        {"--cell", [](CliOptions& o,
-                      const std::string& v) { return ParseCell(v, o.settings.cell.nWidth, o.settings.cell.nHeight); }},
+         {kNonEmpty,
+          [](CliOptions& o, const std::string& v) {
+              o.mode = CliOptions::kDecode;
+              return TakeNonEmpty(v, o.strDecode);
+          }}},
+        {"--png", {kNonEmpty, [](CliOptions& o, const std::string& v) { return TakeNonEmpty(v, o.strPng); }}},
+        {"--cell",
+         {kCellForm,
+          [](CliOptions& o, const std::string& v) {
+              return ParseCell(v, o.settings.cell.nWidth, o.settings.cell.nHeight);
+          }}},
         {"--preview",
-         [](CliOptions& o, const std::string& v) {
-             o.mode = CliOptions::kPreview;
-             return TakeNonEmpty(v, o.strPreviewText);
-         }},
+         {kNonEmpty,
+          [](CliOptions& o, const std::string& v) {
+              o.mode = CliOptions::kPreview;
+              return TakeNonEmpty(v, o.strPreviewText);
+          }}},
         {"--display",
-         [](CliOptions& o, const std::string& v) { return ParseCell(v, o.display.nWidth, o.display.nHeight); }},
+         {kCellForm,
+          [](CliOptions& o, const std::string& v) { return ParseCell(v, o.display.nWidth, o.display.nHeight); }}},
         {"--show",
-         [](CliOptions& o, const std::string& v) {
-             o.mode = CliOptions::kShow;
-             return TakeNonEmpty(v, o.strShowText);
-         }},
+         {kNonEmpty,
+          [](CliOptions& o, const std::string& v) {
+              o.mode = CliOptions::kShow;
+              return TakeNonEmpty(v, o.strShowText);
+          }}},
         {"--text",
-         [](CliOptions& o, const std::string& v) {
-             o.bTextGiven = true;
-             return TakeNonEmpty(v, o.strText);
-         }},
+         {kNonEmpty,
+          [](CliOptions& o, const std::string& v) {
+              o.bTextGiven = true;
+              return TakeNonEmpty(v, o.strText);
+          }}},
         {"--charset",
-         [](CliOptions& o, const std::string& v) {
-             o.bCharSetGiven = true;
-             return CharSetFromName(v, o.charSet);
-         }},
-        {"--encoding", [](CliOptions& o, const std::string& v) { return TextEncodingFromName(v, o.encoding); }},
-        {"--jobs", [](CliOptions& o, const std::string& v) { return ParseInt(v, 1, kMaxJobs, o.nJobs); }},
-        {"--budget", [](CliOptions& o, const std::string& v) { return ParseBytes(v, o.exportOptions.nBudget); }},
-        {"-o", [](CliOptions& o, const std::string& v) { return TakeNonEmpty(v, o.strOutput); }},
+         {CharSetNames(),
+          [](CliOptions& o, const std::string& v) {
+              o.bCharSetGiven = true;
+              return CharSetFromName(v, o.charSet);
+          }}},
+        {"--encoding",
+         {TextEncodingNames(),
+          [](CliOptions& o, const std::string& v) { return TextEncodingFromName(v, o.encoding); }}},
+        {"--jobs",
+         {Range(1, kMaxJobs), [](CliOptions& o, const std::string& v) { return ParseInt(v, 1, kMaxJobs, o.nJobs); }}},
+        {"--budget",
+         {"a byte count of at least 1, with an optional K or M suffix: 64K, 2M",
+          [](CliOptions& o, const std::string& v) { return ParseBytes(v, o.exportOptions.nBudget); }}},
+        {"-o", {kNonEmpty, [](CliOptions& o, const std::string& v) { return TakeNonEmpty(v, o.strOutput); }}},
     };
     return s_options;
 }
@@ -322,8 +396,8 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& o, std::s
                 strError = arg + " needs a value";
                 return false;
             }
-            if (!it->second(o, args[++i])) {
-                strError = "bad value for " + arg + ": '" + args[i] + "'";
+            if (!it->second.parse(o, args[++i])) {
+                strError = "bad value for " + arg + ": '" + args[i] + "' (takes " + it->second.accepted + ")";
                 return false;
             }
             bCellGiven |= arg == "--cell";
@@ -496,8 +570,11 @@ const std::string& CliUsage()
         "                  gbk, utf-8 or utf-16; characters without a GBK code are left\n"
         "                  out and named on stderr\n"
         "  --ascii         also the printable ASCII characters of the text, as\n"
-        "                  half-width glyphs (asc<n> arrays) after the others, for\n"
-        "                  the formats that take it (see --format)\n"
+        "                  half-width glyphs after the others, for the formats that\n"
+        "                  take it (see --format): asc<n> arrays; in a C source\n"
+        "                  found by NAME_find; a library's block of all 95 after\n"
+        "                  its last slot. Without it, the ASCII left out is named\n"
+        "                  on stderr\n"
         "  --progress      show progress on standard error\n"
         "  --jobs N        draw on N threads, 1-1024 (default: one per online core);\n"
         "                  the output is the same for any N\n"

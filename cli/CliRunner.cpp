@@ -304,6 +304,16 @@ void CliRunner::NoteGaps(const CliOptions& options, const CZellDoc& doc)
               << CharNote(gaps.vecInkCut, "loses ink outside the glyph cell (a larger --cell or another --align helps)",
                           "lose ink outside the glyph cell (a larger --cell or another --align helps)")
               << '\n';
+    if (!gaps.vecAsciiLeftOut.empty()) {
+        const FormatDescription& format = *options.exportOptions.format;
+        const std::string strHow = format.Takes(FormatOption::Ascii)
+                                       ? " (--ascii writes ASCII as half-width glyphs)"
+                                       : " (--format " + std::string(format.name) + " holds no ASCII glyphs)";
+        m_err << "zell-cli: note: "
+              << CharNote(gaps.vecAsciiLeftOut, "is ASCII and was left out" + strHow,
+                          "are ASCII and were left out" + strHow)
+              << '\n';
+    }
     if (!gaps.vecFontCellCut.empty())
         m_err << "zell-cli: note: "
               << CharNote(gaps.vecFontCellCut,
@@ -405,8 +415,23 @@ int CliRunner::Generate(const CliOptions& options)
     NoteLeftOut(options, doc.GetLeftOut());
     if (!options.stringsOf.empty())
         NoteSet(options, doc);
+    NoteAsciiBlock(options);
     m_err << "zell-cli: note: wrote " << DescribeSizes(doc.GetDataSizes()) << '\n';
     return 0;
+}
+
+void CliRunner::NoteAsciiBlock(const CliOptions& options)
+{
+    const ExportOptions& exportOptions = options.exportOptions;
+    if (!exportOptions.format->Takes(FormatOption::Layout) || !WritesAscii(exportOptions))
+        return;
+    const LibraryAsciiBlock block = AsciiBlockOf(exportOptions.layout, options.settings.cell,
+                                                 options.settings.scanOrder);
+    char hex[32];
+    std::snprintf(hex, sizeof hex, "0x%zX", block.nOffset);
+    m_err << "zell-cli: note: the ASCII block, 95 glyphs of " << block.nGlyphBytes
+          << " bytes (0x20-0x7E), starts at byte " << block.nOffset << " (" << hex << "): character c at "
+          << block.nOffset << " + (c - 0x20) x " << block.nGlyphBytes << '\n';
 }
 
 void CliRunner::NoteLeftOut(const CliOptions& options, const std::vector<std::uint16_t>& codes)

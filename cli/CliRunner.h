@@ -38,6 +38,8 @@ private:
     int WritePicture(const CliOptions& options, const OutputTarget& picture, const DecodedFile& file);
     // Names the characters a font library's layout had no slot for.
     void NoteLeftOut(const CliOptions& options, const std::vector<std::uint16_t>& codes);
+    // Where a library's ASCII block starts, as its file cannot say.
+    void NoteAsciiBlock(const CliOptions& options);
     // 0 when the document holds the input as a source it can encode.
     int OpenSource(CZellDoc& doc, const CliOptions& options);
     int OpenInput(CZellDoc& doc, const std::string& input);

@@ -68,10 +68,15 @@ std::string Comment(std::string_view text)
     return "/* " + body + " */";
 }
 
+bool IsAsciiCode(std::uint16_t nCode)
+{
+    return nCode >= 0x20 && nCode <= 0x7E;
+}
+
 std::string CharComment(const CSourceOptions& options, const CSourceGlyph& glyph)
 {
     const std::string strChar = options.bGbkComments ? CharsOfCode(glyph.nCode) : glyph.strChar;
-    return Comment(strChar + " " + Hex(glyph.nCode, 4).substr(2));
+    return Comment(strChar + " " + Hex(glyph.nCode, IsAsciiCode(glyph.nCode) ? 2 : 4).substr(2));
 }
 
 std::string Declaration(const Dialect& d, const std::string& strType, const std::string& strDeclarator)
@@ -82,14 +87,32 @@ std::string Declaration(const Dialect& d, const std::string& strType, const std:
 std::string Macros(const CSourceOptions& options, std::size_t nCount)
 {
     const std::string upper = Upper(options.strName);
-    return "#define " + upper + "_WIDTH " + std::to_string(options.nWidth) + "\n#define " + upper + "_HEIGHT " +
-           std::to_string(options.nHeight) + "\n#define " + upper + "_BYTES " + std::to_string(options.nBytesPerGlyph) +
-           "\n#define " + upper + "_COUNT " + std::to_string(nCount) + "\n\n";
+    std::string out = "#define " + upper + "_WIDTH " + std::to_string(options.nWidth) + "\n#define " + upper +
+                      "_HEIGHT " + std::to_string(options.nHeight) + "\n#define " + upper + "_BYTES " +
+                      std::to_string(options.nBytesPerGlyph) + "\n#define " + upper + "_COUNT " +
+                      std::to_string(nCount) + "\n";
+    if (options.nAsciiCount > 0)
+        out += "#define " + upper + "_ASCII_WIDTH " + std::to_string(options.nAsciiWidth) + "\n#define " + upper +
+               "_ASCII_BYTES " + std::to_string(options.nAsciiBytes) + "\n#define " + upper + "_ASCII_COUNT " +
+               std::to_string(options.nAsciiCount) + "\n";
+    return out + "\n";
+}
+
+// The entries of the code table: the ASCII codes, then the others.
+std::string IndexCount(const CSourceOptions& options)
+{
+    const std::string upper = Upper(options.strName);
+    return options.nAsciiCount > 0 ? upper + "_ASCII_COUNT + " + upper + "_COUNT" : upper + "_COUNT";
+}
+
+std::string CodesDeclarator(const CSourceOptions& options)
+{
+    return options.strName + "_codes[" + IndexCount(options) + "]";
 }
 
 std::string CodeTable(const CSourceOptions& options, const Dialect& d, std::span<const std::uint16_t> codes)
 {
-    std::string out = Declaration(d, d.pszWord, options.strName + "_codes[" + Upper(options.strName) + "_COUNT]");
+    std::string out = Declaration(d, d.pszWord, CodesDeclarator(options));
     for (std::size_t i = 0; i < codes.size(); ++i) {
         out += i % 8 == 0 ? "    " : " ";
         out += Hex(codes[i], 4) + ",";
@@ -121,6 +144,13 @@ std::size_t PartLength(const CSourceOptions& options, std::size_t nCount, std::s
     return std::min(options.nPart, nCount - nPart * options.nPart);
 }
 
+std::string AsciiDeclaration(const CSourceOptions& options, const Dialect& d)
+{
+    const std::string upper = Upper(options.strName);
+    return Declaration(d, d.pszByte,
+                       options.strName + "_ascii_glyphs[" + upper + "_ASCII_COUNT][" + upper + "_ASCII_BYTES]");
+}
+
 std::string GlyphDeclaration(const CSourceOptions& options, const Dialect& d, std::size_t nPart, std::size_t nLength)
 {
     const std::string upper = Upper(options.strName);
@@ -140,7 +170,7 @@ std::string SplitCodeTables(const CSourceOptions& options, const Dialect& d, std
     for (std::size_t p = 0; p < PartCount(options, codes.size()); ++p) {
         const std::size_t nLength = PartLength(options, codes.size(), p);
         std::string table = CodeTable(options, d, codes.subspan(p * options.nPart, nLength));
-        const std::string whole = options.strName + "_codes[" + Upper(options.strName) + "_COUNT]";
+        const std::string whole = CodesDeclarator(options);
         table.replace(table.find(whole), whole.size(),
                       options.strName + "_codes_" + std::to_string(p) + "[" + std::to_string(nLength) + "]");
         out += table;
@@ -156,15 +186,18 @@ void PlanCSourceParts(CSourceOptions& options, std::size_t nCount)
     options.nPart = 0;
     options.bFar = false;
     const std::size_t nBytes = std::max<std::size_t>(options.nBytesPerGlyph, 1);
-    if (options.toolchain != Toolchain::Avr || (nCount * nBytes <= kLargestAvrArray && nCount * 2 <= kLargestAvrArray))
+    const std::size_t nIndex = nCount + options.nAsciiCount;
+    if (options.toolchain != Toolchain::Avr || (nCount * nBytes <= kLargestAvrArray && nIndex * 2 <= kLargestAvrArray))
         return;
     options.nPart = std::min(kLargestAvrArray / nBytes, kLargestAvrArray / 2);
-    options.bFar = nCount * (nBytes + 2) > kNearFlash;
+    options.bFar = nCount * nBytes + nIndex * 2 + options.nAsciiCount * options.nAsciiBytes > kNearFlash;
 }
 
 std::string CSourcePartBreak(const CSourceOptions& options, std::size_t nIndex)
 {
-    if (options.nPart == 0 || nIndex == 0 || nIndex % options.nPart != 0)
+    if (options.nAsciiCount > 0 && nIndex == options.nCount && nIndex > 0)
+        return "};\n\n" + AsciiDeclaration(options, DialectOf(options.toolchain));
+    if (options.nPart == 0 || nIndex == 0 || nIndex >= options.nCount || nIndex % options.nPart != 0)
         return {};
     const std::size_t nPart = nIndex / options.nPart;
     return "};\n\n" +
@@ -216,23 +249,43 @@ std::string SearchBody(const std::string& word, const std::string& count, const 
            "}\n";
 }
 
+// The comment above the lookup: what it returns for which codes.
+std::string FindComment(const CSourceOptions& options, const std::string& strWhat, const std::string& strAbsent)
+{
+    const std::string upper = Upper(options.strName);
+    const std::string strAscii = options.nAsciiCount == 0 ? std::string()
+                                                          : " or of an ASCII code\n   (0x20-0x7E, " + upper +
+                                                                "_ASCII_WIDTH x " + upper + "_HEIGHT dots),";
+    return "/* " + strWhat + " of a GBK code (lead << 8 | trail)," + strAscii + " " + strAbsent + ". */\n";
+}
+
+// Entry mid of the code table names: an ASCII glyph, then the others.
+std::string FoundGlyph(const CSourceOptions& options)
+{
+    const std::string& name = options.strName;
+    if (options.nAsciiCount == 0)
+        return name + "_glyphs[mid]";
+    if (options.nCount == 0)
+        return name + "_ascii_glyphs[mid]";
+    const std::string ascii = Upper(name) + "_ASCII_COUNT";
+    return "mid < " + ascii + " ? " + name + "_ascii_glyphs[mid] : " + name + "_glyphs[mid - " + ascii + "]";
+}
+
 std::string Lookup(const CSourceOptions& options, const Dialect& d)
 {
     const std::string& name = options.strName;
     const std::string word = d.pszWord;
     const std::string read = d.pszReadOpen + name + "_codes[mid]" + d.pszReadClose;
-    return "/* The glyph of a GBK code (lead << 8 | trail), null when absent. */\n"
-           "const " +
-           std::string(d.pszByte) + " *" + name + "_find(" + word + " gbk)\n" +
-           SearchBody(word, Upper(name) + "_COUNT", read, name + "_glyphs[mid]");
+    return FindComment(options, "The glyph", "null when absent") + "const " + std::string(d.pszByte) + " *" + name +
+           "_find(" + word + " gbk)\n" + SearchBody(word, IndexCount(options), read, FoundGlyph(options));
 }
 
 // A switch over the arrays: "case p: <each(p)>" for each of them.
-std::string PartSwitch(const CSourceOptions& options, const std::string& strIndex,
+std::string PartSwitch(const CSourceOptions& options, std::size_t nCount, const std::string& strIndex,
                        const std::function<std::string(const std::string&)>& each)
 {
     std::string out = "    switch (" + strIndex + " / " + Upper(options.strName) + "_PART) {\n";
-    for (std::size_t p = 0; p < PartCount(options, options.nCount); ++p)
+    for (std::size_t p = 0; p < PartCount(options, nCount); ++p)
         out += "    case " + std::to_string(p) + ": " + each(std::to_string(p)) + "\n";
     return out + "    }\n";
 }
@@ -245,35 +298,45 @@ std::string SplitLookup(const CSourceOptions& options)
     const std::string& name = options.strName;
     const std::string upper = Upper(name);
     const std::string glyphType = options.bFar ? "uint_farptr_t " : "const uint8_t *";
+    const std::size_t nIndex = options.nCount + options.nAsciiCount;
+    // Entries before the others' are the ASCII glyphs, in one array.
+    std::string ascii;
+    if (options.nAsciiCount > 0)
+        ascii = "    if (i < " + upper + "_ASCII_COUNT)\n        return " +
+                (options.bFar ? "pgm_get_far_address(" + name + "_ascii_glyphs) + (uint_farptr_t)i * " + upper +
+                                    "_ASCII_BYTES;\n"
+                              : name + "_ascii_glyphs[i];\n") +
+                "    i -= " + upper + "_ASCII_COUNT;\n";
     std::string out = "/* Code i of the table, from the array that holds it. */\n"
                       "static uint16_t " +
                       name + "_code(uint16_t i)\n{\n";
     if (options.bFar) {
-        out += "    uint_farptr_t at = 0;\n" + PartSwitch(options, "i", [&](const std::string& p) {
+        out += "    uint_farptr_t at = 0;\n" + PartSwitch(options, nIndex, "i", [&](const std::string& p) {
                    return "at = pgm_get_far_address(" + name + "_codes_" + p + "); break;";
                });
         out += "    return pgm_read_word_far(at + 2UL * (i % " + upper + "_PART));\n}\n\n";
-        out += "/* Where glyph i starts in flash. */\nstatic uint_farptr_t " + name + "_glyph(uint16_t i)\n{\n";
-        out += "    uint_farptr_t at = 0;\n" + PartSwitch(options, "i", [&](const std::string& p) {
+        out += "/* Where glyph i starts in flash. */\nstatic uint_farptr_t " + name + "_glyph(uint16_t i)\n{\n" + ascii;
+        out += "    uint_farptr_t at = 0;\n" + PartSwitch(options, options.nCount, "i", [&](const std::string& p) {
                    return "at = pgm_get_far_address(" + name + "_glyphs_" + p + "); break;";
                });
         out += "    return at + (uint_farptr_t)(i % " + upper + "_PART) * " + upper + "_BYTES;\n}\n\n";
-        out += "/* The flash address of the glyph of a GBK code (lead << 8 | trail), 0 when absent;\n"
-               "   read it with pgm_read_byte_far. */\n";
+        out += FindComment(options, "The flash address of the glyph",
+                           "0 when absent;\n   read it with pgm_read_byte_far");
     } else {
-        out += PartSwitch(options, "i", [&](const std::string& p) {
+        out += PartSwitch(options, nIndex, "i", [&](const std::string& p) {
             return "return pgm_read_word(&" + name + "_codes_" + p + "[i % " + upper + "_PART]);";
         });
         out += "    return 0;\n}\n\n";
-        out += "/* Glyph i, in the array that holds it. */\nstatic const uint8_t *" + name + "_glyph(uint16_t i)\n{\n";
-        out += PartSwitch(options, "i", [&](const std::string& p) {
+        out += "/* Glyph i, in the array that holds it. */\nstatic const uint8_t *" + name + "_glyph(uint16_t i)\n{\n" +
+               ascii;
+        out += PartSwitch(options, options.nCount, "i", [&](const std::string& p) {
             return "return " + name + "_glyphs_" + p + "[i % " + upper + "_PART];";
         });
         out += "    return 0;\n}\n\n";
-        out += "/* The glyph of a GBK code (lead << 8 | trail), null when absent. */\n";
+        out += FindComment(options, "The glyph", "null when absent");
     }
     return out + glyphType + name + "_find(uint16_t gbk)\n" +
-           SearchBody("uint16_t", upper + "_COUNT", name + "_code(mid)", name + "_glyph(mid)");
+           SearchBody("uint16_t", IndexCount(options), name + "_code(mid)", name + "_glyph(mid)");
 }
 
 std::string CheckCodes(const CSourceOptions& options, std::span<const std::uint16_t> codes)
@@ -282,6 +345,12 @@ std::string CheckCodes(const CSourceOptions& options, std::span<const std::uint1
         return "not a C identifier: " + options.strName;
     if (codes.empty())
         return "no glyphs to write";
+    if (codes.size() < options.nAsciiCount ||
+        !std::all_of(codes.begin(), codes.begin() + static_cast<std::ptrdiff_t>(options.nAsciiCount), IsAsciiCode))
+        return "the first " + std::to_string(options.nAsciiCount) + " codes are not all ASCII (0x20-0x7E)";
+    if (options.toolchain == Toolchain::Avr && options.nAsciiCount * options.nAsciiBytes > kLargestAvrArray)
+        return "the ASCII glyphs take " + std::to_string(options.nAsciiCount * options.nAsciiBytes) +
+               " bytes, more than the " + std::to_string(kLargestAvrArray) + " bytes avr-gcc takes in one array";
     for (std::size_t i = 1; i < codes.size(); ++i) {
         if (codes[i] <= codes[i - 1])
             return "codes out of order at " + Hex(codes[i], 4);
@@ -291,15 +360,21 @@ std::string CheckCodes(const CSourceOptions& options, std::span<const std::uint1
 
 }  // namespace
 
+constexpr std::pair<std::string_view, Toolchain> kToolchainNames[] = {
+    {"generic", Toolchain::Generic},
+    {"avr", Toolchain::Avr},
+    {"sdcc", Toolchain::Sdcc},
+    {"c51", Toolchain::C51},
+};
+
 bool ToolchainFromName(std::string_view strName, Toolchain& toolchain)
 {
-    static constexpr std::pair<std::string_view, Toolchain> kNames[] = {
-        {"generic", Toolchain::Generic},
-        {"avr", Toolchain::Avr},
-        {"sdcc", Toolchain::Sdcc},
-        {"c51", Toolchain::C51},
-    };
-    return ValueFromName(kNames, strName, toolchain);
+    return ValueFromName(kToolchainNames, strName, toolchain);
+}
+
+std::string ToolchainNames()
+{
+    return NameList(kToolchainNames);
 }
 
 bool IsCIdentifier(std::string_view strName)
@@ -323,7 +398,8 @@ CSourceResult CSourceHead(const CSourceOptions& options, std::span<const std::ui
     out += "\n";
     if (*d.pszIncludes)
         out += d.pszIncludes + std::string("\n");
-    out += Macros(options, codes.size());
+    const std::size_t nCount = codes.size() - options.nAsciiCount;
+    out += Macros(options, nCount);
     if (options.nPart == 0) {
         out += CodeTable(options, d, codes);
     } else {
@@ -331,15 +407,20 @@ CSourceResult CSourceHead(const CSourceOptions& options, std::span<const std::ui
                    "#define " + Upper(options.strName) + "_PART " + std::to_string(options.nPart) + "\n");
         out += SplitCodeTables(options, d, codes);
     }
-    out += GlyphDeclaration(options, d, 0, options.nPart ? PartLength(options, codes.size(), 0) : 0);
+    if (nCount == 0)
+        out += AsciiDeclaration(options, d);
+    else
+        out += GlyphDeclaration(options, d, 0, options.nPart ? PartLength(options, nCount, 0) : 0);
     return result;
 }
 
 std::string CheckCSourceGlyph(const CSourceOptions& options, const CSourceGlyph& glyph)
 {
-    if (glyph.bytes.size() != options.nBytesPerGlyph)
+    const bool bAscii = options.nAsciiCount > 0 && IsAsciiCode(glyph.nCode);
+    const std::size_t nBytes = bAscii ? options.nAsciiBytes : options.nBytesPerGlyph;
+    if (glyph.bytes.size() != nBytes)
         return "glyph " + Hex(glyph.nCode, 4) + " has " + std::to_string(glyph.bytes.size()) + " bytes, not " +
-               std::to_string(options.nBytesPerGlyph);
+               std::to_string(nBytes);
     return {};
 }
 
@@ -352,11 +433,13 @@ std::string CSourceTail(const CSourceOptions& options)
 
 CSourceResult WriteCSource(const CSourceOptions& asked, const std::vector<CSourceGlyph>& glyphs)
 {
+    // The ASCII glyphs come last, their codes first.
+    const std::size_t nAscii = std::min(asked.nAsciiCount, glyphs.size());
     std::vector<std::uint16_t> codes;
-    for (const CSourceGlyph& glyph : glyphs)
-        codes.push_back(glyph.nCode);
+    for (std::size_t i = 0; i < glyphs.size(); ++i)
+        codes.push_back(glyphs[(i + glyphs.size() - nAscii) % glyphs.size()].nCode);
     CSourceOptions options = asked;
-    PlanCSourceParts(options, codes.size());
+    PlanCSourceParts(options, codes.size() - nAscii);
     CSourceResult result = CSourceHead(options, codes);
     for (std::size_t i = 0; i < glyphs.size() && result.Ok(); ++i) {
         result.strError = CheckCSourceGlyph(options, glyphs[i]);

@@ -23,6 +23,8 @@ inline constexpr std::size_t kCodeSpace8051 = std::size_t{64} << 10;
 
 // "generic", "avr", "sdcc" or "c51"; false for any other name.
 bool ToolchainFromName(std::string_view strName, Toolchain& toolchain);
+// The names it takes, as "generic|avr|sdcc|c51".
+std::string ToolchainNames();
 
 bool IsCIdentifier(std::string_view strName);
 
@@ -40,6 +42,12 @@ struct CSourceOptions {
     std::vector<std::string> vecHeader;  // comment lines, in the caller's encoding
     Toolchain toolchain = Toolchain::Generic;
     bool bGbkComments = false;  // name each glyph by its GBK bytes, not its UTF-8
+    // Half-width ASCII glyphs (codes 0x20-0x7E): their count, width and
+    // bytes each. Their codes come first in the one sorted code table, their
+    // rows after the others in an array of their own.
+    std::size_t nAsciiCount = 0;
+    int nAsciiWidth = 0;
+    std::size_t nAsciiBytes = 0;
     // Set by PlanCSourceParts: glyphs (and codes) in each array but the
     // last, 0 for one array each; bFar reads them as far flash.
     std::size_t nPart = 0;
@@ -54,8 +62,9 @@ struct CSourceOptions {
 // array each.
 void PlanCSourceParts(CSourceOptions& options, std::size_t nCount);
 
-// The lines that close one array and open the next before glyph nIndex;
-// empty unless a new array starts there.
+// The lines that close one array and open the next before glyph nIndex
+// (the ASCII glyphs' array after the others); empty unless a new array
+// starts there.
 std::string CSourcePartBreak(const CSourceOptions& options, std::size_t nIndex);
 
 struct CSourceResult {
@@ -65,14 +74,15 @@ struct CSourceResult {
     bool Ok() const { return strError.empty(); }
 };
 
-// The whole source of the glyphs, in strictly ascending code order, at
-// least one.
+// The whole source of the glyphs, at least one: the double-byte ones in
+// strictly ascending code order, then the options' nAsciiCount ASCII ones,
+// ascending too.
 CSourceResult WriteCSource(const CSourceOptions& options, const std::vector<CSourceGlyph>& glyphs);
 
 // The same source in pieces, so that it can be written as the glyphs come:
 // everything before the first glyph row, for the codes of every glyph to
-// come (refused, with nothing written, unless strictly ascending and at
-// least one); each glyph's row; then the rest.
+// come, the ASCII ones first (refused, with nothing written, unless
+// strictly ascending and at least one); each glyph's row; then the rest.
 CSourceResult CSourceHead(const CSourceOptions& options, std::span<const std::uint16_t> codes);
 void AppendCSourceGlyph(std::string& out, const CSourceOptions& options, const CSourceGlyph& glyph);
 std::string CSourceTail(const CSourceOptions& options);

@@ -1,21 +1,39 @@
 #include "document/FontLibrary.h"
 
+#include "engine/DotLayout.h"
 #include "platform/NamedValue.h"
 
 #include <algorithm>
 
+constexpr std::pair<std::string_view, LibraryLayout> kLayoutNames[] = {
+    {"gb2312", LibraryLayout::Gb2312},
+    {"gbk", LibraryLayout::Gbk},
+};
+
 bool LibraryLayoutFromName(std::string_view strName, LibraryLayout& layout)
 {
-    static constexpr std::pair<std::string_view, LibraryLayout> kNames[] = {
-        {"gb2312", LibraryLayout::Gb2312},
-        {"gbk", LibraryLayout::Gbk},
-    };
-    return ValueFromName(kNames, strName, layout);
+    return ValueFromName(kLayoutNames, strName, layout);
+}
+
+std::string LibraryLayoutNames()
+{
+    return NameList(kLayoutNames);
 }
 
 std::size_t LibrarySlotCount(LibraryLayout layout)
 {
     return layout == LibraryLayout::Gb2312 ? 87 * 94 : 126 * 190;
+}
+
+std::size_t LibraryAsciiOffset(LibraryLayout layout, std::size_t nBytesPerGlyph)
+{
+    return LibrarySlotCount(layout) * nBytesPerGlyph;
+}
+
+LibraryAsciiBlock AsciiBlockOf(LibraryLayout layout, Cell cell, ScanOrder order)
+{
+    return {LibraryAsciiOffset(layout, GlyphByteCount(cell, order)),
+            GlyphByteCount({(cell.nWidth + 1) / 2, cell.nHeight}, order)};
 }
 
 std::optional<std::size_t> LibrarySlot(LibraryLayout layout, std::uint16_t nCode)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "document/GlyphSettings.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,8 +19,23 @@ enum class LibraryLayout {
 
 // "gb2312" or "gbk"; false for any other name.
 bool LibraryLayoutFromName(std::string_view strName, LibraryLayout& layout);
+// The names it takes, as "gb2312|gbk".
+std::string LibraryLayoutNames();
 
 std::size_t LibrarySlotCount(LibraryLayout layout);
+
+// With ASCII, a block of the printable ASCII glyphs (0x20-0x7E, half width)
+// follows the last slot: glyph c at LibraryAsciiOffset + (c - 0x20) x its
+// bytes.
+inline constexpr std::size_t kLibraryAsciiCount = 95;
+std::size_t LibraryAsciiOffset(LibraryLayout layout, std::size_t nBytesPerGlyph);
+// Where a library of the cell and scan order holds its ASCII
+// block, and the bytes of each of its half-width glyphs.
+struct LibraryAsciiBlock {
+    std::size_t nOffset = 0;
+    std::size_t nGlyphBytes = 0;
+};
+LibraryAsciiBlock AsciiBlockOf(LibraryLayout layout, Cell cell, ScanOrder order);
 
 // The slot of a code (offset = slot x bytes per glyph), none outside the layout.
 std::optional<std::size_t> LibrarySlot(LibraryLayout layout, std::uint16_t nCode);

@@ -21,6 +21,7 @@ struct GlyphFileSource {
     // cell, stated on a line of their own.
     bool bAscii = false;
     int nAsciiCount = 0;
+    std::string_view asciiChars;  // the ASCII characters they draw, ascending
     Cell asciiCell{0, 0};
     // Bitmap source: the picture's size.
     Cell bitmap{0, 0};

@@ -18,6 +18,9 @@ struct GlyphGaps {
     // Some ink fell outside the font's own character cell (ascent plus
     // descent), which the drawing clips to.
     std::vector<std::string> vecFontCellCut;
+    // The text's ASCII characters, which a format found by GBK code left
+    // out: it was not asked for them (--ascii) or cannot hold them.
+    std::vector<std::string> vecAsciiLeftOut;
     // The fallback faces (UTF-8) and how many characters each drew.
     std::vector<std::pair<std::string, int>> fallbackDrawn;
     std::size_t nEntries = 0;  // the entries the run drew, with a glyph or without

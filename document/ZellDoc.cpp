@@ -670,7 +670,8 @@ GlyphFileSource CZellDoc::TextSource(const ExportOptions& options, int nCount, c
     if (options.format->index == GlyphIndex::Gbk)
         source.charList = GetCharList();
     source.bAscii = WritesAscii(options);
-    source.nAsciiCount = static_cast<int>(m_strAsciiList.size());
+    source.asciiChars = AsciiChars(options);
+    source.nAsciiCount = static_cast<int>(source.asciiChars.size());
     source.asciiCell = {(settings.cell.nWidth + 1) / 2, settings.cell.nHeight};
     return source;
 }
@@ -710,6 +711,11 @@ std::string CZellDoc::WriteTextSource(IGlyphFormat& format, const ExportOptions&
     m_gaps = GlyphGaps{};
     m_gaps.fit = m_fit;
     m_gaps.strFaceFamily = m_pFont->GetFace()->Matched().strFamily;
+    // A format found by GBK code holds the text's ASCII only when asked to.
+    if (options.format->index == GlyphIndex::Gbk && !bAscii) {
+        for (const char c : m_strAsciiList)
+            m_gaps.vecAsciiLeftOut.emplace_back(1, c);
+    }
     for (const MatchedFace& fallback : m_pFont->GetFace()->Fallbacks())
         m_gaps.fallbackDrawn.emplace_back(fallback.strFamily, 0);
     if (!format.Begin(source))
@@ -739,7 +745,7 @@ std::string CZellDoc::WriteTextSource(IGlyphFormat& format, const ExportOptions&
     run.SetBpp(DrawnBpp(options));
     const RunFailure failure = run.Run(chars, m_nJobs, prepare, add);
     if (!failure.Failed() && bWritten && bAscii)
-        WriteAsciiEntries(format);
+        WriteAsciiEntries(format, source.asciiChars);
     if (m_pProgress)
         m_pProgress->End();
     if (m_bCancelled)
@@ -771,7 +777,18 @@ std::vector<Glyph> CZellDoc::UnicodeEntries() const
     return entries;
 }
 
-bool CZellDoc::WriteAsciiEntries(IGlyphFormat& format)
+std::string_view CZellDoc::AsciiChars(const ExportOptions& options) const
+{
+    static const std::string s_printable = [] {
+        std::string chars;
+        for (char c = 0x20; c <= 0x7E; ++c)
+            chars += c;
+        return chars;
+    }();
+    return options.format->bWholeAscii ? std::string_view(s_printable) : std::string_view(m_strAsciiList);
+}
+
+bool CZellDoc::WriteAsciiEntries(IGlyphFormat& format, std::string_view chars)
 {
     CGlyphRenderer renderer;
     renderer.Measure(m_pFont.get());
@@ -779,8 +796,8 @@ bool CZellDoc::WriteAsciiEntries(IGlyphFormat& format)
     renderer.SetHalfWidth();
     std::vector<std::uint8_t> rows;
     std::string prepared;
-    for (std::size_t i = 0; i < m_strAsciiList.size(); ++i) {
-        Glyph glyph = GlyphOfChars(std::string_view(&m_strAsciiList[i], 1));
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        Glyph glyph = GlyphOfChars(chars.substr(i, 1));
         DrawReport report;
         renderer.RenderGlyph(glyph.chars, rows, glyph, &report);
         NoteGaps(glyph, report.bNoGlyph, report.bInkCut, report.bFontCellCut, report.fallbacks);

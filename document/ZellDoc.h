@@ -239,7 +239,10 @@ private:
     // order.
     std::vector<Glyph> UnicodeEntries() const;
     // False once the format failed to take one.
-    bool WriteAsciiEntries(IGlyphFormat& format);
+    bool WriteAsciiEntries(IGlyphFormat& format, std::string_view chars);
+    // The ASCII characters --ascii draws for the options' format: the text's,
+    // or all the printable ones for a format that holds them all.
+    std::string_view AsciiChars(const ExportOptions& options) const;
     // Keeps what the face could not draw of an entry.
     void NoteGaps(const Glyph& glyph, bool bNoGlyph, bool bInkCut, bool bFontCellCut, std::uint32_t fallbacks);
     // False when the picture's matrix could not be made.

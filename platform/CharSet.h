@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // Whole character sets as text sources.
@@ -12,3 +13,5 @@ enum class CharSet {
 
 // "gb2312", "gb2312-hanzi" or "gbk"; false for any other name.
 bool CharSetFromName(std::string_view strName, CharSet& set);
+// The names it takes, as "gb2312|gb2312-hanzi|gbk".
+std::string CharSetNames();

@@ -66,14 +66,20 @@ std::string Codes(unsigned nFirstLead, unsigned nLastLead, unsigned nFirstTrail,
 
 }  // namespace
 
+constexpr std::pair<std::string_view, CharSet> kCharSetNames[] = {
+    {"gb2312", CharSet::Gb2312},
+    {"gb2312-hanzi", CharSet::Gb2312Hanzi},
+    {"gbk", CharSet::Gbk},
+};
+
 bool CharSetFromName(std::string_view strName, CharSet& set)
 {
-    static constexpr std::pair<std::string_view, CharSet> kNames[] = {
-        {"gb2312", CharSet::Gb2312},
-        {"gb2312-hanzi", CharSet::Gb2312Hanzi},
-        {"gbk", CharSet::Gbk},
-    };
-    return ValueFromName(kNames, strName, set);
+    return ValueFromName(kCharSetNames, strName, set);
+}
+
+std::string CharSetNames()
+{
+    return NameList(kCharSetNames);
 }
 
 std::string CharSetText(CharSet set)

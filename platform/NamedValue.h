@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -15,4 +16,14 @@ bool ValueFromName(const std::pair<std::string_view, T> (&table)[N], std::string
         }
     }
     return false;
+}
+
+// The table's names as "a|b|c", as a message lists the words it takes.
+template <class T, std::size_t N>
+std::string NameList(const std::pair<std::string_view, T> (&table)[N])
+{
+    std::string names;
+    for (const auto& [name, entry] : table)
+        names += (names.empty() ? "" : "|") + std::string(name);
+    return names;
 }

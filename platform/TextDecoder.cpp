@@ -190,15 +190,21 @@ bool TooLarge(std::string_view bytes, std::string& strError)
 
 }  // namespace
 
+constexpr std::pair<std::string_view, TextEncoding> kEncodingNames[] = {
+    {"auto", TextEncoding::Auto},
+    {"gbk", TextEncoding::Gbk},
+    {"utf-8", TextEncoding::Utf8},
+    {"utf-16", TextEncoding::Utf16},
+};
+
 bool TextEncodingFromName(std::string_view strName, TextEncoding& encoding)
 {
-    static constexpr std::pair<std::string_view, TextEncoding> kNames[] = {
-        {"auto", TextEncoding::Auto},
-        {"gbk", TextEncoding::Gbk},
-        {"utf-8", TextEncoding::Utf8},
-        {"utf-16", TextEncoding::Utf16},
-    };
-    return ValueFromName(kNames, strName, encoding);
+    return ValueFromName(kEncodingNames, strName, encoding);
+}
+
+std::string TextEncodingNames()
+{
+    return NameList(kEncodingNames);
 }
 
 DecodedText DecodeText(std::string_view bytes, TextEncoding encoding)

@@ -526,7 +526,7 @@ void CMainFrame::OnFileExport()
         return;
     dialog.SaveChoices(store);
     m_pPhrase->RestoreChoices(store);
-    ShowExported();
+    ShowExported(dialog.Options());
 }
 
 QString CMainFrame::WriteExport(const CExportDialog& dialog)
@@ -545,13 +545,17 @@ void CMainFrame::ExportWith(const CExportDialog& dialog)
         QMessageBox::warning(this, kAppTitle, strFailure);
         return;
     }
-    ShowExported();
+    ShowExported(dialog.Options());
 }
 
 // What the export wrote, as zell-cli notes it, then what it left out.
-void CMainFrame::ShowExported()
+void CMainFrame::ShowExported(const ExportOptions& options)
 {
-    m_pStatusBar->SetPaneText(0, QStringLiteral("已导出") + SizesText(m_doc.GetDataSizes()));
+    QString strText = QStringLiteral("已导出") + SizesText(m_doc.GetDataSizes());
+    const std::vector<std::string>& ascii = m_doc.GetGlyphGaps().vecAsciiLeftOut;
+    if (!ascii.empty())
+        strText += QStringLiteral("；") + AsciiLeftOutText(ascii, options.format->Takes(FormatOption::Ascii));
+    m_pStatusBar->SetPaneText(0, strText);
     ShowLeftOut();
 }
 

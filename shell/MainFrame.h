@@ -7,6 +7,7 @@
 #include <memory>
 
 class CExportDialog;
+struct ExportOptions;
 class CHZTreeView;
 class CImageToolBar;
 class COutputFormView;
@@ -107,8 +108,10 @@ private:
     void SetOpenFile(const QString& strPath);
     void ShowFailure(const QString& strWhat, const QString& strPath, const QString& strReason);
     static QString FailureText(const QString& strWhat, const QString& strPath, const QString& strReason);
-    // The sizes the last export wrote, in the status bar, then ShowLeftOut.
-    void ShowExported();
+    // The sizes the last export wrote and the text's ASCII it did not
+    // write, in the status bar (no message to dismiss after every export),
+    // then ShowLeftOut.
+    void ShowExported(const ExportOptions& options);
     // Names the characters the last export left out of its layout.
     void ShowLeftOut();
     void SwitchPane(int nDelta);

@@ -20,6 +20,15 @@ QString NoGbkMessage(const std::vector<std::string>& chars)
     return QStringLiteral("%1个字符没有GBK编码，已略去：\n%2").arg(chars.size()).arg(NamedChars(chars));
 }
 
+QString AsciiLeftOutText(const std::vector<std::string>& chars, bool bFormatTakesAscii)
+{
+    return QStringLiteral("%1个ASCII字符未导出%2：%3")
+        .arg(chars.size())
+        .arg(bFormatTakesAscii ? QStringLiteral("（勾选“包括ASCII字符(半角)”可导出为半角字形）")
+                               : QStringLiteral("（此格式不含ASCII字形）"))
+        .arg(NamedChars(chars));
+}
+
 QString GapsStatusText(const GlyphGaps& gaps)
 {
     QStringList parts;
@@ -45,6 +54,10 @@ QString GapsStatusText(const GlyphGaps& gaps)
         parts.append(QStringLiteral("%1个字符超出取模范围被截去（加大取模范围或换一种对齐）：%2")
                          .arg(gaps.vecInkCut.size())
                          .arg(NamedChars(gaps.vecInkCut)));
+    if (!gaps.vecAsciiLeftOut.empty())
+        parts.append(QStringLiteral("%1个ASCII字符未写入：%2")
+                         .arg(gaps.vecAsciiLeftOut.size())
+                         .arg(NamedChars(gaps.vecAsciiLeftOut)));
     if (!gaps.vecFontCellCut.empty())
         parts.append(QStringLiteral("%1个字符超出字体的字符框被截去（减小字号）：%2")
                          .arg(gaps.vecFontCellCut.size())

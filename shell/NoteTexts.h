@@ -19,6 +19,10 @@ QString NoGbkMessage(const std::vector<std::string>& chars);
 // What a run wrote or will write: glyphs, glyph bytes, index bytes, total.
 QString SizesText(const DataSizes& sizes);
 
+// The text's ASCII characters (UTF-8) an export left out, and how to write
+// them when the format takes them.
+QString AsciiLeftOutText(const std::vector<std::string>& chars, bool bFormatTakesAscii);
+
 // The status text after Output when the face could not draw every glyph
 // whole or fallback faces drew some; empty otherwise.
 QString GapsStatusText(const GlyphGaps& gaps);

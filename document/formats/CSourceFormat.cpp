@@ -41,12 +41,13 @@ std::string_view CommentText(std::string_view line)
     return line.substr(open + 3, close - open - 3);
 }
 
-void ReadDefine(std::string_view line, DecodedFile& file)
+void ReadDefine(std::string_view line, DecodedFile& file, int& nAsciiWidth)
 {
     const std::size_t space = line.rfind(' ');
-    int* pValue = line.find("_WIDTH ") != std::string_view::npos    ? &file.cell.nWidth
-                  : line.find("_HEIGHT ") != std::string_view::npos ? &file.cell.nHeight
-                                                                    : nullptr;
+    int* pValue = line.find("_ASCII_WIDTH ") != std::string_view::npos ? &nAsciiWidth
+                  : line.find("_WIDTH ") != std::string_view::npos     ? &file.cell.nWidth
+                  : line.find("_HEIGHT ") != std::string_view::npos    ? &file.cell.nHeight
+                                                                       : nullptr;
     if (pValue && space != std::string_view::npos)
         std::from_chars(line.data() + space + 1, line.data() + line.size(), *pValue);
 }
@@ -65,24 +66,28 @@ DecodedFile ReadCSource(const std::string& strSource, const DecodeHints&)
     const std::string text = bGbk ? strSource : Utf8ToCp936(strSource);
     DecodedFile file;
     bool bInGlyphs = false;
+    bool bInAscii = false;  // in the half-width glyphs' array
+    int nAsciiWidth = 0;
     for (std::string_view line : SplitLines(text, "\n")) {
         line = TrimRight(line);
         if (line.starts_with("#define "))
-            ReadDefine(line, file);
-        else if (line.find("_glyphs[") != std::string_view::npos)
+            ReadDefine(line, file, nAsciiWidth);
+        else if (line.find("_glyphs[") != std::string_view::npos) {
             bInGlyphs = true;
-        else if (bInGlyphs && line == "};")
+            bInAscii = line.find("_ascii_glyphs[") != std::string_view::npos;
+        } else if (bInGlyphs && line == "};")
             bInGlyphs = false;
         else if (bInGlyphs && line.starts_with("    /* ") && TooManyGlyphs(file.glyphs.size() + 1, file))
             return file;
-        else if (bInGlyphs && line.starts_with("    /* "))
+        else if (bInGlyphs && line.starts_with("    /* ")) {
             file.glyphs.push_back(GlyphOfComment(CommentText(line)));
-        else if (bInGlyphs && !file.glyphs.empty())
+            file.glyphs.back().bHalfWidth = bInAscii;
+        } else if (bInGlyphs && !file.glyphs.empty())
             AppendHexBytes(line, file.glyphs.back().dots);
         else if (!bInGlyphs && line.starts_with("/* "))
             ReadTitle(CommentText(line), file);
     }
-    UnpackGlyphs(file);
+    UnpackGlyphs(file, {nAsciiWidth, file.cell.nHeight});
     return file;
 }
 
@@ -99,7 +104,7 @@ const FormatDescription kCSourceFormat = {
     .label = "C 源文件",
     .summary = "one C source with size macros, the GBK codes,\nthe glyphs and a lookup NAME_find(code)",
     .fileFilter = "C 源文件 (*.c *.h)",
-    .options = OptionBits({FormatOption::Name, FormatOption::Toolchain}),
+    .options = OptionBits({FormatOption::Name, FormatOption::Toolchain, FormatOption::Ascii}),
     .index = GlyphIndex::Gbk,
     .makeWriter = MakeWriter,
     .read = ReadCSource,
@@ -134,11 +139,17 @@ bool CSourceFormat::Begin(const GlyphFileSource& source)
         if (!m_strError.empty())
             return false;
     }
-    // A bitmap is one glyph without a code.
+    // A bitmap is one glyph without a code. ASCII codes come first in the
+    // table, their glyphs after the others.
     m_codes.assign(source.bBitmap ? 1 : 0, 0);
+    const std::string_view ascii = source.bAscii ? source.asciiChars : std::string_view();
+    m_codes.insert(m_codes.end(), ascii.begin(), ascii.end());
     for (std::size_t i = 0; i + 1 < source.charList.size(); i += 2)
         m_codes.push_back(static_cast<std::uint16_t>(source.charList[i] << 8 | source.charList[i + 1]));
-    PlanCSourceParts(m_options, m_codes.size());
+    m_options.nAsciiCount = ascii.size();
+    m_options.nAsciiWidth = source.asciiCell.nWidth;
+    m_options.nAsciiBytes = ascii.empty() ? 0 : GlyphByteCount(source.asciiCell, m_settings.scanOrder);
+    PlanCSourceParts(m_options, m_codes.size() - ascii.size());
     const CSourceResult head = CSourceHead(m_options, m_codes);
     m_strError = head.strError;
     return head.Ok() && m_writer.Write(head.strSource);
@@ -154,6 +165,14 @@ void CSourceFormat::Prepare(int, const Glyph& glyph, std::string& prepared) cons
         AppendCSourceGlyph(prepared, m_options, row);
 }
 
+// The code table's entry of row nRow: the ASCII rows, last, have the
+// first entries.
+std::size_t CSourceFormat::RowCode(std::size_t nRow) const
+{
+    const std::size_t nOthers = m_codes.size() - m_options.nAsciiCount;
+    return nRow < nOthers ? nRow + m_options.nAsciiCount : nRow - nOthers;
+}
+
 bool CSourceFormat::Add(const Glyph& glyph, const std::string& prepared)
 {
     if (m_strError.empty() && m_nAdded >= m_codes.size())
@@ -161,7 +180,7 @@ bool CSourceFormat::Add(const Glyph& glyph, const std::string& prepared)
     else if (m_strError.empty() && prepared.empty())
         m_strError = "glyph " + std::to_string(m_nAdded) + " has not " + std::to_string(m_options.nBytesPerGlyph) +
                      " bytes";
-    else if (m_strError.empty() && glyph.gbk != m_codes[m_nAdded])
+    else if (m_strError.empty() && glyph.gbk != m_codes[RowCode(m_nAdded)])
         m_strError = "glyph " + std::to_string(m_nAdded) + " is not the character its code names";
     const std::string strBreak = CSourcePartBreak(m_options, m_nAdded);
     ++m_nAdded;

@@ -20,6 +20,8 @@ public:
     DataSizes Plan(const GlyphFileSource& source) const override;
 
 private:
+    std::size_t RowCode(std::size_t nRow) const;
+
     const GlyphSettings& m_settings;
     GlyphFileWriter& m_writer;
     CSourceOptions m_options;

@@ -44,6 +44,9 @@ struct FormatDescription {
     // True when the bytes announce this format. Null for a format whose
     // bytes say nothing of themselves, read only when named with its hints.
     bool (*recognises)(std::string_view bytes) = nullptr;
+    // With the Ascii option: every printable ASCII character (0x20-0x7E),
+    // not only the text's.
+    bool bWholeAscii = false;
 
     bool Takes(FormatOption option) const { return (options & static_cast<unsigned>(option)) != 0; }
 };

@@ -5,9 +5,10 @@
 #include "document/formats/FormatDescription.h"
 
 // A positional font library: every slot of the layout, each glyph at the
-// offset its code gives, blank where the source has no glyph. It is written
-// slot by slot as the glyphs come, never held whole. A bitmap, which has no
-// code, is refused.
+// offset its code gives, blank where the source has no glyph, then with
+// ASCII the block of the printable ASCII glyphs in the half-width cell. It
+// is written slot by slot as the glyphs come, never held whole. A bitmap,
+// which has no code, is refused.
 class LibraryFormat : public IGlyphFormat {
 public:
     LibraryFormat(LibraryLayout layout, const GlyphSettings& settings, GlyphFileWriter& writer);
@@ -22,13 +23,19 @@ public:
 private:
     // Blank slots from the next one to write up to nUntil.
     bool WriteBlanks(std::size_t nUntil);
+    // Blank ASCII slots from the next one to write up to nUntil, after every
+    // other slot.
+    bool WriteAsciiBlanks(std::size_t nUntil);
+    static bool IsAscii(const Glyph& glyph) { return glyph.gbk >= 0x20 && glyph.gbk <= 0x7E; }
 
     LibraryLayout m_layout;
     const GlyphSettings& m_settings;
     std::vector<std::uint8_t> m_blank;  // the glyph of no ink, as packed
     GlyphFileWriter& m_writer;
     std::vector<std::uint16_t> m_leftOut;
+    std::vector<std::uint8_t> m_asciiBlank;  // empty without ASCII
     std::size_t m_nNextSlot = 0;
+    std::size_t m_nNextAscii = 0;
     std::string m_strError;
     bool m_bBitmap = false;
 };

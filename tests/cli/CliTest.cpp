@@ -107,7 +107,7 @@ TEST(CliOptionsTest, RefusesBadArgumentsWithAMessage)
         {"--text", ""},
         {"a.txt", "--encoding", "latin1"},
         {"--show", "永", "--charset", "gbk"},
-        {"--text", "永", "--ascii", "--format", "c"},
+        {"--text", "永", "--ascii", "--format", "bin"},
         {"a.txt", "--scan", "6"},
         {"a.txt", "--format", "hex"},
         {"a.txt", "--name", "16x16"},
@@ -125,6 +125,48 @@ TEST(CliOptionsTest, RefusesBadArgumentsWithAMessage)
         EXPECT_FALSE(ParseCliOptions(args, options, error)) << ::testing::PrintToString(args);
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
+
+// A bad value's message says what the option takes: its form, its range or
+// its words.
+TEST(CliOptionsTest, BadValuesSayWhatTheOptionTakes)
+{
+    std::string formats;
+    for (const FormatDescription* pFormat : OutputFormats())
+        formats += (formats.empty() ? "" : "|") + std::string(pFormat->name);
+    std::string targets;
+    for (const DisplayTarget& target : DisplayTargets())
+        targets += (targets.empty() ? "" : "|") + std::string(target.strName);
+    const struct {
+        std::vector<std::string> args;
+        std::string takes;
+    } cases[] = {
+        {{"--cell", "0x5"}, "WxH, each side 1-400"},
+        {{"--display", "128"}, "WxH, each side 1-400"},
+        {{"--size", "401"}, "1-400"},
+        {{"--jobs", "0"}, "1-1024"},
+        {{"--face-index", "-1"}, "0-65535"},
+        {{"--bpp", "3"}, "1|2|4|8"},
+        {{"--scan", "6"}, "0-5: 0 rows, high bit left; 1 rows, high bit right;"},
+        {{"--align", "4"}, "0-3: 0 top-left, 1 bottom-left, 2 top-right, 3 bottom-right"},
+        {{"--toolchain", "keil"}, "generic|avr|sdcc|c51"},
+        {{"--layout", "big5"}, "gb2312|gbk"},
+        {{"--charset", "big5"}, "gb2312|gb2312-hanzi|gbk"},
+        {{"--encoding", "latin1"}, "auto|gbk|utf-8|utf-16"},
+        {{"--format", "hex"}, formats},
+        {{"--target", "ssd1309"}, targets},
+        {{"--name", "16x16"}, "a C identifier"},
+        {{"--lv-fallback", "a-b"}, "a C identifier"},
+        {{"--budget", "0"}, "with an optional K or M suffix"},
+        {{"--text", ""}, "a value that is not empty"},
+    };
+    for (const auto& c : cases) {
+        CliOptions options;
+        std::string error;
+        EXPECT_FALSE(ParseCliOptions(c.args, options, error)) << c.args[0];
+        EXPECT_TRUE(error.starts_with("bad value for " + c.args[0] + ": '" + c.args[1] + "' (takes ")) << error;
+        EXPECT_NE(error.find(c.takes), std::string::npos) << error;
     }
 }
 
@@ -748,6 +790,50 @@ TEST_F(ZellCliTest, AsciiAddsItsCountLineAndBlocksOnlyWhenAsked)
     for (int r = 0; r < 16; ++r)
         question += (r >= 2 && r <= 9) || r == 11 || r == 12 ? "...##...\n" : "........\n";
     EXPECT_TRUE(decoded.strOut.ends_with(question)) << decoded.strOut;
+}
+
+// A format found by GBK code names the text's ASCII it leaves out, and
+// how to write it; with --ascii the C source and the library hold it.
+TEST_F(ZellCliTest, AsciiLeftOutIsNamedAndAsciiWritesIt)
+{
+    const std::string strNote = "zell-cli: note: 3 characters are ASCII and were left out (--ascii writes ASCII as "
+                                "half-width glyphs): 2 5 C\n";
+    const struct {
+        const char* pszArgs;
+        std::string note;
+        const char* pszHeld;  // in the output with --ascii
+    } cases[] = {
+        {"--format c", strNote, "_ascii_glyphs[ZELL_16X16_ASCII_COUNT][ZELL_16X16_ASCII_BYTES] = {"},
+        {"--format library", strNote, nullptr},
+        {"", strNote, "asc2[]="},
+        {"--format bin",
+         "zell-cli: note: 3 characters are ASCII and were left out (--format bin holds no ASCII glyphs): 2 5 C\n",
+         nullptr},
+        {"--format u8g2", "", nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string args = "--text '温度25C' --font 'Zell Outline' " + std::string(c.pszArgs);
+        const RunResult plain = Run(args + " -o plain");
+        ASSERT_EQ(plain.nStatus, 0) << plain.strErr;
+        const std::string strAsciiNote = " are ASCII and were left out ";
+        EXPECT_EQ(plain.strErr.find(strAsciiNote) != std::string::npos, !c.note.empty()) << plain.strErr;
+        EXPECT_NE(plain.strErr.find(c.note), std::string::npos) << plain.strErr;
+        if (c.note.empty() || c.pszArgs == std::string("--format bin"))
+            continue;
+        const RunResult ascii = Run(args + " --ascii -o ascii");
+        ASSERT_EQ(ascii.nStatus, 0) << ascii.strErr;
+        EXPECT_EQ(ascii.strErr.find(strAsciiNote), std::string::npos) << ascii.strErr;
+        const std::string out = Slurp(dir / "ascii");
+        if (c.pszHeld) {
+            EXPECT_NE(out.find(c.pszHeld), std::string::npos) << c.pszArgs;
+            continue;
+        }
+        // The library's block of 95 8x16 glyphs after its 8178 of 32 bytes.
+        EXPECT_EQ(out.size(), Slurp(dir / "plain").size() + 95 * 16);
+        EXPECT_NE(ascii.strErr.find("95 glyphs of 16 bytes (0x20-0x7E), starts at byte 261696 (0x3FE40)"),
+                  std::string::npos)
+            << ascii.strErr;
+    }
 }
 
 namespace {

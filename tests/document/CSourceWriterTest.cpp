@@ -29,6 +29,21 @@ std::vector<CSourceGlyph> Glyphs()
     return glyphs;
 }
 
+// The glyphs, then half-width 8 x 16 ones of ASCII characters, as a run
+// with ASCII gives them.
+std::vector<CSourceGlyph> WithAscii(std::vector<CSourceGlyph> glyphs, std::string_view ascii)
+{
+    for (const char c : ascii) {
+        Bytes bytes(16);
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<std::uint8_t>(c * 13 + i * 5);
+        glyphs.push_back({static_cast<std::uint16_t>(c), std::string(1, c), bytes});
+    }
+    return glyphs;
+}
+
+const char* const kAscii = " *5A\\~";
+
 CSourceOptions Options(Toolchain toolchain = Toolchain::Generic)
 {
     CSourceOptions options;
@@ -42,9 +57,18 @@ CSourceOptions Options(Toolchain toolchain = Toolchain::Generic)
     return options;
 }
 
-std::string Source(const CSourceOptions& options)
+CSourceOptions AsciiOptions(std::size_t nAscii, Toolchain toolchain = Toolchain::Generic)
 {
-    const CSourceResult result = WriteCSource(options, Glyphs());
+    CSourceOptions options = Options(toolchain);
+    options.nAsciiCount = nAscii;
+    options.nAsciiWidth = 8;
+    options.nAsciiBytes = 16;
+    return options;
+}
+
+std::string Source(const CSourceOptions& options, const std::vector<CSourceGlyph>& glyphs = Glyphs())
+{
+    const CSourceResult result = WriteCSource(options, glyphs);
     EXPECT_TRUE(result.Ok()) << result.strError;
     return result.strSource;
 }
@@ -86,6 +110,7 @@ struct RefusedCase {
     const char* name;
     std::string strName;
     std::vector<CSourceGlyph> glyphs;
+    std::size_t nAscii = 0;
 };
 
 std::vector<RefusedCase> Refusals()
@@ -96,10 +121,21 @@ std::vector<RefusedCase> Refusals()
     std::swap(unordered[0], unordered[2]);
     std::vector<CSourceGlyph> twice = Glyphs();
     twice[1].nCode = twice[0].nCode;
+    std::vector<CSourceGlyph> fullWidthAscii = WithAscii(Glyphs(), "A");
+    fullWidthAscii.back().bytes.resize(32);
     return {
-        {"LeadingDigit", "16x16", Glyphs()},    {"Hyphen", "zell-16", Glyphs()}, {"Empty", "", Glyphs()},
-        {"NonAscii", "字体", Glyphs()},         {"NoGlyphs", "font", {}},        {"ShortGlyph", "font", shortGlyph},
-        {"CodesOutOfOrder", "font", unordered}, {"CodeTwice", "font", twice},
+        {"LeadingDigit", "16x16", Glyphs()},
+        {"Hyphen", "zell-16", Glyphs()},
+        {"Empty", "", Glyphs()},
+        {"NonAscii", "字体", Glyphs()},
+        {"NoGlyphs", "font", {}},
+        {"ShortGlyph", "font", shortGlyph},
+        {"CodesOutOfOrder", "font", unordered},
+        {"CodeTwice", "font", twice},
+        {"MoreAsciiThanGlyphs", "font", WithAscii({}, "AB"), 3},
+        {"AsciiCountTakesADoubleByteGlyph", "font", WithAscii(Glyphs(), "A"), 2},
+        {"AsciiOutOfOrder", "font", WithAscii(Glyphs(), "BA"), 2},
+        {"FullWidthAsciiGlyph", "font", fullWidthAscii, 1},
     };
 }
 
@@ -107,7 +143,7 @@ class RefusedCases : public testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedCases, WriteNothing)
 {
-    CSourceOptions options = Options();
+    CSourceOptions options = AsciiOptions(GetParam().nAscii);
     options.strName = GetParam().strName;
     const CSourceResult result = WriteCSource(options, GetParam().glyphs);
     EXPECT_FALSE(result.Ok());
@@ -169,6 +205,11 @@ TEST_P(CompileCases, CompileWithoutWarnings)
     const TestDir dir("zell-csource");
     WriteFile(dir, "font.c", Source(Options(c.toolchain)));
     ExpectClean(dir, c.pszCommand);
+    // With ASCII glyphs after the others, and with ASCII alone.
+    WriteFile(dir, "font.c", Source(AsciiOptions(6, c.toolchain), WithAscii(Glyphs(), kAscii)));
+    ExpectClean(dir, c.pszCommand);
+    WriteFile(dir, "font.c", Source(AsciiOptions(6, c.toolchain), WithAscii({}, kAscii)));
+    ExpectClean(dir, c.pszCommand);
 }
 
 INSTANTIATE_TEST_SUITE_P(CSourceWriter, CompileCases, testing::ValuesIn(kCompilers), CaseName());
@@ -186,7 +227,7 @@ std::string HostProgram(const std::vector<CSourceGlyph>& glyphs)
         out += "};\n        const uint8_t *p = zell_16x16_find(" + std::to_string(glyph.nCode) + ");\n";
         out += "        if (!p || memcmp(p, expected, sizeof expected) != 0)\n            return 1;\n    }\n";
     }
-    for (unsigned absent : {0x8140u, 0xB0A2u, 0xFEFEu})
+    for (unsigned absent : {0x8140u, 0xB0A2u, 0xFEFEu, 0x21u, 0x42u, 0x7Fu})
         out += "    if (zell_16x16_find(" + std::to_string(absent) + "))\n        return 2;\n";
     return out + "    return 0;\n}\n";
 }
@@ -196,10 +237,20 @@ TEST(CSourceWriter, HostProgramFindsEachGlyph)
     if (!HasTool("gcc") || !HasTool("g++"))
         GTEST_SKIP() << "no host C compiler";
     const TestDir dir("zell-csource");
-    WriteFile(dir, "font.c", Source(Options()));
-    WriteFile(dir, "host.c", HostProgram(Glyphs()));
-    ExpectClean(dir, "gcc -std=c99 -Wall -Wextra -pedantic host.c font.c -o linked && ./linked");
-    ExpectClean(dir, "g++ -x c++ -Wall -Wextra -pedantic -DINCLUDE_FONT host.c -o included && ./included");
+    const struct {
+        CSourceOptions options;
+        std::vector<CSourceGlyph> glyphs;
+    } cases[] = {
+        {Options(), Glyphs()},
+        {AsciiOptions(6), WithAscii(Glyphs(), kAscii)},
+        {AsciiOptions(6), WithAscii({}, kAscii)},
+    };
+    for (const auto& c : cases) {
+        WriteFile(dir, "font.c", Source(c.options, c.glyphs));
+        WriteFile(dir, "host.c", HostProgram(c.glyphs));
+        ExpectClean(dir, "gcc -std=c99 -Wall -Wextra -pedantic host.c font.c -o linked && ./linked");
+        ExpectClean(dir, "g++ -x c++ -Wall -Wextra -pedantic -DINCLUDE_FONT host.c -o included && ./included");
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "document/DisplayTarget.h"
 #include "document/GlyphFileReader.h"
 #include "document/ZellDoc.h"
+#include "engine/PackGlyph.h"
 #include "platform/Cp936.h"
 #include "tests/support/TestFiles.h"
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -142,6 +144,100 @@ INSTANTIATE_TEST_SUITE_P(Export, RoundTripCases, testing::ValuesIn(RoundTrips())
     return std::string(instance.param.format.name) + "Scan" + std::to_string(instance.param.nOrder) +
            (instance.param.bInvert ? "Inverted" : "");
 });
+
+std::vector<RoundTrip> AsciiRoundTrips()
+{
+    std::vector<RoundTrip> cases;
+    for (const RoundTrip& c : RoundTrips()) {
+        if (c.format.format->Takes(FormatOption::Ascii) && c.format.format != &DefaultFormat())
+            cases.push_back(c);
+    }
+    return cases;
+}
+
+class AsciiCases : public RoundTripCases {};
+
+// With ASCII, the C source and the font library give back, each under its
+// own character, the half-width glyphs the glyph data file holds; the
+// library holds every printable one, in a block after its last slot.
+TEST_P(AsciiCases, DecodingGivesBackTheGlyphDataFilesHalfWidthGlyphs)
+{
+    const RoundTrip& c = GetParam();
+    WriteFile(dir / "ascii.txt", Utf8ToCp936("永 A?z"));
+    ASSERT_TRUE(doc.OnFileOpen((dir / "ascii.txt").string()).Ok());
+    const GlyphSettings settings = FixtureSettings(static_cast<ScanOrder>(c.nOrder), c.bInvert);
+    ExportOptions options;
+    options.bAscii = true;
+    const DecodedFile reference = DecodeGlyphFile(Export(settings, options), {});
+    ASSERT_TRUE(reference.Ok()) << reference.strError;
+    options.format = c.format.format;
+    options.toolchain = c.format.toolchain;
+    const std::string bytes = Export(settings, options);
+    const bool bLibrary = options.format == FindFormat("library");
+    DecodeHints hints;
+    if (bLibrary)
+        hints = {options.format, settings.cell, settings.scanOrder, settings.bInvert, LibraryLayout::Gb2312};
+    const DecodedFile file = DecodeGlyphFile(bytes, hints);
+    ASSERT_TRUE(file.Ok()) << file.strError;
+
+    std::map<std::string, const DecodedGlyph*> halves;
+    for (const DecodedGlyph& glyph : file.glyphs) {
+        if (glyph.bHalfWidth)
+            halves[glyph.strChars] = &glyph;
+    }
+    for (const DecodedGlyph& want : reference.glyphs) {
+        if (!want.bHalfWidth || (bLibrary && std::count(want.dots.begin(), want.dots.end(), 1) == 0))
+            continue;
+        ASSERT_TRUE(halves.contains(want.strChars)) << want.strChars;
+        EXPECT_EQ(halves[want.strChars]->cell, (Cell{5, 10})) << want.strChars;
+        EXPECT_EQ(halves[want.strChars]->dots, want.dots) << want.strChars;
+    }
+    EXPECT_EQ(halves.contains("B"), bLibrary) << "only the library holds ASCII the text lacks";
+    if (bLibrary && c.nOrder == 0) {
+        // 8178 slots of 9 x 10 rows, 20 bytes each, then 95 of 5 x 10.
+        ASSERT_EQ(bytes.size(), 8178u * 20 + 95 * 10);
+        const auto slot = [&](char ch) {
+            return bytes.substr(8178u * 20 + static_cast<std::size_t>(ch - 0x20) * 10, 10);
+        };
+        // Right after the last slot, 'A' sits at 33 x 10 bytes into the block
+        // as the glyph data file packs it.
+        const DecodedGlyph* pA = nullptr;
+        for (const DecodedGlyph& glyph : reference.glyphs)
+            pA = glyph.strChars == "A" ? &glyph : pA;
+        ASSERT_NE(pA, nullptr);
+        const Bytes packed = PackGlyph(pA->dots, {5, 10}, ScanOrder::RowsHighLeft, c.bInvert);
+        EXPECT_EQ(slot('A'), std::string(packed.begin(), packed.end()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Export, AsciiCases, testing::ValuesIn(AsciiRoundTrips()), [](const auto& instance) {
+    return std::string(instance.param.format.name) + "Scan" + std::to_string(instance.param.nOrder) +
+           (instance.param.bInvert ? "Inverted" : "");
+});
+
+// A format found by GBK code that does not write the text's ASCII names it;
+// one found by code point holds it anyway.
+TEST_F(ExportTest, AsciiLeftOutIsNamedUnlessWritten)
+{
+    WriteFile(dir / "ascii.txt", Utf8ToCp936("永 A?z"));
+    ASSERT_TRUE(doc.OnFileOpen((dir / "ascii.txt").string()).Ok());
+    const std::vector<std::string> all = {" ", "?", "A", "z"};
+    const struct {
+        const char* pszFormat;
+        bool bAscii;
+        std::vector<std::string> leftOut;
+    } cases[] = {
+        {"zell", false, all},    {"zell", true, {}},    {"c", false, all},  {"c", true, {}},
+        {"library", false, all}, {"library", true, {}}, {"bin", true, all}, {"u8g2", false, {}},
+    };
+    for (const auto& c : cases) {
+        ExportOptions options;
+        options.format = FindFormat(c.pszFormat);
+        options.bAscii = c.bAscii;
+        Export(FixtureSettings(ScanOrder::RowsHighLeft, false), options);
+        EXPECT_EQ(doc.GetGlyphGaps().vecAsciiLeftOut, c.leftOut) << c.pszFormat << (c.bAscii ? " --ascii" : "");
+    }
+}
 
 TEST_F(ExportTest, ZellFormatIsWhatOutputWritesAndLeavesTheOutputAlone)
 {

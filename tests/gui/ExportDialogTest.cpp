@@ -77,7 +77,7 @@ struct Choice {
     int nTarget;  // 0: none, else the target's place in the list plus one
     int nScanOrder;
     bool bInvert;
-    bool bAscii = false;      // ticked; only the glyph data file takes it
+    bool bAscii = false;      // ticked; the formats found by GBK code but bin take it
     bool bMonospace = false;  // ticked; only a proportional format takes it
     bool bFit = false;
 };
@@ -85,10 +85,11 @@ struct Choice {
 const Choice kChoices[] = {
     {"--scan 5", "zell", 0, "", 0, 0, 5, false},
     {"--ascii --scan 2", "zell", 0, "", 0, 0, 2, false, true},
-    {"--format c --toolchain avr --name font16 --scan 4 --invert", "c", 1, "font16", 0, 0, 4, true, true},
+    {"--format c --toolchain avr --name font16 --scan 4 --invert --ascii", "c", 1, "font16", 0, 0, 4, true, true},
     {"--format c --toolchain c51", "c", 3, "", 0, 0, 0, false},
-    {"--format bin --target ssd1306-vertical", "bin", 0, "", 0, 6, -1, false},
+    {"--format bin --target ssd1306-vertical", "bin", 0, "", 0, 6, -1, false, true},
     {"--format library --layout gbk --target xbm --invert", "library", 0, "", 1, 9, -1, true},
+    {"--format library --ascii --scan 3", "library", 0, "", 0, 0, 3, false, true},
     {"--format u8g2 --name sample --monospace", "u8g2", 0, "sample", 0, 0, 0, false, true, true},
     {"--format gfx --toolchain avr --name sample --monospace", "gfx", 1, "sample", 0, 0, 0, false, true, true},
     {"--format bin --fit --cell 12x12", "bin", 0, "", 0, 0, 0, false, false, false, true},
@@ -134,7 +135,14 @@ TEST_F(ExportDialogTest, ExportWritesTheBytesZellCliWrites)
         CExportDialog dialog(doc, form, frame.get());
         Choose(dialog, c, QString::fromStdString(out.string()));
         const QString strPlanned = Find<QLabel>(dialog, "exportSizes")->text();
+        frame->StatusBar()->SetPaneText(0, QString());
         frame->ExportWith(dialog);
+        // The sample's ASCII, unless written, is named where the progress was.
+        const FormatDescription& format = *FindFormat(c.pszFormat);
+        const bool bAsciiWritten = c.bAscii && format.Takes(FormatOption::Ascii);
+        EXPECT_EQ(frame->StatusBar()->GetPaneText(0).contains(QStringLiteral("个ASCII字符未导出")),
+                  format.index == GlyphIndex::Gbk && !bAsciiWritten)
+            << c.pszArgs << " " << frame->StatusBar()->GetPaneText(0).toStdString();
         const std::string expected = CliBytes(c.pszArgs);
         ASSERT_FALSE(expected.empty()) << c.pszArgs;
         EXPECT_EQ(Slurp(out), expected) << c.pszArgs;
@@ -145,7 +153,9 @@ TEST_F(ExportDialogTest, ExportWritesTheBytesZellCliWrites)
                                        ? QStringLiteral("将写入的字节数在写完后才知道")
                                        : QStringLiteral("将写入") + SizesText(doc.GetDataSizes());
         EXPECT_EQ(strPlanned, strWritten) << c.pszArgs;
-        EXPECT_EQ(frame->StatusBar()->GetPaneText(0), QStringLiteral("已导出") + SizesText(doc.GetDataSizes()));
+        EXPECT_TRUE(
+            frame->StatusBar()->GetPaneText(0).startsWith(QStringLiteral("已导出") + SizesText(doc.GetDataSizes())))
+            << c.pszArgs << " " << frame->StatusBar()->GetPaneText(0).toStdString();
         EXPECT_NE(Slurp(dir / "cli.err").find("note: wrote " + DescribeSizes(doc.GetDataSizes()) + "\n"),
                   std::string::npos)
             << c.pszArgs << '\n'
@@ -165,7 +175,7 @@ TEST_F(ExportDialogTest, FileMenuOpensTheDialogAndItsExportButtonWrites)
             EXPECT_FALSE(pButton->isEnabled()) << "no file name yet";
             Choose(*pDialog, kChoices[2], QString::fromStdString(out.string()));
             EXPECT_FALSE(Find<QComboBox>(*pDialog, "exportLayout")->isEnabled()) << "a C source has no layout";
-            EXPECT_FALSE(Find<QCheckBox>(*pDialog, "exportAscii")->isEnabled()) << "nor half-width glyphs";
+            EXPECT_TRUE(Find<QCheckBox>(*pDialog, "exportAscii")->isEnabled()) << "but half-width glyphs";
             EXPECT_FALSE(Find<QCheckBox>(*pDialog, "exportMonospace")->isEnabled()) << "nor proportional ones";
             pButton->click();
         }});

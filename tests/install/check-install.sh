@@ -57,8 +57,9 @@ check_cli() {
     # shellcheck disable=SC2086
     env -u ZELL_RES_DIR "$cli" "$source/examples/sample.txt" $args -o "$tmp/installed.h" 2>"$tmp/stderr" ||
         { cat "$tmp/stderr" >&2; fail "$cli failed on the sample"; }
-    # Nothing but the note of what was written.
-    ! grep -qv '^zell-cli: note: wrote ' "$tmp/stderr" || { cat "$tmp/stderr" >&2; fail "$cli wrote to stderr"; }
+    # Nothing but the notes of what was written and of the sample's ASCII left out.
+    ! grep -v '^zell-cli: note: wrote ' "$tmp/stderr" | grep -qv ' are ASCII and were left out ' ||
+        { cat "$tmp/stderr" >&2; fail "$cli wrote to stderr"; }
     grep -q '^zell-cli: note: wrote 45 glyphs, ' "$tmp/stderr" || fail "$cli did not say what it wrote"
     cmp "$tmp/built.h" "$tmp/installed.h" || fail "$cli wrote other bytes than the build tree's zell-cli"
 }
