@@ -297,6 +297,11 @@ std::string LvglFormat::Finish()
         out += "#if !LV_FONT_FMT_TXT_LARGE\n#error \"" + m_strName +
                " needs LV_FONT_FMT_TXT_LARGE 1 in lv_conf.h: its glyphs pass the limits of the small glyph "
                "descriptions\"\n#endif\n\n";
+    // Without the decompressor LVGL draws a compressed font blank, warning
+    // only in its log: stop the build instead. LVGL 8 and 9 share the name.
+    if (font.bCompressed)
+        out += "#if !LV_USE_FONT_COMPRESSED\n#error \"" + m_strName +
+               " is compressed: it needs LV_USE_FONT_COMPRESSED 1 in lv_conf.h\"\n#endif\n\n";
     m_writer.Write(out);
     out.clear();
     WriteBitmaps(font, out);
