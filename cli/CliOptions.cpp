@@ -324,6 +324,8 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& o, std::s
             }
             if (!it->second(o, args[++i])) {
                 strError = "bad value for " + arg + ": '" + args[i] + "'";
+                if (arg == "--name" || arg == "--lv-fallback")
+                    strError = arg + ": " + CNameProblem(args[i]);
                 return false;
             }
             bCellGiven |= arg == "--cell";
@@ -472,7 +474,8 @@ const std::string& CliUsage()
         "Format:\n"
         "  --format F      the output format, one of (default " +
         std::string(DefaultFormat().name) + "):\n" + FormatList() +
-        "  --name NAME     prefix of the C names, a C identifier (default zell_WxH)\n"
+        "  --name NAME     prefix of the C names, a C identifier, no C or C++ keyword,\n"
+        "                  not starting with __ or _ and a capital (default zell_WxH)\n"
         "  --toolchain T   storage of the C data: generic (const), avr (PROGMEM),\n"
         "                  sdcc (__code), c51 (Keil code, GBK comments) (default generic)\n"
         "  --monospace     proportional glyphs all advance as far as the widest\n"
