@@ -66,6 +66,13 @@ constexpr FormatDescription kRecorder = {
 
 constexpr const char* kPhrase = "永和九年，岁在癸丑。Temp 25°C！";
 
+// More characters beyond ASCII than the codes past it: the last take codes
+// below the space.
+constexpr const char* kPhraseOfLowCodes =
+    "啊阿埃挨哎唉哀皑癌蔼矮艾碍爱隘鞍氨安俺按暗岸胺案肮昂盎凹敖熬翱袄傲奥懊澳芭捌扒叭吧笆八疤巴拔跋靶把耙坝霸罢爸白"
+    "柏百摆佰败拜稗斑班搬扳般颁板版扮拌伴瓣半办绊邦帮梆榜膀绑棒磅蚌镑傍谤苞胞包褒剥薄雹保堡饱宝抱报暴豹鲍爆杯碑悲卑"
+    "北辈背贝钡倍狈备惫焙被奔苯本笨崩绷甭泵蹦迸逼鼻比鄙笔彼碧蓖蔽毕毙毖币庇痹闭敝弊必 25°C";
+
 // Hangul: AR PL SungtiL GB has no glyph for it, WenQuanYi Zen Hei has.
 constexpr const char* kPhraseWithHangul = "永和九年，岁在癸丑。Temp 25°C！한";
 
@@ -84,6 +91,8 @@ const Case kCases[] = {
     {"ZenHei16", "WenQuanYi Zen Hei", 16, false},
     {"ZenHei24", "WenQuanYi Zen Hei", 24, false},
     {"ZenHei16Mono", "WenQuanYi Zen Hei", 16, true},
+    {"ZenHei16Temperature", "WenQuanYi Zen Hei", 16, false, "温度 23.5°C"},
+    {"ZenHei12LowCodes", "WenQuanYi Zen Hei", 12, false, kPhraseOfLowCodes},
     {"ZenHei24Mono", "WenQuanYi Zen Hei", 24, true},
     {"Sung12", "AR PL SungtiL GB", 12, false},
     {"Sung16", "AR PL SungtiL GB", 16, false},
@@ -321,11 +330,11 @@ TEST_P(GfxConsumerTest, WriteLaysTheLineOutByAdvance)
 }
 
 // UTF-8 text of hanzi, ASCII and Latin-1 drawn by NAME_print as Zell lays
-// it out, the characters the font lacks (温度, 'D', 龘) skipped, and
-// NAME_width as wide as the advances.
+// it out, the characters the font lacks ('D', 龘, 温 and 度 but where the
+// phrase has them) skipped, and NAME_width as wide as the advances.
 TEST_P(GfxConsumerTest, PrintDrawsUtf8TextAndSkipsWhatTheFontLacks)
 {
-    const std::string text = "温度 25°C，永D龘Temp！";
+    const std::string text = std::string("温度D龘 ") + TheCase().phrase;
     const Laid laid = LayOut(*this, CodePointsOfUtf8(text.c_str()));
     const std::string font = std::to_string(GetParam());
     const std::vector<std::string> lines = Drive("print " + font + " " + Place(*this, laid) + " " + text + "\nwidth " +
