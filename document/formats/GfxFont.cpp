@@ -75,8 +75,8 @@ std::vector<char32_t> CodePointsOf(const std::vector<GfxGlyph>& glyphs)
 }
 
 // A GFXglyph's fields but the bitmap offset, as drawChar reads them: the
-// box's top-left dot at (xOffset, yOffset) from the pen on the baseline, y
-// down.
+// box's top-left dot at (xOffset, yOffset) from the cursor, whose y is the
+// row just above the baseline, y down.
 struct GlyphFields {
     int width = 0;
     int height = 0;
