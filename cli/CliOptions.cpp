@@ -77,7 +77,7 @@ struct ValueOption {
 };
 
 const char* const kNonEmpty = "a value that is not empty";
-const char* const kCIdentifier = "a C identifier: letters, digits and '_', not first a digit";
+const char* const kCIdentifier = "a C identifier: letters, digits and '_', not first a digit, no keyword";
 
 std::string Range(int lo, int hi)
 {
@@ -398,6 +398,8 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& o, std::s
             }
             if (!it->second.parse(o, args[++i])) {
                 strError = "bad value for " + arg + ": '" + args[i] + "' (takes " + it->second.accepted + ")";
+                if (arg == "--name" || arg == "--lv-fallback")
+                    strError += ": " + CNameProblem(args[i]);
                 return false;
             }
             bCellGiven |= arg == "--cell";
@@ -546,7 +548,8 @@ const std::string& CliUsage()
         "Format:\n"
         "  --format F      the output format, one of (default " +
         std::string(DefaultFormat().name) + "):\n" + FormatList() +
-        "  --name NAME     prefix of the C names, a C identifier (default zell_WxH)\n"
+        "  --name NAME     prefix of the C names, a C identifier, no C or C++ keyword,\n"
+        "                  not starting with __ or _ and a capital (default zell_WxH)\n"
         "  --toolchain T   storage of the C data: generic (const), avr (PROGMEM),\n"
         "                  sdcc (__code), c51 (Keil code, GBK comments) (default generic);\n"
         "                  it sets the limits checked and how the sizes are counted\n"

@@ -341,8 +341,8 @@ std::string SplitLookup(const CSourceOptions& options)
 
 std::string CheckCodes(const CSourceOptions& options, std::span<const std::uint16_t> codes)
 {
-    if (!IsCIdentifier(options.strName))
-        return "not a C identifier: " + options.strName;
+    if (std::string problem = CNameProblem(options.strName); !problem.empty())
+        return problem;
     if (codes.empty())
         return "no glyphs to write";
     if (codes.size() < options.nAsciiCount ||
@@ -377,12 +377,37 @@ std::string ToolchainNames()
     return NameList(kToolchainNames);
 }
 
+std::string CNameProblem(std::string_view strName)
+{
+    // The keywords of C (to C23) and C++ (to C++20), the alternative
+    // operator spellings among them, each between spaces.
+    static constexpr std::string_view kKeywords =
+        " "
+        "alignas alignof and and_eq asm auto bitand bitor bool break case catch char char8_t char16_t "
+        "char32_t class co_await co_return co_yield compl concept const const_cast consteval constexpr "
+        "constinit continue decltype default delete do double dynamic_cast else enum explicit export extern "
+        "false float for friend goto if inline int long mutable namespace new noexcept not not_eq nullptr "
+        "operator or or_eq private protected public register reinterpret_cast requires restrict return short "
+        "signed sizeof static static_assert static_cast struct switch template this thread_local throw true "
+        "try typedef typeid typename typeof typeof_unqual union unsigned using virtual void volatile wchar_t "
+        "while xor xor_eq ";
+    const auto isWordChar = [](char c) { return c > 0 && (std::isalnum(static_cast<unsigned char>(c)) || c == '_'); };
+    const std::string quoted = "'" + std::string(strName) + "'";
+    if (strName.empty() || std::isdigit(static_cast<unsigned char>(strName[0])) ||
+        !std::all_of(strName.begin(), strName.end(), isWordChar))
+        return quoted + " is not a C identifier: use letters, digits and '_', not starting with a digit";
+    if (kKeywords.find(" " + std::string(strName) + " ") != std::string_view::npos)
+        return quoted + " is a C or C++ keyword: choose another name";
+    if (strName[0] == '_' && strName.size() > 1 &&
+        (strName[1] == '_' || std::isupper(static_cast<unsigned char>(strName[1]))))
+        return quoted +
+               " is reserved to the compiler (it starts with \"__\" or \"_\" and a capital): choose another name";
+    return {};
+}
+
 bool IsCIdentifier(std::string_view strName)
 {
-    auto isWordChar = [](unsigned char c) { return std::isalnum(c) || c == '_'; };
-    return !strName.empty() && !std::isdigit(static_cast<unsigned char>(strName[0])) &&
-           std::all_of(strName.begin(), strName.end(),
-                       [&](char c) { return c > 0 && isWordChar(static_cast<unsigned char>(c)); });
+    return CNameProblem(strName).empty();
 }
 
 CSourceResult CSourceHead(const CSourceOptions& options, std::span<const std::uint16_t> codes)

@@ -19,3 +19,14 @@ std::string DefaultCName(Cell cell)
 {
     return "zell_" + std::to_string(cell.nWidth) + "x" + std::to_string(cell.nHeight);
 }
+
+std::string CNamesProblem(const ExportOptions& options)
+{
+    if (options.format->Takes(FormatOption::Name) && !options.strName.empty()) {
+        if (std::string problem = CNameProblem(options.strName); !problem.empty())
+            return problem;
+    }
+    if (options.format->Takes(FormatOption::LvglLinks) && !options.strLvFallback.empty())
+        return CNameProblem(options.strLvFallback);
+    return {};
+}

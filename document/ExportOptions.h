@@ -55,3 +55,7 @@ bool WritesAscii(const ExportOptions& options);
 
 // "zell_WxH", the C names' prefix when none is given.
 std::string DefaultCName(Cell cell);
+
+// Why a C name the options' format takes (the name, an LVGL fallback) is
+// no name the written C or C++ can define or refer to; empty when all are.
+std::string CNamesProblem(const ExportOptions& options);

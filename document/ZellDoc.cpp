@@ -429,6 +429,8 @@ Outcome CZellDoc::Export(const GlyphSettings& settings, const ExportOptions& opt
         return NothingToEncode(strPath);
     if (!HasUsableFont())
         return NoUsableFont(strPath);
+    if (std::string strBadName = CNamesProblem(options); !strBadName.empty())
+        return {Outcome::Unsupported, strPath, strBadName};
     m_tooLarge = 0;
     Outcome outcome;
     if (m_nStreamFd >= 0) {

@@ -1,5 +1,6 @@
 #include "document/formats/GfxFont.h"
 
+#include "document/formats/GfxText.h"
 #include "platform/Cp936.h"
 
 #include <algorithm>
@@ -7,10 +8,13 @@
 
 namespace {
 
-// Without ASCII the codes start past '\n' and '\r', which write() takes as
-// line controls, and past the 0 that NAME_code gives for no character.
-constexpr int kNoAsciiFirst = 0x20;
+// The codes past ASCII, then those below the space but 0 (NAME_code's "no
+// character") and '\n' and '\r', which write() takes as line controls.
+constexpr int kFirstHigh = 0x7F;
 constexpr int kLastCode = 0xFF;
+constexpr std::size_t kHighCodes = kLastCode + 1 - kFirstHigh;
+constexpr std::size_t kLowCodes = 0x1F - 2;
+constexpr std::size_t kOtherCodes = kHighCodes + kLowCodes;
 constexpr std::size_t kMaxBitmapBytes = 0xFFFF;  // what a 16-bit bitmapOffset reaches
 constexpr std::size_t kBytesPerLine = 12;
 
@@ -27,13 +31,25 @@ std::string CharName(char32_t codePoint)
     return CodePointLabel(codePoint) + " '" + CodePointToUtf8(codePoint) + "'";
 }
 
-// The 8-bit code of each character: ASCII keeps its own, the others follow
-// the last ASCII character present, in code point order.
+// The code of the k-th character beyond ASCII; past 0xFF once the codes
+// run out.
+int OtherCode(std::size_t k)
+{
+    if (k < kHighCodes)
+        return kFirstHigh + static_cast<int>(k);
+    if (k >= kOtherCodes)
+        return kLastCode + 1 + static_cast<int>(k - kOtherCodes);
+    const std::size_t low = k - kHighCodes;
+    return 1 + static_cast<int>(low) + (low >= '\n' - 1) + (low >= '\r' - 2);
+}
+
+// The 8-bit code of each character, in code point order: ASCII keeps its
+// own, so that print() draws it or nothing, and the others take OtherCode.
 struct CodeLayout {
     std::size_t nAscii = 0;
-    int first = kNoAsciiFirst;       // the glyph table's first code
-    int otherFirst = kNoAsciiFirst;  // the first code beyond ASCII
-    int last = 0;                    // the glyph table's last code
+    std::vector<int> codes;
+    int first = 0;  // the glyph table's first code
+    int last = 0;   // the glyph table's last code
 };
 
 CodeLayout LayOutCodes(std::span<const char32_t> codePoints)
@@ -41,11 +57,12 @@ CodeLayout LayOutCodes(std::span<const char32_t> codePoints)
     CodeLayout layout;
     while (layout.nAscii < codePoints.size() && codePoints[layout.nAscii] < 0x80)
         ++layout.nAscii;
-    if (layout.nAscii > 0) {
-        layout.first = static_cast<int>(codePoints.front());
-        layout.otherFirst = static_cast<int>(codePoints[layout.nAscii - 1]) + 1;
+    for (std::size_t i = 0; i < codePoints.size(); ++i)
+        layout.codes.push_back(i < layout.nAscii ? static_cast<int>(codePoints[i]) : OtherCode(i - layout.nAscii));
+    if (!layout.codes.empty()) {
+        layout.first = *std::min_element(layout.codes.begin(), layout.codes.end());
+        layout.last = *std::max_element(layout.codes.begin(), layout.codes.end());
     }
-    layout.last = layout.otherFirst + static_cast<int>(codePoints.size() - layout.nAscii) - 1;
     return layout;
 }
 
@@ -57,19 +74,9 @@ std::vector<char32_t> CodePointsOf(const std::vector<GfxGlyph>& glyphs)
     return codePoints;
 }
 
-int CodeOf(const CodeLayout& layout, std::size_t i, char32_t codePoint)
-{
-    return i < layout.nAscii ? static_cast<int>(codePoint) : layout.otherFirst + static_cast<int>(i - layout.nAscii);
-}
-
-int CodeOf(const CodeLayout& layout, const std::vector<GfxGlyph>& glyphs, std::size_t i)
-{
-    return CodeOf(layout, i, glyphs[i].codePoint);
-}
-
 // A GFXglyph's fields but the bitmap offset, as drawChar reads them: the
-// box's top-left dot at (xOffset, yOffset) from the pen on the baseline, y
-// down.
+// box's top-left dot at (xOffset, yOffset) from the cursor, whose y is the
+// row just above the baseline, y down.
 struct GlyphFields {
     int width = 0;
     int height = 0;
@@ -82,7 +89,9 @@ GlyphFields FieldsOf(const GfxGlyph& glyph, int nAdvance)
 {
     if (glyph.ink.Empty())
         return {0, 0, nAdvance, 0, 0};
-    return {glyph.ink.width, glyph.ink.height, nAdvance, glyph.ink.left, -glyph.ink.top};
+    // As Adafruit's own fonts: the row just above the baseline is drawn at
+    // the cursor's y.
+    return {glyph.ink.width, glyph.ink.height, nAdvance, glyph.ink.left, 1 - glyph.ink.top};
 }
 
 int WidestAdvance(const std::vector<GfxGlyph>& glyphs)
@@ -107,16 +116,15 @@ std::string CheckCodePoints(const std::vector<GfxGlyph>& glyphs)
     return {};
 }
 
-std::string CheckCodes(const CodeLayout& layout, std::size_t nGlyphs)
+std::string CheckCodes(const CodeLayout& layout, const std::vector<GfxGlyph>& glyphs)
 {
-    if (layout.last <= kLastCode)
+    const std::size_t nOthers = glyphs.size() - layout.nAscii;
+    if (nOthers <= kOtherCodes)
         return {};
-    const std::string beside = layout.nAscii ? " beside this text's ASCII (up to " +
-                                                   Hex(static_cast<unsigned>(layout.otherFirst - 1), 2) + ")"
-                                             : std::string();
-    return std::to_string(nGlyphs - layout.nAscii) + " characters beyond ASCII need codes up to " +
-           Hex(static_cast<unsigned>(layout.last), 3) + ", and GFX's codes are 8-bit:" + beside + " " +
-           std::to_string(kLastCode + 1 - layout.otherFirst) + " of them fit";
+    return std::to_string(nOthers) + " characters beyond ASCII, and GFX's codes are 8-bit: beside ASCII's own, " +
+           Hex(kFirstHigh, 2) + "-" + Hex(kLastCode, 2) + " and " + Hex(1, 2) + "-" + Hex(0x1F, 2) +
+           " but the line controls hold " + std::to_string(kOtherCodes) + " of them, up to " +
+           CharName(glyphs[layout.nAscii + kOtherCodes - 1].codePoint);
 }
 
 std::string CheckFields(const std::vector<GfxGlyph>& glyphs, const GfxFontOptions& options, int nWidest)
@@ -190,29 +198,55 @@ DataSizes SizesOf(const CodeLayout& layout, const std::vector<GfxGlyph>& glyphs,
     return sizes;
 }
 
-std::string Header(const GfxFontOptions& options, const CodeLayout& layout, std::size_t nGlyphs)
+// The cursor y of a first line whose tallest ink reaches the top row.
+int FirstLineY(const std::vector<GfxGlyph>& glyphs)
+{
+    int nTop = 1;
+    for (const GfxGlyph& glyph : glyphs)
+        if (!glyph.ink.Empty())
+            nTop = std::max(nTop, glyph.ink.top);
+    return nTop - 1;
+}
+
+std::string Header(const GfxFontOptions& options, const CodeLayout& layout, const std::vector<GfxGlyph>& glyphs)
 {
     const std::string& n = options.name;
+    const std::string y = std::to_string(FirstLineY(glyphs));
     std::string out = std::string(kGfxFontMarker) + n + "\n";
-    out += "// " + options.face + ", " + std::to_string(nGlyphs) + " characters on codes " +
+    out += "// " + options.face + ", " + std::to_string(glyphs.size()) + " characters on codes " +
            Hex(static_cast<unsigned>(layout.first), 2) + "-" + Hex(static_cast<unsigned>(layout.last), 2) +
-           ": ASCII keeps its own,\n// the others follow from " + Hex(static_cast<unsigned>(layout.otherFirst), 2) +
-           " in code point order.\n";
-    out += "// After #include <Adafruit_GFX.h>: display.setFont(&" + n + "); display.print(\"25C\");\n";
+           ": ASCII keeps its own,\n// the others take " + Hex(kFirstHigh, 2) + "-" + Hex(kLastCode, 2) +
+           ", then 0x01-0x1F but 0x0A and 0x0D, in code point order.\n";
+    out += "// After #include <Adafruit_GFX.h>: display.setFont(&" + n + "); display.setCursor(0, " + y + ");\n";
+    out += "// " + n + "_print(display, \"温度 25C\"); draws UTF-8 text, " + n + "_width(text) is its width.\n";
+    out += "// The cursor's y is the row just above the baseline; " + y + " puts the tallest ink on row 0.\n";
     out += "// display.write(" + n + "_code(0x6C38)); " + n + "_code gives 0 for a character the font lacks.\n";
     return out + "\n#pragma once\n\n";
 }
 
+// The glyph of each code from first to last, in code point order; -1 for a
+// code without a character.
+std::vector<int> GlyphOfCode(const CodeLayout& layout)
+{
+    std::vector<int> glyphOf(static_cast<std::size_t>(layout.last - layout.first + 1), -1);
+    for (std::size_t i = 0; i < layout.codes.size(); ++i)
+        glyphOf[static_cast<std::size_t>(layout.codes[i] - layout.first)] = static_cast<int>(i);
+    return glyphOf;
+}
+
+// The glyphs' bits in code order, as the glyph table lists them.
 std::string Bitmaps(const GfxFontOptions& options, const CodeLayout& layout, const std::vector<GfxGlyph>& glyphs)
 {
     std::string out = "const uint8_t " + options.name + "_bitmaps[] PROGMEM = {\n";
     bool bAny = false;
-    for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        const std::string& bits = glyphs[i].bits;
-        if (bits.empty())
+    const std::vector<int> glyphOf = GlyphOfCode(layout);
+    for (std::size_t c = 0; c < glyphOf.size(); ++c) {
+        if (glyphOf[c] < 0 || glyphs[static_cast<std::size_t>(glyphOf[c])].bits.empty())
             continue;
-        out += "    // " + Hex(static_cast<unsigned>(CodeOf(layout, glyphs, i)), 2) + " " +
-               CharName(glyphs[i].codePoint) + "\n";
+        const GfxGlyph& glyph = glyphs[static_cast<std::size_t>(glyphOf[c])];
+        const std::string& bits = glyph.bits;
+        out += "    // " + Hex(static_cast<unsigned>(layout.first) + static_cast<unsigned>(c), 2) + " " +
+               CharName(glyph.codePoint) + "\n";
         for (std::size_t b = 0; b < bits.size(); ++b) {
             out += b % kBytesPerLine ? " " : "    ";
             out += Hex(static_cast<unsigned char>(bits[b]), 2) + ",";
@@ -240,17 +274,17 @@ std::string Glyphs(const GfxFontOptions& options, const CodeLayout& layout, cons
     std::string out = "const GFXglyph " + options.name + "_glyphs[] PROGMEM = {\n";
     const int nWidest = WidestAdvance(glyphs);
     std::size_t nOffset = 0;
-    std::size_t next = 0;
-    for (int code = layout.first; code <= layout.last; ++code) {
-        const std::string hex = Hex(static_cast<unsigned>(code), 2);
-        if (next < glyphs.size() && CodeOf(layout, glyphs, next) == code) {
-            const GfxGlyph& glyph = glyphs[next++];
-            out += GlyphEntry(nOffset, FieldsOf(glyph, options.bMonospace ? nWidest : glyph.advance)) + "  // " + hex +
-                   " " + CharName(glyph.codePoint) + "\n";
-            nOffset += glyph.bits.size();
-        } else {
+    const std::vector<int> glyphOf = GlyphOfCode(layout);
+    for (std::size_t c = 0; c < glyphOf.size(); ++c) {
+        const std::string hex = Hex(static_cast<unsigned>(layout.first) + static_cast<unsigned>(c), 2);
+        if (glyphOf[c] < 0) {
             out += GlyphEntry(nOffset, {}) + "  // " + hex + "\n";
+            continue;
         }
+        const GfxGlyph& glyph = glyphs[static_cast<std::size_t>(glyphOf[c])];
+        out += GlyphEntry(nOffset, FieldsOf(glyph, options.bMonospace ? nWidest : glyph.advance)) + "  // " + hex +
+               " " + CharName(glyph.codePoint) + "\n";
+        nOffset += glyph.bits.size();
     }
     return out + "};\n\n";
 }
@@ -277,11 +311,19 @@ std::string Font(const GfxFontOptions& options, const CodeLayout& layout)
 }
 
 // The code of the entry found at index mid: ASCII keeps its code point, the
-// others count on from otherFirst.
+// others take OtherCode of their place beyond ASCII, k.
 std::string FoundCode(const CodeLayout& layout, std::size_t nGlyphs)
 {
-    const std::string others = "static_cast<uint8_t>(" + std::to_string(layout.otherFirst) + " + mid - " +
-                               std::to_string(layout.nAscii) + ")";
+    const std::size_t nOthers = nGlyphs - layout.nAscii;
+    const std::string k = layout.nAscii ? "(mid - " + std::to_string(layout.nAscii) + ")" : "mid";
+    const std::string high = std::to_string(kFirstHigh) + " + " + k;
+    // Past the high codes come 1 to 31, '\n' and '\r' skipped.
+    const std::string low = k + " - " + std::to_string(kHighCodes - 1) + " + (" + k +
+                            " >= " + std::to_string(kHighCodes + '\n' - 1) + ") + (" + k +
+                            " >= " + std::to_string(kHighCodes + '\r' - 2) + ")";
+    const std::string others =
+        "static_cast<uint8_t>(" +
+        (nOthers <= kHighCodes ? high : k + " < " + std::to_string(kHighCodes) + " ? " + high + " : " + low) + ")";
     if (layout.nAscii == 0)
         return others;
     if (layout.nAscii == nGlyphs)
@@ -333,7 +375,7 @@ GfxFontResult WriteGfxFont(const GfxFontOptions& options, const std::vector<GfxG
     if (result.Ok())
         result.error = CheckCodePoints(glyphs);
     if (result.Ok())
-        result.error = CheckCodes(layout, glyphs.size());
+        result.error = CheckCodes(layout, glyphs);
     if (result.Ok())
         result.error = CheckFields(glyphs, options, WidestAdvance(glyphs));
     if (result.Ok())
@@ -341,17 +383,13 @@ GfxFontResult WriteGfxFont(const GfxFontOptions& options, const std::vector<GfxG
     if (!result.Ok())
         return result;
     result.sizes = SizesOf(layout, glyphs, options.toolchain);
-    result.source = Header(options, layout, glyphs.size()) + Bitmaps(options, layout, glyphs) +
+    result.source = Header(options, layout, glyphs) + Bitmaps(options, layout, glyphs) +
                     Glyphs(options, layout, glyphs) + CodePoints(options, glyphs) + Font(options, layout) +
-                    CodeFunction(options, layout, glyphs.size());
+                    CodeFunction(options, layout, glyphs.size()) + GfxTextFunctions(options.name, layout.first);
     return result;
 }
 
 std::vector<int> GfxCodes(std::span<const char32_t> codePoints)
 {
-    const CodeLayout layout = LayOutCodes(codePoints);
-    std::vector<int> codes;
-    for (std::size_t i = 0; i < codePoints.size(); ++i)
-        codes.push_back(CodeOf(layout, i, codePoints[i]));
-    return codes;
+    return LayOutCodes(codePoints).codes;
 }

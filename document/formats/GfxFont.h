@@ -37,11 +37,12 @@ struct GfxFontResult {
 inline constexpr std::string_view kGfxFontMarker = "// Adafruit GFX font by Zell: ";
 
 // A C++ source for Adafruit GFX's setFont: NAME_bitmaps, NAME_glyphs, the
-// GFXfont NAME, all in PROGMEM, and NAME_code(cp). ASCII keeps its codes;
-// the other characters follow on the next codes. Glyphs in ascending code
-// point order, each once. Refused, with why and what fits, when GFX's 8-bit
-// codes, 16-bit bitmap offsets or glyph fields cannot hold them, or, on
-// AVR, one array the bitmaps; refused for the C-only 8051 compilers.
+// GFXfont NAME, all in PROGMEM, NAME_code(cp) and the text functions of
+// GfxTextFunctions. ASCII codes hold only their own characters; the others
+// take 0x7F-0xFF, then 0x01-0x1F but '\n' and '\r'. Glyphs in ascending
+// code point order, each once. Refused, with why and what fits, when GFX's
+// 8-bit codes, 16-bit bitmap offsets or glyph fields cannot hold them, or,
+// on AVR, one array the bitmaps; refused for the C-only 8051 compilers.
 GfxFontResult WriteGfxFont(const GfxFontOptions& options, const std::vector<GfxGlyph>& glyphs);
 
 // The 8-bit code of each of the ascending code points as WriteGfxFont lays

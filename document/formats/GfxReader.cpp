@@ -121,7 +121,9 @@ bool ReadEntry(const Tables& tables, std::size_t index, DecodedGlyph& glyph)
     glyph.cell = {width, height};
     glyph.advance = static_cast<int>(f[3]);
     glyph.inkLeft = static_cast<int>(f[4]);
-    glyph.inkTop = -static_cast<int>(f[5]);
+    // The row just above the baseline is drawn at the cursor's y; a glyph
+    // without dots has no rows.
+    glyph.inkTop = width && height ? 1 - static_cast<int>(f[5]) : 0;
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include "document/GlyphFileWriter.h"
 #include "document/formats/LvglBits.h"
 #include "document/formats/LvglCmaps.h"
+#include "document/formats/LvglLimits.h"
+#include "platform/Cp936.h"
 
 #include <algorithm>
 #include <cstring>
@@ -155,6 +157,35 @@ std::string Loca(const std::vector<std::uint32_t>& offsets)
     return Table("loca", body);
 }
 
+// Why LVGL's binary loader, built with its default small glyph
+// descriptions, cannot read the font; empty when it can. It keeps each
+// glyph's bitmap as its record's bytes past the whole bytes of numbers.
+std::string LoaderRefusal(const LvglFont& font, const GlyphBits& bits)
+{
+    constexpr const char* kDefault = "LVGL's binary font loader in its default build (LV_FONT_FMT_TXT_LARGE 0)";
+    constexpr const char* kLarger = " (--format lvgl holds more with LV_FONT_FMT_TXT_LARGE 1)";
+    std::uint64_t nIndex = 0;
+    for (std::size_t i = 0; i < font.glyphs.size(); ++i) {
+        const LvglGlyph& g = font.glyphs[i];
+        if (!LvglBoxFits(g, kLvglSmallDsc))
+            return CodePointLabel(g.codePoint) + " needs a box of " + std::to_string(g.boxW) + "x" +
+                   std::to_string(g.boxH) + " at " + std::to_string(g.ofsX) + "," + std::to_string(g.ofsY) +
+                   " advancing " + std::to_string(g.advance) + ", and " + kDefault + " holds boxes up to " +
+                   std::to_string(kLvglSmallDsc.maxBox) + ", offsets " + std::to_string(kLvglSmallDsc.minOfs) + " to " +
+                   std::to_string(kLvglSmallDsc.maxOfs) + " and advances up to " +
+                   std::to_string(kLvglSmallDsc.maxAdvance16 / 16) + ": draw at a smaller size" + kLarger;
+        if (g.boxW == 0 || g.boxH == 0)
+            continue;
+        if (nIndex > kLvglSmallDsc.maxIndex)
+            return "the glyph bitmaps pass the " + std::to_string(kLvglSmallDsc.maxIndex + 1) + " bytes that " +
+                   kDefault + " indexes: the first " + std::to_string(i) + " characters fit" +
+                   (i ? ", up to " + CodePointLabel(font.glyphs[i - 1].codePoint) : std::string()) + kLarger;
+        const std::size_t nNumbers = static_cast<std::size_t>(bits.Total());
+        nIndex += (nNumbers + g.nBits + 7) / 8 - nNumbers / 8;
+    }
+    return {};
+}
+
 // A table's start and length, or nothing when the label does not match.
 bool TableAt(std::string_view bytes, std::size_t at, const char* label, std::size_t& length)
 {
@@ -268,10 +299,9 @@ std::string LvglBinFormat::Finish()
     std::vector<char32_t> codePoints;
     for (const LvglGlyph& g : font.glyphs)
         codePoints.push_back(g.codePoint);
-    for (const LvglGlyph& g : font.glyphs)
-        if (g.boxW > 0xFFFF || g.boxH > 0xFFFF || g.advance > 0xFFFF)
-            return "a glyph is too large for an LVGL font";
     const GlyphBits bits = BitsOf(font);
+    if (std::string refusal = LoaderRefusal(font, bits); !refusal.empty())
+        return refusal;
     std::vector<std::uint32_t> offsets;
     const std::string glyf = Glyphs(font, bits, offsets);
     const std::string index = Head(font, bits) + Cmaps(SplitCmaps(codePoints)) + Loca(offsets);

@@ -5,6 +5,7 @@
 #include "document/formats/FormatReading.h"
 #include "document/formats/LvglBits.h"
 #include "document/formats/LvglCmaps.h"
+#include "document/formats/LvglLimits.h"
 #include "platform/Cp936.h"
 #include "version/ZellVersion.h"
 
@@ -35,21 +36,9 @@ std::string CommentChar(char32_t c)
     return " \"" + CodePointToUtf8(c) + "\"";
 }
 
-// Limits of a glyph description without LV_FONT_FMT_TXT_LARGE, and with it.
-struct DscLimits {
-    std::uint64_t maxIndex;
-    int maxAdvance16;
-    int maxBox;
-    int minOfs, maxOfs;
-};
-constexpr DscLimits kSmall{(1u << 20) - 1, (1 << 12) - 1, 255, -128, 127};
-constexpr DscLimits kLarge{0xFFFFFFFFu, 0x7FFFFFFF, 0xFFFF, -32768, 32767};
-
-bool Fits(const LvglGlyph& g, std::uint64_t index, const DscLimits& limits)
+bool Fits(const LvglGlyph& g, std::uint64_t index, const LvglDscLimits& limits)
 {
-    return index <= limits.maxIndex && g.advance * 16LL <= limits.maxAdvance16 && g.boxW <= limits.maxBox &&
-           g.boxH <= limits.maxBox && g.ofsX >= limits.minOfs && g.ofsX <= limits.maxOfs && g.ofsY >= limits.minOfs &&
-           g.ofsY <= limits.maxOfs;
+    return index <= limits.maxIndex && LvglBoxFits(g, limits);
 }
 
 void WriteBitmaps(const LvglFont& font, std::string& out)
@@ -306,9 +295,9 @@ std::string LvglFormat::Finish()
     bool bLarge = false;
     std::uint64_t nIndex = 0;
     for (const LvglGlyph& g : font.glyphs) {
-        if (!Fits(g, nIndex, kLarge))
+        if (!Fits(g, nIndex, kLvglLargeDsc))
             return "glyph " + CodePointLabel(g.codePoint) + " is too large for an LVGL font";
-        bLarge |= !Fits(g, nIndex, kSmall);
+        bLarge |= !Fits(g, nIndex, kLvglSmallDsc);
         nIndex += g.bitmap.size();
     }
     std::vector<char32_t> codePoints;
@@ -322,6 +311,11 @@ std::string LvglFormat::Finish()
         out += "#if !LV_FONT_FMT_TXT_LARGE\n#error \"" + m_strName +
                " needs LV_FONT_FMT_TXT_LARGE 1 in lv_conf.h: its glyphs pass the limits of the small glyph "
                "descriptions\"\n#endif\n\n";
+    // Without the decompressor LVGL draws a compressed font blank, warning
+    // only in its log: stop the build instead. LVGL 8 and 9 share the name.
+    if (font.bCompressed)
+        out += "#if !LV_USE_FONT_COMPRESSED\n#error \"" + m_strName +
+               " is compressed: it needs LV_USE_FONT_COMPRESSED 1 in lv_conf.h\"\n#endif\n\n";
     m_writer.Write(out);
     out.clear();
     WriteBitmaps(font, out);

@@ -370,6 +370,10 @@ TEST_F(ZellCliTest, EachErrorHasItsMessageAndStatus)
         {"pipe.txt -o out.h", 1, "pipe.txt: not a regular file"},
         {"'" + sample + "' -o no-such-dir/out.h", 1, "cannot be written"},
         {"'" + sample + "' --size big", 2, "bad value for --size"},
+        {"'" + sample + "' --format gfx --name int", 2,
+         "--name: 'int' (takes a C identifier: letters, digits and '_', not first a digit, no keyword): 'int' is a C "
+         "or C++ keyword"},
+        {"'" + sample + "' --format lvgl --lv-fallback __f", 2, "): '__f' is reserved"},
         {"'" + sample + "' --text 永", 2, "exactly one of INPUT, --text and --charset"},
         {"- --encoding utf-8 -o out.h <'" + sample + "'", 1, "standard input: "},
     };

@@ -135,7 +135,9 @@ std::size_t StoredBytes(const TestDir& dir, const TargetCase& c)
     if (std::string(c.pszNeeds) == "gfx")
         WriteFile(dir / "unit.cpp", GfxUnit(bAvr ? "#include <avr/pgmspace.h>\n"
                                                  : "#include <stdint.h>\n#define PROGMEM\n"
-                                                   "#define pgm_read_dword(a) (*(const uint32_t *)(a))\n"));
+                                                   "#define pgm_read_dword(a) (*(const uint32_t *)(a))\n"
+                                                   "#define pgm_read_word(a) (*(const uint16_t *)(a))\n"
+                                                   "#define pgm_read_byte(a) (*(const uint8_t *)(a))\n"));
     // LVGL includes <inttypes.h>, which a compiler without its C library lacks.
     std::filesystem::create_directory(dir / "libc");
     WriteFile(dir / "libc/inttypes.h", "#include <stdint.h>\n");

@@ -413,3 +413,33 @@ TEST_F(ExportTest, ABitmapIsOneGlyphOfItsOwnSizeAndNoLibrary)
     EXPECT_NE(outcome.strReason.find("bitmap"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(path));
 }
+
+// A keyword or reserved name would write C that does not compile: every
+// format that takes a name refuses it, and the LVGL fallback's, before
+// writing anything.
+TEST_F(ExportTest, EveryFormatTakingANameRefusesKeywordsAndReservedNames)
+{
+    const GlyphSettings settings = FixtureSettings(ScanOrder::RowsHighLeft, false);
+    for (const FormatDescription* pFormat : OutputFormats()) {
+        if (!pFormat->Takes(FormatOption::Name))
+            continue;
+        for (const char* name : {"int", "class", "__font", "_Font"}) {
+            SCOPED_TRACE(std::string(pFormat->name) + " " + name);
+            ExportOptions options;
+            options.format = pFormat;
+            options.strName = name;
+            const std::string path = (dir / "named").string();
+            const Outcome outcome = doc.Export(settings, options, path);
+            EXPECT_FALSE(outcome.Ok());
+            EXPECT_NE(outcome.strReason.find(std::string("'") + name + "'"), std::string::npos) << outcome.strReason;
+            EXPECT_FALSE(std::filesystem::exists(path));
+            options.strName = "font_ok";
+            EXPECT_TRUE(doc.Export(settings, options, path).Ok()) << "a plain name is written";
+            std::filesystem::remove(path);
+        }
+    }
+    ExportOptions lvgl;
+    lvgl.format = FindFormat("lvgl");
+    lvgl.strLvFallback = "float";
+    EXPECT_NE(doc.Export(settings, lvgl, (dir / "lv").string()).strReason.find("keyword"), std::string::npos);
+}

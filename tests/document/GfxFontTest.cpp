@@ -43,6 +43,14 @@ std::vector<GfxGlyph> Phrase()
             MakeGlyph(U'永', {-1, 10, 13, 12}, 12), MakeGlyph(U'，', {2, 2, 3, 4}, 12)};
 }
 
+std::vector<GfxGlyph> Hanzi(int nCount, InkBox ink, int advance)
+{
+    std::vector<GfxGlyph> glyphs;
+    for (int i = 0; i < nCount; ++i)
+        glyphs.push_back(MakeGlyph(static_cast<char32_t>(0x4E00 + i), ink, advance));
+    return glyphs;
+}
+
 TEST(GfxFont, ReaderGivesBackEachGlyphsCodePointDotsBoxAndAdvance)
 {
     for (const bool bMonospace : {false, true}) {
@@ -68,18 +76,36 @@ TEST(GfxFont, ReaderGivesBackEachGlyphsCodePointDotsBoxAndAdvance)
     }
 }
 
-TEST(GfxFont, AsciiKeepsItsCodesAndTheOthersFollowInCodePointOrder)
+// ASCII codes hold only their own characters, whether the text has ASCII
+// or not; the others take 0x7F-0xFF, then 0x01-0x1F but the line controls.
+TEST(GfxFont, AsciiKeepsItsCodesAndTheOthersTakeTheRest)
 {
     const std::vector<char32_t> mixed = {U' ', U'2', U'C', U'一', U'永', U'，'};
-    EXPECT_EQ(GfxCodes(mixed), (std::vector<int>{0x20, 0x32, 0x43, 0x44, 0x45, 0x46}));
-    // Without ASCII the codes start past the line controls and the 0 of no
-    // character.
+    EXPECT_EQ(GfxCodes(mixed), (std::vector<int>{0x20, 0x32, 0x43, 0x7F, 0x80, 0x81}));
     const std::vector<char32_t> hanzi = {U'一', U'永'};
-    EXPECT_EQ(GfxCodes(hanzi), (std::vector<int>{0x20, 0x21}));
+    EXPECT_EQ(GfxCodes(hanzi), (std::vector<int>{0x7F, 0x80}));
+    std::vector<char32_t> many = {U'A'};
+    for (char32_t c = 0x4E00; c < 0x4E00 + 158; ++c)
+        many.push_back(c);
+    const std::vector<int> codes = GfxCodes(many);
+    const struct {
+        std::size_t index;  // in many
+        int code;
+    } cases[] = {{0, 'A'},    {1, 0x7F},   {129, 0xFF}, {130, 0x01}, {138, 0x09},
+                 {139, 0x0B}, {140, 0x0C}, {141, 0x0E}, {158, 0x1F}};
+    for (const auto& c : cases)
+        EXPECT_EQ(codes[c.index], c.code) << c.index;
 
     const GfxFontResult result = WriteGfxFont(Options(), Phrase());
     ASSERT_TRUE(result.Ok()) << result.error;
-    EXPECT_NE(result.source.find("0x20, 0x45, 14};"), std::string::npos) << "first, last, yAdvance";
+    EXPECT_NE(result.source.find("0x20, 0x80, 14};"), std::string::npos) << "first, last, yAdvance";
+    const GfxFontResult low = WriteGfxFont(Options(), Hanzi(140, {0, 8, 8, 8}, 9));
+    ASSERT_TRUE(low.Ok()) << low.error;
+    EXPECT_NE(low.source.find("0x01, 0xFF, 14};"), std::string::npos) << "from the low codes on";
+    const DecodedFile file = DecodeGlyphFile(low.source, {});
+    ASSERT_TRUE(file.Ok()) << file.strError;
+    EXPECT_EQ(file.glyphs.back().codePoint, 0x4E00u + 139) << "read back by code";
+    EXPECT_EQ(file.glyphs.back().dots, DotsOf(Hanzi(140, {0, 8, 8, 8}, 9).back()));
 }
 
 // Bits run on across rows without padding, the first dot in bit 7.
@@ -93,14 +119,6 @@ TEST(GfxBits, PackAndUnpackRunAcrossRows)
     EXPECT_TRUE(UnpackGfxBits(bytes, 2, 3, 3).empty()) << "the box runs past the bytes";
 }
 
-std::vector<GfxGlyph> Hanzi(int nCount, InkBox ink, int advance)
-{
-    std::vector<GfxGlyph> glyphs;
-    for (int i = 0; i < nCount; ++i)
-        glyphs.push_back(MakeGlyph(static_cast<char32_t>(0x4E00 + i), ink, advance));
-    return glyphs;
-}
-
 struct LimitCase {
     const char* name;
     std::vector<GfxGlyph> glyphs;
@@ -110,18 +128,18 @@ struct LimitCase {
 
 std::vector<LimitCase> LimitCases()
 {
-    std::vector<GfxGlyph> withAscii = Hanzi(130, {0, 8, 8, 8}, 9);
+    std::vector<GfxGlyph> withAscii = Hanzi(159, {0, 8, 8, 8}, 9);
     withAscii.insert(withAscii.begin(), MakeGlyph(U'~', {0, 2, 3, 1}, 4));
     return {
-        {"CodesWithoutAscii", Hanzi(225, {0, 8, 8, 8}, 9), 14, "224 of them fit"},
-        {"CodesBesideAscii", withAscii, 14, "(up to 0x7E) 129 of them fit"},
-        {"Bitmaps", Hanzi(200, {0, 60, 60, 60}, 61), 70, "first 145 characters fit"},
+        {"CodesWithoutAscii", Hanzi(159, {0, 8, 8, 8}, 9), 14, "hold 158 of them, up to U+4E9D"},
+        {"CodesBesideAscii", withAscii, 14, "hold 158 of them, up to U+4E9D"},
+        {"Bitmaps", Hanzi(150, {0, 60, 60, 60}, 61), 70, "first 145 characters fit"},
         {"Width", Hanzi(1, {0, 8, 256, 1}, 9), 14, "width of 256"},
         {"Height", Hanzi(1, {0, 8, 1, 256}, 9), 14, "height of 256"},
         {"Advance", Hanzi(1, {0, 8, 8, 8}, 256), 14, "xAdvance of 256"},
         {"LeftOffset", Hanzi(1, {-129, 8, 8, 8}, 9), 14, "xOffset of -129"},
-        {"TopOffset", Hanzi(1, {0, 129, 8, 8}, 9), 14, "yOffset of -129"},
-        {"BelowOffset", Hanzi(1, {0, -128, 8, 8}, 9), 14, "yOffset of 128"},
+        {"TopOffset", Hanzi(1, {0, 130, 8, 8}, 9), 14, "yOffset of -129"},
+        {"BelowOffset", Hanzi(1, {0, -127, 8, 8}, 9), 14, "yOffset of 128"},
         {"LineHeight", Hanzi(1, {0, 8, 8, 8}, 9), 256, "yAdvance"},
         {"Control", {MakeGlyph(U'\n', {}, 0)}, 14, "control character"},
         {"Order", {MakeGlyph(U'永', {}, 9), MakeGlyph(U'一', {}, 9)}, 14, "ascending"},
@@ -147,8 +165,8 @@ INSTANTIATE_TEST_SUITE_P(Gfx, GfxLimits, testing::ValuesIn(LimitCases()),
 // Just inside every limit still writes.
 TEST(GfxFont, WritesAtTheLimits)
 {
-    std::vector<GfxGlyph> glyphs = Hanzi(224, {-128, 128, 1, 1}, 255);
-    glyphs.push_back(MakeGlyph(0x20000, {127, -127, 255, 2}, 0));
+    std::vector<GfxGlyph> glyphs = Hanzi(158, {-128, 129, 1, 1}, 255);
+    glyphs.push_back(MakeGlyph(0x20000, {127, -126, 255, 2}, 0));
     glyphs.erase(glyphs.begin());
     const GfxFontResult result = WriteGfxFont({"font", "Face", 255, false}, glyphs);
     EXPECT_TRUE(result.Ok()) << result.error;
@@ -156,7 +174,7 @@ TEST(GfxFont, WritesAtTheLimits)
     ASSERT_TRUE(file.Ok()) << file.strError;
     EXPECT_EQ(file.glyphs.back().codePoint, 0x20000u);
     EXPECT_EQ(file.glyphs.back().inkLeft, 127);
-    EXPECT_EQ(file.glyphs.back().inkTop, -127);
+    EXPECT_EQ(file.glyphs.back().inkTop, -126);
 }
 
 TEST(GfxReader, RefusesACutOrInconsistentFont)
@@ -170,7 +188,7 @@ TEST(GfxReader, RefusesACutOrInconsistentFont)
     };
     const std::string cases[] = {
         source.substr(0, source.find("_glyphs[]")),
-        without("0x20, 0x45, 14};", "0x20, 0x46, 14};"),
+        without("0x20, 0x80, 14};", "0x20, 0x81, 14};"),
         without("0x006C38, 0x00FF0C", "0x00FF0C, 0x006C38"),
         without("const uint8_t font_bitmaps[] PROGMEM = {\n", "const uint8_t font_bitmaps[] PROGMEM = {\n0x100, "),
     };

@@ -51,8 +51,8 @@ TEST_P(GfxRefusals, NameWhatFitsAndWriteNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Gfx, GfxRefusals,
-                         testing::Values(Refusal{"Codes", Hanzi(300), 12, "224 of them fit"},
-                                         Refusal{"BitmapBytes", Hanzi(200), 64, "16-bit offsets"},
+                         testing::Values(Refusal{"Codes", Hanzi(300), 12, "hold 158 of them"},
+                                         Refusal{"BitmapBytes", Hanzi(150), 72, "16-bit offsets"},
                                          Refusal{"LineHeight", Hanzi(1), 300, "yAdvance"}),
                          [](const testing::TestParamInfo<Refusal>& param) { return param.param.name; });
 

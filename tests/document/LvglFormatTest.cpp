@@ -110,6 +110,32 @@ TEST_F(LvglExport, BitmapsPastTheSmallIndexNeedTheLargeDescriptions)
     EXPECT_NE(source.find("#if !LV_FONT_FMT_TXT_LARGE\n#error"), std::string::npos);
 }
 
+// LVGL's binary loader reads into the small descriptions of a default
+// build: past them it would truncate, so the font is refused, saying what fits.
+TEST_F(LvglExport, BinaryFontsPastTheLoadersLimitsAreRefused)
+{
+    ExportOptions options;
+    options.format = FindFormat("lvgl-bin");
+    options.nBpp = 8;
+    const std::string text = "的一是了我不人在他有这个上们来到时大地为子中你说生国年着就那和要她出也得里后自以会";
+    const Outcome fits = Export(text.substr(0, 3 * 20), SongSettings(240), options);
+    ASSERT_TRUE(fits.Ok()) << "20 glyphs fit: " << fits.strReason;
+    const struct {
+        int nSize;
+        const char* says;
+    } cases[] = {
+        {240, "pass the 1048576 bytes"},
+        {300, "holds boxes up to 255, offsets -128 to 127 and advances up to 255"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(path);
+        const Outcome outcome = Export(text, SongSettings(c.nSize), options);
+        EXPECT_FALSE(outcome.Ok());
+        EXPECT_NE(outcome.strReason.find(c.says), std::string::npos) << outcome.strReason;
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+}
+
 // Runs around the code's steps: single values, repeats counted in bits
 // (up to 11), by the 6-bit counter (up to 63 more) and beyond it.
 TEST(LvglBits, CompressedLevelsReadBackAsWritten)

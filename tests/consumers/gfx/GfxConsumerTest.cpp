@@ -1,6 +1,8 @@
 // Zell's GFX fonts drawn by Adafruit GFX itself: every glyph GFX draws is
 // Zell's own glyph dot for dot, at the pen position and advance its metrics
-// give, alone (drawChar) and in a line (write with NAME_code).
+// give, alone (drawChar), in a line (write with NAME_code) and as UTF-8
+// text (NAME_print), sitting on the cursor's baseline as the library's own
+// fonts do.
 #include "document/GlyphFileWriter.h"
 #include "document/GlyphFormat.h"
 #include "document/ZellDoc.h"
@@ -64,6 +66,13 @@ constexpr FormatDescription kRecorder = {
 
 constexpr const char* kPhrase = "永和九年，岁在癸丑。Temp 25°C！";
 
+// More characters beyond ASCII than the codes past it: the last take codes
+// below the space.
+constexpr const char* kPhraseOfLowCodes =
+    "啊阿埃挨哎唉哀皑癌蔼矮艾碍爱隘鞍氨安俺按暗岸胺案肮昂盎凹敖熬翱袄傲奥懊澳芭捌扒叭吧笆八疤巴拔跋靶把耙坝霸罢爸白"
+    "柏百摆佰败拜稗斑班搬扳般颁板版扮拌伴瓣半办绊邦帮梆榜膀绑棒磅蚌镑傍谤苞胞包褒剥薄雹保堡饱宝抱报暴豹鲍爆杯碑悲卑"
+    "北辈背贝钡倍狈备惫焙被奔苯本笨崩绷甭泵蹦迸逼鼻比鄙笔彼碧蓖蔽毕毙毖币庇痹闭敝弊必 25°C";
+
 // Hangul: AR PL SungtiL GB has no glyph for it, WenQuanYi Zen Hei has.
 constexpr const char* kPhraseWithHangul = "永和九年，岁在癸丑。Temp 25°C！한";
 
@@ -82,6 +91,8 @@ const Case kCases[] = {
     {"ZenHei16", "WenQuanYi Zen Hei", 16, false},
     {"ZenHei24", "WenQuanYi Zen Hei", 24, false},
     {"ZenHei16Mono", "WenQuanYi Zen Hei", 16, true},
+    {"ZenHei16Temperature", "WenQuanYi Zen Hei", 16, false, "温度 23.5°C"},
+    {"ZenHei12LowCodes", "WenQuanYi Zen Hei", 12, false, kPhraseOfLowCodes},
     {"ZenHei24Mono", "WenQuanYi Zen Hei", 24, true},
     {"Sung12", "AR PL SungtiL GB", 12, false},
     {"Sung16", "AR PL SungtiL GB", 16, false},
@@ -155,13 +166,28 @@ std::string MakeFonts()
         if (!written.Ok())
             return std::string(c.name) + ": " + written.strReason;
         includes += "#include \"" + name + ".h\"\n";
-        table += "    {&" + name + ", " + name + "_code},\n";
+        table += "    {&" + name + ", " + name + "_code, " + name + "_print, " + name + "_width},\n";
     }
     WriteFile(g_dir / "fonts.inc", includes + table + "};\n");
+    // Without Adafruit_GFX.h, only the font's data and gfxfont.h, the fonts
+    // compile too, NAME_print left out; for the AVR as well, with its own
+    // PROGMEM and pgm_read_* (Arduino's C++11).
+    WriteFile(g_dir / "data-only.cpp", "#ifdef __AVR__\n#include <avr/pgmspace.h>\n#else\n#include <Arduino.h>\n"
+                                       "#endif\n#include <gfxfont.h>\n" +
+                                           includes +
+                                           "int main() { return font0_width(\"25C\") + font0_code(0x6C38); }\n");
+    const std::string warnings = " -Wall -Wextra -Wpedantic -Wshadow -Wold-style-cast -Werror";
+    const std::string flags = " -std=c++20 -DARDUINO=100" + warnings;
+    const std::string dataOnly = " -fsyntax-only -isystem " ZELL_GFX_DIR " -I " + g_dir.string() + " " +
+                                 (g_dir / "data-only.cpp").string();
+    std::string failed = Shell(std::string(ZELL_CXX) + flags + " -isystem " ZELL_GFX_SHIM + dataOnly);
+    if (failed.empty() && std::system("command -v avr-g++ >/dev/null") == 0)
+        failed = Shell("avr-g++ -mmcu=atmega2560 -std=gnu++11" + warnings + dataOnly);
+    if (!failed.empty())
+        return failed;
     // The fonts compile clean of warnings after #include <Adafruit_GFX.h>.
-    return Shell(std::string(ZELL_CXX) + " -std=c++20 -Wall -Wextra -Wpedantic -Wshadow -Wold-style-cast -Werror" +
-                 " -DARDUINO=100 -isystem " ZELL_GFX_SHIM " -isystem " ZELL_GFX_DIR " -I " + g_dir.string() +
-                 " " ZELL_GFX_DRIVER " " ZELL_GFX_LIB " -o " + (g_dir / "driver").string());
+    return Shell(std::string(ZELL_CXX) + flags + " -isystem " ZELL_GFX_SHIM " -isystem " ZELL_GFX_DIR " -I " +
+                 g_dir.string() + " " ZELL_GFX_DRIVER " " ZELL_GFX_LIB " -o " + (g_dir / "driver").string());
 }
 
 class GfxConsumerTest : public testing::TestWithParam<std::size_t> {
@@ -176,10 +202,19 @@ protected:
 
     void SetUp() override { ASSERT_TRUE(g_why.empty()) << g_why; }
 
+public:
     const Case& TheCase() const { return kCases[GetParam()]; }
     const Drawn& Glyphs() const { return g_drawn[GetParam()]; }
     int Advance(const ZellGlyph& glyph) const { return TheCase().bMonospace ? Glyphs().monoAdvance : glyph.advance; }
+    const ZellGlyph* GlyphOf(char32_t cp) const
+    {
+        for (const ZellGlyph& glyph : Glyphs().glyphs)
+            if (glyph.codePoint == cp)
+                return &glyph;
+        return nullptr;
+    }
 
+protected:
     // The driver's answer to the commands, one line each of its output.
     std::vector<std::string> Drive(const std::string& commands) const
     {
@@ -230,7 +265,7 @@ TEST_P(GfxConsumerTest, DrawCharPutsZellsGlyphAtItsPen)
         const int h = glyph.cell.nHeight + 2 * m;
         commands += "char " + std::to_string(GetParam()) + " " + std::to_string(glyph.codePoint) + " " +
                     std::to_string(w) + " " + std::to_string(h) + " " + std::to_string(m + glyph.penX) + " " +
-                    std::to_string(m + glyph.baseline) + "\n";
+                    std::to_string(m + glyph.baseline - 1) + "\n";
     }
     const std::vector<std::string> lines = Drive(commands);
     std::size_t at = 0;
@@ -244,61 +279,149 @@ TEST_P(GfxConsumerTest, DrawCharPutsZellsGlyphAtItsPen)
     }
 }
 
+// Zell's glyphs of the text from the pen on the baseline at (m, m +
+// baseline) on, by their advances, the characters the font lacks left out.
+struct Laid {
+    Picture picture;
+    int nDrawn = 0;    // characters the font holds
+    int nAdvance = 0;  // their advances
+    int cursorY = 0;   // GFX's cursor: the row just above the baseline
+};
+
+Laid LayOut(const GfxConsumerTest& test, const std::u32string& text)
+{
+    Laid laid;
+    const int m = test.TheCase().size;
+    for (const char32_t cp : text)
+        if (const ZellGlyph* glyph = test.GlyphOf(cp))
+            laid.nAdvance += test.Advance(*glyph);
+    const int baseline = test.Glyphs().glyphs.front().baseline;
+    laid.picture = Blank(laid.nAdvance + 3 * m, 3 * m);
+    laid.cursorY = m + baseline - 1;
+    int pen = m;
+    for (const char32_t cp : text) {
+        if (const ZellGlyph* glyph = test.GlyphOf(cp)) {
+            Paste(*glyph, pen - glyph->penX, m + baseline - glyph->baseline, laid.picture);
+            pen += test.Advance(*glyph);
+            ++laid.nDrawn;
+        }
+    }
+    return laid;
+}
+
+// The canvas size and cursor of a laid out line, as the driver takes them.
+std::string Place(const GfxConsumerTest& test, const Laid& laid)
+{
+    return std::to_string(laid.picture.front().size()) + " " + std::to_string(laid.picture.size()) + " " +
+           std::to_string(test.TheCase().size) + " " + std::to_string(laid.cursorY);
+}
+
 // The phrase in text order, written code by code, with a character the
 // font lacks at the end: code 0 draws nothing and moves nothing.
 TEST_P(GfxConsumerTest, WriteLaysTheLineOutByAdvance)
 {
     const std::u32string phrase = CodePointsOfUtf8(TheCase().phrase) + kAbsent;
-    const auto glyphOf = [this](char32_t cp) -> const ZellGlyph* {
-        for (const ZellGlyph& glyph : Glyphs().glyphs)
-            if (glyph.codePoint == cp)
-                return &glyph;
-        return nullptr;
-    };
-    const int m = TheCase().size;
-    const int baseline = Glyphs().glyphs.front().baseline;
-    int width = 2 * m;
+    const Laid laid = LayOut(*this, phrase);
+    EXPECT_EQ(laid.nDrawn + 1, static_cast<int>(phrase.size())) << "the font holds all the phrase";
+    std::string command = "line " + std::to_string(GetParam()) + " " + Place(*this, laid);
     for (const char32_t cp : phrase)
-        if (const ZellGlyph* glyph = glyphOf(cp))
-            width += Advance(*glyph);
-    const int height = 3 * m;
-    Picture want = Blank(width + m, height);
-    std::string command = "line " + std::to_string(GetParam()) + " " + std::to_string(width + m) + " " +
-                          std::to_string(height) + " " + std::to_string(m) + " " + std::to_string(m + baseline);
-    int pen = m;
-    for (const char32_t cp : phrase) {
         command += " " + std::to_string(cp);
-        const ZellGlyph* glyph = glyphOf(cp);
-        if (!glyph) {
-            EXPECT_EQ(cp, kAbsent) << "the font lacks U+" << std::hex << static_cast<unsigned>(cp);
-            continue;
-        }
-        Paste(*glyph, pen - glyph->penX, m + baseline - glyph->baseline, want);
-        pen += Advance(*glyph);
-    }
-    EXPECT_EQ(Shown(Drive(command + "\n")), Shown(want));
+    EXPECT_EQ(Shown(Drive(command + "\n")), Shown(laid.picture));
 }
 
-TEST_P(GfxConsumerTest, CodesKeepAsciiAndGiveZeroForWhatIsAbsent)
+// UTF-8 text of hanzi, ASCII and Latin-1 drawn by NAME_print as Zell lays
+// it out, the characters the font lacks ('D', 龘, 温 and 度 but where the
+// phrase has them) skipped, and NAME_width as wide as the advances.
+TEST_P(GfxConsumerTest, PrintDrawsUtf8TextAndSkipsWhatTheFontLacks)
 {
+    const std::string text = std::string("温度D龘 ") + TheCase().phrase;
+    const Laid laid = LayOut(*this, CodePointsOfUtf8(text.c_str()));
+    const std::string font = std::to_string(GetParam());
+    const std::vector<std::string> lines = Drive("print " + font + " " + Place(*this, laid) + " " + text + "\nwidth " +
+                                                 font + " " + text + "\n");
+    ASSERT_EQ(lines.size(), laid.picture.size() + 2);
+    EXPECT_EQ(lines.front(), std::to_string(laid.nDrawn)) << "characters drawn";
+    EXPECT_EQ(lines.back(), std::to_string(laid.nAdvance)) << "NAME_width";
+    const Picture got(lines.begin() + 1, lines.end() - 1);
+    EXPECT_EQ(Shown(got), Shown(laid.picture));
+}
+
+// The last row of Zell's cell with a lit dot; -1 for none.
+int LowestInkRow(const ZellGlyph& glyph)
+{
+    int lowest = -1;
+    for (std::size_t i = 0; i < glyph.dots.size(); ++i)
+        if (glyph.dots[i])
+            lowest = static_cast<int>(i) / glyph.cell.nWidth;
+    return lowest;
+}
+
+// As with the library's own fonts, the row just above the baseline is
+// drawn at the cursor's y: a glyph whose ink ends on the baseline has its
+// bottom row there, one whose ink ends higher (or lower) as far above it.
+TEST_P(GfxConsumerTest, InkOnTheBaselineEndsAtTheCursorsRow)
+{
+    const int m = TheCase().size;
+    const int cursorY = 2 * m;
+    std::vector<const ZellGlyph*> inked;
+    std::string commands;
+    for (const ZellGlyph& glyph : Glyphs().glyphs) {
+        if (LowestInkRow(glyph) < 0)
+            continue;
+        inked.push_back(&glyph);
+        commands += "char " + std::to_string(GetParam()) + " " + std::to_string(glyph.codePoint) + " " +
+                    std::to_string(3 * m) + " " + std::to_string(4 * m) + " " + std::to_string(m) + " " +
+                    std::to_string(cursorY) + "\n";
+    }
+    ASSERT_FALSE(inked.empty());
+    const std::vector<std::string> lines = Drive(commands);
+    const auto rows = static_cast<std::size_t>(4 * m);
+    ASSERT_EQ(lines.size(), inked.size() * rows);
+    for (std::size_t i = 0; i < inked.size(); ++i) {
+        int lowest = -1;
+        for (std::size_t y = 0; y < rows; ++y)
+            if (lines[i * rows + y].find('1') != std::string::npos)
+                lowest = static_cast<int>(y);
+        const ZellGlyph& glyph = *inked[i];
+        EXPECT_EQ(lowest - cursorY, LowestInkRow(glyph) - (glyph.baseline - 1))
+            << "U+" << std::hex << static_cast<unsigned>(glyph.codePoint);
+    }
+}
+
+// ASCII keeps its codes and the others take codes outside printable
+// ASCII, so GFX's own print draws the ASCII the set lacks as nothing.
+TEST_P(GfxConsumerTest, CodesKeepAsciiToItselfAndGiveZeroForWhatIsAbsent)
+{
+    const std::string font = std::to_string(GetParam());
     std::string commands;
     for (const ZellGlyph& glyph : Glyphs().glyphs)
-        commands += "code " + std::to_string(GetParam()) + " " + std::to_string(glyph.codePoint) + "\n";
-    commands += "code " + std::to_string(GetParam()) + " " + std::to_string(kAbsent) + "\n";
-    const std::vector<std::string> codes = Drive(commands);
-    ASSERT_EQ(codes.size(), Glyphs().glyphs.size() + 1);
-    EXPECT_EQ(codes.back(), "0");
-    int previous = 0;
-    for (std::size_t i = 0; i < Glyphs().glyphs.size(); ++i) {
+        commands += "code " + font + " " + std::to_string(glyph.codePoint) + "\n";
+    commands += "code " + font + " " + std::to_string(kAbsent) + "\n";
+    std::string lacked;
+    for (char c = ' '; c < 0x7F; ++c)
+        if (!GlyphOf(static_cast<char32_t>(c)))
+            lacked += c;
+    ASSERT_FALSE(lacked.empty());
+    commands += "plain " + font + " 400 " + std::to_string(3 * TheCase().size) + " 0 " +
+                std::to_string(2 * TheCase().size) + " " + lacked + "\n";
+    const std::vector<std::string> lines = Drive(commands);
+    const std::size_t nGlyphs = Glyphs().glyphs.size();
+    ASSERT_EQ(lines.size(), nGlyphs + 1 + static_cast<std::size_t>(3 * TheCase().size));
+    EXPECT_EQ(lines[nGlyphs], "0");
+    std::vector<int> codes;
+    for (std::size_t i = 0; i < nGlyphs; ++i) {
         const char32_t cp = Glyphs().glyphs[i].codePoint;
-        const int code = std::stoi(codes[i]);
+        const int code = std::stoi(lines[i]);
         if (cp < 0x80)
             EXPECT_EQ(code, static_cast<int>(cp));
         else
-            EXPECT_EQ(code, previous + 1) << "the others follow on";
-        EXPECT_GT(code, previous);
-        previous = code;
+            EXPECT_TRUE(code > 0x7E || (code > 0 && code < 0x20 && code != '\n' && code != '\r')) << code;
+        codes.push_back(code);
     }
+    std::sort(codes.begin(), codes.end());
+    EXPECT_EQ(std::adjacent_find(codes.begin(), codes.end()), codes.end()) << "each code once";
+    for (std::size_t y = nGlyphs + 1; y < lines.size(); ++y)
+        EXPECT_EQ(lines[y].find('1'), std::string::npos) << "print(\"" << lacked << "\") drew row " << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Gfx, GfxConsumerTest, testing::Range<std::size_t>(0, std::size(kCases)),

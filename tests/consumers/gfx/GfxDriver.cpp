@@ -1,9 +1,14 @@
 // Draws with Adafruit GFX into a 1-bit canvas and prints the canvas, one
 // row of 0 and 1 a line. The fonts come from fonts.inc, which the test
-// writes: kFonts[] of {font, code function}. Commands on stdin:
+// writes: kFonts[] of {font, NAME_code, NAME_print, NAME_width}. Commands
+// on stdin, TEXT being UTF-8 to the end of the line:
 //   code FONT CP                       the code NAME_code gives
+//   width FONT TEXT                    what NAME_width gives
 //   char FONT CP W H X Y               drawChar of CP's code at (X, Y)
 //   line FONT W H X Y CP...            setCursor(X, Y), write() each code
+//   print FONT W H X Y TEXT            setCursor(X, Y), NAME_print: the
+//                                      characters drawn, then the canvas
+//   plain FONT W H X Y TEXT            setCursor(X, Y), GFX's own print
 #include <Adafruit_GFX.h>
 
 #include <cstdio>
@@ -15,6 +20,8 @@
 struct Font {
     const GFXfont* font;
     uint8_t (*code)(uint32_t);
+    size_t (*print)(Adafruit_GFX&, const char*);
+    int (*width)(const char*);
 };
 
 #include "fonts.inc"
@@ -49,6 +56,12 @@ int main()
             std::cout << static_cast<unsigned>(f.code(cp)) << '\n';
             continue;
         }
+        std::string utf8;
+        if (command == "width") {
+            std::getline(in >> std::ws, utf8);
+            std::cout << f.width(utf8.c_str()) << '\n';
+            continue;
+        }
         if (command == "char")
             in >> cp;
         in >> w >> h >> x >> y;
@@ -59,8 +72,16 @@ int main()
         } else {
             canvas.setTextWrap(false);
             canvas.setCursor(static_cast<int16_t>(x), static_cast<int16_t>(y));
-            while (in >> cp)
-                canvas.write(f.code(cp));
+            if (command == "line") {
+                while (in >> cp)
+                    canvas.write(f.code(cp));
+            } else {
+                std::getline(in >> std::ws, utf8);
+                if (command == "print")
+                    std::cout << f.print(canvas, utf8.c_str()) << '\n';
+                else
+                    canvas.print(utf8.c_str());
+            }
         }
         PrintCanvas(canvas, w, h);
     }
