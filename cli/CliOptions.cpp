@@ -357,6 +357,8 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& o, std::s
     if (!bCellGiven) {
         o.settings.cell = {o.settings.nSize, o.settings.nSize};
     }
+    // Without a cell, proportional glyphs are drawn whole.
+    o.exportOptions.bGlyphCell = bCellGiven;
     // A target presets the order and the polarity; --scan and --invert win.
     if (pTarget && !bScanGiven)
         o.settings.scanOrder = pTarget->scanOrder;

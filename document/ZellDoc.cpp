@@ -8,6 +8,7 @@
 #include "document/GlyphRun.h"
 #include "document/SetFit.h"
 #include "document/SourceStrings.h"
+#include "document/formats/InkDots.h"
 #include "engine/CoverageLevels.h"
 #include "engine/DotLayout.h"
 #include "engine/GlyphRenderer.h"
@@ -65,12 +66,13 @@ GlyphSettings Bounded(const GlyphSettings& settings)
     return bounded;
 }
 
-LogicalFont LogicalFontOf(const GlyphSettings& settings)
+// A fitted set, or glyphs drawn whole, keep the ink beyond the font's
+// character cell too.
+LogicalFont LogicalFontOf(const GlyphSettings& settings, bool bWhole = false)
 {
-    // A fitted set keeps the ink beyond the font's character cell too.
     return LogicalFont{settings.strFaceName, settings.nSize,      settings.nWeightIndex * 100,
                        settings.bUnderline,  settings.bStrikeOut, settings.strFontFile,
-                       settings.nFaceIndex,  settings.fallbacks,  settings.bFit};
+                       settings.nFaceIndex,  settings.fallbacks,  settings.bFit || bWhole};
 }
 
 bool EndsWith(const std::string& s, const char* suffix)
@@ -114,6 +116,25 @@ void RenderCoverage(CGlyphRenderer& renderer, Text text, int nBpp, RenderedGlyph
         for (int x = 0; x < glyph.dots.width; ++x)
             rendered.dots[static_cast<std::size_t>(y) * glyph.dots.width + x] = static_cast<std::uint8_t>(
                 LevelAt(glyph.dots, x, y));
+}
+
+// The box a proportional font keeps of the text: its whole drawing shrunk
+// to the dots it lights; none when the face cannot draw it so.
+std::optional<InkBox> LitWholeBox(const CFont& font, const GlyphSettings& settings, int nBpp, std::string_view cp936,
+                                  std::u32string_view codePoints)
+{
+    CGlyphRenderer renderer;
+    renderer.Measure(&font);
+    renderer.SetCell(settings);
+    renderer.SetBpp(nBpp);
+    renderer.SetWhole(true);
+    std::vector<std::uint8_t> rows;
+    Glyph glyph;
+    const bool bDrawn = codePoints.empty() ? renderer.RenderGlyph(cp936, rows, glyph)
+                                           : renderer.RenderGlyph(codePoints, rows, glyph);
+    if (!bDrawn)
+        return std::nullopt;
+    return LitInkOf(glyph).box;
 }
 
 std::size_t DotCount(Cell cell)
@@ -404,10 +425,11 @@ RenderedGlyph CZellDoc::Render(std::string_view cp936, std::u32string_view codeP
     glyph.cxRef = extent.cx;
     glyph.cyRef = extent.cy;
     glyph.bUsableFont = IsUsable(*pFont);
-    glyph.inkLeft = report.ink.left;
-    glyph.inkTop = report.ink.top;
-    glyph.inkWidth = report.ink.Empty() ? 0 : report.ink.width;
-    glyph.inkHeight = report.ink.Empty() ? 0 : report.ink.height;
+    const InkBox ink = LitWholeBox(*pFont, bounded, nDrawnBpp, cp936, codePoints).value_or(report.ink);
+    glyph.inkLeft = ink.left;
+    glyph.inkTop = ink.top;
+    glyph.inkWidth = ink.Empty() ? 0 : ink.width;
+    glyph.inkHeight = ink.Empty() ? 0 : ink.height;
     glyph.advance = report.advance;
     glyph.bNoGlyph = report.bNoGlyph;
     if (!pFont->IsNull()) {
@@ -572,6 +594,15 @@ Outcome CZellDoc::CreateWorkingFile(AtomicFile& file)
 Outcome CZellDoc::WriteGlyphData(int nFd, const std::string& strPath, const ExportOptions& options)
 {
     m_fit = {};
+    if (m_sourceKind == SourceKind::Text && DrawsWhole(options)) {
+        // Whole glyphs need no fit; their font holds for this run only.
+        m_bWhole = true;
+        MakeFont(*m_pFont, LogicalFontOf(m_settings, true));
+        const Outcome written = WriteFormat(nFd, strPath, options);
+        m_bWhole = false;
+        MakeFont(*m_pFont, LogicalFontOf(m_settings));
+        return written;
+    }
     if (m_sourceKind != SourceKind::Text || !m_settings.bFit)
         return WriteFormat(nFd, strPath, options);
     // The fitted size and origin hold for this run only.
@@ -627,6 +658,7 @@ Outcome CZellDoc::WriteFormat(int nFd, const std::string& strPath, const ExportO
         return writer.Close();
     m_pRenderer->Measure(m_pFont.get());
     m_pRenderer->SetCell(m_settings);
+    m_pRenderer->SetWhole(m_bWhole);
     const std::unique_ptr<IGlyphFormat> pFormat = options.format->makeWriter(options, m_settings, writer);
     bool bMatrixMade = true;
     std::string strNotDrawn;
@@ -658,6 +690,7 @@ GlyphFileSource CZellDoc::TextSource(const ExportOptions& options, int nCount, c
     GlyphFileSource source;
     source.cxRef = extent.cx;
     source.cyRef = extent.cy;
+    source.nAscent = DrawsWhole(options) ? m_pRenderer->MeasureAscent() : 0;
     source.nCharCount = nCount;
     if (options.format->index == GlyphIndex::Gbk)
         source.charList = GetCharList();
@@ -724,14 +757,19 @@ std::string CZellDoc::WriteTextSource(IGlyphFormat& format, const ExportOptions&
             return false;
         }
         NoteGaps(entry.glyph, entry.bNoGlyph, entry.bInkCut, entry.bFontCellCut, entry.fallbacks);
+        // A character no face has is left out, so that a library's fallback
+        // font draws it.
+        if (entry.bNoGlyph && WritesProportional(options))
+            return true;
         bWritten = format.Add(entry.glyph, text);
         return bWritten;
     };
     GlyphRun run(*m_pFont, m_settings);
     run.SetBpp(DrawnBpp(options));
+    run.SetWhole(m_bWhole);
     const RunFailure failure = run.Run(chars, m_nJobs, prepare, add);
     if (!failure.Failed() && bWritten && bAscii)
-        WriteAsciiEntries(format);
+        WriteAsciiEntries(format, WritesProportional(options));
     if (m_pProgress)
         m_pProgress->End();
     if (m_bCancelled)
@@ -763,12 +801,13 @@ std::vector<Glyph> CZellDoc::UnicodeEntries() const
     return entries;
 }
 
-bool CZellDoc::WriteAsciiEntries(IGlyphFormat& format)
+bool CZellDoc::WriteAsciiEntries(IGlyphFormat& format, bool bLeaveOutMissing)
 {
     CGlyphRenderer renderer;
     renderer.Measure(m_pFont.get());
     renderer.SetCell(m_settings);
     renderer.SetHalfWidth();
+    renderer.SetWhole(m_bWhole);
     std::vector<std::uint8_t> rows;
     std::string prepared;
     for (std::size_t i = 0; i < m_strAsciiList.size(); ++i) {
@@ -776,6 +815,8 @@ bool CZellDoc::WriteAsciiEntries(IGlyphFormat& format)
         DrawReport report;
         renderer.RenderGlyph(glyph.chars, rows, glyph, &report);
         NoteGaps(glyph, report.bNoGlyph, report.bInkCut, report.bFontCellCut, report.fallbacks);
+        if (report.bNoGlyph && bLeaveOutMissing)
+            continue;
         prepared.clear();
         format.Prepare(static_cast<int>(i), glyph, prepared);
         if (!format.Add(glyph, prepared))

@@ -239,7 +239,8 @@ private:
     // order.
     std::vector<Glyph> UnicodeEntries() const;
     // False once the format failed to take one.
-    bool WriteAsciiEntries(IGlyphFormat& format);
+    // bLeaveOutMissing: characters no face has are not written.
+    bool WriteAsciiEntries(IGlyphFormat& format, bool bLeaveOutMissing);
     // Keeps what the face could not draw of an entry.
     void NoteGaps(const Glyph& glyph, bool bNoGlyph, bool bInkCut, bool bFontCellCut, std::uint32_t fallbacks);
     // False when the picture's matrix could not be made.
@@ -276,6 +277,7 @@ private:
     TextEncoding m_textEncoding = TextEncoding::Auto;
     GlyphGaps m_gaps;
     GlyphGaps::Fit m_fit;
+    bool m_bWhole = false;  // the run draws each glyph whole
     DataSizes m_sizes;
     CBmpImage m_bmpImage;
     SourceKind m_sourceKind = SourceKind::None;

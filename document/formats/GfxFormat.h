@@ -24,6 +24,9 @@ private:
     GfxFontOptions m_options;
     std::vector<GfxGlyph> m_glyphs;
     bool m_bBitmap = false;
+    bool m_bWhole = false;  // glyphs drawn whole
+    int m_nAbove = 0;       // the line's rows above and below the baseline
+    int m_nBelow = 0;
 };
 
 extern const FormatDescription kGfxFormat;
