@@ -618,7 +618,7 @@ void CZellDoc::FitSet(const ExportOptions& options)
 {
     std::vector<Glyph> unicode;
     const RunChars chars = TextChars(options, unicode);
-    SetInk set = MeasureSetInk(*m_pFont, m_settings, chars);
+    SetInk set = MeasureSetInk(*m_pFont, m_settings, chars, DrawnBpp(options));
     m_fit = {m_settings.nSize, m_settings.nSize, set.ink.width, set.ink.height};
     // A smaller size counts only while the same face draws it (a strike
     // face has no other sizes, and the mapper would pick another face).
@@ -628,14 +628,14 @@ void CZellDoc::FitSet(const ExportOptions& options)
         MakeFont(*m_pFont, LogicalFontOf(m_settings));
         if (!IsUsable(*m_pFont) || m_pFont->GetFace()->Matched().strFile != strFace)
             break;
-        set = MeasureSetInk(*m_pFont, m_settings, chars);
+        set = MeasureSetInk(*m_pFont, m_settings, chars, DrawnBpp(options));
     }
     m_fit.nSize = m_settings.nSize;
     if (!set.FitsIn(m_settings.cell) && m_settings.nSize != m_fit.nAskedSize) {
         m_fit.bFits = false;
         m_fit.nSize = m_settings.nSize = m_fit.nAskedSize;
         MakeFont(*m_pFont, LogicalFontOf(m_settings));
-        set = MeasureSetInk(*m_pFont, m_settings, chars);
+        set = MeasureSetInk(*m_pFont, m_settings, chars, DrawnBpp(options));
     }
     if (!set.ink.Empty())
         PlaceFitted(set, m_settings);
