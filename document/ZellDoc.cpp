@@ -614,6 +614,19 @@ Outcome CZellDoc::WriteGlyphData(int nFd, const std::string& strPath, const Expo
     return written;
 }
 
+GlyphSettings CZellDoc::FittedSettings(const GlyphSettings& settings, const ExportOptions& options)
+{
+    ApplyGlyphSettings(settings);
+    if (m_sourceKind != SourceKind::Text || !m_settings.bFit || !HasUsableFont())
+        return m_settings;
+    const GlyphSettings asked = m_settings;
+    FitSet(options);
+    const GlyphSettings fitted = m_settings;
+    m_settings = asked;
+    MakeFont(*m_pFont, LogicalFontOf(asked));
+    return fitted;
+}
+
 void CZellDoc::FitSet(const ExportOptions& options)
 {
     std::vector<Glyph> unicode;

@@ -204,6 +204,10 @@ public:
     // draws as RenderGlyph draws its bytes, other text by its code points,
     // so characters without a GBK code draw too.
     RenderedGlyph RenderCodePoints(std::u32string_view text, const GlyphSettings& settings, int nBpp = 1) const;
+    // The settings with --fit applied as generation applies it to the
+    // source's characters: the fitted size and origin; the settings as
+    // they are without bFit or a text source.
+    GlyphSettings FittedSettings(const GlyphSettings& settings, const ExportOptions& options);
     // The bytes of the source's first nCount glyphs (a bitmap's one
     // picture) as a run with the settings packs them; applies nothing.
     PackedGlyphs PackFirstGlyphs(const GlyphSettings& settings, int nCount) const;
