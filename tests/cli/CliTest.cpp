@@ -1186,3 +1186,43 @@ TEST_F(ZellCliTest, ShowDrawsEveryCharacterAsGenerationDoes)
         EXPECT_EQ(drawn, written) << settings;
     }
 }
+
+// A proportional font's boxes are the glyphs' ink, trimmed: every box
+// --decode prints has ink in its top and bottom rows and its left and right
+// columns.
+TEST_F(ZellCliTest, ProportionalBoxesHaveNoBlankEdges)
+{
+    const std::string text = " --text '永和九年，忄土木jgpqy|()[]{}@Q.'";
+    for (const char* face : {"AR PL SungtiL GB", "WenQuanYi Zen Hei"}) {
+        for (const char* format : {"u8g2", "gfx", "lvgl"}) {
+            for (const char* size : {"12", "16"}) {
+                const std::string args = text + " --font '" + face + "' --size " + size + " --format " + format;
+                ASSERT_EQ(Run(args + " -o font.h").nStatus, 0) << args;
+                const RunResult decoded = Run("--decode font.h --format " + std::string(format));
+                ASSERT_EQ(decoded.nStatus, 0) << decoded.strErr;
+                std::istringstream lines(decoded.strOut);
+                std::vector<std::string> rows;
+                std::string head;
+                const auto check = [&] {
+                    if (rows.empty())
+                        return;
+                    const auto inked = [](const std::string& row) { return row.find('#') != std::string::npos; };
+                    EXPECT_TRUE(inked(rows.front()) && inked(rows.back())) << args << ": " << head;
+                    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](auto& r) { return r.front() == '#'; }) &&
+                                std::any_of(rows.begin(), rows.end(), [](auto& r) { return r.back() == '#'; }))
+                        << args << ": " << head;
+                };
+                for (std::string line; std::getline(lines, line);) {
+                    if (line.find(" U+") != std::string::npos) {
+                        check();
+                        rows.clear();
+                        head = line;
+                    } else if (!line.empty() && line.find_first_not_of(".#") == std::string::npos) {
+                        rows.push_back(line);
+                    }
+                }
+                check();
+            }
+        }
+    }
+}
