@@ -1,7 +1,9 @@
 // An LVGL font made with the default settings (no --cell) holds every glyph
 // whole: LVGL decodes each one to exactly what FreeType draws of it, its
 // box, offsets, advance and levels, ink above the ascent, below the descent
-// and left of the pen included, and the line holds them all.
+// and left of the pen included, and the line holds them all. Checked for
+// the C fonts zell-cli wrote at build time and for lvgl-bin.
+#include "LvglWholeCases.h"
 #include "document/ExportOptions.h"
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
@@ -19,10 +21,13 @@
 #include <string>
 #include <vector>
 
+#define ZELL_DECLARE_FONT(name, face, size) extern "C" const lv_font_t name;
+ZELL_LVGL_WHOLE_FONTS(ZELL_DECLARE_FONT)
+
 namespace {
 
 // Hanzi, radicals that reach beyond the face's ascent, descenders, brackets.
-constexpr char kPhrase[] = "永和九年，岁在癸丑。忄土木jgpqy|()[]{}@Q";
+constexpr char kPhrase[] = ZELL_LVGL_WHOLE_PHRASE;
 const char* const kNotoFile = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
 
 struct Face {
@@ -112,18 +117,79 @@ WholeGlyph DecodedByLvgl(const lv_font_t* pFont, char32_t c, int nBpp)
     return g;
 }
 
+struct CFontCase {
+    const lv_font_t* pFont;
+    int nFace;
+    int nSize;
+};
+
+#define ZELL_FONT_CASE(name, face, size) {&name, face, size},
+const CFontCase kCFonts[] = {ZELL_LVGL_WHOLE_FONTS(ZELL_FONT_CASE)};
+
+constexpr int kBpp = 8;
+
+GlyphSettings SettingsOf(const Face& face, int nSize)
+{
+    GlyphSettings settings;
+    settings.strFaceName = Utf8ToCp936(face.pName);
+    if (face.pFile) {
+        settings.strFontFile = face.pFile;
+        settings.nFaceIndex = face.nIndex;
+    }
+    settings.nSize = nSize;
+    settings.cell = {nSize, nSize};
+    return settings;
+}
+
+// Every glyph of the phrase as LVGL decodes it from the font, against the
+// face's own drawing.
+void ExpectWholeGlyphs(const lv_font_t* pFont, FT_Face ftFace, int nSize)
+{
+    const int nAscent = pFont->line_height - pFont->base_line;
+    for (const char32_t c : Cp936ToCodePoints(Utf8ToCp936(kPhrase))) {
+        SCOPED_TRACE("U+" + std::to_string(static_cast<unsigned>(c)));
+        const WholeGlyph want = DrawnByFreeType(ftFace, c, nSize, kBpp);
+        EXPECT_EQ(DecodedByLvgl(pFont, c, kBpp), want);
+        if (want.boxH > 0) {
+            EXPECT_LE(want.ofsY + want.boxH, nAscent) << "the line holds the glyph's top";
+            EXPECT_GE(want.ofsY, -pFont->base_line) << "the line holds the glyph's bottom";
+        }
+    }
+}
+
 class LvglWholeGlyphs : public testing::TestWithParam<Face> {
 protected:
     static void SetUpTestSuite() { lv_init(); }
 
+    void SetUp() override
+    {
+        const Face& face = GetParam();
+        if (face.pFile && !std::filesystem::exists(face.pFile))
+            GTEST_SKIP() << face.pName << " is not installed (" << face.pFile << "): scripts/install-deps installs it";
+        const CZellDoc doc;
+        const RenderedGlyph drawn = doc.RenderGlyph(Utf8ToCp936("永"), SettingsOf(face, 16));
+        if (!face.pFile && drawn.strFaceFamily != face.pName)
+            GTEST_SKIP() << face.pName << " is not installed: drawn with " << drawn.strFaceFamily;
+        ASSERT_EQ(FT_Init_FreeType(&m_library), 0);
+        ASSERT_EQ(FT_New_Face(m_library, drawn.strFaceFile.c_str(), face.nIndex, &m_face), 0) << drawn.strFaceFile;
+    }
+
+    void TearDown() override
+    {
+        if (m_face)
+            FT_Done_Face(m_face);
+        if (m_library)
+            FT_Done_FreeType(m_library);
+    }
+
     // The phrase as an lvgl-bin font of the document's, default settings.
-    std::vector<char> FontBytes(const GlyphSettings& settings, int nBpp)
+    static std::vector<char> BinFont(const GlyphSettings& settings)
     {
         CZellDoc doc;
         doc.OpenTextBytes(kPhrase, TextEncoding::Utf8, "phrase");
         ExportOptions options;
         options.format = FindFormat("lvgl-bin");
-        options.nBpp = nBpp;
+        options.nBpp = kBpp;
         const std::string path = (std::filesystem::temp_directory_path() / "zell-whole.bin").string();
         EXPECT_TRUE(doc.Export(settings, options, path).Ok());
         std::ifstream in(path, std::ios::binary);
@@ -131,49 +197,37 @@ protected:
         std::filesystem::remove(path);
         return bytes;
     }
+
+    FT_Library m_library = nullptr;
+    FT_Face m_face = nullptr;
 };
 
-TEST_P(LvglWholeGlyphs, EachGlyphIsFreeTypesWholeDrawing)
+TEST_P(LvglWholeGlyphs, CFontGlyphsAreFreeTypesWholeDrawings)
 {
-    const Face& face = GetParam();
-    if (face.pFile && !std::filesystem::exists(face.pFile))
-        GTEST_SKIP() << face.pName << " is not installed (" << face.pFile << "): scripts/install-deps installs it";
-    constexpr int kBpp = 8;
-    for (const int nSize : {12, 16, 24}) {
-        SCOPED_TRACE(std::string(face.pName) + " " + std::to_string(nSize) + " px");
-        GlyphSettings settings;
-        settings.strFaceName = Utf8ToCp936(face.pName);
-        if (face.pFile) {
-            settings.strFontFile = face.pFile;
-            settings.nFaceIndex = face.nIndex;
-        }
-        settings.nSize = nSize;
-        settings.cell = {nSize, nSize};
-        const CZellDoc doc;
-        const RenderedGlyph drawn = doc.RenderGlyph(Utf8ToCp936("永"), settings);
-        if (!face.pFile && drawn.strFaceFamily != face.pName)
-            GTEST_SKIP() << face.pName << " is not installed: drawn with " << drawn.strFaceFamily;
-        FT_Library library = nullptr;
-        FT_Face ftFace = nullptr;
-        ASSERT_EQ(FT_Init_FreeType(&library), 0);
-        ASSERT_EQ(FT_New_Face(library, drawn.strFaceFile.c_str(), face.nIndex, &ftFace), 0) << drawn.strFaceFile;
+    const auto nFace = std::find_if(std::begin(kFaces), std::end(kFaces),
+                                    [&](const Face& f) { return f.pName == GetParam().pName; }) -
+                       std::begin(kFaces);
+    int nFonts = 0;
+    for (const CFontCase& c : kCFonts) {
+        if (c.nFace != nFace)
+            continue;
+        SCOPED_TRACE(std::to_string(c.nSize) + " px");
+        ExpectWholeGlyphs(c.pFont, m_face, c.nSize);
+        ++nFonts;
+    }
+    if (nFonts == 0)
+        GTEST_SKIP() << "no C font of " << GetParam().pName << " was built (it was not installed at configure time)";
+}
 
-        std::vector<char> bytes = FontBytes(settings, kBpp);
+TEST_P(LvglWholeGlyphs, BinaryFontGlyphsAreFreeTypesWholeDrawings)
+{
+    for (const int nSize : {12, 16, 24}) {
+        SCOPED_TRACE(std::to_string(nSize) + " px");
+        std::vector<char> bytes = BinFont(SettingsOf(GetParam(), nSize));
         lv_font_t* pFont = lv_binfont_create_from_buffer(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
         ASSERT_NE(pFont, nullptr);
-        const int nAscent = pFont->line_height - pFont->base_line;
-        for (const char32_t c : Cp936ToCodePoints(Utf8ToCp936(kPhrase))) {
-            SCOPED_TRACE("U+" + std::to_string(static_cast<unsigned>(c)));
-            const WholeGlyph want = DrawnByFreeType(ftFace, c, nSize, kBpp);
-            EXPECT_EQ(DecodedByLvgl(pFont, c, kBpp), want);
-            if (want.boxH > 0) {
-                EXPECT_LE(want.ofsY + want.boxH, nAscent) << "the line holds the glyph's top";
-                EXPECT_GE(want.ofsY, -pFont->base_line) << "the line holds the glyph's bottom";
-            }
-        }
+        ExpectWholeGlyphs(pFont, m_face, nSize);
         lv_binfont_destroy(pFont);
-        FT_Done_Face(ftFace);
-        FT_Done_FreeType(library);
     }
 }
 
