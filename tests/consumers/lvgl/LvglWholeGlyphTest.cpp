@@ -232,8 +232,8 @@ TEST_P(LvglWholeGlyphs, BinaryFontGlyphsAreFreeTypesWholeDrawings)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faces, LvglWholeGlyphs, testing::ValuesIn(kFaces),
-                         [](const testing::TestParamInfo<Face>& info) {
-                             std::string name = info.param.pName;
+                         [](const testing::TestParamInfo<Face>& param) {
+                             std::string name = param.param.pName;
                              std::erase(name, ' ');
                              return name;
                          });
