@@ -683,7 +683,8 @@ Outcome CZellDoc::WriteFormat(int nFd, const std::string& strPath, const ExportO
     m_vecLeftOut = pFormat->LeftOut();
     m_sizes.nFileBytes = writer.BytesWritten();
     if (!m_sizes.bCounted)
-        m_sizes.nGlyphs = m_sourceKind == SourceKind::Text ? m_gaps.nEntries : std::size_t{HasGlyphBitmap()};
+        m_sizes.nGlyphs = m_sourceKind == SourceKind::Text ? m_gaps.nEntries - m_gaps.nLeftOut
+                                                           : std::size_t{HasGlyphBitmap()};
     if (strRefused.empty() && strNotDrawn.empty())
         strRefused = OverBudget(options);
     m_tooLarge = pFormat->TooLarge();
@@ -772,8 +773,10 @@ std::string CZellDoc::WriteTextSource(IGlyphFormat& format, const ExportOptions&
         NoteGaps(entry.glyph, entry.bNoGlyph, entry.bInkCut, entry.bFontCellCut, entry.fallbacks);
         // A character no face has is left out, so that a library's fallback
         // font draws it.
-        if (entry.bNoGlyph && WritesProportional(options))
+        if (entry.bNoGlyph && WritesProportional(options)) {
+            ++m_gaps.nLeftOut;
             return true;
+        }
         bWritten = format.Add(entry.glyph, text);
         return bWritten;
     };
@@ -828,8 +831,10 @@ bool CZellDoc::WriteAsciiEntries(IGlyphFormat& format, bool bLeaveOutMissing)
         DrawReport report;
         renderer.RenderGlyph(glyph.chars, rows, glyph, &report);
         NoteGaps(glyph, report.bNoGlyph, report.bInkCut, report.bFontCellCut, report.fallbacks);
-        if (report.bNoGlyph && bLeaveOutMissing)
+        if (report.bNoGlyph && bLeaveOutMissing) {
+            ++m_gaps.nLeftOut;
             continue;
+        }
         prepared.clear();
         format.Prepare(static_cast<int>(i), glyph, prepared);
         if (!format.Add(glyph, prepared))
