@@ -433,6 +433,8 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& o, std::s
     if (!bCellGiven) {
         o.settings.cell = {o.settings.nSize, o.settings.nSize};
     }
+    // Without a cell, proportional glyphs are drawn whole.
+    o.exportOptions.bGlyphCell = bCellGiven;
     // A target presets the order and the polarity; --scan and --invert win.
     if (pTarget && !bScanGiven)
         o.settings.scanOrder = pTarget->scanOrder;
@@ -529,7 +531,9 @@ const std::string& CliUsage()
         "  --weight 0-9    weight in hundreds (default 4, that is 400)\n"
         "  --underline     draw underlined\n"
         "  --strikeout     draw struck out\n"
-        "  --cell WxH      glyph cell in dots, 1-400 each (default: size x size)\n"
+        "  --cell WxH      glyph cell in dots, 1-400 each (default: size x size);\n"
+        "                  u8g2, gfx, lvgl and lvgl-bin draw each glyph whole, in\n"
+        "                  no cell, unless it is given\n"
         "  --align 0-3     corner of the cell: 0 top-left, 1 bottom-left,\n"
         "                  2 top-right, 3 bottom-right (default 0)\n"
         "  --scan 0-5      byte packing: 0 rows, high bit left; 1 rows, high bit right;\n"

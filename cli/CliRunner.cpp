@@ -198,27 +198,38 @@ int CliRunner::Show(const CliOptions& options)
     GlyphSettings settings;
     if (const int nStatus = CheckFaces(options, settings))
         return nStatus;
-    const CZellDoc doc;
-    // Characters code page 936 lacks draw by their code points.
-    const std::u32string text = Utf8ToCodePoints(options.strShowText);
+    CZellDoc doc;
+    // Characters code page 936 lacks draw by their code points; the text
+    // ends at its first zero.
+    std::u32string text = Utf8ToCodePoints(options.strShowText);
+    text.resize(std::min(text.size(), text.find(U'\0')));
+    // --fit places the shown characters as generation places them as a set.
+    const std::string shownText = options.strShowText.substr(0, options.strShowText.find('\0'));
+    if (settings.bFit && doc.OpenTextBytes(shownText, TextEncoding::Utf8, "--show").Ok())
+        settings = doc.FittedSettings(settings, options.exportOptions);
     const int nBpp = options.exportOptions.nBpp;
-    const RenderedGlyph glyph = doc.RenderCodePoints(text, settings, nBpp);
+    const RenderedGlyph glyph = doc.RenderCodePoints(text.substr(0, 1), settings, nBpp);
     if (!glyph.bUsableFont)
         return FailNoFont(options);
 
     NoteUnknownFace(options, glyph);
     m_out << "face: " << PrintableName(glyph.strFaceFamily) << " (" << PrintableName(glyph.strFaceFile) << ")\n";
     m_out << "extent: " << glyph.cxRef << '*' << glyph.cyRef << '\n';
-    for (std::size_t i = 0; i < text.size() && text[i] != U'\0'; ++i)
-        PrintBox(CodePointToUtf8(text[i]), doc.RenderCodePoints(text.substr(i, 1), settings));
-    if (nBpp > 1) {
-        if (glyph.bpp != nBpp)
-            return Fail("the face cannot draw grey levels");
-        PrintMatrix(m_out, glyph.dots, glyph.cell.nWidth, nBpp);
-        return 0;
+    std::vector<RenderedGlyph> glyphs;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        glyphs.push_back(doc.RenderCodePoints(text.substr(i, 1), settings, nBpp));
+        PrintBox(CodePointToUtf8(text[i]), glyphs.back());
     }
-    PrintMatrix(m_out, glyph.dots, glyph.cell.nWidth);
-    m_out << WithoutCarriageReturns(FormatMatrix(glyph.dots, glyph.cell, settings.scanOrder, settings.bInvert)) << '\n';
+    if (glyphs.empty())
+        glyphs.push_back(glyph);
+    for (const RenderedGlyph& shown : glyphs) {
+        if (shown.bpp != (nBpp > 1 ? nBpp : 1))
+            return Fail("the face cannot draw grey levels");
+        PrintMatrix(m_out, shown.dots, shown.cell.nWidth, shown.bpp);
+        if (nBpp == 1)
+            m_out << WithoutCarriageReturns(FormatMatrix(shown.dots, shown.cell, settings.scanOrder, settings.bInvert))
+                  << '\n';
+    }
     return 0;
 }
 

@@ -10,6 +10,11 @@ bool WritesProportional(const ExportOptions& options)
     return options.format->index == GlyphIndex::Unicode;
 }
 
+bool DrawsWhole(const ExportOptions& options)
+{
+    return WritesProportional(options) && !options.bGlyphCell;
+}
+
 bool WritesAscii(const ExportOptions& options)
 {
     return options.bAscii && options.format->Takes(FormatOption::Ascii);

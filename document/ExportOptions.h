@@ -31,6 +31,9 @@ struct ExportOptions {
     // An LVGL font's include and the font it falls back to (none when empty).
     std::string strLvInclude = "lvgl.h";
     std::string strLvFallback;
+    // Proportional glyphs are drawn in the settings' cell, which places and
+    // cuts them (--cell); otherwise each is drawn whole, in its own box.
+    bool bGlyphCell = false;
     // A format whose data takes more bytes is refused; 0 for no limit.
     std::size_t nBudget = 0;
 
@@ -49,6 +52,9 @@ int DrawnBpp(const ExportOptions& options);
 // The options' format keeps each glyph's own box and advance: one found by
 // code point, as display libraries draw text.
 bool WritesProportional(const ExportOptions& options);
+
+// The options' format draws each glyph whole, in no cell (see bGlyphCell).
+bool DrawsWhole(const ExportOptions& options);
 
 // The options' format takes ASCII glyphs and they are asked for.
 bool WritesAscii(const ExportOptions& options);

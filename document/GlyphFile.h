@@ -13,6 +13,7 @@ struct GlyphFileSource {
     // Text source: the reference character's extent and the character count.
     int cxRef = 0;
     int cyRef = 0;
+    int nAscent = 0;  // rows of the font's character cell above the baseline
     int nCharCount = 0;
     // For a format indexed by GBK code: the run's characters, two code page
     // 936 bytes each, in the order the glyphs come.

@@ -24,6 +24,7 @@ struct GlyphGaps {
     // The fallback faces (UTF-8) and how many characters each drew.
     std::vector<std::pair<std::string, int>> fallbackDrawn;
     std::size_t nEntries = 0;  // the entries the run drew, with a glyph or without
+    std::size_t nLeftOut = 0;  // of them, characters no face has, left out of the font
     // With --fit: the size asked, the size drawn (smaller when the set's
     // ink did not fit the cell at the size asked), and the set's ink box at
     // the size asked.

@@ -25,11 +25,12 @@ constexpr const char* kOutOfMemory = "out of memory";
 // Draws entries with one font; each thread has its own.
 class EntryRenderer {
 public:
-    EntryRenderer(const CFont& font, const GlyphSettings& settings, int nBpp)
+    EntryRenderer(const CFont& font, const GlyphSettings& settings, int nBpp, bool bWhole)
     {
         m_renderer.Measure(&font);
         m_renderer.SetCell(settings);
         m_renderer.SetBpp(nBpp);
+        m_renderer.SetWhole(bWhole);
     }
 
     // Draws and formats entry nIndex; throws when it cannot be drawn.
@@ -156,7 +157,7 @@ RunFailure GlyphRun::RunHere(const RunChars& chars, const RunFormatter& format, 
     EntryResult result;
     int nIndex = 0;
     try {
-        EntryRenderer renderer(m_font, m_settings, m_nBpp);
+        EntryRenderer renderer(m_font, m_settings, m_nBpp, m_bWhole);
         for (; nIndex < nCount; ++nIndex) {
             renderer.Render(chars, nIndex, format, result);
             if (!sink(Delivered(nIndex, result), result.text))
@@ -189,7 +190,7 @@ RunFailure GlyphRun::RunOnThreads(const RunChars& chars, int nJobs, const RunFor
                 throw std::runtime_error("the face cannot be opened again");
             CFont font;
             font.Attach(std::move(pFace), m_font.GetLogFont());
-            EntryRenderer renderer(font, m_settings, m_nBpp);
+            EntryRenderer renderer(font, m_settings, m_nBpp, m_bWhole);
             RenderClaimed(renderer, chars, format, window);
         } catch (const std::bad_alloc&) {
             window.Fail(-1, kOutOfMemory);

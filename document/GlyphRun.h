@@ -62,6 +62,8 @@ public:
 
     // The depth the glyphs are drawn at (1, 2, 4 or 8 bits a dot).
     void SetBpp(int nBpp) { m_nBpp = nBpp; }
+    // Each glyph drawn whole in a cell of its own (see CGlyphRenderer::SetWhole).
+    void SetWhole(bool bWhole) { m_bWhole = bWhole; }
 
     RunFailure Run(std::span<const unsigned char> charList, int nJobs, const RunFormatter& format,
                    const RunSink& sink) const;
@@ -76,6 +78,7 @@ private:
     const CFont& m_font;
     GlyphSettings m_settings;
     int m_nBpp = 1;
+    bool m_bWhole = false;
 };
 
 // Results each job may have ready ahead of the one the sink waits for, at

@@ -17,7 +17,8 @@ struct RenderedGlyph {
     bool bUsableFont = false;   // a face opened and its reference character has height
     std::string strFaceFamily;  // UTF-8, the face that drew; empty without a face
     std::string strFaceFile;
-    // The drawing's ink box, from the pen's start on the baseline (y up),
+    // The drawing's ink box shrunk to the dots it lights, the whole of it
+    // as a proportional font keeps it, from the pen's start on the baseline (y up),
     // and how far it moved the pen.
     int inkLeft = 0;
     int inkTop = 0;

@@ -1,17 +1,12 @@
 #include "document/SetFit.h"
 
+#include "engine/CoverageLevels.h"
 #include "engine/GlyphRenderer.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace {
-
-bool DotAt(const Glyph& glyph, int x, int y)
-{
-    const Coverage& dots = glyph.dots;
-    return (dots.bits[static_cast<std::size_t>(y) * dots.pitch + x / 8] >> (7 - x % 8) & 1) != 0;
-}
 
 // The box of the dots drawn, from the pen's start on the baseline (y up);
 // the drawing's own box is the image's, which may have blank edges.
@@ -22,7 +17,7 @@ InkBox DrawnInk(const Glyph& glyph, const InkBox& image)
     int left = x1, right = -1, top = y1, bottom = -1;
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
-            if (!DotAt(glyph, x, y))
+            if (LevelAt(glyph.dots, x, y) == 0)
                 continue;
             left = std::min(left, x), right = std::max(right, x);
             top = std::min(top, y), bottom = std::max(bottom, y);
@@ -35,21 +30,18 @@ InkBox DrawnInk(const Glyph& glyph, const InkBox& image)
 
 }  // namespace
 
-SetInk MeasureSetInk(const CFont& font, const GlyphSettings& settings, const RunChars& chars)
+SetInk MeasureSetInk(const CFont& font, const GlyphSettings& settings, const RunChars& chars, int nBpp)
 {
-    // A cell that holds any glyph whole: ink reaches at most about an em
-    // (or a strike's own extent, whatever the size asked) beyond the pen
-    // and the character cell.
+    // Each glyph drawn whole, in a cell of its own ink: the work is that of
+    // the glyph's real dots, whatever metrics the font states.
     CGlyphRenderer renderer;
-    const TextExtent extent = renderer.Measure(&font);
-    const int nMargin = std::max({settings.nSize, extent.cx, extent.cy, 1});
-    GlyphSettings drawn = settings;
-    drawn.cell = {4 * nMargin, 4 * nMargin};
-    drawn.bFit = true;
-    drawn.nFitX = nMargin;
-    drawn.nFitY = nMargin;
-    renderer.SetCell(drawn);
+    renderer.Measure(&font);
+    renderer.SetCell(settings);
+    // Grey ink counts from the faintest coverage, as the check for cut ink does.
+    renderer.SetBpp(nBpp > 1 ? 8 : 1);
+    renderer.SetWhole(true);
     SetInk set;
+    set.nAscent = renderer.MeasureAscent();
     std::vector<std::uint8_t> rows;
     for (int i = 0; i < chars.nCount; ++i) {
         Glyph glyph = chars.identify(i);
@@ -60,7 +52,6 @@ SetInk MeasureSetInk(const CFont& font, const GlyphSettings& settings, const Run
         if (!bDrawn)
             continue;
         set.ink.Add(DrawnInk(glyph, report.ink));
-        set.nAscent = report.baseline - nMargin;
     }
     return set;
 }

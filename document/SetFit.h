@@ -15,8 +15,9 @@ struct SetInk {
     bool FitsIn(Cell cell) const { return ink.width <= cell.nWidth && ink.height <= cell.nHeight; }
 };
 
-// Draws every glyph of the set with the font and the settings' size.
-SetInk MeasureSetInk(const CFont& font, const GlyphSettings& settings, const RunChars& chars);
+// Draws every glyph of the set with the font and the settings' size, at
+// nBpp bits a dot (grey ink reaches further than the one-bit drawing's).
+SetInk MeasureSetInk(const CFont& font, const GlyphSettings& settings, const RunChars& chars, int nBpp = 1);
 
 // Sets the settings' fitted origin so that the set's ink box lies in the
 // alignment's corner of the cell.

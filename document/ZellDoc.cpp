@@ -8,6 +8,7 @@
 #include "document/GlyphRun.h"
 #include "document/SetFit.h"
 #include "document/SourceStrings.h"
+#include "document/formats/InkDots.h"
 #include "engine/CoverageLevels.h"
 #include "engine/DotLayout.h"
 #include "engine/GlyphRenderer.h"
@@ -65,12 +66,13 @@ GlyphSettings Bounded(const GlyphSettings& settings)
     return bounded;
 }
 
-LogicalFont LogicalFontOf(const GlyphSettings& settings)
+// A fitted set, or glyphs drawn whole, keep the ink beyond the font's
+// character cell too.
+LogicalFont LogicalFontOf(const GlyphSettings& settings, bool bWhole = false)
 {
-    // A fitted set keeps the ink beyond the font's character cell too.
     return LogicalFont{settings.strFaceName, settings.nSize,      settings.nWeightIndex * 100,
                        settings.bUnderline,  settings.bStrikeOut, settings.strFontFile,
-                       settings.nFaceIndex,  settings.fallbacks,  settings.bFit};
+                       settings.nFaceIndex,  settings.fallbacks,  settings.bFit || bWhole};
 }
 
 bool EndsWith(const std::string& s, const char* suffix)
@@ -114,6 +116,25 @@ void RenderCoverage(CGlyphRenderer& renderer, Text text, int nBpp, RenderedGlyph
         for (int x = 0; x < glyph.dots.width; ++x)
             rendered.dots[static_cast<std::size_t>(y) * glyph.dots.width + x] = static_cast<std::uint8_t>(
                 LevelAt(glyph.dots, x, y));
+}
+
+// The box a proportional font keeps of the text: its whole drawing shrunk
+// to the dots it lights; none when the face cannot draw it so.
+std::optional<InkBox> LitWholeBox(const CFont& font, const GlyphSettings& settings, int nBpp, std::string_view cp936,
+                                  std::u32string_view codePoints)
+{
+    CGlyphRenderer renderer;
+    renderer.Measure(&font);
+    renderer.SetCell(settings);
+    renderer.SetBpp(nBpp);
+    renderer.SetWhole(true);
+    std::vector<std::uint8_t> rows;
+    Glyph glyph;
+    const bool bDrawn = codePoints.empty() ? renderer.RenderGlyph(cp936, rows, glyph)
+                                           : renderer.RenderGlyph(codePoints, rows, glyph);
+    if (!bDrawn)
+        return std::nullopt;
+    return LitInkOf(glyph).box;
 }
 
 std::size_t DotCount(Cell cell)
@@ -404,10 +425,11 @@ RenderedGlyph CZellDoc::Render(std::string_view cp936, std::u32string_view codeP
     glyph.cxRef = extent.cx;
     glyph.cyRef = extent.cy;
     glyph.bUsableFont = IsUsable(*pFont);
-    glyph.inkLeft = report.ink.left;
-    glyph.inkTop = report.ink.top;
-    glyph.inkWidth = report.ink.Empty() ? 0 : report.ink.width;
-    glyph.inkHeight = report.ink.Empty() ? 0 : report.ink.height;
+    const InkBox ink = LitWholeBox(*pFont, bounded, nDrawnBpp, cp936, codePoints).value_or(report.ink);
+    glyph.inkLeft = ink.left;
+    glyph.inkTop = ink.top;
+    glyph.inkWidth = ink.Empty() ? 0 : ink.width;
+    glyph.inkHeight = ink.Empty() ? 0 : ink.height;
     glyph.advance = report.advance;
     glyph.bNoGlyph = report.bNoGlyph;
     if (!pFont->IsNull()) {
@@ -574,6 +596,15 @@ Outcome CZellDoc::CreateWorkingFile(AtomicFile& file)
 Outcome CZellDoc::WriteGlyphData(int nFd, const std::string& strPath, const ExportOptions& options)
 {
     m_fit = {};
+    if (m_sourceKind == SourceKind::Text && DrawsWhole(options)) {
+        // Whole glyphs need no fit; their font holds for this run only.
+        m_bWhole = true;
+        MakeFont(*m_pFont, LogicalFontOf(m_settings, true));
+        const Outcome written = WriteFormat(nFd, strPath, options);
+        m_bWhole = false;
+        MakeFont(*m_pFont, LogicalFontOf(m_settings));
+        return written;
+    }
     if (m_sourceKind != SourceKind::Text || !m_settings.bFit)
         return WriteFormat(nFd, strPath, options);
     // The fitted size and origin hold for this run only.
@@ -585,11 +616,24 @@ Outcome CZellDoc::WriteGlyphData(int nFd, const std::string& strPath, const Expo
     return written;
 }
 
+GlyphSettings CZellDoc::FittedSettings(const GlyphSettings& settings, const ExportOptions& options)
+{
+    ApplyGlyphSettings(settings);
+    if (m_sourceKind != SourceKind::Text || !m_settings.bFit || !HasUsableFont())
+        return m_settings;
+    const GlyphSettings asked = m_settings;
+    FitSet(options);
+    const GlyphSettings fitted = m_settings;
+    m_settings = asked;
+    MakeFont(*m_pFont, LogicalFontOf(asked));
+    return fitted;
+}
+
 void CZellDoc::FitSet(const ExportOptions& options)
 {
     std::vector<Glyph> unicode;
     const RunChars chars = TextChars(options, unicode);
-    SetInk set = MeasureSetInk(*m_pFont, m_settings, chars);
+    SetInk set = MeasureSetInk(*m_pFont, m_settings, chars, DrawnBpp(options));
     m_fit = {m_settings.nSize, m_settings.nSize, set.ink.width, set.ink.height};
     // A smaller size counts only while the same face draws it (a strike
     // face has no other sizes, and the mapper would pick another face).
@@ -599,14 +643,14 @@ void CZellDoc::FitSet(const ExportOptions& options)
         MakeFont(*m_pFont, LogicalFontOf(m_settings));
         if (!IsUsable(*m_pFont) || m_pFont->GetFace()->Matched().strFile != strFace)
             break;
-        set = MeasureSetInk(*m_pFont, m_settings, chars);
+        set = MeasureSetInk(*m_pFont, m_settings, chars, DrawnBpp(options));
     }
     m_fit.nSize = m_settings.nSize;
     if (!set.FitsIn(m_settings.cell) && m_settings.nSize != m_fit.nAskedSize) {
         m_fit.bFits = false;
         m_fit.nSize = m_settings.nSize = m_fit.nAskedSize;
         MakeFont(*m_pFont, LogicalFontOf(m_settings));
-        set = MeasureSetInk(*m_pFont, m_settings, chars);
+        set = MeasureSetInk(*m_pFont, m_settings, chars, DrawnBpp(options));
     }
     if (!set.ink.Empty())
         PlaceFitted(set, m_settings);
@@ -629,6 +673,7 @@ Outcome CZellDoc::WriteFormat(int nFd, const std::string& strPath, const ExportO
         return writer.Close();
     m_pRenderer->Measure(m_pFont.get());
     m_pRenderer->SetCell(m_settings);
+    m_pRenderer->SetWhole(m_bWhole);
     const std::unique_ptr<IGlyphFormat> pFormat = options.format->makeWriter(options, m_settings, writer);
     // A proportional format counts only as it builds: what it writes is
     // held back until its sizes pass the budget.
@@ -646,7 +691,8 @@ Outcome CZellDoc::WriteFormat(int nFd, const std::string& strPath, const ExportO
         m_sizes = built;
     m_sizes.nFileBytes = writer.BytesWritten();
     if (!m_sizes.bCounted)
-        m_sizes.nGlyphs = m_sourceKind == SourceKind::Text ? m_gaps.nEntries : std::size_t{HasGlyphBitmap()};
+        m_sizes.nGlyphs = m_sourceKind == SourceKind::Text ? m_gaps.nEntries - m_gaps.nLeftOut
+                                                           : std::size_t{HasGlyphBitmap()};
     if (strRefused.empty() && strNotDrawn.empty())
         strRefused = OverBudget(options);
     if (strRefused.empty())
@@ -668,6 +714,7 @@ GlyphFileSource CZellDoc::TextSource(const ExportOptions& options, int nCount, c
     GlyphFileSource source;
     source.cxRef = extent.cx;
     source.cyRef = extent.cy;
+    source.nAscent = DrawsWhole(options) ? m_pRenderer->MeasureAscent() : 0;
     source.nCharCount = nCount;
     if (options.format->index == GlyphIndex::Gbk)
         source.charList = GetCharList();
@@ -740,14 +787,21 @@ std::string CZellDoc::WriteTextSource(IGlyphFormat& format, const ExportOptions&
             return false;
         }
         NoteGaps(entry.glyph, entry.bNoGlyph, entry.bInkCut, entry.bFontCellCut, entry.fallbacks);
+        // A character no face has is left out, so that a library's fallback
+        // font draws it.
+        if (entry.bNoGlyph && WritesProportional(options)) {
+            ++m_gaps.nLeftOut;
+            return true;
+        }
         bWritten = format.Add(entry.glyph, text);
         return bWritten;
     };
     GlyphRun run(*m_pFont, m_settings);
     run.SetBpp(DrawnBpp(options));
+    run.SetWhole(m_bWhole);
     const RunFailure failure = run.Run(chars, m_nJobs, prepare, add);
     if (!failure.Failed() && bWritten && bAscii)
-        WriteAsciiEntries(format, source.asciiChars);
+        WriteAsciiEntries(format, source.asciiChars, WritesProportional(options));
     if (m_pProgress)
         m_pProgress->End();
     if (m_bCancelled)
@@ -790,12 +844,13 @@ std::string_view CZellDoc::AsciiChars(const ExportOptions& options) const
     return options.format->bWholeAscii ? std::string_view(s_printable) : std::string_view(m_strAsciiList);
 }
 
-bool CZellDoc::WriteAsciiEntries(IGlyphFormat& format, std::string_view chars)
+bool CZellDoc::WriteAsciiEntries(IGlyphFormat& format, std::string_view chars, bool bLeaveOutMissing)
 {
     CGlyphRenderer renderer;
     renderer.Measure(m_pFont.get());
     renderer.SetCell(m_settings);
     renderer.SetHalfWidth();
+    renderer.SetWhole(m_bWhole);
     std::vector<std::uint8_t> rows;
     std::string prepared;
     for (std::size_t i = 0; i < chars.size(); ++i) {
@@ -803,6 +858,10 @@ bool CZellDoc::WriteAsciiEntries(IGlyphFormat& format, std::string_view chars)
         DrawReport report;
         renderer.RenderGlyph(glyph.chars, rows, glyph, &report);
         NoteGaps(glyph, report.bNoGlyph, report.bInkCut, report.bFontCellCut, report.fallbacks);
+        if (report.bNoGlyph && bLeaveOutMissing) {
+            ++m_gaps.nLeftOut;
+            continue;
+        }
         prepared.clear();
         format.Prepare(static_cast<int>(i), glyph, prepared);
         if (!format.Add(glyph, prepared))

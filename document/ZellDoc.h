@@ -204,6 +204,10 @@ public:
     // draws as RenderGlyph draws its bytes, other text by its code points,
     // so characters without a GBK code draw too.
     RenderedGlyph RenderCodePoints(std::u32string_view text, const GlyphSettings& settings, int nBpp = 1) const;
+    // The settings with --fit applied as generation applies it to the
+    // source's characters: the fitted size and origin; the settings as
+    // they are without bFit or a text source.
+    GlyphSettings FittedSettings(const GlyphSettings& settings, const ExportOptions& options);
     // The bytes of the source's first nCount glyphs (a bitmap's one
     // picture) as a run with the settings packs them; applies nothing.
     PackedGlyphs PackFirstGlyphs(const GlyphSettings& settings, int nCount) const;
@@ -239,7 +243,8 @@ private:
     // order.
     std::vector<Glyph> UnicodeEntries() const;
     // False once the format failed to take one.
-    bool WriteAsciiEntries(IGlyphFormat& format, std::string_view chars);
+    // bLeaveOutMissing: characters no face has are not written.
+    bool WriteAsciiEntries(IGlyphFormat& format, std::string_view chars, bool bLeaveOutMissing);
     // The ASCII characters --ascii draws for the options' format: the text's,
     // or all the printable ones for a format that holds them all.
     std::string_view AsciiChars(const ExportOptions& options) const;
@@ -279,6 +284,7 @@ private:
     TextEncoding m_textEncoding = TextEncoding::Auto;
     GlyphGaps m_gaps;
     GlyphGaps::Fit m_fit;
+    bool m_bWhole = false;  // the run draws each glyph whole
     DataSizes m_sizes;
     CBmpImage m_bmpImage;
     SourceKind m_sourceKind = SourceKind::None;

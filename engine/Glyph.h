@@ -24,8 +24,8 @@ struct Glyph {
     char32_t codePoint = 0;  // Unicode; 0 for a bitmap picture
     std::string_view chars;  // code page 936: two bytes, one for a half-width character, none for a bitmap
     std::uint16_t gbk = 0;   // GBK: lead << 8 | trail, a half-width character's byte; 0 for none
-    Coverage dots;           // the fixed cell as drawn, placed by the alignment
-    Cell cell{0, 0};         // the fixed cell it was drawn in
+    Coverage dots;           // the cell as drawn, placed by the alignment
+    Cell cell{0, 0};         // the fixed cell it was drawn in, or its own ink box when drawn whole
     InkBox ink;              // from the pen's start on the baseline, y up
     int advance = 0;         // pixels the pen moves past it
     // Where the pen started in the cell: the ink box's top-left dot is at

@@ -10,12 +10,22 @@
 TextExtent CGlyphRenderer::Measure(const CFont* pFont)
 {
     m_pFont = pFont;
+    m_nAscent = 0;
     TextExtent extent;
     if (pFont && !pFont->IsNull())
         extent = pFont->GetFace()->MeasureText(kReferenceChar);
     m_cxRef = extent.cx;
     m_cyRef = extent.cy;
     return extent;
+}
+
+// Drawing no text places only the baseline.
+int CGlyphRenderer::MeasureAscent() const
+{
+    if (!m_pFont || m_pFont->IsNull())
+        return 0;
+    std::uint8_t dot = 0;
+    return m_pFont->GetFace()->DrawText({}, 0, 0, GlyphCell{&dot, 1, 1}).baseline;
 }
 
 void CGlyphRenderer::SetCell(const GlyphSettings& settings)
@@ -73,8 +83,42 @@ bool CGlyphRenderer::RenderRows(std::string_view text, std::span<std::uint8_t> r
 bool CGlyphRenderer::RenderGlyph(std::string_view text, std::vector<std::uint8_t>& rows, Glyph& glyph,
                                  DrawReport* pReport)
 {
+    return m_bWhole ? DrawWhole(text, rows, glyph, pReport) : DrawGlyph(text, rows, glyph, pReport);
+}
+
+bool CGlyphRenderer::RenderGlyph(std::u32string_view text, std::vector<std::uint8_t>& rows, Glyph& glyph,
+                                 DrawReport* pReport)
+{
+    return m_bWhole ? DrawWhole(text, rows, glyph, pReport) : DrawGlyph(text, rows, glyph, pReport);
+}
+
+template <class Text>
+bool CGlyphRenderer::DrawWhole(Text text, std::vector<std::uint8_t>& rows, Glyph& glyph, DrawReport* pReport)
+{
+    const Cell cell = m_cell;
+    if (!m_nAscent)
+        m_nAscent = MeasureAscent();
+    m_cell = {1, 1};
+    m_nWholeX = m_nWholeY = 0;
+    DrawReport probe;
+    bool bDrawn = DrawGlyph(text, rows, glyph, &probe);
+    if (bDrawn && !probe.ink.Empty()) {
+        m_cell = {probe.ink.width, probe.ink.height};
+        m_nWholeX = -probe.ink.left;
+        m_nWholeY = probe.ink.top - m_nAscent;
+        bDrawn = DrawGlyph(text, rows, glyph, pReport);
+    } else if (pReport) {
+        *pReport = probe;
+    }
+    m_cell = cell;
+    return bDrawn;
+}
+
+bool CGlyphRenderer::DrawGlyph(std::string_view text, std::vector<std::uint8_t>& rows, Glyph& glyph,
+                               DrawReport* pReport)
+{
     if (m_nBpp > 1)
-        return RenderGlyph(std::u32string_view(Cp936ToDrawnCodePoints(text)), rows, glyph, pReport);
+        return DrawGlyph(std::u32string_view(Cp936ToDrawnCodePoints(text)), rows, glyph, pReport);
     DrawReport report;
     rows.resize(GlyphByteCount(m_cell, ScanOrder::RowsHighLeft));
     if (!RenderRows(text, rows, &report)) {
@@ -88,8 +132,8 @@ bool CGlyphRenderer::RenderGlyph(std::string_view text, std::vector<std::uint8_t
     return true;
 }
 
-bool CGlyphRenderer::RenderGlyph(std::u32string_view text, std::vector<std::uint8_t>& rows, Glyph& glyph,
-                                 DrawReport* pReport)
+bool CGlyphRenderer::DrawGlyph(std::u32string_view text, std::vector<std::uint8_t>& rows, Glyph& glyph,
+                               DrawReport* pReport)
 {
     if (!m_pFont || m_pFont->IsNull() || m_cell.nWidth <= 0 || m_cell.nHeight <= 0)
         return false;
@@ -135,6 +179,8 @@ void CGlyphRenderer::TakeDrawing(const std::vector<std::uint8_t>& rows, const Dr
 // are placed across by the alignment.
 int CGlyphRenderer::OriginX() const
 {
+    if (m_bWhole)
+        return m_nWholeX;
     if (m_bFit && !m_bHalfWidth)
         return m_nFitX;
     return IsRight(m_align) ? m_cell.nWidth - m_cxRef : 0;
@@ -142,6 +188,8 @@ int CGlyphRenderer::OriginX() const
 
 int CGlyphRenderer::OriginY() const
 {
+    if (m_bWhole)
+        return m_nWholeY;
     if (m_bFit)
         return m_nFitY;
     return IsBottom(m_align) ? m_cell.nHeight - m_cyRef : 0;

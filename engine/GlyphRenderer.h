@@ -32,6 +32,13 @@ public:
     void SetBpp(int nBpp) { m_nBpp = nBpp; }
     int GetBpp() const { return m_nBpp; }
 
+    // With bWhole, RenderGlyph draws each glyph whole in a cell of its own:
+    // its ink box (one dot when it has none), the pen and baseline placed so
+    // the box fills it. The settings' cell, alignment and fit are left aside.
+    void SetWhole(bool bWhole) { m_bWhole = bWhole; }
+    // Rows of the font's character cell above the baseline.
+    int MeasureAscent() const;
+
     // Draws all bytes of the text (code page 936) into the cell placed by
     // the alignment and writes W x H dots to dots; pReport, when given,
     // learns what the face could not draw. False, with dots untouched, when
@@ -60,6 +67,13 @@ public:
     TextExtent GetReferenceExtent() const { return {m_cxRef, m_cyRef}; }
 
 private:
+    // Draw as RenderGlyph does into the current cell.
+    // Draws the text once into one dot to learn its ink box, then into a
+    // cell of exactly that box.
+    template <class Text>
+    bool DrawWhole(Text text, std::vector<std::uint8_t>& rows, Glyph& glyph, DrawReport* pReport);
+    bool DrawGlyph(std::string_view text, std::vector<std::uint8_t>& rows, Glyph& glyph, DrawReport* pReport);
+    bool DrawGlyph(std::u32string_view text, std::vector<std::uint8_t>& rows, Glyph& glyph, DrawReport* pReport);
     // Zeroed rows of the cell, and the rows view of them the face draws into.
     GlyphRows ClearedRows(std::vector<std::uint8_t>& rows) const;
     // Draws the text's levels into rows at the renderer's depth.
@@ -74,6 +88,10 @@ private:
     Align m_align = Align::TopLeft;
     bool m_bFit = false;
     bool m_bHalfWidth = false;
+    bool m_bWhole = false;
+    int m_nWholeX = 0;  // the origin of the whole glyph drawn now
+    int m_nWholeY = 0;
+    int m_nAscent = 0;  // measured by the first whole glyph
     int m_nFitX = 0;
     int m_nFitY = 0;
     int m_cxRef = 0;

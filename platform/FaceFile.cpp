@@ -636,14 +636,20 @@ int FaceFile::Advance(char32_t c, int nPixels, bool bEmbolden)
     return d.RoundAdvance(d.face->glyph->advance.x, nPixels) + (bEmbolden ? 1 : 0);
 }
 
+// Unclipped, the rows reach as far as any glyph could.
+static FaceMetrics ClipMetrics(const FaceMetrics& metrics, int nPixels, bool bClip)
+{
+    FaceMetrics clip = metrics;
+    if (!bClip)
+        clip.nAscent = clip.nDescent = 64 * std::max(nPixels, 1);
+    return clip;
+}
+
 GlyphImage FaceFile::Render(char32_t c, int nPixels, bool bEmbolden, const GlyphWindow& window, bool bClip)
 {
     Impl& d = *m_pImpl;
     const Impl::SizeSlot& slot = d.Activate(nPixels);
-    // Unclipped, the rows reach as far as any glyph could.
-    FaceMetrics metrics = slot.metrics;
-    if (!bClip)
-        metrics.nAscent = metrics.nDescent = 64 * std::max(nPixels, 1);
+    const FaceMetrics metrics = ClipMetrics(slot.metrics, nPixels, bClip);
     // A strike's own advance may differ from the outline's, which measuring uses.
     const int nStrikeAdvance = slot.bStrike ? Advance(c, nPixels, bEmbolden) : 0;
     GlyphImage image;
@@ -664,19 +670,20 @@ GlyphImage FaceFile::Render(char32_t c, int nPixels, bool bEmbolden, const Glyph
     return image;
 }
 
-GlyphImage FaceFile::RenderGrey(char32_t c, int nPixels, bool bEmbolden)
+GlyphImage FaceFile::RenderGrey(char32_t c, int nPixels, bool bEmbolden, bool bClip)
 {
     Impl& d = *m_pImpl;
     const Impl::SizeSlot& slot = d.Activate(nPixels);
+    const FaceMetrics metrics = ClipMetrics(slot.metrics, nPixels, bClip);
     const int nAdvance = Advance(c, nPixels, bEmbolden);
     const FT_UInt nGlyph = FT_Get_Char_Index(d.face, c);
     GlyphImage image;
     if (d.Load(nGlyph, 0, slot.bStrike || !FT_IS_SCALABLE(d.face) ? kLoadFlags : kGreyLoadFlags)) {
         const FT_GlyphSlot glyph = d.face->glyph;
         if (glyph->format == FT_GLYPH_FORMAT_OUTLINE)
-            image = d.RasteriseGrey(slot.metrics, nPixels, bEmbolden);
+            image = d.RasteriseGrey(metrics, nPixels, bEmbolden);
         else if (glyph->format == FT_GLYPH_FORMAT_BITMAP)
-            image = d.WidenToGrey(d.CopyBitmap(slot.metrics, bEmbolden));
+            image = d.WidenToGrey(d.CopyBitmap(metrics, bEmbolden));
     }
     image.nAdvance = nAdvance;
     image.bNoGlyph = nGlyph == 0;

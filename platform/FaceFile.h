@@ -76,8 +76,9 @@ public:
     GlyphImage Render(char32_t c, int nPixels, bool bEmbolden, const GlyphWindow& window, bool bClip = true);
 
     // The same glyph drawn with anti-aliasing, a byte of coverage a dot,
-    // with the advance text measuring gives it.
-    GlyphImage RenderGrey(char32_t c, int nPixels, bool bEmbolden);
+    // with the advance text measuring gives it; without bClip the rows
+    // beyond the ascent and descent are drawn too.
+    GlyphImage RenderGrey(char32_t c, int nPixels, bool bEmbolden, bool bClip = true);
 
     // Whether the OS/2 code page range claims Simplified Chinese; nullopt
     // when the face has no such table (bitmap formats).

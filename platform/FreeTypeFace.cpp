@@ -201,9 +201,10 @@ GlyphImage FreeTypeFace::ImageFor(const Source& source, char32_t c, int nPixels,
     return source.pFile->Render(c, nPixels, source.bEmbolden, window, !m_style.bUnclipped);
 }
 
-GlyphImage FreeTypeFace::ImageFor(const Source& source, char32_t c, int nPixels, const GlyphWindow&, const GlyphLevels&)
+GlyphImage FreeTypeFace::ImageFor(const Source& source, char32_t c, int nPixels, const GlyphWindow&,
+                                  const GlyphLevels&) const
 {
-    return source.pFile->RenderGrey(c, nPixels, source.bEmbolden);
+    return source.pFile->RenderGrey(c, nPixels, source.bEmbolden, !m_style.bUnclipped);
 }
 
 template <class Target>

@@ -60,13 +60,12 @@ private:
     void DrawGlyph(const GlyphImage& image, int nPenX, int nBaseline, const GlyphCell& cell);
     void DrawGlyph(const GlyphImage& image, int nPenX, int nBaseline, const GlyphRows& rows);
     void DrawGlyph(const GlyphImage& image, int nPenX, int nBaseline, const GlyphLevels& levels);
-    // The glyph image a target takes: one-bit dots (clipped to the
-    // character cell unless the style draws unclipped), or coverage for
-    // levels.
+    // The glyph image a target takes: one-bit dots, or coverage for levels,
+    // clipped to the character cell unless the style draws unclipped.
     template <class Target>
     GlyphImage ImageFor(const Source& source, char32_t c, int nPixels, const GlyphWindow& window, const Target&) const;
-    static GlyphImage ImageFor(const Source& source, char32_t c, int nPixels, const GlyphWindow& window,
-                               const GlyphLevels&);
+    GlyphImage ImageFor(const Source& source, char32_t c, int nPixels, const GlyphWindow& window,
+                        const GlyphLevels&) const;
 
     std::shared_ptr<FaceFile> m_pFile;
     MatchedFace m_matched;

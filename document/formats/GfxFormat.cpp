@@ -7,6 +7,8 @@
 #include "document/formats/InkDots.h"
 #include "platform/Cp936.h"
 
+#include <algorithm>
+
 namespace {
 
 std::unique_ptr<IGlyphFormat> MakeWriter(const ExportOptions& options, const GlyphSettings& settings,
@@ -36,23 +38,38 @@ GfxFormat::GfxFormat(const ExportOptions& options, const GlyphSettings& settings
     m_options.face = Cp936ToUtf8(settings.strFaceName) + " " + std::to_string(settings.nSize) + " px";
     m_options.bMonospace = options.bMonospace;
     m_options.toolchain = options.toolchain;
+    m_bWhole = DrawsWhole(options);
 }
 
 bool GfxFormat::Begin(const GlyphFileSource& source)
 {
     m_bBitmap = source.bBitmap;
     m_options.yAdvance = source.cyRef;
+    m_nAbove = source.nAscent;
+    m_nBelow = source.cyRef - source.nAscent;
     return true;
 }
 
+// The glyph's lit box, then its packed bits.
 void GfxFormat::Prepare(int, const Glyph& glyph, std::string& prepared) const
 {
-    prepared = PackGfxBits(InkDots(glyph));
+    const LitInk lit = LitInkOf(glyph);
+    prepared.clear();
+    PutBox(prepared, lit.box);
+    prepared += PackGfxBits(lit.levels);
 }
 
 bool GfxFormat::Add(const Glyph& glyph, const std::string& prepared)
 {
-    m_glyphs.push_back({glyph.codePoint, glyph.ink, glyph.advance, prepared});
+    std::string_view rest = prepared;
+    const InkBox box = TakeBox(rest);
+    m_glyphs.push_back({glyph.codePoint, box, glyph.advance, std::string(rest)});
+    // Whole glyphs: the lines move apart to hold each one's ink.
+    if (m_bWhole && !box.Empty()) {
+        m_nAbove = std::max(m_nAbove, box.top);
+        m_nBelow = std::max(m_nBelow, box.height - box.top);
+        m_options.yAdvance = m_nAbove + m_nBelow;
+    }
     return true;
 }
 

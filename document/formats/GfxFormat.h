@@ -26,6 +26,9 @@ private:
     std::vector<GfxGlyph> m_glyphs;
     bool m_bBitmap = false;
     DataSizes m_sizes;
+    bool m_bWhole = false;  // glyphs drawn whole
+    int m_nAbove = 0;       // the line's rows above and below the baseline
+    int m_nBelow = 0;
 };
 
 extern const FormatDescription kGfxFormat;

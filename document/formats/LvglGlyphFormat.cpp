@@ -1,33 +1,12 @@
 #include "document/formats/LvglGlyphFormat.h"
 
+#include "document/formats/InkDots.h"
 #include "document/formats/LvglBits.h"
 #include "engine/CoverageLevels.h"
 
 #include <algorithm>
 
 namespace {
-
-// The part of the glyph's ink box inside the cell, shrunk to the dots with
-// a level above 0: its columns [x0, x1) and rows [y0, y1) of the cell.
-struct CellBox {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool Empty() const { return x0 >= x1 || y0 >= y1; }
-};
-
-CellBox LitBox(const Glyph& glyph)
-{
-    const int left = glyph.penX + glyph.ink.left, top = glyph.baseline - glyph.ink.top;
-    const int c0 = std::max(left, 0), c1 = std::min(left + glyph.ink.width, glyph.dots.width);
-    const int r0 = std::max(top, 0), r1 = std::min(top + glyph.ink.height, glyph.dots.height);
-    CellBox box{c1, r1, c0, r0};
-    for (int y = r0; y < r1; ++y)
-        for (int x = c0; x < c1; ++x)
-            if (LevelAt(glyph.dots, x, y) != 0) {
-                box.x0 = std::min(box.x0, x), box.x1 = std::max(box.x1, x + 1);
-                box.y0 = std::min(box.y0, y), box.y1 = std::max(box.y1, y + 1);
-            }
-    return box.Empty() ? CellBox{} : box;
-}
 
 // The prepared form of a glyph: five numbers, the bit count, the bitmap.
 constexpr std::size_t kHeadInts = 6;
@@ -54,6 +33,7 @@ LvglGlyphFormat::LvglGlyphFormat(const ExportOptions& options, const GlyphSettin
     m_font.bpp = DrawnBpp(options);
     m_font.bCompressed = options.bCompress;
     m_font.lineHeight = settings.cell.nHeight;
+    m_bWhole = DrawsWhole(options);
     if (m_font.bCompressed && m_font.bpp != 2 && m_font.bpp != 4)
         m_strRefusal = "--compress needs --bpp 2 or 4: LVGL decompresses glyphs of 2, 3 and 4 bits only";
 }
@@ -62,18 +42,20 @@ bool LvglGlyphFormat::Begin(const GlyphFileSource& source)
 {
     if (source.bBitmap && m_strRefusal.empty())
         m_strRefusal = "an LVGL font is drawn from a text, not from a bitmap";
+    if (m_bWhole) {
+        m_nAbove = source.nAscent;
+        m_nBelow = source.cyRef - source.nAscent;
+        m_font.lineHeight = m_nAbove + m_nBelow;
+        m_font.baseLine = m_nBelow;
+    }
     return m_strRefusal.empty();
 }
 
 void LvglGlyphFormat::Prepare(int, const Glyph& glyph, std::string& prepared) const
 {
-    const CellBox box = LitBox(glyph);
-    const int w = box.x1 - box.x0, h = box.y1 - box.y0;
-    std::vector<std::uint8_t> levels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            levels[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint8_t>(
-                LevelAt(glyph.dots, box.x0 + x, box.y0 + y));
+    const LitInk lit = LitInkOf(glyph);
+    const int w = lit.box.width, h = lit.box.height;
+    const std::vector<std::uint8_t>& levels = lit.levels;
     LvglBitWriter bits;
     if (m_font.bCompressed)
         PutCompressedLevels(levels, w, m_font.bpp, bits);
@@ -82,8 +64,8 @@ void LvglGlyphFormat::Prepare(int, const Glyph& glyph, std::string& prepared) co
     prepared.clear();
     PutInt(prepared, w);
     PutInt(prepared, h);
-    PutInt(prepared, w ? box.x0 - glyph.penX : 0);
-    PutInt(prepared, h ? glyph.baseline - box.y1 : 0);
+    PutInt(prepared, lit.box.left);
+    PutInt(prepared, lit.box.top - h);
     PutInt(prepared, glyph.advance);
     PutInt(prepared, static_cast<long long>(bits.BitCount()));
     prepared.append(reinterpret_cast<const char*>(bits.Bytes().data()), bits.Bytes().size());
@@ -91,7 +73,7 @@ void LvglGlyphFormat::Prepare(int, const Glyph& glyph, std::string& prepared) co
 
 bool LvglGlyphFormat::Add(const Glyph& glyph, const std::string& prepared)
 {
-    if (m_font.glyphs.empty())
+    if (m_font.glyphs.empty() && !m_bWhole)
         m_font.baseLine = glyph.cell.nHeight - glyph.baseline;
     // The same code point twice is one glyph.
     if (!m_font.glyphs.empty() && m_font.glyphs.back().codePoint >= glyph.codePoint)
@@ -105,8 +87,19 @@ bool LvglGlyphFormat::Add(const Glyph& glyph, const std::string& prepared)
     g.advance = static_cast<int>(GetInt(prepared, 4));
     g.nBits = static_cast<std::size_t>(GetInt(prepared, 5));
     g.bitmap.assign(prepared.begin() + 4 * kHeadInts, prepared.end());
+    if (m_bWhole && g.boxH > 0)
+        HoldLine(g);
     m_font.glyphs.push_back(std::move(g));
     return true;
+}
+
+// The line grows from the face's ascent and descent to hold every glyph.
+void LvglGlyphFormat::HoldLine(const LvglGlyph& glyph)
+{
+    m_nAbove = std::max(m_nAbove, glyph.ofsY + glyph.boxH);
+    m_nBelow = std::max(m_nBelow, -glyph.ofsY);
+    m_font.lineHeight = m_nAbove + m_nBelow;
+    m_font.baseLine = m_nBelow;
 }
 
 DecodedGlyph DecodedLvglGlyph(char32_t codePoint, const LvglGlyph& box, std::vector<std::uint8_t> levels, int bpp)

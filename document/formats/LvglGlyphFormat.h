@@ -50,8 +50,13 @@ protected:
     DataSizes m_sizes;
 
 private:
+    void HoldLine(const LvglGlyph& glyph);
+
     LvglFont m_font;
     std::string m_strRefusal;
+    bool m_bWhole = false;  // glyphs drawn whole: the line is the face's, grown to hold them
+    int m_nAbove = 0;
+    int m_nBelow = 0;
 };
 
 // The levels of a plain or compressed LVGL bitmap (one byte a dot) into a

@@ -123,22 +123,25 @@ bool U8g2Format::Begin(const GlyphFileSource& source)
     return true;
 }
 
-// The runs of the glyph's box, as raw 32-bit values.
+// The glyph's lit box, then the runs of its dots as raw 32-bit values.
 void U8g2Format::Prepare(int, const Glyph& glyph, std::string& prepared) const
 {
-    const std::vector<std::uint32_t> runs = DotRuns(InkDots(glyph));
-    prepared.resize(runs.size() * sizeof(std::uint32_t));
-    if (!runs.empty())  // an empty box has no runs, and memcpy takes no null pointer
-        std::memcpy(prepared.data(), runs.data(), prepared.size());
+    const LitInk lit = LitInkOf(glyph);
+    const std::vector<std::uint32_t> runs = DotRuns(lit.levels);
+    prepared.clear();
+    PutBox(prepared, lit.box);
+    if (!runs.empty())  // an empty box has no runs, and append takes no null pointer
+        prepared.append(reinterpret_cast<const char*>(runs.data()), runs.size() * sizeof(std::uint32_t));
 }
 
 bool U8g2Format::Add(const Glyph& glyph, const std::string& prepared)
 {
-    U8g2Glyph u8g2{
-        glyph.codePoint, glyph.ink.left, glyph.ink.top, glyph.ink.width, glyph.ink.height, glyph.advance, {}};
-    u8g2.runs.resize(prepared.size() / sizeof(std::uint32_t));
+    std::string_view rest = prepared;
+    const InkBox box = TakeBox(rest);
+    U8g2Glyph u8g2{glyph.codePoint, box.left, box.top, box.width, box.height, glyph.advance, {}};
+    u8g2.runs.resize(rest.size() / sizeof(std::uint32_t));
     if (!u8g2.runs.empty())
-        std::memcpy(u8g2.runs.data(), prepared.data(), u8g2.runs.size() * sizeof(std::uint32_t));
+        std::memcpy(u8g2.runs.data(), rest.data(), u8g2.runs.size() * sizeof(std::uint32_t));
     m_glyphs.push_back(std::move(u8g2));
     return true;
 }

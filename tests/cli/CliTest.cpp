@@ -1049,20 +1049,22 @@ TEST_F(ZellCliTest, UnusableFontFileOrFallbackFailsAndWritesNothing)
 
 namespace {
 
-// The columns and rows that hold ink in the '.'/'#' rows of --show.
+// The columns and rows that hold ink in the '.'/'#' rows of matrix
+// nMatrix (nHeight rows each) that --show prints.
 struct InkSpan {
     int left = -1, right = -1, top = -1, bottom = -1;
+    bool operator==(const InkSpan&) const = default;
 };
 
-InkSpan SpanOfRows(const std::string& strShow, int nWidth)
+InkSpan SpanOfRows(const std::string& strShow, int nWidth, int nHeight, int nMatrix)
 {
     InkSpan span;
     std::istringstream lines(strShow);
-    int row = 0;
+    int row = -nMatrix * nHeight;
     for (std::string line; std::getline(lines, line);) {
         if (static_cast<int>(line.size()) != nWidth || line.find_first_not_of(".#") != std::string::npos)
             continue;
-        for (int x = 0; x < nWidth; ++x) {
+        for (int x = 0; x < nWidth && row >= 0 && row < nHeight; ++x) {
             if (line[static_cast<std::size_t>(x)] != '#')
                 continue;
             span.left = span.left < 0 ? x : std::min(span.left, x);
@@ -1077,9 +1079,9 @@ InkSpan SpanOfRows(const std::string& strShow, int nWidth)
 
 }  // namespace
 
-// Each character's box holds its ink in the matrix, on one baseline, and
-// the next character starts where the advance puts the pen. Zell Outline's
-// '?' is inked in the top row and both columns of its box.
+// Each character is drawn in a matrix of its own, its box holding its ink,
+// on one baseline. Zell Outline's '?' is inked in the top row and both
+// columns of its box.
 TEST_F(ZellCliTest, ShowPrintsEachCharactersBoxAndAdvance)
 {
     const std::string font = " --font 'Zell Outline' --size 16 --cell 48x20";
@@ -1098,10 +1100,12 @@ TEST_F(ZellCliTest, ShowPrintsEachCharactersBoxAndAdvance)
     }
     EXPECT_EQ(BoxLine(first.strOut, "永"), BoxLine(pair.strOut, "永"));
 
-    const InkSpan both = SpanOfRows(pair.strOut, 48);
-    EXPECT_EQ(both.right, yong.advance + question.left + question.w - 1);
-    const InkSpan alone = SpanOfRows(first.strOut, 48);
-    const int baseline = both.top + question.top;  // '?' is inked in its first row, the highest
+    const InkSpan second = SpanOfRows(pair.strOut, 48, 20, 1);
+    EXPECT_EQ(second.left, question.left);
+    EXPECT_EQ(second.right, question.left + question.w - 1);
+    const InkSpan alone = SpanOfRows(first.strOut, 48, 20, 0);
+    EXPECT_EQ(SpanOfRows(pair.strOut, 48, 20, 0), alone) << "the first matrix is the first character's";
+    const int baseline = second.top + question.top;  // '?' is inked in its first row
     EXPECT_GE(alone.left, yong.left);
     EXPECT_LE(alone.right, yong.left + yong.w - 1);
     EXPECT_GE(alone.top, baseline - yong.top);
@@ -1225,5 +1229,90 @@ TEST_F(ZellCliTest, ProportionalPreviewSetsANarrowGlyphByItsAdvance)
         const int nShift = shift(pszFormat);
         EXPECT_GT(nShift, 0) << pszFormat;
         EXPECT_LT(nShift, nCell) << pszFormat;
+    }
+}
+
+namespace {
+
+// The '.'/'#' matrices of nWidth columns in an output, in order.
+std::vector<std::string> Matrices(const std::string& strOut, int nWidth)
+{
+    std::vector<std::string> matrices;
+    std::istringstream lines(strOut);
+    bool bInMatrix = false;
+    for (std::string line; std::getline(lines, line);) {
+        const bool bRow = static_cast<int>(line.size()) == nWidth && line.find_first_not_of(".#") == std::string::npos;
+        if (bRow && !bInMatrix)
+            matrices.emplace_back();
+        if (bRow)
+            matrices.back() += line + "\n";
+        bInMatrix = bRow;
+    }
+    return matrices;
+}
+
+}  // namespace
+
+// --show draws every character of its text, each as generation with the
+// same settings draws it: fitted as a set, at the fitted size.
+TEST_F(ZellCliTest, ShowDrawsEveryCharacterAsGenerationDoes)
+{
+    const std::string text = " '〖一g永'";  // in GBK order, as the glyph data file lists them
+    const struct {
+        const char* settings;
+        int nWidth;
+    } cases[] = {{"--cell 14x14 --fit", 14}, {"--cell 16x20 --fit --align 3", 16}, {"--cell 16x16", 16}};
+    for (const auto& [settings, nWidth] : cases) {
+        const std::string font = std::string(" --font 'WenQuanYi Zen Hei' --size 16 ") + settings;
+        ASSERT_EQ(Run("--text" + text + font + " -o glyphs.txt").nStatus, 0) << settings;
+        const RunResult decoded = Run("--decode glyphs.txt");
+        const RunResult shown = Run("--show" + text + font);
+        ASSERT_EQ(shown.nStatus, 0) << shown.strErr;
+        const std::vector<std::string> written = Matrices(decoded.strOut, nWidth);
+        EXPECT_EQ(written.size(), 3u) << settings << ": 'g' is ASCII, left out of the glyph data file";
+        std::vector<std::string> drawn = Matrices(shown.strOut, nWidth);
+        ASSERT_EQ(drawn.size(), 4u) << settings << ": a matrix for every character\n" << shown.strOut;
+        drawn.erase(drawn.begin() + 2);
+        EXPECT_EQ(drawn, written) << settings;
+    }
+}
+
+// A proportional font's boxes are the glyphs' ink, trimmed: every box
+// --decode prints has ink in its top and bottom rows and its left and right
+// columns.
+TEST_F(ZellCliTest, ProportionalBoxesHaveNoBlankEdges)
+{
+    const std::string text = " --text '永和九年，忄土木jgpqy|()[]{}@Q.'";
+    for (const char* face : {"AR PL SungtiL GB", "WenQuanYi Zen Hei"}) {
+        for (const char* format : {"u8g2", "gfx", "lvgl"}) {
+            for (const char* size : {"12", "16"}) {
+                const std::string args = text + " --font '" + face + "' --size " + size + " --format " + format;
+                ASSERT_EQ(Run(args + " -o font.h").nStatus, 0) << args;
+                const RunResult decoded = Run("--decode font.h --format " + std::string(format));
+                ASSERT_EQ(decoded.nStatus, 0) << decoded.strErr;
+                std::istringstream lines(decoded.strOut);
+                std::vector<std::string> rows;
+                std::string head;
+                const auto check = [&] {
+                    if (rows.empty())
+                        return;
+                    const auto inked = [](const std::string& row) { return row.find('#') != std::string::npos; };
+                    EXPECT_TRUE(inked(rows.front()) && inked(rows.back())) << args << ": " << head;
+                    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](auto& r) { return r.front() == '#'; }) &&
+                                std::any_of(rows.begin(), rows.end(), [](auto& r) { return r.back() == '#'; }))
+                        << args << ": " << head;
+                };
+                for (std::string line; std::getline(lines, line);) {
+                    if (line.find(" U+") != std::string::npos) {
+                        check();
+                        rows.clear();
+                        head = line;
+                    } else if (!line.empty() && line.find_first_not_of(".#") == std::string::npos) {
+                        rows.push_back(line);
+                    }
+                }
+                check();
+            }
+        }
     }
 }

@@ -314,3 +314,35 @@ TEST(HostileInputTest, RefusedBitmapNamesItsReason)
     }
     EXPECT_FALSE(fs::exists(dir / "out.h"));
 }
+
+// Ink wholly outside the cell gives an empty glyph: the LVGL writers once
+// cut a box past the cell's dots and wrote heap bytes into the font.
+TEST(HostileInputTest, InkWhollyOutsideTheCellIsAnEmptyGlyph)
+{
+    const TestDir dir("zell-hostile");
+    for (const std::string format : {"lvgl", "lvgl-bin"}) {
+        const RunResult made = Shell(dir, "--text 。 --size 100 --cell 16x16 --bpp 4 --format " + format + " -o font");
+        ASSERT_EQ(made.nStatus, 0) << format << ": " << made.strErr;
+        const RunResult decoded = Shell(dir, "--decode font --format " + format);
+        EXPECT_EQ(decoded.nStatus, 0) << format << ": " << decoded.strErr;
+        EXPECT_EQ(decoded.strOut, "。 U+3002\n") << format << ": no dots, no box";
+    }
+}
+
+// A font that states a huge ascent costs only its glyphs' real ink, for a
+// fitted set and for glyphs drawn whole.
+TEST(HostileInputTest, StatedMetricsDoNotSizeTheWork)
+{
+    if (kAddressSanitizer)
+        GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+    const TestDir dir("zell-hostile");
+    std::string bdf = Slurp(std::string(ZELL_FIXTURES) + "/fonts/zelltest.bdf");
+    const std::size_t at = bdf.find("FONT_ASCENT ");
+    ASSERT_NE(at, std::string::npos);
+    bdf.replace(at, bdf.find('\n', at) - at, "FONT_ASCENT 15000");
+    WriteFile(dir / "tall.bdf", bdf);
+    for (const std::string args : {"--fit -o out.txt", "--format u8g2 -o out.c", "--format lvgl --bpp 4 -o out.c"}) {
+        const RunResult r = Shell(dir, "--text 永一口 --font-file tall.bdf --size 6 " + args, "ulimit -v 300000 &&");
+        EXPECT_EQ(r.nStatus, 0) << args << ": " << r.strErr;
+    }
+}

@@ -37,7 +37,8 @@ public:
     }
     bool Add(const Glyph& glyph, const std::string& prepared) override
     {
-        g_received.push_back({glyph, {glyph.dots.bits.begin(), glyph.dots.bits.end()}, InkDots(glyph), prepared});
+        g_received.push_back(
+            {glyph, {glyph.dots.bits.begin(), glyph.dots.bits.end()}, LitInkOf(glyph).levels, prepared});
         return true;
     }
     std::string Finish() override { return {}; }
@@ -153,7 +154,8 @@ TEST_P(FormatTableTest, AsciiGoesOnlyToAFormatThatTakesIt)
 
 // A format indexed by code points gets the ASCII and the characters without
 // a GBK code too, in code point order, each drawn by code point where code
-// page 936 has no bytes for it.
+// page 936 has no bytes for it; a character no face has is noted and left
+// out, for the library's fallback font to draw.
 TEST_P(FormatTableTest, UnicodeFormatTakesEveryCharacterInCodePointOrder)
 {
     WriteFile(dir / "unicode.txt", "A\xED\x95\x9C\xE6\xB0\xB8\xF0\x9F\x98\x80");  // A한永😀
@@ -162,6 +164,7 @@ TEST_P(FormatTableTest, UnicodeFormatTakesEveryCharacterInCodePointOrder)
     unicode.index = GlyphIndex::Unicode;
     ExportOptions options;
     options.format = &unicode;
+    options.bGlyphCell = true;
     GlyphSettings wqy = settings;
     wqy.strFaceName = "WenQuanYi Zen Hei";
     wqy.nSize = 16;
@@ -171,7 +174,7 @@ TEST_P(FormatTableTest, UnicodeFormatTakesEveryCharacterInCodePointOrder)
     std::u32string order;
     for (const Received& got : g_received)
         order += got.glyph.codePoint;
-    ASSERT_EQ(order, U"A永한😀");
+    ASSERT_EQ(order, U"A永한");
     EXPECT_EQ(g_received[0].glyph.cell, wqy.cell) << "ASCII in the whole cell";
     EXPECT_EQ(g_received[1].glyph.gbk, 0xD3C0);
     const Glyph& hangul = g_received[2].glyph;
@@ -181,6 +184,7 @@ TEST_P(FormatTableTest, UnicodeFormatTakesEveryCharacterInCodePointOrder)
     EXPECT_GT(hangul.advance, 0);
     EXPECT_TRUE(std::any_of(g_received[2].rows.begin(), g_received[2].rows.end(), [](auto b) { return b != 0; }));
     EXPECT_EQ(doc.GetGlyphGaps().vecNoGlyph, (std::vector<std::string>{"\xF0\x9F\x98\x80"}));
+    EXPECT_EQ(doc.GetDataSizes().nGlyphs, 3u) << "the glyphs written, without the one left out";
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, FormatTableTest, testing::Values(1, 3),

@@ -1,5 +1,6 @@
 // --fit: one placement for the whole set, from the union of its ink boxes,
 // and a smaller size when that union is larger than the cell.
+#include "document/ExportOptions.h"
 #include "document/GlyphFileReader.h"
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
@@ -7,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iostream>
 #include <string>
 
 namespace {
@@ -129,4 +132,44 @@ TEST_F(SetFitTest, WithoutFitNothingMoves)
     settings.bFit = false;
     Run(settings);
     EXPECT_EQ(doc.GetOutput(), plain);
+}
+
+// Grey glyphs reach a dot or so beyond the one-bit drawing (and beyond the
+// face's ascent and descent): --fit places the grey ink, so none is cut.
+TEST_F(SetFitTest, GreyInkFitsToo)
+{
+    const char* const kNoto = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+    const struct {
+        const char* pszFace;
+        const char* pszFile;
+        int nIndex;
+        Cell cell;
+    } cases[] = {
+        {"WenQuanYi Zen Hei", nullptr, 0, {16, 20}},
+        {"Noto Sans CJK SC", kNoto, 2, {16, 24}},
+    };
+    ASSERT_TRUE(doc.OpenTextBytes("\xC3\xAC\xC4\xAB\xC7\x90\xD0\x99\xEF\xBC\xBE\xEF\xBD\x80永〖g", TextEncoding::Utf8,
+                                  "text")
+                    .Ok());  // ìīǐЙ＾｀永〖g
+    for (const auto& c : cases) {
+        if (c.pszFile && !std::filesystem::exists(c.pszFile)) {
+            std::cout << "skipped: " << c.pszFile << " is not installed\n";
+            continue;
+        }
+        for (const int nBpp : {2, 4, 8}) {
+            GlyphSettings settings = Fitted(c.pszFace, 16, c.cell, Align::TopLeft);
+            if (c.pszFile) {
+                settings.strFontFile = c.pszFile;
+                settings.nFaceIndex = c.nIndex;
+            }
+            ExportOptions options;
+            options.format = FindFormat("lvgl");
+            options.nBpp = nBpp;
+            options.bGlyphCell = true;
+            ASSERT_TRUE(doc.Export(settings, options, (dir / "font.c").string()).Ok());
+            const GlyphGaps& gaps = doc.GetGlyphGaps();
+            EXPECT_TRUE(gaps.vecInkCut.empty()) << c.pszFace << ' ' << nBpp << ": " << gaps.vecInkCut.front();
+            EXPECT_TRUE(gaps.vecFontCellCut.empty()) << c.pszFace << ' ' << nBpp;
+        }
+    }
 }

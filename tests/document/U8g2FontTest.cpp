@@ -218,6 +218,7 @@ TEST_P(U8g2Limits, RefusedWithNoFile)
     settings.strFaceName = "WenQuanYi Zen Hei";
     settings.nSize = limit.nSize;
     settings.cell = {limit.nSize, limit.nSize};
+    settings.fallbacks = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};  // draws 😀, which the face lacks
     const Outcome outcome = Export(limit.text, settings);
     EXPECT_FALSE(outcome.Ok());
     EXPECT_NE(outcome.strReason.find(limit.said), std::string::npos) << outcome.strReason;

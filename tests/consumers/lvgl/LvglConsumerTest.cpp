@@ -167,6 +167,7 @@ protected:
         options.format = FindFormat("lvgl-bin");
         options.nBpp = c.nBpp;
         options.bCompress = c.bCompressed;
+        options.bGlyphCell = true;
         const std::string path = (std::filesystem::temp_directory_path() / (std::string(c.pName) + ".bin")).string();
         EXPECT_TRUE(doc.Export(SettingsOf(c.nSize), options, path).Ok());
         std::ifstream in(path, std::ios::binary);

@@ -4,6 +4,7 @@
 // limits refuse a font u8g2 cannot hold.
 #include "document/GlyphFormat.h"
 #include "document/ZellDoc.h"
+#include "document/formats/InkDots.h"
 #include "platform/Cp936.h"
 #include "tests/support/CodePoints.h"
 #include "tests/support/TestFiles.h"
@@ -89,7 +90,8 @@ constexpr char32_t kAbsent[] = {U'Z', 0xB1, 0x101, 0x4E00, 0x9000, 0xFFE5};
 
 constexpr int kMargin = 4;
 
-// Glyphs as the document hands them to a format, each with its cell dots.
+// Glyphs as the document hands them to a format, each with its cell dots
+// and, as its ink, the lit box a font stores.
 struct Drawn {
     Glyph glyph;
     std::vector<std::uint8_t> rows;
@@ -103,7 +105,9 @@ public:
     void Prepare(int, const Glyph&, std::string&) const override {}
     bool Add(const Glyph& glyph, const std::string&) override
     {
-        g_drawn.push_back({glyph, {glyph.dots.bits.begin(), glyph.dots.bits.end()}});
+        Glyph stored = glyph;
+        stored.ink = LitInkOf(glyph).box;
+        g_drawn.push_back({stored, {glyph.dots.bits.begin(), glyph.dots.bits.end()}});
         return true;
     }
     std::string Finish() override { return {}; }
@@ -138,7 +142,8 @@ int Shell(const std::string& command)
 std::string ZellCli(const std::string& text, const std::string& font, int nSize, bool bMonospace)
 {
     return std::string(ZELL_CLI) + " --text " + Quoted(text) + " " + font + " --size " + std::to_string(nSize) +
-           (bMonospace ? " --monospace" : "") + " --format u8g2 --name zell_font";
+           " --cell " + std::to_string(nSize) + "x" + std::to_string(nSize) + (bMonospace ? " --monospace" : "") +
+           " --format u8g2 --name zell_font";
 }
 
 // The font options of a case as zell-cli takes them.
@@ -225,6 +230,7 @@ protected:
         settings.cell = {c.nSize, c.nSize};
         ExportOptions options;
         options.format = &kRecorder;
+        options.bGlyphCell = true;
         ASSERT_TRUE(doc.Export(settings, options, (dir / "recorded").string()).Ok());
     }
 
@@ -348,7 +354,10 @@ TEST_P(U8g2Refusal, LimitIsReportedAndNoFileWritten)
     const std::filesystem::path font = dir / "font.c";
     const std::string err = (dir / "err.txt").string();
     EXPECT_EQ(
-        Shell(ZellCli(r.text, "--font 'WenQuanYi Zen Hei'", r.nSize, false) + " -o " + font.string() + " 2> " + err),
+        // The fallback draws 😀, which the face lacks (a character no face has is left out).
+        Shell(ZellCli(r.text, "--font 'WenQuanYi Zen Hei' --fallback /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                      r.nSize, false) +
+              " -o " + font.string() + " 2> " + err),
         1);
     EXPECT_NE(Slurp(err).find(r.said), std::string::npos) << Slurp(err);
     EXPECT_FALSE(std::filesystem::exists(font));
