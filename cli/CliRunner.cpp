@@ -1,7 +1,6 @@
 #include "cli/CliRunner.h"
 
 #include "cli/CharNote.h"
-#include "cli/OutputTarget.h"
 #include "cli/StderrProgress.h"
 #include "document/GbkCode.h"
 #include "document/GlyphFile.h"
@@ -11,6 +10,7 @@
 #include "document/PhrasePreview.h"
 #include "document/ZellDoc.h"
 #include "files/FileOps.h"
+#include "files/OutputFile.h"
 #include "platform/Cp936.h"
 #include "version/ZellVersion.h"
 
@@ -187,10 +187,8 @@ int CliRunner::Preview(const CliOptions& options)
     NoteUnknownFace(options, glyph);
     const PhraseLook look{options.settings, options.exportOptions, options.target};
     const DisplayPicture picture = PreviewPhrase(doc, Utf8ToCp936(options.strPreviewText), look, options.display);
-    std::string strError;
-    if (!WritePhrasePicture(options.strPng, picture, 1, strError))
-        return Fail(options.strPng + ": " + strError);
-    return 0;
+    OutputFile file(OutputFile::kStreamSpecial, doc.InputFiles(options.settings));
+    return Written(WritePhrasePicture(file, options.strPng, picture, 1));
 }
 
 int CliRunner::Show(const CliOptions& options)
@@ -353,6 +351,7 @@ int CliRunner::OpenInput(CZellDoc& doc, const std::string& input)
     case Outcome::NoUsableFont:
     case Outcome::NothingToSave:
     case Outcome::Unwritable:
+    case Outcome::IsAnInput:
         return Fail(input + ": cannot be read: " + opened.strReason);
     }
     if (doc.IsBitmapInkLight())
@@ -380,27 +379,20 @@ int CliRunner::Generate(const CliOptions& options)
         NoteUnknownFace(options, glyph);
     }
 
-    OutputTarget target;
-    std::string strError;
-    const std::string strName = options.strOutput.empty() ? std::string("standard output") : options.strOutput;
-    const std::string strInputFile = options.strInput == "-" ? std::string() : options.strInput;
-    switch (target.Open(options.strOutput, strInputFile, strError)) {
-    case OutputTarget::kReady:
-        break;
-    case OutputTarget::kIsTheInput:
-        m_err << "zell-cli: " << PrintableName(options.strOutput) << ": is the input file; it is left as it was\n";
-        return 2;
-    case OutputTarget::kCannotWrite:
-        return Fail(strName + ": cannot be written: " + strError);
-    }
-    doc.SetOutputStream(target.StreamFd());
+    OutputFile target(OutputFile::kStreamSpecial, doc.InputFiles(settings));
+    if (const int nStatus = Written(target.Open(options.strOutput)))
+        return nStatus;
+    doc.SetOutputStream(target.Fd());
     StderrProgress progress(m_err);
     if (options.bProgress)
         doc.SetProgress(&progress);
 
-    const Outcome run = doc.Export(settings, options.exportOptions, target.Path());
+    Outcome run = doc.Export(settings, options.exportOptions, target.IsStandardOutput() ? "" : options.strOutput);
+    if (run.Ok())
+        run = target.Commit();
     if (!run.Ok())
-        return Fail(strName + ": cannot be written: " + run.strReason);
+        return Fail((options.strOutput.empty() ? std::string("standard output") : options.strOutput) +
+                    ": cannot be written: " + run.strReason);
     NoteGaps(options, doc);
     NoteLeftOut(options, doc.GetLeftOut());
     if (!options.stringsOf.empty())
@@ -426,9 +418,11 @@ void CliRunner::NoteLeftOut(const CliOptions& options, const std::vector<std::ui
 
 int CliRunner::Decode(const CliOptions& options)
 {
-    OutputTarget picture;
-    if (const int nStatus = OpenPicture(options, picture))
-        return nStatus;
+    OutputFile picture(OutputFile::kStreamSpecial, {options.strDecode});
+    if (!options.strPng.empty()) {
+        if (const int nStatus = Written(picture.Open(options.strPng)))
+            return nStatus;
+    }
     std::string bytes;
     const Outcome read = ReadWholeFile(options.strDecode, bytes, kMaxGlyphFileBytes);
     if (read.kind == Outcome::NotAFile)
@@ -464,35 +458,28 @@ int CliRunner::Decode(const CliOptions& options)
     return options.strPng.empty() ? 0 : WritePicture(options, picture, file);
 }
 
-int CliRunner::OpenPicture(const CliOptions& options, OutputTarget& picture)
+int CliRunner::Written(const Outcome& outcome)
 {
-    if (options.strPng.empty())
+    if (outcome.Ok())
         return 0;
-    std::string strError;
-    switch (picture.Open(options.strPng, options.strDecode, strError)) {
-    case OutputTarget::kReady:
-        return 0;
-    case OutputTarget::kIsTheInput:
-        m_err << "zell-cli: " << options.strPng << ": is the input file; it is left as it was\n";
+    if (outcome.kind == Outcome::IsAnInput) {
+        m_err << "zell-cli: " << PrintableName(outcome.strPath) << ": is an input of this run; it is left as it was\n";
         return 2;
-    case OutputTarget::kCannotWrite:
-        break;
     }
-    return Fail(options.strPng + ": cannot be written: " + strError);
+    return Fail(PrintableName(outcome.strPath) + ": cannot be written: " + outcome.strReason);
 }
 
-int CliRunner::WritePicture(const CliOptions& options, const OutputTarget& picture, const DecodedFile& file)
+int CliRunner::WritePicture(const CliOptions& options, OutputFile& picture, const DecodedFile& file)
 {
     std::vector<std::uint8_t> png;
     std::string strError;
     if (!DrawGlyphPicture(file, png, strError))
         return Fail(options.strPng + ": " + strError);
     const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
-    if (picture.StreamFd() == STDOUT_FILENO)
+    if (picture.IsStandardOutput())
         m_out << std::flush;
-    const Outcome written = picture.StreamFd() >= 0 ? WriteAllTo(picture.StreamFd(), bytes, options.strPng)
-                                                    : ReplaceFile(picture.Path(), bytes);
-    if (!written.Ok())
-        return Fail(options.strPng + ": cannot be written: " + written.strReason);
-    return 0;
+    Outcome written = WriteAllTo(picture.Fd(), bytes, options.strPng);
+    if (written.Ok())
+        written = picture.Commit();
+    return Written(written);
 }

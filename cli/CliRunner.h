@@ -8,7 +8,8 @@
 #include <vector>
 
 class CZellDoc;
-class OutputTarget;
+class OutputFile;
+struct Outcome;
 struct DecodedFile;
 struct RenderedGlyph;
 
@@ -33,9 +34,10 @@ private:
     int Generate(const CliOptions& options);
     int RunMode(const CliOptions& options);
     int Decode(const CliOptions& options);
-    // 0 when --png names no picture or one that may be written.
-    int OpenPicture(const CliOptions& options, OutputTarget& picture);
-    int WritePicture(const CliOptions& options, const OutputTarget& picture, const DecodedFile& file);
+    // 0 for an output opened or written; else 2 with a message when it is an
+    // input of the run, 1 when it cannot be written.
+    int Written(const Outcome& outcome);
+    int WritePicture(const CliOptions& options, OutputFile& picture, const DecodedFile& file);
     // Names the characters a font library's layout had no slot for.
     void NoteLeftOut(const CliOptions& options, const std::vector<std::uint16_t>& codes);
     // 0 when the document holds the input as a source it can encode.

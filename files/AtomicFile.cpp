@@ -1,5 +1,6 @@
 #include "files/AtomicFile.h"
 
+#include "files/FileOps.h"
 #include "files/Leftover.h"
 #include "files/SignalCleanup.h"
 
@@ -19,14 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::string FolderOf(const std::string& strPath)
-{
-    const std::size_t n = strPath.find_last_of('/');
-    if (n == std::string::npos)
-        return ".";
-    return n == 0 ? "/" : strPath.substr(0, n);
-}
 
 bool Fail(std::string& strError)
 {

@@ -13,6 +13,14 @@
 
 namespace fs = std::filesystem;
 
+std::string FolderOf(const std::string& strPath)
+{
+    const std::size_t n = strPath.find_last_of('/');
+    if (n == std::string::npos)
+        return ".";
+    return n == 0 ? "/" : strPath.substr(0, n);
+}
+
 Outcome ReadWholeFile(const std::string& strPath, std::string& strContent, std::size_t nMaxBytes)
 {
     strContent.clear();

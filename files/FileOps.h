@@ -11,6 +11,9 @@
 // character set one would want glyphs for.
 inline constexpr std::size_t kMaxTextBytes = std::size_t{256} << 20;
 
+// The folder part of strPath: "." for a bare name, "/" for a name at the root.
+std::string FolderOf(const std::string& strPath);
+
 // Reads the whole regular file into strContent; NotAFile for a FIFO, device
 // or folder, which is refused unread; Unreadable, with the reason, when it
 // cannot be read or holds more than nMaxBytes.

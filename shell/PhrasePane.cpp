@@ -3,6 +3,7 @@
 #include "document/DisplayTarget.h"
 #include "document/GlyphFile.h"
 #include "document/ZellDoc.h"
+#include "files/OutputFile.h"
 #include "platform/Cp936.h"
 #include "settings/ZellView.h"
 #include "shell/DisplayView.h"
@@ -125,10 +126,11 @@ void CPhrasePane::CopyPicture() const
 
 QString CPhrasePane::SavePicture(const QString& strPath) const
 {
-    std::string strError;
-    if (WritePhrasePicture(QFile::encodeName(strPath).toStdString(), m_picture, 1, strError))
+    OutputFile file(OutputFile::kRefuseSpecial, m_doc.InputFiles(Look().settings));
+    const Outcome written = WritePhrasePicture(file, QFile::encodeName(strPath).toStdString(), m_picture, 1);
+    if (written.Ok())
         return QString();
-    return QStringLiteral("图片无法保存到 %1：\n%2").arg(strPath, QString::fromStdString(strError));
+    return QStringLiteral("图片无法保存到 %1：\n%2").arg(strPath, QString::fromStdString(written.strReason));
 }
 
 void CPhrasePane::OnSave()

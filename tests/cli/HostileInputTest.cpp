@@ -237,7 +237,7 @@ TEST(HostilePictureTest, PictureReplacesAtomicallyAndNeverTheInput)
     for (const std::string name : {"big.h", "link.h", "./big.h"}) {
         const RunResult self = Shell(dir, "--decode big.h --png " + name);
         EXPECT_EQ(self.nStatus, 2) << name;
-        EXPECT_NE(self.strErr.find("is the input file"), std::string::npos) << self.strErr;
+        EXPECT_NE(self.strErr.find("is an input of this run"), std::string::npos) << self.strErr;
         EXPECT_EQ(self.strOut, "") << name;
         EXPECT_EQ(Slurp(dir / "big.h"), input);
     }
