@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -313,4 +314,104 @@ TEST(HostileInputTest, RefusedBitmapNamesItsReason)
         EXPECT_NE(r.strErr.find(c.reason), std::string::npos) << c.pszName << ": " << r.strErr;
     }
     EXPECT_FALSE(fs::exists(dir / "out.h"));
+}
+
+// Every output refuses what is not its own to replace: a file the run reads
+// (under any name), a folder, a socket; it writes a FIFO as a stream and a
+// regular file through a link, and leaves each of them what it was.
+TEST(HostileOutputTest, OutputsNeverReplaceInputsOrSpecialFiles)
+{
+    const TestDir dir("zell-hostile");
+    fs::copy_file(std::string(ZELL_FIXTURES) + "/fonts/zelltest.bdf", dir / "x.bdf");
+    OneGlyphFile(dir);
+    WriteFile(dir / "ui.c", "const char* s = \"永和\";\n");
+    fs::create_hard_link(dir / "ui.c", dir / "hard.c");
+    fs::create_directory(dir / "folder");
+    const std::string pySocket = "python3 -c \"import socket; socket.socket(socket.AF_UNIX).bind('sock')\"";
+    ASSERT_EQ(std::system(("cd '" + dir.String() + "' && " + pySocket).c_str()), 0);
+    const std::string preview = "--preview 永 --font-file x.bdf --png ";
+    const struct {
+        std::string args;
+        int nStatus;
+        std::string reason;
+        const char* pszKept;  // the name that must keep its bytes and type
+    } kCases[] = {
+        {"--strings-of ui.c -o ui.c", 2, "ui.c: is an input of this run", "ui.c"},
+        {"--strings-of ui.c -o hard.c", 2, "hard.c: is an input of this run", "ui.c"},
+        {"--text 永 --font-file x.bdf -o x.bdf", 2, "x.bdf: is an input of this run", "x.bdf"},
+        {"--text 永 --fallback ./x.bdf -o x.bdf", 2, "x.bdf: is an input of this run", "x.bdf"},
+        {preview + "x.bdf", 2, "x.bdf: is an input of this run", "x.bdf"},
+        {preview + "sock", 1, "sock: cannot be written: not a regular file", "sock"},
+        {preview + "folder", 1, "folder: cannot be written: is a folder", "folder"},
+        {"--decode one.h --png folder/", 1, "folder/: cannot be written: is a folder", "folder"},
+        {"--text 永 -o folder", 1, "folder: cannot be written: is a folder", "folder"},
+        {"--decode one.h --png one.h", 2, "one.h: is an input of this run", "one.h"},
+    };
+    for (const auto& c : kCases) {
+        const fs::path kept = dir / c.pszKept;
+        const fs::file_type type = fs::symlink_status(kept).type();
+        const std::string bytes = fs::is_regular_file(kept) ? Slurp(kept) : "";
+        const RunResult r = Shell(dir, c.args);
+        EXPECT_EQ(r.nStatus, c.nStatus) << c.args << ": " << r.strErr;
+        EXPECT_NE(r.strErr.find(c.reason), std::string::npos) << c.args << ": " << r.strErr;
+        EXPECT_EQ(fs::symlink_status(kept).type(), type) << c.args;
+        if (type == fs::file_type::regular) {
+            EXPECT_EQ(Slurp(kept), bytes) << c.args;
+        }
+    }
+
+    // A FIFO is written as it goes; a link is written through.
+    ASSERT_EQ(mkfifo((dir / "pipe.png").c_str(), 0600), 0);
+    fs::create_symlink("real.png", dir / "link.png");
+    for (const std::string name : {"pipe.png", "link.png"}) {
+        const std::string reader = name == "pipe.png" ? "{ cat pipe.png > real.png & } &&" : "";
+        const RunResult r = Shell(dir, preview + name, reader);
+        EXPECT_EQ(r.nStatus, 0) << name << ": " << r.strErr;
+        for (int nWait = 0; nWait < 100 && Slurp(dir / "real.png").size() < 8; ++nWait)
+            usleep(20000);
+        EXPECT_EQ(Slurp(dir / "real.png").substr(1, 3), "PNG") << name;
+        EXPECT_EQ(fs::symlink_status(dir / name).type(),
+                  name == "pipe.png" ? fs::file_type::fifo : fs::file_type::symlink);
+        fs::remove(dir / "real.png");
+    }
+}
+
+// In a shared sticky folder (as /tmp) a link is followed only when it is
+// the user's own or the folder owner's, as the kernel follows links there:
+// another user's link to the victim's file does not redirect the output.
+TEST(HostileOutputTest, AnotherUsersLinkInAStickyFolderIsNotFollowed)
+{
+    const TestDir dir("zell-hostile");
+    fs::create_directory(dir / "shared");
+    ASSERT_EQ(chmod((dir / "shared").c_str(), 01777), 0);
+    WriteFile(dir / "victim.h", "the victim's");
+    const uid_t nOther = 65534;
+    const struct {
+        const char* pszLink;
+        uid_t linkOwner;
+        uid_t folderOwner;
+        bool bFollowed;
+    } kCases[] = {
+        {"others.h", nOther, getuid(), false},
+        {"own.h", getuid(), getuid(), true},
+        {"folder-owners.h", nOther, nOther, true},
+    };
+    for (const auto& c : kCases) {
+        const fs::path link = dir / "shared" / c.pszLink;
+        fs::create_symlink(dir / "victim.h", link);
+        if (lchown(link.c_str(), c.linkOwner, static_cast<gid_t>(-1)) != 0 ||
+            chown((dir / "shared").c_str(), c.folderOwner, static_cast<gid_t>(-1)) != 0) {
+            std::cout << "skipped " << c.pszLink << ": links cannot be given to another user here\n";
+            continue;
+        }
+        const RunResult r = Shell(dir, std::string("--text 永 -o shared/") + c.pszLink);
+        EXPECT_EQ(r.nStatus, c.bFollowed ? 0 : 1) << c.pszLink << ": " << r.strErr;
+        EXPECT_EQ(Slurp(dir / "victim.h") != "the victim's", c.bFollowed) << c.pszLink;
+        EXPECT_TRUE(fs::is_symlink(link)) << c.pszLink;
+        if (!c.bFollowed) {
+            EXPECT_NE(r.strErr.find("a link of another user's"), std::string::npos) << r.strErr;
+        }
+        WriteFile(dir / "victim.h", "the victim's");
+    }
+    chown((dir / "shared").c_str(), getuid(), static_cast<gid_t>(-1));
 }
