@@ -2,6 +2,7 @@
 
 #include "cli/CharNote.h"
 #include "cli/StderrProgress.h"
+#include "document/DrawingOutOfMemory.h"
 #include "document/GbkCode.h"
 #include "document/GlyphFile.h"
 #include "document/GlyphFileReader.h"
@@ -93,11 +94,21 @@ void PrintMatrix(std::ostream& out, const std::vector<std::uint8_t>& dots, int n
 
 int CliRunner::Run(const CliOptions& options)
 {
-    const int nStatus = RunMode(options);
+    int nStatus = 1;
+    // Whatever was made for the run is gone once the exception is caught:
+    // a temporary file goes with its object, the old output stays.
+    try {
+        nStatus = RunMode(options);
+    } catch (const DrawingOutOfMemory& e) {
+        const std::u32string c = Utf8ToCodePoints(e.Char());
+        return Fail("out of memory drawing " + e.Char() + (c.size() == 1 ? " (" + CodePointLabel(c[0]) + ")" : ""));
+    } catch (const std::bad_alloc&) {
+        return Fail("out of memory " + m_strStep);
+    }
     // Every mode's text must reach standard output, or the run failed.
     m_out << std::flush;
     if (!m_out && nStatus != 1)
-        return Fail("standard output: cannot be written");
+        return FailStandardOutput();
     return nStatus;
 }
 
@@ -130,6 +141,12 @@ int CliRunner::Fail(const std::string& strMessage)
     return 1;
 }
 
+int CliRunner::FailStandardOutput()
+{
+    return Fail(std::string("standard output: cannot be written") +
+                (OutputFile::IsStandardOutputClosed() ? ": the descriptor is closed" : ""));
+}
+
 int CliRunner::FailNoFont(const CliOptions& options)
 {
     return Fail("no usable font for '" + Cp936ToUtf8(options.settings.strFaceName) + "'");
@@ -147,6 +164,7 @@ void CliRunner::NoteUnknownFace(const CliOptions& options, const RenderedGlyph& 
 
 int CliRunner::ListFonts(const CliOptions& options)
 {
+    m_strStep = "while listing the faces";
     for (const std::string& name : CZellDoc::ListFaces(options.bIncludeVertical))
         m_out << PrintableName(Cp936ToUtf8(name)) << '\n';
     return 0;
@@ -180,6 +198,7 @@ int CliRunner::Preview(const CliOptions& options)
         m_err << "zell-cli: --preview draws into the file --png names\n";
         return 2;
     }
+    m_strStep = "while drawing the preview";
     const CZellDoc doc;
     const RenderedGlyph glyph = doc.RenderGlyph({}, options.settings);
     if (!glyph.bUsableFont)
@@ -196,6 +215,7 @@ int CliRunner::Show(const CliOptions& options)
     GlyphSettings settings;
     if (const int nStatus = CheckFaces(options, settings))
         return nStatus;
+    m_strStep = "while drawing the characters shown";
     const CZellDoc doc;
     // Characters code page 936 lacks draw by their code points.
     const std::u32string text = Utf8ToCodePoints(options.strShowText);
@@ -369,6 +389,7 @@ int CliRunner::Generate(const CliOptions& options)
     CZellDoc doc;
     if (options.nJobs > 0)
         doc.SetJobs(options.nJobs);
+    m_strStep = "while reading the characters to draw";
     if (const int nStatus = OpenSource(doc, options))
         return nStatus;
     // Only a text source draws with the font.
@@ -387,6 +408,7 @@ int CliRunner::Generate(const CliOptions& options)
     if (options.bProgress)
         doc.SetProgress(&progress);
 
+    m_strStep = "while writing " + PrintableName(options.strOutput.empty() ? "standard output" : options.strOutput);
     Outcome run = doc.Export(settings, options.exportOptions, target.IsStandardOutput() ? "" : options.strOutput);
     if (run.Ok())
         run = target.Commit();
@@ -423,6 +445,7 @@ int CliRunner::Decode(const CliOptions& options)
         if (const int nStatus = Written(picture.Open(options.strPng)))
             return nStatus;
     }
+    m_strStep = "while decoding " + PrintableName(options.strDecode);
     std::string bytes;
     const Outcome read = ReadWholeFile(options.strDecode, bytes, kMaxGlyphFileBytes);
     if (read.kind == Outcome::NotAFile)
@@ -454,7 +477,7 @@ int CliRunner::Decode(const CliOptions& options)
         PrintMatrix(m_out, glyph.dots, glyph.cell.nWidth, glyph.bpp);
     }
     if (!m_out)
-        return Fail("standard output: cannot be written");
+        return FailStandardOutput();
     return options.strPng.empty() ? 0 : WritePicture(options, picture, file);
 }
 
@@ -471,6 +494,7 @@ int CliRunner::Written(const Outcome& outcome)
 
 int CliRunner::WritePicture(const CliOptions& options, OutputFile& picture, const DecodedFile& file)
 {
+    m_strStep = "while drawing the picture for " + PrintableName(options.strPng);
     std::vector<std::uint8_t> png;
     std::string strError;
     if (!DrawGlyphPicture(file, png, strError))

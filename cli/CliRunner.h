@@ -51,6 +51,7 @@ private:
     // What a set taken from a firmware's strings became.
     void NoteSet(const CliOptions& options, const CZellDoc& doc);
     int Fail(const std::string& strMessage);
+    int FailStandardOutput();
     // Nothing opened for the face name, or a face without height.
     int FailNoFont(const CliOptions& options);
     void NoteUnknownFace(const CliOptions& options, const RenderedGlyph& glyph);
@@ -58,4 +59,6 @@ private:
     std::istream& m_in;
     std::ostream& m_out;
     std::ostream& m_err;
+    // What the run is doing, for a message when memory runs out.
+    std::string m_strStep = "while starting";
 };

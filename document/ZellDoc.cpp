@@ -1,6 +1,7 @@
 #include "document/ZellDoc.h"
 
 #include "document/CharList.h"
+#include "document/DrawingOutOfMemory.h"
 #include "document/GlyphFile.h"
 #include "document/GlyphFileWriter.h"
 #include "document/GlyphFormat.h"
@@ -750,7 +751,7 @@ std::string CZellDoc::WriteTextSource(IGlyphFormat& format, const ExportOptions&
         return {};
     // Out of memory on a drawing thread ends the run as it would here.
     if (failure.bOutOfMemory)
-        throw std::bad_alloc();
+        throw DrawingOutOfMemory(CharOf(chars.identify(failure.nIndex)));
     return "“" + CharOf(chars.identify(failure.nIndex)) + "”无法绘制：" + failure.strWhy;
 }
 

@@ -54,13 +54,15 @@ std::string FollowLinks(std::string& strPath)
     return std::strerror(ELOOP);
 }
 
+const char kClosed[] = "the descriptor is closed";
+
 // Standard output as a stream, or the reason it is none: a descriptor the
 // program found closed holds a folder opened for reading in its place.
 std::string StandardOutputProblem(struct stat& st)
 {
     const int nFlags = fcntl(STDOUT_FILENO, F_GETFL);
     if (nFlags < 0 || fstat(STDOUT_FILENO, &st) != 0 || S_ISDIR(st.st_mode) || (nFlags & O_ACCMODE) == O_RDONLY)
-        return "standard output is closed";
+        return kClosed;
     return {};
 }
 
@@ -92,6 +94,12 @@ bool OutputFile::IsAnInput(const struct stat& st) const
     return false;
 }
 
+bool OutputFile::IsStandardOutputClosed()
+{
+    struct stat st {};
+    return StandardOutputProblem(st) == kClosed;
+}
+
 Outcome OutputFile::Open(const std::string& strName)
 {
     m_strName = strName;
@@ -111,9 +119,14 @@ Outcome OutputFile::Open(const std::string& strName)
         if (IsAnInput(out))
             return Refused(Outcome::IsAnInput, "is a file the run reads");
         struct stat own {};
-        if (m_special == kStreamSpecial && StandardOutputProblem(own).empty() && SameFile(out, own)) {
-            m_fd = STDOUT_FILENO;
-            return Outcome::Success(strName);
+        const std::string strProblem = StandardOutputProblem(own);
+        if (fstat(STDOUT_FILENO, &own) == 0 && SameFile(out, own)) {
+            if (!strProblem.empty())
+                return Refused(Outcome::Unwritable, strProblem);
+            if (m_special == kStreamSpecial) {
+                m_fd = STDOUT_FILENO;
+                return Outcome::Success(strName);
+            }
         }
     }
     std::string strPath = strName;

@@ -33,6 +33,8 @@ public:
     // Makes what was written the file's: a replaced file takes its name,
     // flushed to disk first; a stream has nothing more to do.
     Outcome Commit();
+    // Found closed at start (a folder opened for reading holds its place).
+    static bool IsStandardOutputClosed();
     // Open, all of bytes, Commit.
     Outcome Write(const std::string& strName, std::string_view bytes);
 

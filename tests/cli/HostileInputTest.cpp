@@ -199,13 +199,20 @@ TEST(HostileOutputTest, EachModeFailsWhenStandardOutputFails)
         {"--decode", "one.h"},
         {"--text", "永"},
         {"--decode", "one.h", "--png", "one.png"},
+        {"--text", "永", "-o", "/dev/stdout"},
+        {"--preview", "永", "--png", "/dev/stdout"},
     };
     for (const Sink sink : {Sink::Full, Sink::Closed, Sink::BrokenPipe}) {
         for (const auto& args : kModes) {
             const RunResult r = RunIntoFailingOutput(dir, args, sink);
             const std::string what = ::testing::PrintToString(args) + " sink " + std::to_string(int(sink));
             EXPECT_EQ(r.nStatus, 1) << what << ": " << r.strErr;
-            EXPECT_NE(r.strErr.find("standard output"), std::string::npos) << what << ": " << r.strErr;
+            EXPECT_TRUE(r.strErr.find("standard output") != std::string::npos ||
+                        r.strErr.find("/dev/stdout: cannot be written") != std::string::npos)
+                << what << ": " << r.strErr;
+            if (sink == Sink::Closed) {
+                EXPECT_NE(r.strErr.find("the descriptor is closed"), std::string::npos) << what << ": " << r.strErr;
+            }
         }
     }
     // Standard output's failure never put its text into the picture.
@@ -279,7 +286,7 @@ TEST(HostileInputTest, OutOfMemoryIsAMessageAndLosesNothing)
     const RunResult r = Shell(dir, "--decode glyphs.bin --format bin --cell 400x400 --png old.png",
                               "ulimit -v 200000 &&");
     EXPECT_EQ(r.nStatus, 1);
-    EXPECT_EQ(r.strErr, "zell-cli: out of memory\n");
+    EXPECT_EQ(r.strErr, "zell-cli: out of memory while drawing the picture for old.png\n");
     EXPECT_EQ(Slurp(dir / "old.png"), "the old picture");
     EXPECT_EQ(Listing(dir), before);
 }
@@ -364,7 +371,9 @@ TEST(HostileOutputTest, OutputsNeverReplaceInputsOrSpecialFiles)
     ASSERT_EQ(mkfifo((dir / "pipe.png").c_str(), 0600), 0);
     fs::create_symlink("real.png", dir / "link.png");
     for (const std::string name : {"pipe.png", "link.png"}) {
-        const std::string reader = name == "pipe.png" ? "{ cat pipe.png > real.png & } &&" : "";
+        const std::string reader = name == "pipe.png"
+                                       ? "{ timeout 20 cat pipe.png > real.png 2>/dev/null </dev/null & } &&"
+                                       : "";
         const RunResult r = Shell(dir, preview + name, reader);
         EXPECT_EQ(r.nStatus, 0) << name << ": " << r.strErr;
         for (int nWait = 0; nWait < 100 && Slurp(dir / "real.png").size() < 8; ++nWait)
