@@ -372,6 +372,7 @@ int CliRunner::OpenInput(CZellDoc& doc, const std::string& input)
     case Outcome::NothingToSave:
     case Outcome::Unwritable:
     case Outcome::IsAnInput:
+    case Outcome::ForeignLink:
         return Fail(input + ": cannot be read: " + opened.strReason);
     }
     if (doc.IsBitmapInkLight())

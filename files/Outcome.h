@@ -16,6 +16,7 @@ struct Outcome {
         NothingToSave,  // no glyph data file has been generated yet
         Unwritable,     // a file could not be written, moved or read back
         IsAnInput,      // an output named a file the run reads, left as it was
+        ForeignLink,    // an output named another user's link in a shared sticky folder
     };
     Kind kind = Done;
     std::string strPath;    // the file concerned

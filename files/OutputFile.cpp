@@ -12,6 +12,8 @@
 
 namespace {
 
+const char kForeignLink[] = "a link of another user's in a shared folder is not followed";
+
 bool SameFile(const struct stat& a, const struct stat& b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -39,7 +41,7 @@ std::string FollowLinks(std::string& strPath)
         if (lstat(strPath.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             return {};
         if (IsForeignStickyLink(strPath, st))
-            return "a link of another user's in a shared folder is not followed";
+            return kForeignLink;
         // A link of /proc states no true size.
         std::string strLink(static_cast<std::size_t>(std::max<off_t>(st.st_size, 4096)) + 1, '\0');
         const ssize_t n = readlink(strPath.c_str(), strLink.data(), strLink.size());
@@ -131,6 +133,8 @@ Outcome OutputFile::Open(const std::string& strName)
     }
     std::string strPath = strName;
     const std::string strLinkProblem = FollowLinks(strPath);
+    if (strLinkProblem == kForeignLink)
+        return Refused(Outcome::ForeignLink, strLinkProblem);
     if (!strLinkProblem.empty())
         return Refused(Outcome::Unwritable, strLinkProblem);
     if (lstat(strPath.c_str(), &out) != 0)

@@ -8,6 +8,7 @@
 #include "settings/ZellView.h"
 #include "shell/DisplayView.h"
 #include "shell/ExportDialog.h"
+#include "shell/NoteTexts.h"
 #include "shell/TargetLabel.h"
 
 #include <QApplication>
@@ -130,7 +131,7 @@ QString CPhrasePane::SavePicture(const QString& strPath) const
     const Outcome written = WritePhrasePicture(file, QFile::encodeName(strPath).toStdString(), m_picture, 1);
     if (written.Ok())
         return QString();
-    return QStringLiteral("图片无法保存到 %1：\n%2").arg(strPath, QString::fromStdString(written.strReason));
+    return QStringLiteral("图片无法保存到 %1：\n%2").arg(strPath, WriteFailureReason(written));
 }
 
 void CPhrasePane::OnSave()
