@@ -503,7 +503,9 @@ const std::string& CliUsage()
         "      shows the bytes these settings write, a pixel a dot; with --target, as\n"
         "      that controller reads them. A proportional --format (one found by code\n"
         "      point) sets the glyphs its file holds on baselines by box and advance,\n"
-        "      grey levels (--bpp) in shades.\n"
+        "      grey levels (--bpp) in shades. --display W and H are each 1 to " +
+        std::to_string(kMaxCellSide) +
+        ".\n"
         "  zell-cli --decode FILE [--png OUT.png] [--format " +
         UnannouncedFormats() +
         " --cell WxH\n"

@@ -1,8 +1,8 @@
 #include "cli/CliRunner.h"
 
 #include "cli/CharNote.h"
-#include "cli/OutputTarget.h"
 #include "cli/StderrProgress.h"
+#include "document/DrawingOutOfMemory.h"
 #include "document/GbkCode.h"
 #include "document/GlyphFile.h"
 #include "document/GlyphFileReader.h"
@@ -11,6 +11,7 @@
 #include "document/PhrasePreview.h"
 #include "document/ZellDoc.h"
 #include "files/FileOps.h"
+#include "files/OutputFile.h"
 #include "platform/Cp936.h"
 #include "version/ZellVersion.h"
 
@@ -93,11 +94,21 @@ void PrintMatrix(std::ostream& out, const std::vector<std::uint8_t>& dots, int n
 
 int CliRunner::Run(const CliOptions& options)
 {
-    const int nStatus = RunMode(options);
+    int nStatus = 1;
+    // Whatever was made for the run is gone once the exception is caught:
+    // a temporary file goes with its object, the old output stays.
+    try {
+        nStatus = RunMode(options);
+    } catch (const DrawingOutOfMemory& e) {
+        const std::u32string c = Utf8ToCodePoints(e.Char());
+        return Fail("out of memory drawing " + e.Char() + (c.size() == 1 ? " (" + CodePointLabel(c[0]) + ")" : ""));
+    } catch (const std::bad_alloc&) {
+        return Fail("out of memory " + m_strStep);
+    }
     // Every mode's text must reach standard output, or the run failed.
     m_out << std::flush;
     if (!m_out && nStatus != 1)
-        return Fail("standard output: cannot be written");
+        return FailStandardOutput();
     return nStatus;
 }
 
@@ -130,6 +141,12 @@ int CliRunner::Fail(const std::string& strMessage)
     return 1;
 }
 
+int CliRunner::FailStandardOutput()
+{
+    return Fail(std::string("standard output: cannot be written") +
+                (OutputFile::IsStandardOutputClosed() ? ": the descriptor is closed" : ""));
+}
+
 int CliRunner::FailNoFont(const CliOptions& options)
 {
     return Fail("no usable font for '" + Cp936ToUtf8(options.settings.strFaceName) + "'");
@@ -147,6 +164,7 @@ void CliRunner::NoteUnknownFace(const CliOptions& options, const RenderedGlyph& 
 
 int CliRunner::ListFonts(const CliOptions& options)
 {
+    m_strStep = "while listing the faces";
     for (const std::string& name : CZellDoc::ListFaces(options.bIncludeVertical))
         m_out << PrintableName(Cp936ToUtf8(name)) << '\n';
     return 0;
@@ -180,6 +198,7 @@ int CliRunner::Preview(const CliOptions& options)
         m_err << "zell-cli: --preview draws into the file --png names\n";
         return 2;
     }
+    m_strStep = "while drawing the preview";
     const CZellDoc doc;
     const RenderedGlyph glyph = doc.RenderGlyph({}, options.settings);
     if (!glyph.bUsableFont)
@@ -187,10 +206,8 @@ int CliRunner::Preview(const CliOptions& options)
     NoteUnknownFace(options, glyph);
     const PhraseLook look{options.settings, options.exportOptions, options.target};
     const DisplayPicture picture = PreviewPhrase(doc, Utf8ToCp936(options.strPreviewText), look, options.display);
-    std::string strError;
-    if (!WritePhrasePicture(options.strPng, picture, 1, strError))
-        return Fail(options.strPng + ": " + strError);
-    return 0;
+    OutputFile file(OutputFile::kStreamSpecial, doc.InputFiles(options.settings));
+    return Written(WritePhrasePicture(file, options.strPng, picture, 1));
 }
 
 int CliRunner::Show(const CliOptions& options)
@@ -198,6 +215,7 @@ int CliRunner::Show(const CliOptions& options)
     GlyphSettings settings;
     if (const int nStatus = CheckFaces(options, settings))
         return nStatus;
+    m_strStep = "while drawing the characters shown";
     CZellDoc doc;
     // Characters code page 936 lacks draw by their code points; the text
     // ends at its first zero.
@@ -374,6 +392,8 @@ int CliRunner::OpenInput(CZellDoc& doc, const std::string& input)
     case Outcome::NoUsableFont:
     case Outcome::NothingToSave:
     case Outcome::Unwritable:
+    case Outcome::IsAnInput:
+    case Outcome::ForeignLink:
         return Fail(input + ": cannot be read: " + opened.strReason);
     }
     if (doc.IsBitmapInkLight())
@@ -391,6 +411,7 @@ int CliRunner::Generate(const CliOptions& options)
     CZellDoc doc;
     if (options.nJobs > 0)
         doc.SetJobs(options.nJobs);
+    m_strStep = "while reading the characters to draw";
     if (const int nStatus = OpenSource(doc, options))
         return nStatus;
     // Only a text source draws with the font.
@@ -401,27 +422,21 @@ int CliRunner::Generate(const CliOptions& options)
         NoteUnknownFace(options, glyph);
     }
 
-    OutputTarget target;
-    std::string strError;
-    const std::string strName = options.strOutput.empty() ? std::string("standard output") : options.strOutput;
-    const std::string strInputFile = options.strInput == "-" ? std::string() : options.strInput;
-    switch (target.Open(options.strOutput, strInputFile, strError)) {
-    case OutputTarget::kReady:
-        break;
-    case OutputTarget::kIsTheInput:
-        m_err << "zell-cli: " << PrintableName(options.strOutput) << ": is the input file; it is left as it was\n";
-        return 2;
-    case OutputTarget::kCannotWrite:
-        return Fail(strName + ": cannot be written: " + strError);
-    }
-    doc.SetOutputStream(target.StreamFd());
+    OutputFile target(OutputFile::kStreamSpecial, doc.InputFiles(settings));
+    if (const int nStatus = Written(target.Open(options.strOutput)))
+        return nStatus;
+    doc.SetOutputStream(target.Fd());
     StderrProgress progress(m_err);
     if (options.bProgress)
         doc.SetProgress(&progress);
 
-    const Outcome run = doc.Export(settings, options.exportOptions, target.Path());
+    m_strStep = "while writing " + PrintableName(options.strOutput.empty() ? "standard output" : options.strOutput);
+    Outcome run = doc.Export(settings, options.exportOptions, target.IsStandardOutput() ? "" : options.strOutput);
+    if (run.Ok())
+        run = target.Commit();
     if (!run.Ok())
-        return Fail(strName + ": cannot be written: " + run.strReason);
+        return Fail((options.strOutput.empty() ? std::string("standard output") : options.strOutput) +
+                    ": cannot be written: " + run.strReason);
     NoteGaps(options, doc);
     NoteLeftOut(options, doc.GetLeftOut());
     if (!options.stringsOf.empty())
@@ -462,9 +477,12 @@ void CliRunner::NoteLeftOut(const CliOptions& options, const std::vector<std::ui
 
 int CliRunner::Decode(const CliOptions& options)
 {
-    OutputTarget picture;
-    if (const int nStatus = OpenPicture(options, picture))
-        return nStatus;
+    OutputFile picture(OutputFile::kStreamSpecial, {options.strDecode});
+    if (!options.strPng.empty()) {
+        if (const int nStatus = Written(picture.Open(options.strPng)))
+            return nStatus;
+    }
+    m_strStep = "while decoding " + PrintableName(options.strDecode);
     std::string bytes;
     const Outcome read = ReadWholeFile(options.strDecode, bytes, kMaxGlyphFileBytes);
     if (read.kind == Outcome::NotAFile)
@@ -496,39 +514,33 @@ int CliRunner::Decode(const CliOptions& options)
         PrintMatrix(m_out, glyph.dots, glyph.cell.nWidth, glyph.bpp);
     }
     if (!m_out)
-        return Fail("standard output: cannot be written");
+        return FailStandardOutput();
     return options.strPng.empty() ? 0 : WritePicture(options, picture, file);
 }
 
-int CliRunner::OpenPicture(const CliOptions& options, OutputTarget& picture)
+int CliRunner::Written(const Outcome& outcome)
 {
-    if (options.strPng.empty())
+    if (outcome.Ok())
         return 0;
-    std::string strError;
-    switch (picture.Open(options.strPng, options.strDecode, strError)) {
-    case OutputTarget::kReady:
-        return 0;
-    case OutputTarget::kIsTheInput:
-        m_err << "zell-cli: " << options.strPng << ": is the input file; it is left as it was\n";
+    if (outcome.kind == Outcome::IsAnInput) {
+        m_err << "zell-cli: " << PrintableName(outcome.strPath) << ": is an input of this run; it is left as it was\n";
         return 2;
-    case OutputTarget::kCannotWrite:
-        break;
     }
-    return Fail(options.strPng + ": cannot be written: " + strError);
+    return Fail(PrintableName(outcome.strPath) + ": cannot be written: " + outcome.strReason);
 }
 
-int CliRunner::WritePicture(const CliOptions& options, const OutputTarget& picture, const DecodedFile& file)
+int CliRunner::WritePicture(const CliOptions& options, OutputFile& picture, const DecodedFile& file)
 {
+    m_strStep = "while drawing the picture for " + PrintableName(options.strPng);
     std::vector<std::uint8_t> png;
     std::string strError;
     if (!DrawGlyphPicture(file, png, strError))
         return Fail(options.strPng + ": " + strError);
     const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
-    if (picture.StreamFd() == STDOUT_FILENO)
+    if (picture.IsStandardOutput())
         m_out << std::flush;
-    const Outcome written = picture.StreamFd() >= 0 ? WriteAllTo(picture.StreamFd(), bytes, options.strPng)
-                                                    : ReplaceFile(picture.Path(), bytes);
-    if (!written.Ok())
-        return Fail(options.strPng + ": cannot be written: " + written.strReason);
-    return 0;
+    Outcome written = WriteAllTo(picture.Fd(), bytes, options.strPng);
+    if (written.Ok())
+        written = picture.Commit();
+    return Written(written);
 }

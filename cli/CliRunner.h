@@ -8,7 +8,8 @@
 #include <vector>
 
 class CZellDoc;
-class OutputTarget;
+class OutputFile;
+struct Outcome;
 struct DecodedFile;
 struct RenderedGlyph;
 
@@ -33,9 +34,10 @@ private:
     int Generate(const CliOptions& options);
     int RunMode(const CliOptions& options);
     int Decode(const CliOptions& options);
-    // 0 when --png names no picture or one that may be written.
-    int OpenPicture(const CliOptions& options, OutputTarget& picture);
-    int WritePicture(const CliOptions& options, const OutputTarget& picture, const DecodedFile& file);
+    // 0 for an output opened or written; else 2 with a message when it is an
+    // input of the run, 1 when it cannot be written.
+    int Written(const Outcome& outcome);
+    int WritePicture(const CliOptions& options, OutputFile& picture, const DecodedFile& file);
     // Names the characters a font library's layout had no slot for.
     void NoteLeftOut(const CliOptions& options, const std::vector<std::uint16_t>& codes);
     // Where a library's ASCII block starts, as its file cannot say.
@@ -51,6 +53,7 @@ private:
     // What a set taken from a firmware's strings became.
     void NoteSet(const CliOptions& options, const CZellDoc& doc);
     int Fail(const std::string& strMessage);
+    int FailStandardOutput();
     // Nothing opened for the face name, or a face without height.
     int FailNoFont(const CliOptions& options);
     void NoteUnknownFace(const CliOptions& options, const RenderedGlyph& glyph);
@@ -58,4 +61,6 @@ private:
     std::istream& m_in;
     std::ostream& m_out;
     std::ostream& m_err;
+    // What the run is doing, for a message when memory runs out.
+    std::string m_strStep = "while starting";
 };

@@ -44,12 +44,10 @@ int RunCli(int argc, char** argv)
 int main(int argc, char** argv)
 {
     OccupyClosedStandardDescriptors();
-    // Whatever was made for the run is gone once the exception is caught:
-    // a temporary file goes with its object, the old output stays.
     try {
         return RunCli(argc, argv);
     } catch (const std::bad_alloc&) {
-        std::cerr << "zell-cli: out of memory" << std::endl;
+        std::cerr << "zell-cli: out of memory while reading the options" << std::endl;
         return 1;
     }
 }

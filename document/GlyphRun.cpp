@@ -45,7 +45,7 @@ public:
                                                          entry.glyph, &report)
                                 : m_renderer.RenderGlyph(entry.glyph.chars, result.bytes, entry.glyph, &report);
         if (!bDrawn)
-            throw std::runtime_error("no font to draw with");
+            throw std::runtime_error("没有可以绘制的字体");
         result.bNoGlyph = entry.bNoGlyph = report.bNoGlyph;
         result.bInkCut = entry.bInkCut = report.bInkCut;
         result.bFontCellCut = entry.bFontCellCut = report.bFontCellCut;
@@ -187,7 +187,7 @@ RunFailure GlyphRun::RunOnThreads(const RunChars& chars, int nJobs, const RunFor
             if (!pFace)
                 pFace = m_font.GetFace()->Clone();
             if (!pFace)
-                throw std::runtime_error("the face cannot be opened again");
+                throw std::runtime_error("字体无法再次打开");
             CFont font;
             font.Attach(std::move(pFace), m_font.GetLogFont());
             EntryRenderer renderer(font, m_settings, m_nBpp, m_bWhole);

@@ -5,7 +5,7 @@
 #include "document/ZellDoc.h"
 #include "engine/PackGlyph.h"
 #include "engine/UnpackGlyph.h"
-#include "files/FileOps.h"
+#include "files/OutputFile.h"
 #include "platform/Cp936.h"
 #include "platform/PngWriter.h"
 
@@ -128,7 +128,7 @@ DisplayPicture PreviewPhrase(const CZellDoc& doc, const std::string& strText, co
     return picture;
 }
 
-bool WritePhrasePicture(const std::string& strPath, const DisplayPicture& picture, int nScale, std::string& strError)
+Outcome WritePhrasePicture(OutputFile& file, const std::string& strPath, const DisplayPicture& picture, int nScale)
 {
     PngGrid grid;
     grid.nGlyphWidth = picture.size.nWidth;
@@ -138,12 +138,8 @@ bool WritePhrasePicture(const std::string& strPath, const DisplayPicture& pictur
     grid.nGap = 0;
     grid.nBpp = picture.bpp;
     std::vector<std::uint8_t> png;
+    std::string strError;
     if (!EncodePngGrid({picture.dots}, grid, png, strError))
-        return false;
-    // Replaced whole, so a failed write leaves the old picture as it was.
-    const Outcome written = ReplaceFile(strPath,
-                                        std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
-    if (!written.Ok())
-        strError = written.strReason;
-    return written.Ok();
+        return {Outcome::Unwritable, strPath, strError};
+    return file.Write(strPath, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
 }

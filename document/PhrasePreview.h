@@ -2,12 +2,15 @@
 
 #include "document/ExportOptions.h"
 #include "document/GlyphSettings.h"
+#include "files/Outcome.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class CZellDoc;
+class OutputFile;
+
 struct DisplayTarget;
 
 // A display of W x H dots, row-major, each dot a level of bpp bits (for one
@@ -37,6 +40,6 @@ struct PhraseLook {
 // and the pen on by its advance, grey levels kept.
 DisplayPicture PreviewPhrase(const CZellDoc& doc, const std::string& strText, const PhraseLook& look, Cell display);
 
-// The picture as a PNG, nScale pixels a dot, grey levels in shades; false
-// with the reason.
-bool WritePhrasePicture(const std::string& strPath, const DisplayPicture& picture, int nScale, std::string& strError);
+// The picture as a PNG, nScale pixels a dot, grey levels in shades, written
+// to strPath through file.
+Outcome WritePhrasePicture(OutputFile& file, const std::string& strPath, const DisplayPicture& picture, int nScale);

@@ -1,6 +1,7 @@
 #include "document/ZellDoc.h"
 
 #include "document/CharList.h"
+#include "document/DrawingOutOfMemory.h"
 #include "document/GlyphFile.h"
 #include "document/GlyphFileWriter.h"
 #include "document/GlyphFormat.h"
@@ -15,6 +16,7 @@
 #include "engine/PackGlyph.h"
 #include "files/AtomicFile.h"
 #include "files/FileOps.h"
+#include "files/OutputFile.h"
 #include "platform/CharSets.h"
 #include "platform/Cp936.h"
 #include "platform/FaceFile.h"
@@ -161,11 +163,12 @@ Outcome CZellDoc::OnFileOpen(const std::string& strPath)
     const bool bBitmap = EndsWith(strPath, ".bmp");
     if ((bBitmap || EndsWith(strPath, ".txt")) && IsNotAFile(strPath))
         return {Outcome::NotAFile, strPath, "不是普通文件"};
-    if (bBitmap)
-        return OpenBitmap(strPath);
-    if (EndsWith(strPath, ".txt"))
-        return OpenText(strPath);
-    return {Outcome::Ignored, strPath, {}};
+    if (!bBitmap && !EndsWith(strPath, ".txt"))
+        return {Outcome::Ignored, strPath, {}};
+    const Outcome opened = bBitmap ? OpenBitmap(strPath) : OpenText(strPath);
+    if (opened.Ok())
+        m_sourceFiles = {strPath};
+    return opened;
 }
 
 Outcome CZellDoc::OpenBitmap(const std::string& strPath)
@@ -208,6 +211,7 @@ Outcome CZellDoc::OpenTextBytes(std::string_view bytes, TextEncoding encoding, c
         return {Outcome::Unsupported, strName, text.strError};
     SetText(text.strCp936, text.leftOutCodePoints);
     ++m_nSourceSerial;
+    m_sourceFiles.clear();
     m_noGbkCodePoints = std::move(text.leftOutCodePoints);
     m_vecNoGbk = std::move(text.vecLeftOut);
     UpdateAllViews(nullptr);
@@ -219,6 +223,7 @@ void CZellDoc::OpenCharSet(CharSet set)
     m_sourceKind = SourceKind::Text;
     SetText(CharSetText(set), {});
     ++m_nSourceSerial;
+    m_sourceFiles.clear();
     m_vecNoGbk.clear();
     m_noGbkCodePoints.clear();
     UpdateAllViews(nullptr);
@@ -239,6 +244,7 @@ Outcome CZellDoc::OpenCharSources(const CharSources& sources)
     SetText((sources.set ? CharSetText(*sources.set) : std::string()) + text.strCp936, text.leftOutCodePoints);
     m_noGbkCodePoints = std::move(text.leftOutCodePoints);
     m_vecNoGbk = std::move(text.vecLeftOut);
+    m_sourceFiles = sources.stringsOf;
     UpdateAllViews(nullptr);
     return Outcome::Success({});
 }
@@ -271,13 +277,18 @@ Outcome CZellDoc::OnFileSaveAs(const std::string& strPath)
     const Outcome read = ReadWholeFile(m_strWorkingFile, bytes);
     if (!read.Ok())
         return {Outcome::Unwritable, strPath, read.strReason};
-    AtomicFile file;
-    Outcome outcome = file.Create(strPath);
-    if (outcome.Ok())
-        outcome = WriteAllTo(file.Fd(), bytes, strPath);
-    if (outcome.Ok())
-        outcome = file.Commit();
-    return outcome;
+    return OutputFile(OutputFile::kRefuseSpecial, InputFiles(m_settings)).Write(strPath, bytes);
+}
+
+std::vector<std::string> CZellDoc::InputFiles(const GlyphSettings& settings) const
+{
+    std::vector<std::string> files = m_sourceFiles;
+    files.push_back(settings.strFontFile);
+    for (const std::string& strFallback : settings.fallbacks) {
+        if (strFallback.find('/') != std::string::npos)
+            files.push_back(strFallback);
+    }
+    return files;
 }
 
 bool CZellDoc::IsOutputCurrent() const
@@ -458,8 +469,8 @@ Outcome CZellDoc::Export(const GlyphSettings& settings, const ExportOptions& opt
     if (m_nStreamFd >= 0) {
         outcome = WriteGlyphData(m_nStreamFd, strPath, options);
     } else {
-        AtomicFile file;
-        outcome = file.Create(strPath);
+        OutputFile file(OutputFile::kRefuseSpecial, InputFiles(m_settings));
+        outcome = file.Open(strPath);
         if (outcome.Ok())
             outcome = WriteGlyphData(file.Fd(), strPath, options);
         if (outcome.Ok())
@@ -810,7 +821,7 @@ std::string CZellDoc::WriteTextSource(IGlyphFormat& format, const ExportOptions&
         return {};
     // Out of memory on a drawing thread ends the run as it would here.
     if (failure.bOutOfMemory)
-        throw std::bad_alloc();
+        throw DrawingOutOfMemory(CharOf(chars.identify(failure.nIndex)));
     return "“" + CharOf(chars.identify(failure.nIndex)) + "”无法绘制：" + failure.strWhy;
 }
 

@@ -81,6 +81,10 @@ public:
     Outcome OpenCharSources(const CharSources& sources);
     // How text files are read; Auto tells the encoding by the bytes.
     void SetTextEncoding(TextEncoding encoding) { m_textEncoding = encoding; }
+    // The files a run with the settings reads: the source file or the
+    // --strings-of sources, the font file and the fallback font files. An
+    // output never replaces one of them.
+    std::vector<std::string> InputFiles(const GlyphSettings& settings) const;
     // Save As: copies the working file to strPath, replacing a file there
     // only with a complete copy; the working file stays for the next one.
     Outcome OnFileSaveAs(const std::string& strPath);
@@ -289,6 +293,7 @@ private:
     CBmpImage m_bmpImage;
     SourceKind m_sourceKind = SourceKind::None;
     std::string m_strWorkingFile;
+    std::vector<std::string> m_sourceFiles;  // the files the source was read from
     int m_nStreamFd = -1;
     int m_nJobs;
     WorkingFolder m_workingFolder;

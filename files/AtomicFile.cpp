@@ -1,5 +1,6 @@
 #include "files/AtomicFile.h"
 
+#include "files/FileOps.h"
 #include "files/Leftover.h"
 #include "files/SignalCleanup.h"
 
@@ -15,18 +16,11 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-std::string FolderOf(const std::string& strPath)
-{
-    const std::size_t n = strPath.find_last_of('/');
-    if (n == std::string::npos)
-        return ".";
-    return n == 0 ? "/" : strPath.substr(0, n);
-}
 
 bool Fail(std::string& strError)
 {
@@ -34,21 +28,35 @@ bool Fail(std::string& strError)
     return false;
 }
 
-// ".zell-" and six letters or digits (mkstemp), or ".zell-PID-N" (a name
-// beside the target).
+constexpr std::string_view kTemporaryPrefix = ".zell-part-";
+constexpr std::size_t kRandomDigits = 16;
+
+// A name for a temporary file: the prefix and random hexadecimal digits,
+// a pattern no one picks for a file of their own.
+std::string TemporaryName()
+{
+    unsigned char random[kRandomDigits / 2] = {};
+    if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+        const auto nSeed = static_cast<unsigned long>(getpid()) ^ static_cast<unsigned long>(time(nullptr));
+        for (std::size_t i = 0; i < sizeof random; ++i)
+            random[i] ^= static_cast<unsigned char>((nSeed >> (i % 4 * 8)) + i * 37);
+    }
+    static const char kHex[] = "0123456789abcdef";
+    std::string strName(kTemporaryPrefix);
+    for (const unsigned char byte : random) {
+        strName += kHex[byte >> 4];
+        strName += kHex[byte & 15];
+    }
+    return strName;
+}
+
 bool IsTemporaryName(std::string_view name)
 {
-    if (!name.starts_with(".zell-"))
+    if (!name.starts_with(kTemporaryPrefix) || name.size() != kTemporaryPrefix.size() + kRandomDigits)
         return false;
-    name.remove_prefix(6);
-    auto isAlnum = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
-    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    if (name.size() == 6 && std::all_of(name.begin(), name.end(), isAlnum))
-        return true;
-    const std::size_t dash = name.find('-');
-    return dash != std::string_view::npos && dash > 0 && dash + 1 < name.size() &&
-           std::all_of(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(dash), isDigit) &&
-           std::all_of(name.begin() + static_cast<std::ptrdiff_t>(dash) + 1, name.end(), isDigit);
+    name.remove_prefix(kTemporaryPrefix.size());
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 // Removes the temporary file name in folder dirFd when it is the user's,
@@ -69,9 +77,13 @@ void RemoveIfLeftOver(int dirFd, const char* pszName)
 
 void SweepLeftovers(const std::string& strFolder)
 {
-    DIR* pDir = opendir(strFolder.c_str());
-    if (!pDir)
+    const int dirFd = open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* pDir = dirFd < 0 ? nullptr : fdopendir(dirFd);
+    if (!pDir) {
+        if (dirFd >= 0)
+            close(dirFd);
         return;
+    }
     while (const dirent* pEntry = readdir(pDir)) {
         if (IsTemporaryName(pEntry->d_name))
             RemoveIfLeftOver(dirfd(pDir), pEntry->d_name);
@@ -119,7 +131,7 @@ bool AtomicFile::CreateFile(const std::string& strTarget, std::string& strError)
 
 bool AtomicFile::CreateUnnamed(const std::string& strFolder, std::string& strError)
 {
-    m_fd = open(strFolder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    m_fd = open(strFolder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (m_fd < 0) {
         // Refused by the file system: a named file takes its place.
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
@@ -135,33 +147,45 @@ bool AtomicFile::CreateUnnamed(const std::string& strFolder, std::string& strErr
 
 bool AtomicFile::CreateNamed(const std::string& strFolder, std::string& strError)
 {
-    // A short name, so that any target name the folder takes works.
-    std::string strPattern = strFolder + "/.zell-XXXXXX";
-    m_fd = mkstemp(strPattern.data());
-    if (m_fd < 0)
+    for (int nTry = 0; nTry < 100 && m_fd < 0; ++nTry) {
+        const std::string strName = strFolder + "/" + TemporaryName();
+        m_nCleanupSlot = SignalCleanup::Hold(strName);
+        m_strName = strName;
+        // Private until Commit, so a sweep takes only a file no one else
+        // could have written.
+        m_fd = open(strName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (m_fd < 0) {
+            const int nError = errno;
+            ForgetName();
+            if (nError != EEXIST) {
+                errno = nError;
+                return Fail(strError);
+            }
+        }
+    }
+    if (m_fd < 0) {
+        errno = EEXIST;
         return Fail(strError);
-    m_strName = strPattern;
-    m_nCleanupSlot = SignalCleanup::Hold(m_strName);
+    }
     // Held while the process lives: a later run removes the file only
     // once the lock is gone with its process.
     flock(m_fd, LOCK_EX | LOCK_NB);
-    // mkstemp makes the file private; give it the mode a plain new file gets.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(m_fd, 0666 & ~mask);
     return true;
 }
 
 void AtomicFile::TakeModeOfTarget()
 {
+    // A plain new file's mode, unless there is a file to take it from; it
+    // is given at Commit.
+    const mode_t mask = umask(0);
+    umask(mask);
+    m_nMode = 0666 & ~mask;
     struct stat st {};
     if (lstat(m_strTarget.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return;
-    fchmod(m_fd, st.st_mode & 07777);
-    if (fchown(m_fd, st.st_uid, st.st_gid) != 0 && fchown(m_fd, static_cast<uid_t>(-1), st.st_gid) != 0)
-        return;
-    // A change of owner clears set-user-ID and set-group-ID bits.
-    fchmod(m_fd, st.st_mode & 07777);
+    m_nMode = st.st_mode & 07777;
+    if (fchown(m_fd, st.st_uid, st.st_gid) != 0)
+        fchown(m_fd, static_cast<uid_t>(-1), st.st_gid);
 }
 
 bool AtomicFile::LinkTo(const std::string& strPath) const
@@ -175,7 +199,7 @@ bool AtomicFile::LinkTo(const std::string& strPath) const
 bool AtomicFile::LinkBesideAndRename(const std::string& strFolder, std::string& strError)
 {
     for (int nTry = 0; nTry < 100; ++nTry) {
-        const std::string strName = strFolder + "/.zell-" + std::to_string(getpid()) + "-" + std::to_string(nTry);
+        const std::string strName = strFolder + "/" + TemporaryName();
         m_nCleanupSlot = SignalCleanup::Hold(strName);
         m_strName = strName;
         if (LinkTo(strName))
@@ -208,6 +232,8 @@ bool AtomicFile::CommitFile(std::string& strError)
         errno = EBADF;
         return Fail(strError);
     }
+    // After any change of owner, which clears set-user-ID and set-group-ID.
+    fchmod(m_fd, m_nMode);
     bool bDone = false;
     if (!m_bUnnamed) {
         bDone = rename(m_strName.c_str(), m_strTarget.c_str()) == 0 || Fail(strError);

@@ -4,12 +4,15 @@
 
 #include <string>
 
+#include <sys/types.h>
+
 // A new file that takes a target's place only once it is complete. It is
 // made unnamed in the target's folder (O_TMPFILE) and named at Commit;
-// where the file system refuses that, it gets a short unique name that a
-// fatal signal removes; the file is locked while the process lives, and a
-// later file made in that folder removes such names whose lock is gone
-// (SIGKILL, SIGXFSZ, an abort). Until Commit the target is untouched, and a
+// where the file system refuses that, it gets a name of a pattern no one
+// picks (".zell-part-" and 16 random hexadecimal digits) that a fatal
+// signal removes; the file is locked while the process lives and private
+// until Commit, and a later file made in that folder removes such names
+// whose lock is gone (SIGKILL, SIGXFSZ, an abort). Until Commit the target is untouched, and a
 // file not committed goes with the object. A replaced file's mode carries over,
 // and its owner and group when the process may set them.
 class AtomicFile {
@@ -45,5 +48,6 @@ private:
     std::string m_strName;  // while the file has a name other than the target
     int m_nCleanupSlot = -1;
     int m_fd = -1;
+    mode_t m_nMode = 0644;  // given at Commit
     bool m_bUnnamed = false;
 };

@@ -11,6 +11,9 @@
 // character set one would want glyphs for.
 inline constexpr std::size_t kMaxTextBytes = std::size_t{256} << 20;
 
+// The folder part of strPath: "." for a bare name, "/" for a name at the root.
+std::string FolderOf(const std::string& strPath);
+
 // Reads the whole regular file into strContent; NotAFile for a FIFO, device
 // or folder, which is refused unread; Unreadable, with the reason, when it
 // cannot be read or holds more than nMaxBytes.
@@ -20,17 +23,6 @@ Outcome ReadWholeFile(const std::string& strPath, std::string& strContent,
 // Reads descriptor fd to its end into strContent, the same way.
 Outcome ReadAll(int fd, std::string& strContent, std::size_t nMaxBytes);
 
-// Moves strFrom to strTo, replacing a file there. Across file systems the
-// bytes are copied into a new file that replaces strTo only when complete
-// (see AtomicFile), and only then is strFrom removed, so no file is lost on
-// failure.
-// Unwritable, for strTo, when the move fails.
-Outcome MoveReplacing(const std::string& strFrom, const std::string& strTo);
-
 // Writes all of bytes to descriptor fd; Unwritable, for strPath, with the
 // reason when a write fails.
 Outcome WriteAllTo(int fd, std::string_view bytes, const std::string& strPath);
-
-// Replaces the file strPath with one holding bytes, only once it is
-// complete (see AtomicFile): on failure the old file is as it was.
-Outcome ReplaceFile(const std::string& strPath, std::string_view bytes);

@@ -15,6 +15,8 @@ struct Outcome {
         NoUsableFont,   // no face opened for the settings, or one without height
         NothingToSave,  // no glyph data file has been generated yet
         Unwritable,     // a file could not be written, moved or read back
+        IsAnInput,      // an output named a file the run reads, left as it was
+        ForeignLink,    // an output named another user's link in a shared sticky folder
     };
     Kind kind = Done;
     std::string strPath;    // the file concerned

@@ -2,10 +2,12 @@
 
 #include "files/Leftover.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -71,25 +73,37 @@ bool OwnFolder(const std::string& strBase, std::string& strOwn, std::string& str
 
 const char kLockName[] = "lock";
 
-// Removes each folder of zell/ whose lock file is left over.
+// A name mkdtemp gives: six letters or digits.
+bool IsFolderName(std::string_view name)
+{
+    auto isAlnum = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    return name.size() == 6 && std::all_of(name.begin(), name.end(), isAlnum);
+}
+
+// Removes each folder of zell/ whose lock file is left over. zell/ is
+// opened without following a link and only when it is the user's alone,
+// and so is each folder in it: a link planted as zell/ leads nowhere.
 void SweepFolder(const std::string& strOwn)
 {
-    DIR* pDir = opendir(strOwn.c_str());
-    if (!pDir)
+    const int ownFd = OpenOwnFolder(AT_FDCWD, strOwn.c_str());
+    DIR* pDir = ownFd < 0 ? nullptr : fdopendir(ownFd);
+    if (!pDir) {
+        if (ownFd >= 0)
+            close(ownFd);
         return;
+    }
     while (const dirent* pEntry = readdir(pDir)) {
-        if (pEntry->d_name[0] == '.')
+        if (!IsFolderName(pEntry->d_name))
             continue;
-        const int folderFd = openat(dirfd(pDir), pEntry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int folderFd = OpenOwnFolder(ownFd, pEntry->d_name);
         if (folderFd < 0)
             continue;
         const int lockFd = OpenLeftover(folderFd, kLockName);
+        close(folderFd);
         if (lockFd >= 0) {
-            std::error_code ec;
-            std::filesystem::remove_all(strOwn + "/" + pEntry->d_name, ec);
+            RemoveFolderAt(ownFd, pEntry->d_name);
             close(lockFd);
         }
-        close(folderFd);
     }
     closedir(pDir);
 }
@@ -145,7 +159,6 @@ void WorkingFolder::Remove()
     m_nLockFd = -1;
     if (m_strPath.empty())
         return;
-    std::error_code ec;
-    std::filesystem::remove_all(m_strPath, ec);
+    RemoveFolderAt(AT_FDCWD, m_strPath.c_str());
     m_strPath.clear();
 }

@@ -11,7 +11,9 @@
 // made when first asked for and removed with what it holds when the object
 // goes. A lock file inside is held while the process lives, so the folders
 // of processes that were killed are told apart and removed: by
-// SweepLeftovers, and whenever a folder is made.
+// SweepLeftovers, and whenever a folder is made. Removal goes by
+// descriptor and follows no link; it takes only folders of the names
+// mkdtemp gives, of the user's alone, in a zell/ of the user's alone.
 class WorkingFolder {
 public:
     WorkingFolder() = default;

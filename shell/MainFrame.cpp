@@ -510,7 +510,7 @@ void CMainFrame::SaveAsPath(const QString& strPath)
 {
     const Outcome outcome = m_doc.OnFileSaveAs(QFile::encodeName(strPath).toStdString());
     if (!outcome.Ok())
-        ShowFailure(QStringLiteral("字模数据无法保存到"), strPath, QString::fromStdString(outcome.strReason));
+        ShowFailure(QStringLiteral("字模数据无法保存到"), strPath, WriteFailureReason(outcome));
 }
 
 void CMainFrame::OnFileExport()
@@ -535,7 +535,7 @@ QString CMainFrame::WriteExport(const CExportDialog& dialog)
     const Outcome outcome = m_doc.Export(dialog.Settings(), dialog.Options(), QFile::encodeName(strPath).toStdString());
     if (outcome.Ok())
         return QString();
-    return FailureText(QStringLiteral("字模数据无法写入"), strPath, QString::fromStdString(outcome.strReason));
+    return FailureText(QStringLiteral("字模数据无法写入"), strPath, WriteFailureReason(outcome));
 }
 
 void CMainFrame::ExportWith(const CExportDialog& dialog)

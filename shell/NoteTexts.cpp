@@ -3,9 +3,24 @@
 #include "document/DataSizes.h"
 #include "document/GlyphGaps.h"
 #include "document/NamedList.h"
+#include "files/Outcome.h"
 #include "platform/Cp936.h"
 
 #include <QStringList>
+
+QString WriteFailureReason(const Outcome& outcome)
+{
+    switch (outcome.kind) {
+    case Outcome::IsAnInput:
+        return QStringLiteral("这是正在读取的文件（文本、字体或后备字体），没有改动");
+    case Outcome::NotAFile:
+        return QStringLiteral("不是普通文件（文件夹、设备、管道或套接字不会被替换）");
+    case Outcome::ForeignLink:
+        return QStringLiteral("这是公共文件夹中属于其他用户的链接，不会跟随");
+    default:
+        return QString::fromStdString(outcome.strReason);
+    }
+}
 
 QString NamedChars(const std::vector<std::string>& chars)
 {

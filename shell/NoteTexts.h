@@ -6,7 +6,13 @@
 #include <vector>
 
 struct DataSizes;
+struct Outcome;
 struct GlyphGaps;
+
+// Why a file could not be written, in the window's words for an output
+// refused (a file being read, a folder or device, another user's link);
+// else the outcome's reason.
+QString WriteFailureReason(const Outcome& outcome);
 
 // The first twenty characters (UTF-8), printable, and how many more there
 // are: "A B C" or "A B ... T 等另外N个".

@@ -1,5 +1,6 @@
 #include "shell/OutputRun.h"
 
+#include "document/DrawingOutOfMemory.h"
 #include "document/ZellDoc.h"
 #include "widgets/ProgressBar.h"
 #include "widgets/StatusBar.h"
@@ -38,8 +39,10 @@ Outcome COutputRun::Run(const std::function<void()>& afterWrite)
     std::thread worker([&] {
         try {
             outcome = m_doc.WriteWorkingFile();
+        } catch (const DrawingOutOfMemory& e) {
+            outcome = {Outcome::Unwritable, {}, "绘制“" + e.Char() + "”时内存不足"};
         } catch (const std::bad_alloc&) {
-            outcome = {Outcome::Unwritable, {}, "内存不足"};
+            outcome = {Outcome::Unwritable, {}, "生成字模数据时内存不足"};
         }
         if (outcome.Ok() && afterWrite)
             afterWrite();

@@ -3,10 +3,12 @@
 #include "document/DisplayTarget.h"
 #include "document/GlyphFile.h"
 #include "document/ZellDoc.h"
+#include "files/OutputFile.h"
 #include "platform/Cp936.h"
 #include "settings/ZellView.h"
 #include "shell/DisplayView.h"
 #include "shell/ExportDialog.h"
+#include "shell/NoteTexts.h"
 #include "shell/TargetLabel.h"
 
 #include <QApplication>
@@ -125,10 +127,11 @@ void CPhrasePane::CopyPicture() const
 
 QString CPhrasePane::SavePicture(const QString& strPath) const
 {
-    std::string strError;
-    if (WritePhrasePicture(QFile::encodeName(strPath).toStdString(), m_picture, 1, strError))
+    OutputFile file(OutputFile::kRefuseSpecial, m_doc.InputFiles(Look().settings));
+    const Outcome written = WritePhrasePicture(file, QFile::encodeName(strPath).toStdString(), m_picture, 1);
+    if (written.Ok())
         return QString();
-    return QStringLiteral("图片无法保存到 %1：\n%2").arg(strPath, QString::fromStdString(strError));
+    return QStringLiteral("图片无法保存到 %1：\n%2").arg(strPath, WriteFailureReason(written));
 }
 
 void CPhrasePane::OnSave()

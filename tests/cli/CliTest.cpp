@@ -279,6 +279,27 @@ TEST(CliOptionsTest, VersionIsTheProjectVersionAndFailsWhenItCannotBeWritten)
     EXPECT_NE(out.str().find("  --version "), std::string::npos);
 }
 
+// The bounds --help gives for --display are the ones the parser keeps.
+TEST(CliOptionsTest, HelpStatesTheDisplayBounds)
+{
+    const std::string side = std::to_string(kMaxCellSide);
+    EXPECT_NE(HelpText().find("--display W and H are each 1 to " + side + "."), std::string::npos);
+    const struct {
+        std::string display;
+        bool bTaken;
+    } kCases[] = {{"1x1", true},
+                  {side + "x" + side, true},
+                  {"0x64", false},
+                  {side + "x" + std::to_string(kMaxCellSide + 1), false}};
+    for (const auto& c : kCases) {
+        CliOptions options;
+        std::string error;
+        EXPECT_EQ(ParseCliOptions({"--preview", "永", "--display", c.display, "--png", "a.png"}, options, error),
+                  c.bTaken)
+            << c.display << ": " << error;
+    }
+}
+
 TEST_F(ZellCliTest, VersionPrintsOneLineAndFailsOnAFullStandardOutput)
 {
     const RunResult r = Run("--version");

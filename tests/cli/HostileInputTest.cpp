@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -198,13 +199,20 @@ TEST(HostileOutputTest, EachModeFailsWhenStandardOutputFails)
         {"--decode", "one.h"},
         {"--text", "永"},
         {"--decode", "one.h", "--png", "one.png"},
+        {"--text", "永", "-o", "/dev/stdout"},
+        {"--preview", "永", "--png", "/dev/stdout"},
     };
     for (const Sink sink : {Sink::Full, Sink::Closed, Sink::BrokenPipe}) {
         for (const auto& args : kModes) {
             const RunResult r = RunIntoFailingOutput(dir, args, sink);
             const std::string what = ::testing::PrintToString(args) + " sink " + std::to_string(int(sink));
             EXPECT_EQ(r.nStatus, 1) << what << ": " << r.strErr;
-            EXPECT_NE(r.strErr.find("standard output"), std::string::npos) << what << ": " << r.strErr;
+            EXPECT_TRUE(r.strErr.find("standard output") != std::string::npos ||
+                        r.strErr.find("/dev/stdout: cannot be written") != std::string::npos)
+                << what << ": " << r.strErr;
+            if (sink == Sink::Closed) {
+                EXPECT_NE(r.strErr.find("the descriptor is closed"), std::string::npos) << what << ": " << r.strErr;
+            }
         }
     }
     // Standard output's failure never put its text into the picture.
@@ -237,7 +245,7 @@ TEST(HostilePictureTest, PictureReplacesAtomicallyAndNeverTheInput)
     for (const std::string name : {"big.h", "link.h", "./big.h"}) {
         const RunResult self = Shell(dir, "--decode big.h --png " + name);
         EXPECT_EQ(self.nStatus, 2) << name;
-        EXPECT_NE(self.strErr.find("is the input file"), std::string::npos) << self.strErr;
+        EXPECT_NE(self.strErr.find("is an input of this run"), std::string::npos) << self.strErr;
         EXPECT_EQ(self.strOut, "") << name;
         EXPECT_EQ(Slurp(dir / "big.h"), input);
     }
@@ -278,7 +286,7 @@ TEST(HostileInputTest, OutOfMemoryIsAMessageAndLosesNothing)
     const RunResult r = Shell(dir, "--decode glyphs.bin --format bin --cell 400x400 --png old.png",
                               "ulimit -v 200000 &&");
     EXPECT_EQ(r.nStatus, 1);
-    EXPECT_EQ(r.strErr, "zell-cli: out of memory\n");
+    EXPECT_EQ(r.strErr, "zell-cli: out of memory while drawing the picture for old.png\n");
     EXPECT_EQ(Slurp(dir / "old.png"), "the old picture");
     EXPECT_EQ(Listing(dir), before);
 }
@@ -345,4 +353,106 @@ TEST(HostileInputTest, StatedMetricsDoNotSizeTheWork)
         const RunResult r = Shell(dir, "--text 永一口 --font-file tall.bdf --size 6 " + args, "ulimit -v 300000 &&");
         EXPECT_EQ(r.nStatus, 0) << args << ": " << r.strErr;
     }
+}
+
+// Every output refuses what is not its own to replace: a file the run reads
+// (under any name), a folder, a socket; it writes a FIFO as a stream and a
+// regular file through a link, and leaves each of them what it was.
+TEST(HostileOutputTest, OutputsNeverReplaceInputsOrSpecialFiles)
+{
+    const TestDir dir("zell-hostile");
+    fs::copy_file(std::string(ZELL_FIXTURES) + "/fonts/zelltest.bdf", dir / "x.bdf");
+    OneGlyphFile(dir);
+    WriteFile(dir / "ui.c", "const char* s = \"永和\";\n");
+    fs::create_hard_link(dir / "ui.c", dir / "hard.c");
+    fs::create_directory(dir / "folder");
+    const std::string pySocket = "python3 -c \"import socket; socket.socket(socket.AF_UNIX).bind('sock')\"";
+    ASSERT_EQ(std::system(("cd '" + dir.String() + "' && " + pySocket).c_str()), 0);
+    const std::string preview = "--preview 永 --font-file x.bdf --png ";
+    const struct {
+        std::string args;
+        int nStatus;
+        std::string reason;
+        const char* pszKept;  // the name that must keep its bytes and type
+    } kCases[] = {
+        {"--strings-of ui.c -o ui.c", 2, "ui.c: is an input of this run", "ui.c"},
+        {"--strings-of ui.c -o hard.c", 2, "hard.c: is an input of this run", "ui.c"},
+        {"--text 永 --font-file x.bdf -o x.bdf", 2, "x.bdf: is an input of this run", "x.bdf"},
+        {"--text 永 --fallback ./x.bdf -o x.bdf", 2, "x.bdf: is an input of this run", "x.bdf"},
+        {preview + "x.bdf", 2, "x.bdf: is an input of this run", "x.bdf"},
+        {preview + "sock", 1, "sock: cannot be written: not a regular file", "sock"},
+        {preview + "folder", 1, "folder: cannot be written: is a folder", "folder"},
+        {"--decode one.h --png folder/", 1, "folder/: cannot be written: is a folder", "folder"},
+        {"--text 永 -o folder", 1, "folder: cannot be written: is a folder", "folder"},
+        {"--decode one.h --png one.h", 2, "one.h: is an input of this run", "one.h"},
+    };
+    for (const auto& c : kCases) {
+        const fs::path kept = dir / c.pszKept;
+        const fs::file_type type = fs::symlink_status(kept).type();
+        const std::string bytes = fs::is_regular_file(kept) ? Slurp(kept) : "";
+        const RunResult r = Shell(dir, c.args);
+        EXPECT_EQ(r.nStatus, c.nStatus) << c.args << ": " << r.strErr;
+        EXPECT_NE(r.strErr.find(c.reason), std::string::npos) << c.args << ": " << r.strErr;
+        EXPECT_EQ(fs::symlink_status(kept).type(), type) << c.args;
+        if (type == fs::file_type::regular) {
+            EXPECT_EQ(Slurp(kept), bytes) << c.args;
+        }
+    }
+
+    // A FIFO is written as it goes; a link is written through.
+    ASSERT_EQ(mkfifo((dir / "pipe.png").c_str(), 0600), 0);
+    fs::create_symlink("real.png", dir / "link.png");
+    for (const std::string name : {"pipe.png", "link.png"}) {
+        const std::string reader = name == "pipe.png"
+                                       ? "{ timeout 20 cat pipe.png > real.png 2>/dev/null </dev/null & } &&"
+                                       : "";
+        const RunResult r = Shell(dir, preview + name, reader);
+        EXPECT_EQ(r.nStatus, 0) << name << ": " << r.strErr;
+        for (int nWait = 0; nWait < 100 && Slurp(dir / "real.png").size() < 8; ++nWait)
+            usleep(20000);
+        EXPECT_EQ(Slurp(dir / "real.png").substr(1, 3), "PNG") << name;
+        EXPECT_EQ(fs::symlink_status(dir / name).type(),
+                  name == "pipe.png" ? fs::file_type::fifo : fs::file_type::symlink);
+        fs::remove(dir / "real.png");
+    }
+}
+
+// In a shared sticky folder (as /tmp) a link is followed only when it is
+// the user's own or the folder owner's, as the kernel follows links there:
+// another user's link to the victim's file does not redirect the output.
+TEST(HostileOutputTest, AnotherUsersLinkInAStickyFolderIsNotFollowed)
+{
+    const TestDir dir("zell-hostile");
+    fs::create_directory(dir / "shared");
+    ASSERT_EQ(chmod((dir / "shared").c_str(), 01777), 0);
+    WriteFile(dir / "victim.h", "the victim's");
+    const uid_t nOther = 65534;
+    const struct {
+        const char* pszLink;
+        uid_t linkOwner;
+        uid_t folderOwner;
+        bool bFollowed;
+    } kCases[] = {
+        {"others.h", nOther, getuid(), false},
+        {"own.h", getuid(), getuid(), true},
+        {"folder-owners.h", nOther, nOther, true},
+    };
+    for (const auto& c : kCases) {
+        const fs::path link = dir / "shared" / c.pszLink;
+        fs::create_symlink(dir / "victim.h", link);
+        if (lchown(link.c_str(), c.linkOwner, static_cast<gid_t>(-1)) != 0 ||
+            chown((dir / "shared").c_str(), c.folderOwner, static_cast<gid_t>(-1)) != 0) {
+            std::cout << "skipped " << c.pszLink << ": links cannot be given to another user here\n";
+            continue;
+        }
+        const RunResult r = Shell(dir, std::string("--text 永 -o shared/") + c.pszLink);
+        EXPECT_EQ(r.nStatus, c.bFollowed ? 0 : 1) << c.pszLink << ": " << r.strErr;
+        EXPECT_EQ(Slurp(dir / "victim.h") != "the victim's", c.bFollowed) << c.pszLink;
+        EXPECT_TRUE(fs::is_symlink(link)) << c.pszLink;
+        if (!c.bFollowed) {
+            EXPECT_NE(r.strErr.find("a link of another user's"), std::string::npos) << r.strErr;
+        }
+        WriteFile(dir / "victim.h", "the victim's");
+    }
+    chown((dir / "shared").c_str(), getuid(), static_cast<gid_t>(-1));
 }

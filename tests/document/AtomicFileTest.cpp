@@ -128,15 +128,30 @@ TEST(AtomicFile, NextFileRemovesTheLeftoversOfKilledRuns)
     for (const auto& entry : fs::directory_iterator(dir))
         living = entry.path();
     aged(living);
-    const std::vector<std::string> kept = {".zell-notes", ".zell-fresh1", ".zell-12-x", "zell-abcdef"};
+    // The user's own names, even of the old temporary patterns; a file of
+    // the pattern too young or one others may write.
+    const std::string young = ".zell-part-00112233445566ff";
+    const std::string shared = ".zell-part-00112233445566ee";
+    const std::vector<std::string> kept = {".zell-notes",
+                                           ".zell-backup",
+                                           ".zell-config",
+                                           ".zell-notes1",
+                                           ".zell-12-34",
+                                           "zell-abcdef",
+                                           ".zell-part-0011223344556677x",
+                                           young,
+                                           shared};
     for (const std::string& name : kept) {
         WriteFile(dir / name, "mine");
-        if (name != ".zell-fresh1")
+        ::chmod((dir / name).c_str(), name == shared ? 0666 : 0600);
+        if (name != young)
             aged(dir / name);
     }
-    WriteFile(dir / ".zell-99999-0", "left");
-    aged(dir / ".zell-99999-0");
-    fs::create_symlink(dir / ".zell-notes", dir / ".zell-link01");
+    const std::string left = ".zell-part-0123456789abcdef";
+    WriteFile(dir / left, "left");
+    ::chmod((dir / left).c_str(), 0600);
+    aged(dir / left);
+    fs::create_symlink(dir / ".zell-notes", dir / ".zell-part-fedcba9876543210");
 
     auto makeOne = [&] {
         AtomicFile file(AtomicFile::kNamed);
@@ -144,13 +159,13 @@ TEST(AtomicFile, NextFileRemovesTheLeftoversOfKilledRuns)
     };
     makeOne();
     EXPECT_TRUE(fs::exists(living)) << "its run still lives";
-    EXPECT_FALSE(fs::exists(dir / ".zell-99999-0"));
+    EXPECT_FALSE(fs::exists(dir / left));
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
     makeOne();
     EXPECT_FALSE(fs::exists(living)) << "its run was killed";
     for (const std::string& name : kept)
         EXPECT_EQ(Slurp(dir / name), "mine") << name;
-    EXPECT_TRUE(fs::is_symlink(dir / ".zell-link01"));
+    EXPECT_TRUE(fs::is_symlink(dir / ".zell-part-fedcba9876543210"));
     EXPECT_EQ(Slurp(target), "new");
 }

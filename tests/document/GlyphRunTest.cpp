@@ -1,6 +1,7 @@
 // Text sources drawn on several threads: the same bytes as on one, the
 // progress in list order on the calling thread, and a failure part-way
 // stopping every worker and reported once.
+#include "document/DrawingOutOfMemory.h"
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
 #include "platform/FontFace.h"
@@ -30,6 +31,8 @@ struct PatternFace : FontFace {
     DrawReport DrawText(std::string_view text, int, int, const GlyphCell& cell) override
     {
         ++*pDraws;
+        if (text == strFailOn && bOutOfMemory)
+            throw std::bad_alloc();
         if (text == strFailOn)
             throw std::runtime_error("broken outline");
         const std::size_t nDots = static_cast<std::size_t>(cell.nWidth) * static_cast<std::size_t>(cell.nHeight);
@@ -43,6 +46,7 @@ struct PatternFace : FontFace {
 
     std::shared_ptr<std::atomic<int>> pDraws;
     std::string strFailOn;
+    bool bOutOfMemory = false;
 };
 
 struct RecordingProgress : IGenerationProgress {
@@ -246,6 +250,29 @@ TEST_F(GlyphRunTest, AnOutputThatBecomesUnwritableStopsEveryWorker)
         EXPECT_EQ(outcome.kind, Outcome::Unwritable) << nJobs << " jobs";
         EXPECT_FALSE(outcome.strReason.empty());
         EXPECT_LT(*pDraws, kCount) << nJobs << " jobs: the workers stopped";
+    }
+}
+
+// Memory running out while a character is drawn names that character, on
+// any thread.
+TEST_F(GlyphRunTest, MemoryRunningOutNamesTheCharacterBeingDrawn)
+{
+    constexpr int kCount = 200;
+    OpenText(Hanzi(kCount));
+    const std::string failing = Hanzi(kCount).substr(2 * 60, 2);
+    doc.SetFaceSource([this, failing](const LogicalFont&) -> std::shared_ptr<FontFace> {
+        auto pFace = std::make_shared<PatternFace>(pDraws, failing);
+        pFace->bOutOfMemory = true;
+        return pFace;
+    });
+    for (int nJobs : kJobs) {
+        doc.SetJobs(nJobs);
+        try {
+            doc.Generate(GlyphSettings{});
+            ADD_FAILURE() << nJobs << " jobs: no exception";
+        } catch (const DrawingOutOfMemory& e) {
+            EXPECT_EQ(e.Char(), Cp936ToUtf8(failing)) << nJobs << " jobs";
+        }
     }
 }
 

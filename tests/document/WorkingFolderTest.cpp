@@ -155,3 +155,70 @@ TEST(WorkingFolderTest, SweepRemovesOnlyTheFoldersOfProcessesGone)
     EXPECT_TRUE(fs::exists(strLive));
     EXPECT_TRUE(fs::exists(unlocked));
 }
+
+// A sweep removes only folders it made: never through a link planted as
+// zell/ or inside it, never a folder of a name it does not give or one
+// that others may write, and never what a link inside a folder leads to.
+TEST(WorkingFolderTest, SweepTouchesOnlyItsOwnFolders)
+{
+    const auto past = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+    // A folder that looks like one left by a killed window.
+    const auto leftover = [&](const fs::path& folder) {
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms::owner_all);
+        WriteFile(folder / "lock", "");
+        ::chmod((folder / "lock").c_str(), 0600);
+        fs::last_write_time(folder / "lock", past);
+    };
+    const struct {
+        const char* pszCase;
+        void (*plant)(const fs::path& own, const fs::path& victim);
+    } kCases[] = {
+        {"zell/ a link to the victim's folder",
+         [](const fs::path& own, const fs::path& victim) { fs::create_directory_symlink(victim, own); }},
+        {"a link inside zell/",
+         [](const fs::path& own, const fs::path& victim) {
+             fs::create_directory(own);
+             fs::permissions(own, fs::perms::owner_all);
+             fs::create_directory_symlink(victim / "abc123", own / "abc123");
+         }},
+        {"a link inside a left-over folder",
+         [](const fs::path& own, const fs::path& victim) {
+             fs::create_directories(own / "abc123");
+             fs::permissions(own, fs::perms::owner_all);
+             fs::permissions(own / "abc123", fs::perms::owner_all);
+             WriteFile(own / "abc123" / "lock", "");
+             ::chmod((own / "abc123" / "lock").c_str(), 0600);
+             fs::last_write_time(own / "abc123" / "lock", fs::file_time_type::clock::now() - std::chrono::minutes(1));
+             fs::create_directory_symlink(victim, own / "abc123" / "project");
+         }},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.pszCase);
+        const TestDir dir("zell-working-sweep");
+        const XdgFolders xdg(dir);
+        const fs::path victim = dir / "victim";
+        leftover(victim / "abc123");
+        WriteFile(victim / "abc123" / "notes.txt", "the victim's");
+        leftover(victim / "project");
+        c.plant(xdg.runtime / "zell", victim);
+        WorkingFolder::SweepLeftovers();
+        EXPECT_EQ(Slurp(victim / "abc123" / "notes.txt"), "the victim's");
+        EXPECT_TRUE(fs::exists(victim / "project" / "lock"));
+    }
+
+    // In zell/ itself: a name mkdtemp does not give, a folder others may
+    // write, and one the sweep takes.
+    const TestDir dir("zell-working-sweep");
+    const XdgFolders xdg(dir);
+    const fs::path own = xdg.runtime / "zell";
+    leftover(own / "project");
+    leftover(own / "shared");
+    fs::permissions(own / "shared", fs::perms::all);
+    leftover(own / "Abc123");
+    fs::permissions(own, fs::perms::owner_all);
+    WorkingFolder::SweepLeftovers();
+    EXPECT_TRUE(fs::exists(own / "project" / "lock"));
+    EXPECT_TRUE(fs::exists(own / "shared" / "lock"));
+    EXPECT_FALSE(fs::exists(own / "Abc123"));
+}

@@ -384,6 +384,43 @@ TEST_F(ZellDocTest, SaveAsCopiesTheWorkingFileEveryTimeAndReplacesATarget)
     EXPECT_EQ(Slurp(target), bytes);
 }
 
+// Save As and Export write only a regular file, through a link as -o does,
+// and never a file the document reads: the source, under any name.
+TEST_F(ZellDocTest, SaveAsAndExportRefuseWhatIsNoFileOfTheirOwn)
+{
+    const std::string source = Text("a.txt", "你好");
+    ASSERT_TRUE(doc.OnFileOpen(source).Ok());
+    ASSERT_TRUE(doc.Generate(GlyphSettings{}).Ok());
+    const std::string bytes = Slurp(doc.GetWorkingFile());
+    fs::create_hard_link(source, dir / "hard.txt");
+    fs::create_directory(dir / "folder");
+    ASSERT_EQ(::mkfifo((dir / "pipe.h").c_str(), 0600), 0);
+    fs::create_symlink("real.h", dir / "link.h");
+    const struct {
+        const char* pszName;
+        Outcome::Kind kind;
+        fs::file_type type;  // of the name afterwards
+    } kCases[] = {
+        {"a.txt", Outcome::IsAnInput, fs::file_type::regular},
+        {"hard.txt", Outcome::IsAnInput, fs::file_type::regular},
+        {"folder", Outcome::NotAFile, fs::file_type::directory},
+        {"pipe.h", Outcome::NotAFile, fs::file_type::fifo},
+        {"link.h", Outcome::Done, fs::file_type::symlink},
+    };
+    for (const auto& c : kCases) {
+        const std::string target = (dir / c.pszName).string();
+        const Outcome saved = doc.OnFileSaveAs(target);
+        const Outcome exported = doc.Export(GlyphSettings{}, {}, target);
+        for (const Outcome& outcome : {saved, exported}) {
+            EXPECT_EQ(outcome.kind, c.kind) << c.pszName << ": " << outcome.strReason;
+            EXPECT_EQ(outcome.strPath, target);
+        }
+        EXPECT_EQ(fs::symlink_status(target).type(), c.type) << c.pszName;
+    }
+    EXPECT_EQ(Slurp(source), Utf8ToCp936("你好"));
+    EXPECT_EQ(Slurp(dir / "real.h"), bytes) << "written through the link";
+}
+
 TEST_F(ZellDocTest, SaveAsAcrossFileSystemsReplacesTheTargetAndNothingBeside)
 {
     const fs::path other = "/dev/shm";

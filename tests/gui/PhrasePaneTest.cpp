@@ -26,6 +26,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -137,6 +139,14 @@ TEST(PhrasePaneTest, ViewZoomsInPanelColoursCopiesAndSavesTheCommandLinesPicture
     EXPECT_EQ(Slurp(saved), Slurp(dir / "cli.png"));
     const QString strFailure = pPane->SavePicture(QString::fromStdString((dir / "no-folder" / "x.png").string()));
     EXPECT_TRUE(strFailure.contains(QStringLiteral("无法保存"))) << strFailure.toStdString();
+    // Neither a FIFO nor a folder is replaced, and the reason is in the
+    // window's words.
+    ASSERT_EQ(::mkfifo((dir / "pipe.png").c_str(), 0600), 0);
+    for (const char* pszName : {"pipe.png", "."}) {
+        const QString strRefused = pPane->SavePicture(QString::fromStdString((dir / pszName).string()));
+        EXPECT_TRUE(strRefused.contains(QStringLiteral("不是普通文件"))) << strRefused.toStdString();
+    }
+    EXPECT_EQ(fs::symlink_status(dir / "pipe.png").type(), fs::file_type::fifo);
 }
 
 // Export's remembered choices, as its dialog stores them, make the dock draw
