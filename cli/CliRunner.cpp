@@ -137,12 +137,18 @@ int CliRunner::FailNoFont(const CliOptions& options)
 
 void CliRunner::NoteUnknownFace(const CliOptions& options, const RenderedGlyph& glyph)
 {
-    // A misspelt face name still draws, with the font mapper's fallback;
-    // say which face that is, as the output gives no other sign of it.
-    if (!options.bFaceGiven || CZellDoc::FaceExists(options.settings.strFaceName))
+    // A misspelt face name, or one of a face without GB2312, still draws,
+    // with the font mapper's fallback; say which face that is, as the
+    // output gives no other sign of it.
+    const std::string& strName = options.settings.strFaceName;
+    if (!options.bFaceGiven || CZellDoc::DrawsNamedFace(strName))
         return;
-    m_err << "zell-cli: note: no installed face is named '" << PrintableName(Cp936ToUtf8(options.settings.strFaceName))
-          << "'; drawing with " << PrintableName(glyph.strFaceFamily) << '\n';
+    const std::string strAsked = "'" + PrintableName(Cp936ToUtf8(strName)) + "'";
+    if (!CZellDoc::FaceExists(strName))
+        m_err << "zell-cli: note: no installed face is named " << strAsked;
+    else
+        m_err << "zell-cli: note: the face named " << strAsked << " is not a GB2312 face";
+    m_err << "; drawing with " << PrintableName(glyph.strFaceFamily) << '\n';
 }
 
 int CliRunner::ListFonts(const CliOptions& options)

@@ -347,6 +347,11 @@ bool CZellDoc::FaceExists(const std::string& strFaceName)
     return FontMapper::Instance().FaceExists(strFaceName);
 }
 
+bool CZellDoc::DrawsNamedFace(const std::string& strFaceName)
+{
+    return FontMapper::Instance().DrawsNamedFace(strFaceName);
+}
+
 std::string CZellDoc::FontFileProblem(const std::string& strFile, int nIndex)
 {
     return FaceFile::Problem(strFile, nIndex);
@@ -702,6 +707,8 @@ std::string CZellDoc::WriteTextSource(IGlyphFormat& format, const ExportOptions&
     m_gaps = GlyphGaps{};
     m_gaps.fit = m_fit;
     m_gaps.strFaceFamily = m_pFont->GetFace()->Matched().strFamily;
+    if (m_settings.strFontFile.empty() && !DrawsNamedFace(m_settings.strFaceName))
+        m_gaps.strFaceAsked = Cp936ToUtf8(m_settings.strFaceName);
     for (const MatchedFace& fallback : m_pFont->GetFace()->Fallbacks())
         m_gaps.fallbackDrawn.emplace_back(fallback.strFamily, 0);
     if (!format.Begin(source))

@@ -191,6 +191,10 @@ public:
     static std::vector<std::string> ListFaces(bool bIncludeVertical);
     // True when the face name (code page 936) names an installed family.
     static bool FaceExists(const std::string& strFaceName);
+    // True when the face name draws with a face of that name (or, for one of
+    // the program's aliases, a face it prefers); false when another face
+    // stands in for it.
+    static bool DrawsNamedFace(const std::string& strFaceName);
     // Why face nIndex of the font file cannot be drawn with; empty when it can.
     static std::string FontFileProblem(const std::string& strFile, int nIndex);
     // The family name (UTF-8) of face nIndex of the font file; empty when

@@ -62,11 +62,11 @@ struct FontMapper::Impl {
         for (const CatalogFace& face : catalog.FacesNamed(strName, nWeight)) {
             const std::shared_ptr<FaceFile> file = OpenFile({face.strFamily, face.strFile, face.nIndex});
             if (file && IsGb2312Face(face, *file))
-                return {{face.strFamily, face.strFile, face.nIndex}, true};
+                return {{face.strFamily, face.strFile, face.nIndex}, true, true};
         }
         CatalogMatch match = catalog.Match(strName, nWeight);
         if (IsMappedAlias(strName, match.face))
-            match.bNameExists = true;
+            match.bNameExists = match.bFaceNamed = true;
         return match;
     }
 
@@ -183,6 +183,11 @@ MatchedFace FontMapper::MatchFile(const std::string& strFile, int nIndex)
 bool FontMapper::FaceExists(const std::string& strFaceName)
 {
     return m_pImpl->Lookup(strFaceName, 400).bNameExists;
+}
+
+bool FontMapper::DrawsNamedFace(const std::string& strFaceName)
+{
+    return m_pImpl->Lookup(strFaceName, 400).bFaceNamed;
 }
 
 std::vector<std::string> FontMapper::ListGb2312Faces(bool bIncludeVertical)

@@ -23,6 +23,9 @@ QString NoGbkMessage(const std::vector<std::string>& chars)
 QString GapsStatusText(const GlyphGaps& gaps)
 {
     QStringList parts;
+    if (!gaps.strFaceAsked.empty())
+        parts.append(QStringLiteral("没有名为%1的GB2312字体，改用%2")
+                         .arg(QString::fromStdString(gaps.strFaceAsked), QString::fromStdString(gaps.strFaceFamily)));
     if (!gaps.fit.bFits)
         parts.append(QStringLiteral("整套字形的墨迹为%1*%2点，任何字号都超出取模范围")
                          .arg(gaps.fit.nInkWidth)

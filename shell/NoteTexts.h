@@ -19,8 +19,9 @@ QString NoGbkMessage(const std::vector<std::string>& chars);
 // What a run wrote or will write: glyphs, glyph bytes, index bytes, total.
 QString SizesText(const DataSizes& sizes);
 
-// The status text after Output when the face could not draw every glyph
-// whole or fallback faces drew some; empty otherwise.
+// The status text after Output when another face stood in for the one
+// asked for, the face could not draw every glyph whole or fallback faces
+// drew some; empty otherwise.
 QString GapsStatusText(const GlyphGaps& gaps);
 
 // The note after opening a 1-bit picture whose palette makes ink (index 0)

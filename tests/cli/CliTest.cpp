@@ -455,15 +455,29 @@ TEST_F(ZellCliTest, LibraryNamesTheCharactersOutsideItsLayout)
         noGlyph);
 }
 
-TEST_F(ZellCliTest, NamesTheFallbackFaceForAnUnknownFontName)
+// A name no face of which draws gets a note naming it and the face that
+// draws instead; a name drawn by its own face (or an alias) gets none.
+TEST_F(ZellCliTest, NamesTheFaceThatDrawsInsteadOfTheOneAskedFor)
 {
-    const RunResult unknown = Run("--show 永 --font NoSuchFace");
-    EXPECT_EQ(unknown.nStatus, 0) << unknown.strErr;
-    EXPECT_NE(unknown.strErr.find("no installed face is named 'NoSuchFace'"), std::string::npos) << unknown.strErr;
-
-    const RunResult known = Run("--show 永 --font 'AR PL SungtiL GB'");
-    EXPECT_EQ(known.nStatus, 0);
-    EXPECT_EQ(known.strErr.find("no installed face"), std::string::npos) << known.strErr;
+    const struct {
+        const char* pFont;
+        const char* pNote;  // empty: none
+    } kCases[] = {
+        {"NoSuchFace", "zell-cli: note: no installed face is named 'NoSuchFace'; drawing with AR PL SungtiL GB\n"},
+        {"'Zell Latin'",
+         "zell-cli: note: the face named 'Zell Latin' is not a GB2312 face; drawing with AR PL SungtiL GB\n"},
+        {"'AR PL SungtiL GB'", ""},
+        {"'Zell Pair'", ""},
+        {"宋体", ""},
+    };
+    for (const auto& c : kCases) {
+        for (const char* pRun : {"--show 永 --font ", "--text 永 -o out.h --font "}) {
+            const RunResult r = Run(std::string(pRun) + c.pFont);
+            EXPECT_EQ(r.nStatus, 0) << pRun << c.pFont << ": " << r.strErr;
+            const bool bWrites = r.strErr.find("note: wrote ") != std::string::npos;
+            EXPECT_EQ(bWrites ? NotesBeforeSizes(r.strErr) : r.strErr, c.pNote) << pRun << c.pFont;
+        }
+    }
 }
 
 namespace {
