@@ -333,6 +333,21 @@ void CliRunner::NoteSet(const CliOptions& options, const CZellDoc& doc)
     m_err << '\n';
 }
 
+void CliRunner::NoteUnknownConversions(const CZellDoc& doc)
+{
+    const std::vector<std::string>& unknown = doc.GetUnknownConversions();
+    if (unknown.empty())
+        return;
+    m_err << "zell-cli: note: " << unknown.size()
+          << (unknown.size() == 1 ? " %s or %c conversion prints" : " %s and %c conversions print")
+          << " characters the sources do not show (add them with --text): ";
+    for (std::size_t i = 0; i < unknown.size() && i < kMaxNamedChars; ++i)
+        m_err << (i > 0 ? ", " : "") << PrintableName(unknown[i]);
+    if (const std::size_t nLeft = NamesLeft(unknown))
+        m_err << " and " << nLeft << " more";
+    m_err << '\n';
+}
+
 int CliRunner::OpenInput(CZellDoc& doc, const std::string& input)
 {
     std::error_code ec;
@@ -409,8 +424,10 @@ int CliRunner::Generate(const CliOptions& options)
         return Fail(strName + ": cannot be written: " + run.strReason);
     NoteGaps(options, doc);
     NoteLeftOut(options, doc.GetLeftOut());
-    if (!options.stringsOf.empty())
+    if (!options.stringsOf.empty()) {
         NoteSet(options, doc);
+        NoteUnknownConversions(doc);
+    }
     m_err << "zell-cli: note: wrote " << DescribeSizes(doc.GetDataSizes()) << '\n';
     return 0;
 }

@@ -218,12 +218,14 @@ Outcome CZellDoc::OpenCharSources(const CharSources& sources)
     SetText((sources.set ? CharSetText(*sources.set) : std::string()) + text.strCp936, text.leftOutCodePoints);
     m_noGbkCodePoints = std::move(text.leftOutCodePoints);
     m_vecNoGbk = std::move(text.vecLeftOut);
+    m_unknownConversions = strings.unknownConversions;
     UpdateAllViews(nullptr);
     return Outcome::Success({});
 }
 
 void CZellDoc::SetText(std::string_view cp936, const std::u32string& noGbk)
 {
+    m_unknownConversions.clear();
     const auto* pBytes = reinterpret_cast<const unsigned char*>(cp936.data());
     int nCount = 0;
     m_pCharList = ExtractCharList(pBytes, cp936.size(), nCount);

@@ -156,6 +156,9 @@ public:
     // The characters (UTF-8) the last opened text held that have no GBK
     // code and so were left out, each once.
     const std::vector<std::string>& GetNoGbkChars() const { return m_vecNoGbk; }
+    // After OpenCharSources: the %s and %c conversions of the sources'
+    // strings, as "path:line %s", whose characters the sources do not show.
+    const std::vector<std::string>& GetUnknownConversions() const { return m_unknownConversions; }
     // Every character of the text source but ASCII, those without a GBK code
     // too, as Unicode code points in ascending order, each once.
     const std::u32string& GetCodePoints() const { return m_codePoints; }
@@ -275,6 +278,7 @@ private:
     std::unique_ptr<unsigned char[]> m_pCharList;
     std::string m_strAsciiList;
     std::vector<std::string> m_vecNoGbk;
+    std::vector<std::string> m_unknownConversions;
     std::u32string m_codePoints;
     std::u32string m_noGbkCodePoints;
     TextEncoding m_textEncoding = TextEncoding::Auto;

@@ -20,6 +20,19 @@ QString NoGbkMessage(const std::vector<std::string>& chars)
     return QStringLiteral("%1个字符没有GBK编码，已略去：\n%2").arg(chars.size()).arg(NamedChars(chars));
 }
 
+QString UnknownConversionsText(const std::vector<std::string>& conversions)
+{
+    QStringList named;
+    for (std::size_t i = 0; i < conversions.size() && i < kMaxNamedChars; ++i)
+        named.append(QString::fromStdString(PrintableName(conversions[i])));
+    QString text = QStringLiteral("%1处%s或%c转换输出的字符不在源代码中（可另加文本）：%2")
+                       .arg(conversions.size())
+                       .arg(named.join(QStringLiteral("，")));
+    if (const std::size_t nLeft = NamesLeft(conversions))
+        text += QStringLiteral(" 等另外%1处").arg(nLeft);
+    return text;
+}
+
 QString GapsStatusText(const GlyphGaps& gaps)
 {
     QStringList parts;

@@ -16,6 +16,10 @@ QString NamedChars(const std::vector<std::string>& chars);
 // code, naming the first twenty.
 QString NoGbkMessage(const std::vector<std::string>& chars);
 
+// The status text after taking a firmware's strings whose %s and %c
+// conversions ("path:line %s") print characters from elsewhere.
+QString UnknownConversionsText(const std::vector<std::string>& conversions);
+
 // What a run wrote or will write: glyphs, glyph bytes, index bytes, total.
 QString SizesText(const DataSizes& sizes);
 

@@ -1060,6 +1060,25 @@ TEST_F(ZellCliTest, StringsOfTakesTheFirmwareStringsAndAddsUpWithTextAndSet)
     EXPECT_FALSE(fs::exists(dir / "out2.h"));
 }
 
+// A format call's %d brings the digits and '-' (not '%' and 'd'), an
+// LV_SYMBOL_* name its code point, and a %s is named by file and line:
+// 温度：°C, ten digits, '-', U+F013, ' ', 设置.
+TEST_F(ZellCliTest, StringsOfReadsFormatsAndSymbols)
+{
+    WriteFile(dir / "ui.c", "void f(void)\n{\n    lv_label_set_text_fmt(l, \"温度：%d°C\", t);\n"
+                            "    lv_label_set_text(b, LV_SYMBOL_SETTINGS \" 设置\");\n"
+                            "    lv_label_set_text_fmt(n, \"%s\", name);\n}\n");
+    const RunResult r = Run("--strings-of ui.c --format lvgl --font 'Zell Test' -o out.c");
+    EXPECT_EQ(r.nStatus, 0) << r.strErr;
+    EXPECT_NE(r.strErr.find("note: set: 20 characters asked,"), std::string::npos) << r.strErr;
+    EXPECT_NE(r.strErr.find("zell-cli: note: 1 %s or %c conversion prints characters the sources do not show (add "
+                            "them with --text): ui.c:5 %s\n"),
+              std::string::npos)
+        << r.strErr;
+    const RunResult gbk = Run("--strings-of ui.c --font 'Zell Test' -o out.h");
+    EXPECT_NE(gbk.strErr.find("1 character has no GBK code and was left out: \uF013"), std::string::npos) << gbk.strErr;
+}
+
 // The last note says what was written; a budget or the 8051's code space
 // refuses data that exceeds it, with no file and nothing on standard output.
 TEST_F(ZellCliTest, SizesAreNotedAndLimitsRefuseWithoutAFile)
