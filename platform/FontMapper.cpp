@@ -90,6 +90,17 @@ struct FontMapper::Impl {
         return it->second;
     }
 
+    // A fallback draws the characters the main face lacks, so a face of that
+    // name draws whether or not it covers GB2312 (a Latin or symbol face);
+    // another name goes to the main face's matching.
+    MatchedFace FallbackFace(const std::string& strFaceName, int nWeight)
+    {
+        for (const CatalogFace& face : catalog.FacesNamed(Cp936ToUtf8(strFaceName), EffectiveWeight(nWeight)))
+            if (OpenFile({face.strFamily, face.strFile, face.nIndex}))
+                return {face.strFamily, face.strFile, face.nIndex};
+        return Lookup(strFaceName, nWeight).face;
+    }
+
     // A font file's face, named by its family; nothing when it does not open.
     MatchedFace FileFace(const std::string& strFile, int nIndex)
     {
@@ -162,7 +173,7 @@ std::shared_ptr<FontFace> FontMapper::CreateFace(const LogicalFont& logFont)
     for (const std::string& strFallback : logFont.fallbacks) {
         const bool bPath = strFallback.find('/') != std::string::npos;
         const MatchedFace matched = bPath ? m_pImpl->FileFace(strFallback, 0)
-                                          : m_pImpl->Lookup(strFallback, logFont.nWeight).face;
+                                          : m_pImpl->FallbackFace(strFallback, logFont.nWeight);
         std::shared_ptr<FaceFile> fallbackFile = matched.strFile.empty() ? nullptr : m_pImpl->OpenFile(matched);
         if (fallbackFile && fallbacks.size() < kMaxFallbackFaces)
             fallbacks.push_back({fallbackFile, matched, Emboldens(logFont, *fallbackFile)});

@@ -1060,6 +1060,27 @@ TEST_F(ZellCliTest, StringsOfTakesTheFirmwareStringsAndAddsUpWithTextAndSet)
     EXPECT_FALSE(fs::exists(dir / "out2.h"));
 }
 
+// A fallback named by its face draws with that face even when it covers
+// no GB2312 (a Latin face for the letters the main face lacks), never with
+// a GB2312 face in its place; in a collection, the face of that family.
+TEST_F(ZellCliTest, FallbackDrawsWithTheFaceItNames)
+{
+    const struct {
+        const char* pArgs;
+        const char* pChar;
+        const char* pFrom;
+    } kCases[] = {
+        {"--show 永A --font 'Zell Test' --fallback 'Zell Latin' --size 6", "A", " (from Zell Latin)"},
+        {"--show 永? --font 'Zell Test' --fallback 'Zell Pair' --size 16", "?", " (from Zell Pair)"},
+        {"--show 永? --font 'Zell Test' --fallback 'Zell Pair Mono' --size 16", "?", " (from Zell Pair Mono)"},
+    };
+    for (const auto& c : kCases) {
+        const RunResult r = Run(c.pArgs);
+        ASSERT_EQ(r.nStatus, 0) << c.pArgs << ": " << r.strErr;
+        EXPECT_TRUE(BoxLine(r.strOut, c.pChar).ends_with(c.pFrom)) << c.pArgs << ": " << r.strOut;
+    }
+}
+
 // A format call's %d brings the digits and '-' (not '%' and 'd'), an
 // LV_SYMBOL_* name its code point, and a %s is named by file and line:
 // 温度：°C, ten digits, '-', U+F013, ' ', 设置.
