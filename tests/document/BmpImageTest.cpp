@@ -317,7 +317,7 @@ TEST(BmpImage, CorpusFilesAreTakenOrRefusedSafely)
     for (const char* name : {"g/pal1.bmp", "g/pal8topdown.bmp", "g/rgb24.bmp", "b/badbitssize.bmp"})
         EXPECT_TRUE(taken.count(name)) << name;
     for (const char* name : {"b/badwidth.bmp", "b/reallybig.bmp", "b/shortfile.bmp", "b/badheadersize.bmp",
-                             "b/badrle.bmp", "g/rgb16.bmp", "x/ba-bm.bmp"})
+                             "b/badrle.bmp", "g/rgb16.bmp", "x/ba-bm.bmp", "g/pal8v4.bmp", "g/pal8v5.bmp"})
         EXPECT_FALSE(taken.count(name)) << name;
 }
 
