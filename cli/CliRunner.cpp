@@ -154,12 +154,18 @@ int CliRunner::FailNoFont(const CliOptions& options)
 
 void CliRunner::NoteUnknownFace(const CliOptions& options, const RenderedGlyph& glyph)
 {
-    // A misspelt face name still draws, with the font mapper's fallback;
-    // say which face that is, as the output gives no other sign of it.
-    if (!options.bFaceGiven || CZellDoc::FaceExists(options.settings.strFaceName))
+    // A misspelt face name, or one of a face without GB2312, still draws,
+    // with the font mapper's fallback; say which face that is, as the
+    // output gives no other sign of it.
+    const std::string& strName = options.settings.strFaceName;
+    if (!options.bFaceGiven || CZellDoc::DrawsNamedFace(strName))
         return;
-    m_err << "zell-cli: note: no installed face is named '" << PrintableName(Cp936ToUtf8(options.settings.strFaceName))
-          << "'; drawing with " << PrintableName(glyph.strFaceFamily) << '\n';
+    const std::string strAsked = "'" + PrintableName(Cp936ToUtf8(strName)) + "'";
+    if (!CZellDoc::FaceExists(strName))
+        m_err << "zell-cli: note: no installed face is named " << strAsked;
+    else
+        m_err << "zell-cli: note: the face named " << strAsked << " is not a GB2312 face";
+    m_err << "; drawing with " << PrintableName(glyph.strFaceFamily) << '\n';
 }
 
 int CliRunner::ListFonts(const CliOptions& options)
@@ -366,6 +372,21 @@ void CliRunner::NoteSet(const CliOptions& options, const CZellDoc& doc)
     m_err << '\n';
 }
 
+void CliRunner::NoteUnknownConversions(const CZellDoc& doc)
+{
+    const std::vector<std::string>& unknown = doc.GetUnknownConversions();
+    if (unknown.empty())
+        return;
+    m_err << "zell-cli: note: " << unknown.size()
+          << (unknown.size() == 1 ? " %s or %c conversion prints" : " %s and %c conversions print")
+          << " characters the sources do not show (add them with --text): ";
+    for (std::size_t i = 0; i < unknown.size() && i < kMaxNamedChars; ++i)
+        m_err << (i > 0 ? ", " : "") << PrintableName(unknown[i]);
+    if (const std::size_t nLeft = NamesLeft(unknown))
+        m_err << " and " << nLeft << " more";
+    m_err << '\n';
+}
+
 int CliRunner::OpenInput(CZellDoc& doc, const std::string& input)
 {
     std::error_code ec;
@@ -439,8 +460,10 @@ int CliRunner::Generate(const CliOptions& options)
                     ": cannot be written: " + run.strReason);
     NoteGaps(options, doc);
     NoteLeftOut(options, doc.GetLeftOut());
-    if (!options.stringsOf.empty())
+    if (!options.stringsOf.empty()) {
         NoteSet(options, doc);
+        NoteUnknownConversions(doc);
+    }
     NoteAsciiBlock(options);
     m_err << "zell-cli: note: wrote " << DescribeSizes(doc.GetDataSizes()) << '\n';
     return 0;

@@ -52,6 +52,8 @@ private:
     void NoteGaps(const CliOptions& options, const CZellDoc& doc);
     // What a set taken from a firmware's strings became.
     void NoteSet(const CliOptions& options, const CZellDoc& doc);
+    // The %s and %c conversions of those strings, whose characters are unknown.
+    void NoteUnknownConversions(const CZellDoc& doc);
     int Fail(const std::string& strMessage);
     int FailStandardOutput();
     // Nothing opened for the face name, or a face without height.

@@ -11,6 +11,11 @@ namespace {
 constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::size_t kInfoHeaderSize = 40;
 constexpr std::uint64_t kHeadersSize = kFileHeaderSize + kInfoHeaderSize;
+// The version 4 and 5 info headers extend the 40-byte one with colour-space
+// fields the 1-bit rule has no use for.
+constexpr std::uint32_t kV4InfoHeaderSize = 108;
+constexpr std::uint32_t kV5InfoHeaderSize = 124;
+constexpr std::uint32_t kUncompressed = 0;
 // Larger pictures are refused: their matrix alone would take this many bytes.
 constexpr std::uint64_t kMaxDots = 64ull << 20;
 
@@ -99,7 +104,8 @@ std::string CBmpImage::Refusal(const std::string& strPath)
         return "the file ends within its headers";
     Header header;
     if (!CheckFileHeader(file, nLength, header))
-        return "not a Windows bitmap with a 40-byte info header and its palette before the pixels";
+        return "not a Windows bitmap with a 40-byte info header (or, for a 1-bit picture without compression, a "
+               "108- or 124-byte one) and its palette before the pixels";
     std::unique_ptr<std::uint8_t[]> pInfo = ReadInfo(file, header);
     if (!pInfo)
         return "the file ends within its palette";
@@ -113,6 +119,7 @@ std::string CBmpImage::Refusal(const std::string& strPath)
         return "the file ends before the last row of pixels";
     SetBitmap(strPath, std::move(pInfo), std::move(pBits), nBits);
     m_nInfoSize = header.nOffBits - kFileHeaderSize;
+    m_nInfoHeaderSize = header.nInfoSize;
     return {};
 }
 
@@ -130,12 +137,22 @@ bool CBmpImage::CheckFileHeader(std::istream& file, std::uint64_t nLength, Heade
     header.nBitCount = ReadU16(bytes + 28);
     header.nCompression = ReadU32(bytes + 30);
     header.nClrUsed = ReadU32(bytes + 46);
-    return header.nType == 0x4D42 && header.nInfoSize == kInfoHeaderSize &&
-           header.nOffBits == kHeadersSize + GetPaletteSize(header);
+    return header.nType == 0x4D42 && IsKnownInfoSize(header) &&
+           header.nOffBits == kFileHeaderSize + header.nInfoSize + GetPaletteSize(header);
+}
+
+// Any picture may have the 40-byte header; the larger ones are taken only
+// for the uncompressed 1-bit pictures image tools write with them.
+bool CBmpImage::IsKnownInfoSize(const Header& header)
+{
+    if (header.nInfoSize == kInfoHeaderSize)
+        return true;
+    return (header.nInfoSize == kV4InfoHeaderSize || header.nInfoSize == kV5InfoHeaderSize) && header.nBitCount == 1 &&
+           header.nCompression == kUncompressed;
 }
 
 // The info header and palette: file bytes 14 up to the pixel data. The
-// offset test bounds it to 40 + 65535 bytes.
+// offset test bounds it to 124 + 65535 bytes.
 std::unique_ptr<std::uint8_t[]> CBmpImage::ReadInfo(std::istream& file, const Header& header)
 {
     const std::size_t nSize = header.nOffBits - kFileHeaderSize;
@@ -277,15 +294,15 @@ const std::uint8_t* CBmpImage::MakeGlyphMatrix()
 
 bool CBmpImage::IsInkLighter() const
 {
-    constexpr std::size_t kPalette = kInfoHeaderSize;
-    if (GetBitCount() != 1 || m_nInfoSize < kPalette + 8)
+    const std::size_t nPalette = m_nInfoHeaderSize;
+    if (GetBitCount() != 1 || m_nInfoSize < nPalette + 8)
         return false;
     // Palette entries are blue, green, red, reserved.
     auto luma = [this](std::size_t nEntry) {
         const std::uint8_t* p = m_pInfo.get() + nEntry;
         return 114 * p[0] + 587 * p[1] + 299 * p[2];
     };
-    return luma(kPalette) > luma(kPalette + 4);
+    return luma(nPalette) > luma(nPalette + 4);
 }
 
 void CBmpImage::Unload()
@@ -294,6 +311,7 @@ void CBmpImage::Unload()
     m_pBits.reset();
     m_nBitsSize = 0;
     m_nInfoSize = 0;
+    m_nInfoHeaderSize = 0;
     m_pInfo.reset();
     m_strPath.clear();
     m_bLoaded = false;

@@ -45,6 +45,7 @@ private:
     struct Header;
 
     static bool CheckFileHeader(std::istream& file, std::uint64_t nLength, Header& header);
+    static bool IsKnownInfoSize(const Header& header);
     static std::unique_ptr<std::uint8_t[]> ReadInfo(std::istream& file, const Header& header);
     static std::uint64_t PixelBytesNeeded(const Header& header);
     static const char* CheckPictureSize(const Header& header, std::uint64_t nLength);
@@ -65,5 +66,6 @@ private:
     std::unique_ptr<std::uint8_t[]> m_pInfo;
     std::size_t m_nBitsSize = 0;  // bytes in m_pBits
     std::string m_strRefusal;
-    std::size_t m_nInfoSize = 0;  // bytes in m_pInfo, the palette included
+    std::size_t m_nInfoSize = 0;        // bytes in m_pInfo, the palette included
+    std::size_t m_nInfoHeaderSize = 0;  // bytes of m_pInfo before the palette
 };

@@ -13,6 +13,7 @@ inline constexpr std::size_t kMaxNamedChars = 20;
 // order drawn. The run still writes what it drew.
 struct GlyphGaps {
     std::string strFaceFamily;            // UTF-8, the face that drew
+    std::string strFaceAsked;             // UTF-8, the name asked for when no face of that name drew
     std::vector<std::string> vecNoGlyph;  // the face has no glyph for them
     std::vector<std::string> vecInkCut;   // some ink fell outside the glyph cell
     // Some ink fell outside the font's own character cell (ascent plus

@@ -1,5 +1,7 @@
 #include "document/SourceStrings.h"
 
+#include "document/LvglSymbols.h"
+#include "document/PrintfFormat.h"
 #include "files/FileOps.h"
 #include "platform/Cp936.h"
 #include "platform/TextDecoder.h"
@@ -207,10 +209,87 @@ std::u32string PrefixBefore(const std::u32string& text, std::size_t i)
     return text.substr(start, i - start);
 }
 
-void AppendCStrings(const std::u32string& text, std::u32string& chars)
+// Where a file's strings go: their characters, and the %s and %c
+// conversions, named by file and line, whose characters they do not show.
+class StringSink {
+public:
+    StringSink(std::string_view strFileName, const std::u32string& text, SourceStrings& out)
+        : m_strFileName(strFileName), m_text(text), m_out(out)
+    {
+    }
+
+    void AddChar(char32_t c) { m_out.chars.push_back(c); }
+
+    // A string that starts at position at. Its conversions' characters are
+    // added whatever it is, as it may reach a printf through a macro or a
+    // variable; only one that is surely a format loses its conversions' own
+    // text ("%d" prints digits, never a 'd').
+    void AddString(const std::u32string& str, bool bSurelyFormat, std::size_t at)
+    {
+        const PrintfFormat format = ReadPrintfFormat(str);
+        m_out.chars += bSurelyFormat && format.bConversions ? format.plain : str;
+        m_out.chars += format.printed;
+        if (format.unknown.empty())
+            return;
+        const std::size_t nLine = LineOf(at);
+        for (const std::u32string& conversion : format.unknown) {
+            std::string strNote = std::string(m_strFileName) + ":" + std::to_string(nLine) + " ";
+            for (const char32_t c : conversion)
+                strNote += CodePointToUtf8(c);
+            m_out.unknownConversions.push_back(std::move(strNote));
+        }
+    }
+
+private:
+    // The line (from 1) of a position; strings come in file order, so the
+    // count goes on from the last one.
+    std::size_t LineOf(std::size_t at)
+    {
+        if (at < m_countedTo) {
+            m_countedTo = 0;
+            m_nLine = 1;
+        }
+        const auto begin = m_text.begin() + static_cast<std::ptrdiff_t>(m_countedTo);
+        m_nLine += static_cast<std::size_t>(std::count(begin, m_text.begin() + static_cast<std::ptrdiff_t>(at), U'\n'));
+        m_countedTo = at;
+        return m_nLine;
+    }
+
+    std::string_view m_strFileName;
+    const std::u32string& m_text;
+    SourceStrings& m_out;
+    std::size_t m_countedTo = 0;
+    std::size_t m_nLine = 1;
+};
+
+// Whether the '(' at position i opens a call of a printf-like function:
+// its name ends in "printf" (snprintf, Serial.printf, lv_snprintf) or in
+// "_fmt" (lv_label_set_text_fmt).
+bool OpensFormatCall(const std::u32string& text, std::size_t i)
+{
+    while (i > 0 && (text[i - 1] == U' ' || text[i - 1] == U'\t' || text[i - 1] == U'\n' || text[i - 1] == U'\r'))
+        --i;
+    const std::u32string name = PrefixBefore(text, i);
+    return name.ends_with(U"printf") || name.ends_with(U"_fmt");
+}
+
+// An LV_SYMBOL_* name that starts at position at brings its code point.
+void TakeSymbol(const std::u32string& text, std::size_t at, StringSink& sink)
+{
+    if (at > 0 && IsIdentifierChar(text[at - 1]))
+        return;
+    std::size_t end = at;
+    while (end < text.size() && IsIdentifierChar(text[end]))
+        ++end;
+    if (const char32_t c = LvglSymbolCodePoint(std::u32string_view(text).substr(at, end - at)))
+        sink.AddChar(c);
+}
+
+void AppendCStrings(const std::u32string& text, StringSink& sink)
 {
     Scanner in(text);
     bool bLineStart = true;
+    std::vector<bool> calls;  // for each open parenthesis, whether it is a printf-like call
     while (!in.AtEnd()) {
         const std::size_t at = in.Position();
         const char32_t c = in.Take();
@@ -241,7 +320,15 @@ void AppendCStrings(const std::u32string& text, std::u32string& chars)
                 TakeRaw(in, text, literal);
             else
                 TakeQuoted(in, U'"', literal);
-            literal.AppendTo(chars);
+            std::u32string str;
+            literal.AppendTo(str);
+            sink.AddString(str, !calls.empty() && calls.back(), at);
+        } else if (c == U'(') {
+            calls.push_back(OpensFormatCall(text, at));
+        } else if (c == U')' && !calls.empty()) {
+            calls.pop_back();
+        } else if (c == U'L') {
+            TakeSymbol(text, at, sink);
         }
         if (c == U'\n')
             bLineStart = true;
@@ -251,13 +338,14 @@ void AppendCStrings(const std::u32string& text, std::u32string& chars)
 }
 
 // The strings of msgstr and its continuation lines.
-void AppendPoStrings(const std::u32string& text, std::u32string& chars)
+void AppendPoStrings(const std::u32string& text, StringSink& sink)
 {
     bool bInMsgstr = false;
     for (std::size_t start = 0; start < text.size();) {
         std::size_t end = text.find(U'\n', start);
         if (end == std::u32string::npos)
             end = text.size();
+        const std::size_t lineStart = start;
         std::u32string line = text.substr(start, end - start);
         start = end + 1;
         const std::size_t first = line.find_first_not_of(U" \t\r");
@@ -276,7 +364,9 @@ void AppendPoStrings(const std::u32string& text, std::u32string& chars)
             in.Take();
         Literal literal(true);
         TakeQuoted(in, U'"', literal);
-        literal.AppendTo(chars);
+        std::u32string str;
+        literal.AppendTo(str);
+        sink.AddString(str, false, lineStart);
     }
 }
 
@@ -299,10 +389,11 @@ std::u32string JoinSurrogates(const std::u32string& units)
 }
 
 // The strings that are values, not keys: a key is followed by a colon.
-void AppendJsonStrings(const std::u32string& text, std::u32string& chars)
+void AppendJsonStrings(const std::u32string& text, StringSink& sink)
 {
     Scanner in(text);
     while (!in.AtEnd()) {
+        const std::size_t at = in.Position();
         if (in.Take() != U'"')
             continue;
         std::u32string value;
@@ -313,7 +404,7 @@ void AppendJsonStrings(const std::u32string& text, std::u32string& chars)
         while (in.Peek(n) == U' ' || in.Peek(n) == U'\t' || in.Peek(n) == U'\n' || in.Peek(n) == U'\r')
             ++n;
         if (in.Peek(n) != U':')
-            chars += JoinSurrogates(value);
+            sink.AddString(JoinSurrogates(value), false, at);
     }
 }
 
@@ -325,7 +416,7 @@ void Normalise(std::u32string& chars)
 }
 
 // Reads one file into chars; empty, or why it could not be read.
-std::string ReadSourceFile(const std::string& strPath, std::u32string& chars)
+std::string ReadSourceFile(const std::string& strPath, SourceStrings& out)
 {
     std::string bytes;
     const Outcome read = ReadWholeFile(strPath, bytes, kMaxSourceFileBytes);
@@ -335,7 +426,7 @@ std::string ReadSourceFile(const std::string& strPath, std::u32string& chars)
     const std::u32string text = DecodeCodePoints(bytes, TextEncoding::Auto, strError);
     if (!strError.empty())
         return strPath + ": " + strError;
-    AppendStringsOfText(strPath, text, chars);
+    AppendStringsOfText(strPath, text, out);
     return {};
 }
 
@@ -355,20 +446,21 @@ std::vector<std::string> SourceFilesUnder(const std::string& strFolder, std::err
 
 }  // namespace
 
-bool AppendStringsOfText(std::string_view strFileName, const std::u32string& text, std::u32string& chars)
+bool AppendStringsOfText(std::string_view strFileName, const std::u32string& text, SourceStrings& out)
 {
+    StringSink sink(strFileName, text, out);
     switch (KindOfName(strFileName)) {
     case Kind::CSource:
-        AppendCStrings(text, chars);
+        AppendCStrings(text, sink);
         return true;
     case Kind::Po:
-        AppendPoStrings(text, chars);
+        AppendPoStrings(text, sink);
         return true;
     case Kind::Json:
-        AppendJsonStrings(text, chars);
+        AppendJsonStrings(text, sink);
         return true;
     case Kind::Text:
-        chars += text;
+        out.chars += text;
         return true;
     case Kind::None:
         break;
@@ -398,7 +490,7 @@ SourceStrings StringsOfSources(const std::vector<std::string>& paths)
             files.push_back(strPath);
         }
         for (const std::string& strFile : files) {
-            out.strError = ReadSourceFile(strFile, out.chars);
+            out.strError = ReadSourceFile(strFile, out);
             if (!out.Ok())
                 return out;
         }

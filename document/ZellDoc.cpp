@@ -245,12 +245,14 @@ Outcome CZellDoc::OpenCharSources(const CharSources& sources)
     m_noGbkCodePoints = std::move(text.leftOutCodePoints);
     m_vecNoGbk = std::move(text.vecLeftOut);
     m_sourceFiles = sources.stringsOf;
+    m_unknownConversions = strings.unknownConversions;
     UpdateAllViews(nullptr);
     return Outcome::Success({});
 }
 
 void CZellDoc::SetText(std::string_view cp936, const std::u32string& noGbk)
 {
+    m_unknownConversions.clear();
     const auto* pBytes = reinterpret_cast<const unsigned char*>(cp936.data());
     int nCount = 0;
     m_pCharList = ExtractCharList(pBytes, cp936.size(), nCount);
@@ -377,6 +379,11 @@ std::vector<std::string> CZellDoc::ListFaces(bool bIncludeVertical)
 bool CZellDoc::FaceExists(const std::string& strFaceName)
 {
     return FontMapper::Instance().FaceExists(strFaceName);
+}
+
+bool CZellDoc::DrawsNamedFace(const std::string& strFaceName)
+{
+    return FontMapper::Instance().DrawsNamedFace(strFaceName);
 }
 
 std::string CZellDoc::FontFileProblem(const std::string& strFile, int nIndex)
@@ -776,6 +783,8 @@ std::string CZellDoc::WriteTextSource(IGlyphFormat& format, const ExportOptions&
         for (const char c : m_strAsciiList)
             m_gaps.vecAsciiLeftOut.emplace_back(1, c);
     }
+    if (m_settings.strFontFile.empty() && !DrawsNamedFace(m_settings.strFaceName))
+        m_gaps.strFaceAsked = Cp936ToUtf8(m_settings.strFaceName);
     for (const MatchedFace& fallback : m_pFont->GetFace()->Fallbacks())
         m_gaps.fallbackDrawn.emplace_back(fallback.strFamily, 0);
     if (!format.Begin(source))

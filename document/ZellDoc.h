@@ -160,6 +160,9 @@ public:
     // The characters (UTF-8) the last opened text held that have no GBK
     // code and so were left out, each once.
     const std::vector<std::string>& GetNoGbkChars() const { return m_vecNoGbk; }
+    // After OpenCharSources: the %s and %c conversions of the sources'
+    // strings, as "path:line %s", whose characters the sources do not show.
+    const std::vector<std::string>& GetUnknownConversions() const { return m_unknownConversions; }
     // Every character of the text source but ASCII, those without a GBK code
     // too, as Unicode code points in ascending order, each once.
     const std::u32string& GetCodePoints() const { return m_codePoints; }
@@ -195,6 +198,10 @@ public:
     static std::vector<std::string> ListFaces(bool bIncludeVertical);
     // True when the face name (code page 936) names an installed family.
     static bool FaceExists(const std::string& strFaceName);
+    // True when the face name draws with a face of that name (or, for one of
+    // the program's aliases, a face it prefers); false when another face
+    // stands in for it.
+    static bool DrawsNamedFace(const std::string& strFaceName);
     // Why face nIndex of the font file cannot be drawn with; empty when it can.
     static std::string FontFileProblem(const std::string& strFile, int nIndex);
     // The family name (UTF-8) of face nIndex of the font file; empty when
@@ -283,6 +290,7 @@ private:
     std::unique_ptr<unsigned char[]> m_pCharList;
     std::string m_strAsciiList;
     std::vector<std::string> m_vecNoGbk;
+    std::vector<std::string> m_unknownConversions;
     std::u32string m_codePoints;
     std::u32string m_noGbkCodePoints;
     TextEncoding m_textEncoding = TextEncoding::Auto;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -49,15 +50,18 @@ bool HasReferenceChar(FcPattern* pFont)
            FcCharSetHasChar(pChars, kReferenceCodePoint);
 }
 
+bool HasNameAs(FcPattern* pFont, const char* pObject, const std::string& strName)
+{
+    FcChar8* p = nullptr;
+    for (int i = 0; FcPatternGetString(pFont, pObject, i, &p) == FcResultMatch; ++i)
+        if (FcStrCmpIgnoreCase(p, Fc(strName.c_str())) == 0)
+            return true;
+    return false;
+}
+
 bool HasName(FcPattern* pFont, const std::string& strName)
 {
-    for (const char* pObject : {FC_FAMILY, FC_FULLNAME}) {
-        FcChar8* p = nullptr;
-        for (int i = 0; FcPatternGetString(pFont, pObject, i, &p) == FcResultMatch; ++i)
-            if (FcStrCmpIgnoreCase(p, Fc(strName.c_str())) == 0)
-                return true;
-    }
-    return false;
+    return HasNameAs(pFont, FC_FAMILY, strName) || HasNameAs(pFont, FC_FULLNAME, strName);
 }
 
 MatchedFace FaceOf(FcPattern* pFont)
@@ -126,7 +130,10 @@ CatalogMatch FontCatalog::Match(const std::string& strFamily, int nWeight) const
         if (!strFamily.empty() && HasName(pFont, strFamily))
             match.bNameExists = true;
     }
-    match.face = FaceOf(pChosen ? pChosen : fonts->fonts[0]);
+    if (!pChosen)
+        pChosen = fonts->fonts[0];
+    match.face = FaceOf(pChosen);
+    match.bFaceNamed = !strFamily.empty() && HasName(pChosen, strFamily);
     return match;
 }
 
@@ -143,7 +150,8 @@ std::vector<CatalogFace> FontCatalog::FacesNamed(const std::string& strName, int
 }
 
 // All faces, or those with the name when one is given, nearest the weight
-// first.
+// first. A collection's sibling may carry another face's family as one of
+// its full names; a face of that family comes before it.
 std::vector<CatalogFace> FontCatalog::Faces(const std::string& strName, double dWeight) const
 {
     std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
@@ -154,10 +162,14 @@ std::vector<CatalogFace> FontCatalog::Faces(const std::string& strName, double d
     for (int i = 0; fonts && i < fonts->nfont; ++i) {
         FcPattern* pFont = fonts->fonts[i];
         const MatchedFace face = FaceOf(pFont);
-        if (!face.strFile.empty() && (strName.empty() || HasName(pFont, strName)))
-            faces.push_back({face.strFile, face.nIndex, face.strFamily, CoversZhCn(pFont), StyleRank(pFont, dWeight)});
+        if (face.strFile.empty() || (!strName.empty() && !HasName(pFont, strName)))
+            continue;
+        const bool bFullNameOnly = !strName.empty() && !HasNameAs(pFont, FC_FAMILY, strName);
+        faces.push_back(
+            {face.strFile, face.nIndex, face.strFamily, CoversZhCn(pFont), StyleRank(pFont, dWeight), bFullNameOnly});
     }
-    std::stable_sort(faces.begin(), faces.end(),
-                     [](const CatalogFace& a, const CatalogFace& b) { return a.nStyleRank < b.nStyleRank; });
+    std::stable_sort(faces.begin(), faces.end(), [](const CatalogFace& a, const CatalogFace& b) {
+        return std::tie(a.bFullNameOnly, a.nStyleRank) < std::tie(b.bFullNameOnly, b.nStyleRank);
+    });
     return faces;
 }

@@ -10,6 +10,7 @@
 struct CatalogMatch {
     MatchedFace face;          // strFile empty when no font is installed at all
     bool bNameExists = false;  // some candidate has the name as family or full name
+    bool bFaceNamed = false;   // the face itself has the name
 };
 
 // One installed face as fontconfig lists it.
@@ -18,7 +19,8 @@ struct CatalogFace {
     int nIndex = 0;
     std::string strFamily;  // UTF-8, the first family name
     bool bCoversZhCn = false;
-    int nStyleRank = 0;  // 0 for the upright face of the weight asked for, larger further from it
+    int nStyleRank = 0;          // 0 for the upright face of the weight asked for, larger further from it
+    bool bFullNameOnly = false;  // found by a full name, not a family name
 };
 
 // The installed fonts as fontconfig sees them, with the program's own
@@ -36,7 +38,8 @@ public:
     std::vector<CatalogFace> ListFaces() const;
 
     // The faces that have the name (UTF-8) as a family or full name, ignoring
-    // case, nearest the weight first and upright before slanted.
+    // case: those of that family first, then nearest the weight and upright
+    // before slanted.
     std::vector<CatalogFace> FacesNamed(const std::string& strName, int nWeight) const;
 
     // The aliases of the program's own configuration.

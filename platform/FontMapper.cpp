@@ -62,11 +62,11 @@ struct FontMapper::Impl {
         for (const CatalogFace& face : catalog.FacesNamed(strName, nWeight)) {
             const std::shared_ptr<FaceFile> file = OpenFile({face.strFamily, face.strFile, face.nIndex});
             if (file && IsGb2312Face(face, *file))
-                return {{face.strFamily, face.strFile, face.nIndex}, true};
+                return {{face.strFamily, face.strFile, face.nIndex}, true, true};
         }
         CatalogMatch match = catalog.Match(strName, nWeight);
         if (IsMappedAlias(strName, match.face))
-            match.bNameExists = true;
+            match.bNameExists = match.bFaceNamed = true;
         return match;
     }
 
@@ -88,6 +88,17 @@ struct FontMapper::Impl {
         if (it == files.end())
             it = files.emplace(key, FaceFile::Open(face.strFile, face.nIndex)).first;
         return it->second;
+    }
+
+    // A fallback draws the characters the main face lacks, so a face of that
+    // name draws whether or not it covers GB2312 (a Latin or symbol face);
+    // another name goes to the main face's matching.
+    MatchedFace FallbackFace(const std::string& strFaceName, int nWeight)
+    {
+        for (const CatalogFace& face : catalog.FacesNamed(Cp936ToUtf8(strFaceName), EffectiveWeight(nWeight)))
+            if (OpenFile({face.strFamily, face.strFile, face.nIndex}))
+                return {face.strFamily, face.strFile, face.nIndex};
+        return Lookup(strFaceName, nWeight).face;
     }
 
     // A font file's face, named by its family; nothing when it does not open.
@@ -162,7 +173,7 @@ std::shared_ptr<FontFace> FontMapper::CreateFace(const LogicalFont& logFont)
     for (const std::string& strFallback : logFont.fallbacks) {
         const bool bPath = strFallback.find('/') != std::string::npos;
         const MatchedFace matched = bPath ? m_pImpl->FileFace(strFallback, 0)
-                                          : m_pImpl->Lookup(strFallback, logFont.nWeight).face;
+                                          : m_pImpl->FallbackFace(strFallback, logFont.nWeight);
         std::shared_ptr<FaceFile> fallbackFile = matched.strFile.empty() ? nullptr : m_pImpl->OpenFile(matched);
         if (fallbackFile && fallbacks.size() < kMaxFallbackFaces)
             fallbacks.push_back({fallbackFile, matched, Emboldens(logFont, *fallbackFile)});
@@ -183,6 +194,11 @@ MatchedFace FontMapper::MatchFile(const std::string& strFile, int nIndex)
 bool FontMapper::FaceExists(const std::string& strFaceName)
 {
     return m_pImpl->Lookup(strFaceName, 400).bNameExists;
+}
+
+bool FontMapper::DrawsNamedFace(const std::string& strFaceName)
+{
+    return m_pImpl->Lookup(strFaceName, 400).bFaceNamed;
 }
 
 std::vector<std::string> FontMapper::ListGb2312Faces(bool bIncludeVertical)

@@ -29,6 +29,11 @@ public:
     // one of the program's aliases drawn with a face it prefers.
     bool FaceExists(const std::string& strFaceName);
 
+    // True when the face the name draws with has that name, or is a face the
+    // program's alias of that name prefers. False for an unknown name, and
+    // for one whose faces are not GB2312 faces: another face draws then.
+    bool DrawsNamedFace(const std::string& strFaceName);
+
     // GB2312 faces, one name (code page 936) per family, and the program's
     // aliases that map to one of them, sorted; names beginning with '@' only
     // when bIncludeVertical is set. Each name draws with the face it names.

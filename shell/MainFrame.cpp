@@ -492,6 +492,8 @@ void CMainFrame::OpenSourceStrings(const QStringList& paths)
                              QStringLiteral("无法取字符：\n%1").arg(QString::fromStdString(outcome.strReason)));
     else if (!m_doc.GetNoGbkChars().empty())
         QMessageBox::information(this, kAppTitle, NoGbkMessage(m_doc.GetNoGbkChars()));
+    if (outcome.Ok() && !m_doc.GetUnknownConversions().empty())
+        m_pStatusBar->SetPaneText(0, UnknownConversionsText(m_doc.GetUnknownConversions()));
 }
 
 void CMainFrame::OnFileSaveAs()

@@ -44,9 +44,25 @@ QString AsciiLeftOutText(const std::vector<std::string>& chars, bool bFormatTake
         .arg(NamedChars(chars));
 }
 
+QString UnknownConversionsText(const std::vector<std::string>& conversions)
+{
+    QStringList named;
+    for (std::size_t i = 0; i < conversions.size() && i < kMaxNamedChars; ++i)
+        named.append(QString::fromStdString(PrintableName(conversions[i])));
+    QString text = QStringLiteral("%1处%s或%c转换输出的字符不在源代码中（可另加文本）：%2")
+                       .arg(conversions.size())
+                       .arg(named.join(QStringLiteral("，")));
+    if (const std::size_t nLeft = NamesLeft(conversions))
+        text += QStringLiteral(" 等另外%1处").arg(nLeft);
+    return text;
+}
+
 QString GapsStatusText(const GlyphGaps& gaps)
 {
     QStringList parts;
+    if (!gaps.strFaceAsked.empty())
+        parts.append(QStringLiteral("没有名为%1的GB2312字体，改用%2")
+                         .arg(QString::fromStdString(gaps.strFaceAsked), QString::fromStdString(gaps.strFaceFamily)));
     if (!gaps.fit.bFits)
         parts.append(QStringLiteral("整套字形的墨迹为%1*%2点，任何字号都超出取模范围")
                          .arg(gaps.fit.nInkWidth)

@@ -22,6 +22,10 @@ QString NamedChars(const std::vector<std::string>& chars);
 // code, naming the first twenty.
 QString NoGbkMessage(const std::vector<std::string>& chars);
 
+// The status text after taking a firmware's strings whose %s and %c
+// conversions ("path:line %s") print characters from elsewhere.
+QString UnknownConversionsText(const std::vector<std::string>& conversions);
+
 // What a run wrote or will write: glyphs, glyph bytes, index bytes, total.
 QString SizesText(const DataSizes& sizes);
 
@@ -29,8 +33,9 @@ QString SizesText(const DataSizes& sizes);
 // them when the format takes them.
 QString AsciiLeftOutText(const std::vector<std::string>& chars, bool bFormatTakesAscii);
 
-// The status text after Output when the face could not draw every glyph
-// whole or fallback faces drew some; empty otherwise.
+// The status text after Output when another face stood in for the one
+// asked for, the face could not draw every glyph whole or fallback faces
+// drew some; empty otherwise.
 QString GapsStatusText(const GlyphGaps& gaps);
 
 // The note after opening a 1-bit picture whose palette makes ink (index 0)

@@ -522,15 +522,29 @@ TEST_F(ZellCliTest, LibraryNamesTheCharactersOutsideItsLayout)
         noGlyph);
 }
 
-TEST_F(ZellCliTest, NamesTheFallbackFaceForAnUnknownFontName)
+// A name no face of which draws gets a note naming it and the face that
+// draws instead; a name drawn by its own face (or an alias) gets none.
+TEST_F(ZellCliTest, NamesTheFaceThatDrawsInsteadOfTheOneAskedFor)
 {
-    const RunResult unknown = Run("--show 永 --font NoSuchFace");
-    EXPECT_EQ(unknown.nStatus, 0) << unknown.strErr;
-    EXPECT_NE(unknown.strErr.find("no installed face is named 'NoSuchFace'"), std::string::npos) << unknown.strErr;
-
-    const RunResult known = Run("--show 永 --font 'AR PL SungtiL GB'");
-    EXPECT_EQ(known.nStatus, 0);
-    EXPECT_EQ(known.strErr.find("no installed face"), std::string::npos) << known.strErr;
+    const struct {
+        const char* pFont;
+        const char* pNote;  // empty: none
+    } kCases[] = {
+        {"NoSuchFace", "zell-cli: note: no installed face is named 'NoSuchFace'; drawing with AR PL SungtiL GB\n"},
+        {"'Zell Latin'",
+         "zell-cli: note: the face named 'Zell Latin' is not a GB2312 face; drawing with AR PL SungtiL GB\n"},
+        {"'AR PL SungtiL GB'", ""},
+        {"'Zell Pair'", ""},
+        {"宋体", ""},
+    };
+    for (const auto& c : kCases) {
+        for (const char* pRun : {"--show 永 --font ", "--text 永 -o out.h --font "}) {
+            const RunResult r = Run(std::string(pRun) + c.pFont);
+            EXPECT_EQ(r.nStatus, 0) << pRun << c.pFont << ": " << r.strErr;
+            const bool bWrites = r.strErr.find("note: wrote ") != std::string::npos;
+            EXPECT_EQ(bWrites ? NotesBeforeSizes(r.strErr) : r.strErr, c.pNote) << pRun << c.pFont;
+        }
+    }
 }
 
 namespace {
@@ -1159,6 +1173,46 @@ TEST_F(ZellCliTest, StringsOfTakesTheFirmwareStringsAndAddsUpWithTextAndSet)
     EXPECT_EQ(missing.nStatus, 1);
     EXPECT_EQ(missing.strErr, "zell-cli: nowhere.c: no such file or folder\n");
     EXPECT_FALSE(fs::exists(dir / "out2.h"));
+}
+
+// A fallback named by its face draws with that face even when it covers
+// no GB2312 (a Latin face for the letters the main face lacks), never with
+// a GB2312 face in its place; in a collection, the face of that family.
+TEST_F(ZellCliTest, FallbackDrawsWithTheFaceItNames)
+{
+    const struct {
+        const char* pArgs;
+        const char* pChar;
+        const char* pFrom;
+    } kCases[] = {
+        {"--show 永A --font 'Zell Test' --fallback 'Zell Latin' --size 6", "A", " (from Zell Latin)"},
+        {"--show 永? --font 'Zell Test' --fallback 'Zell Pair' --size 16", "?", " (from Zell Pair)"},
+        {"--show 永? --font 'Zell Test' --fallback 'Zell Pair Mono' --size 16", "?", " (from Zell Pair Mono)"},
+    };
+    for (const auto& c : kCases) {
+        const RunResult r = Run(c.pArgs);
+        ASSERT_EQ(r.nStatus, 0) << c.pArgs << ": " << r.strErr;
+        EXPECT_TRUE(BoxLine(r.strOut, c.pChar).ends_with(c.pFrom)) << c.pArgs << ": " << r.strOut;
+    }
+}
+
+// A format call's %d brings the digits and '-' (not '%' and 'd'), an
+// LV_SYMBOL_* name its code point, and a %s is named by file and line:
+// 温度：°C, ten digits, '-', U+F013, ' ', 设置.
+TEST_F(ZellCliTest, StringsOfReadsFormatsAndSymbols)
+{
+    WriteFile(dir / "ui.c", "void f(void)\n{\n    lv_label_set_text_fmt(l, \"温度：%d°C\", t);\n"
+                            "    lv_label_set_text(b, LV_SYMBOL_SETTINGS \" 设置\");\n"
+                            "    lv_label_set_text_fmt(n, \"%s\", name);\n}\n");
+    const RunResult r = Run("--strings-of ui.c --format lvgl --font 'Zell Test' -o out.c");
+    EXPECT_EQ(r.nStatus, 0) << r.strErr;
+    EXPECT_NE(r.strErr.find("note: set: 20 characters asked,"), std::string::npos) << r.strErr;
+    EXPECT_NE(r.strErr.find("zell-cli: note: 1 %s or %c conversion prints characters the sources do not show (add "
+                            "them with --text): ui.c:5 %s\n"),
+              std::string::npos)
+        << r.strErr;
+    const RunResult gbk = Run("--strings-of ui.c --font 'Zell Test' -o out.h");
+    EXPECT_NE(gbk.strErr.find("1 character has no GBK code and was left out: \uF013"), std::string::npos) << gbk.strErr;
 }
 
 // The last note says what was written; a budget or the 8051's code space

@@ -33,6 +33,14 @@ BmpFile With(BmpFile bmp, Change change)
     return bmp;
 }
 
+// The picture with an info header of nInfoSize bytes, its offset to match.
+BmpFile WithInfoSize(BmpFile bmp, std::uint32_t nInfoSize)
+{
+    bmp.nInfoSize = nInfoSize;
+    bmp.nOffBits = 14 + nInfoSize + static_cast<std::uint32_t>(bmp.palette.size());
+    return bmp;
+}
+
 struct LoadCase {
     const char* name;
     BmpFile bmp;
@@ -79,7 +87,14 @@ std::vector<LoadCase> LoadCases()
               }),
          false},
         {"CoreHeaderRefused", With(base, [](BmpFile& b) { b.nInfoSize = 12; }), false},
-        {"V5HeaderRefused", With(base, [](BmpFile& b) { b.nInfoSize = 124; }), false},
+        {"V4OneBitAt130", WithInfoSize(base, 108), true},
+        {"V5OneBitAt146", WithInfoSize(base, 124), true},
+        {"V5OneBitAt62Refused", With(base, [](BmpFile& b) { b.nInfoSize = 124; }), false},
+        {"V5EightBitRefused", WithInfoSize(Depth(8, 1078), 124), false},
+        {"V4TwentyFourBitRefused", WithInfoSize(Depth(24, 54), 108), false},
+        {"V5BitFieldsRefused", With(WithInfoSize(base, 124), [](BmpFile& b) { b.nCompression = 3; }), false},
+        {"V5RunLengthRefused", With(WithInfoSize(base, 124), [](BmpFile& b) { b.nCompression = 1; }), false},
+        {"V3HeaderRefused", WithInfoSize(base, 56), false},
         {"FileOf53Bytes", With(base, [](BmpFile& b) { b.nTruncate = 53; }), false},
         {"NoPixelData", With(base, [](BmpFile& b) { b.bits.clear(); }), false},
         {"PixelDataOneByteShort", With(base, [](BmpFile& b) { b.bits.resize(7); }), false},
@@ -184,6 +199,38 @@ TEST_P(BmpMatrixCases, MakesGlyphMatrix)
 
 INSTANTIATE_TEST_SUITE_P(Pictures, BmpMatrixCases, testing::ValuesIn(MatrixCases()), CaseName());
 
+// A 1-bit picture as image tools write it with a version 4 or 5 header
+// gives the matrix and the palette reading of the 40-byte header.
+TEST(BmpImage, LargerHeadersReadAsTheFortyByteOne)
+{
+    const BmpFile picture = OneBitPicture(11, {"#.........#", "..##.......", "....#####.."});
+    const Bytes kBlackFirst = {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0};
+    const Bytes kWhiteFirst = {0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0};
+    for (const Bytes& palette : {kBlackFirst, kWhiteFirst}) {
+        CBmpImage classic;
+        const std::string classicPath = WriteBmp(With(picture, [&](BmpFile& b) { b.palette = palette; }), "classic");
+        ASSERT_TRUE(classic.Load(classicPath));
+        const std::uint8_t* pExpected = classic.MakeGlyphMatrix();
+        ASSERT_NE(pExpected, nullptr);
+        const std::vector<std::uint8_t> expected(pExpected, pExpected + 33);
+        for (std::uint32_t nInfoSize : {108u, 124u}) {
+            const BmpFile bmp = WithInfoSize(With(picture, [&](BmpFile& b) { b.palette = palette; }), nInfoSize);
+            const std::string path = WriteBmp(bmp, "info" + std::to_string(nInfoSize));
+            CBmpImage image;
+            ASSERT_TRUE(image.Load(path)) << nInfoSize << ": " << image.GetRefusal();
+            ASSERT_EQ(image.GetWidth(), 11);
+            ASSERT_EQ(image.GetHeight(), 3);
+            const std::uint8_t* pMatrix = image.MakeGlyphMatrix();
+            ASSERT_NE(pMatrix, nullptr);
+            EXPECT_EQ(std::vector<std::uint8_t>(pMatrix, pMatrix + 33), expected) << nInfoSize;
+            EXPECT_EQ(image.IsInkLighter(), classic.IsInkLighter()) << nInfoSize;
+            EXPECT_EQ(image.IsInkLighter(), palette == kWhiteFirst) << nInfoSize;
+            std::filesystem::remove(path);
+        }
+        std::filesystem::remove(classicPath);
+    }
+}
+
 TEST(BmpImage, EmptyPictureGivesNoMatrix)
 {
     for (const auto& [name, bmp] : {std::pair{"w0", With(BmpFile{}, [](BmpFile& b) { b.nWidth = 0; })},
@@ -270,7 +317,7 @@ TEST(BmpImage, CorpusFilesAreTakenOrRefusedSafely)
     for (const char* name : {"g/pal1.bmp", "g/pal8topdown.bmp", "g/rgb24.bmp", "b/badbitssize.bmp"})
         EXPECT_TRUE(taken.count(name)) << name;
     for (const char* name : {"b/badwidth.bmp", "b/reallybig.bmp", "b/shortfile.bmp", "b/badheadersize.bmp",
-                             "b/badrle.bmp", "g/rgb16.bmp", "x/ba-bm.bmp"})
+                             "b/badrle.bmp", "g/rgb16.bmp", "x/ba-bm.bmp", "g/pal8v4.bmp", "g/pal8v5.bmp"})
         EXPECT_FALSE(taken.count(name)) << name;
 }
 

@@ -68,12 +68,60 @@ TEST(SourceStringsTest, CLiteralsDecodeEscapesAndSkipWhatIsNoText)
         {U"s = \"未完", U"完未"},
     };
     for (const auto& c : cases) {
-        std::u32string chars;
-        ASSERT_TRUE(AppendStringsOfText("x.c", c.source, chars));
-        EXPECT_EQ(Sorted(chars), Sorted(c.expected)) << std::string(c.source.begin(), c.source.end());
+        SourceStrings out;
+        ASSERT_TRUE(AppendStringsOfText("x.c", c.source, out));
+        EXPECT_EQ(Sorted(out.chars), Sorted(c.expected)) << std::string(c.source.begin(), c.source.end());
     }
-    std::u32string chars;
-    EXPECT_FALSE(AppendStringsOfText("x.md", U"\"不\"", chars));
+    SourceStrings out;
+    EXPECT_FALSE(AppendStringsOfText("x.md", U"\"不\"", out));
+}
+
+const std::u32string kDecimal = U"0123456789-";
+
+// A literal's printf conversions bring what they print. In a direct
+// argument of a printf-like call the conversion's own text goes; elsewhere
+// (a macro, a variable, a wrapped argument) the literal may also be shown
+// as written, so its text stays. LV_SYMBOL_* names bring their code points.
+TEST(SourceStringsTest, FormatsAndSymbolsBringWhatTheyPrint)
+{
+    const struct {
+        const char* pFile;
+        std::u32string source;
+        std::u32string expected;
+    } cases[] = {
+        {"x.c", U"lv_label_set_text_fmt(l, \"温度：%d°C\", t);", U"温度：°C" + kDecimal},
+        {"x.c", U"snprintf(buf, sizeof(buf), \"%02X%%\", v);", U"0123456789ABCDEF%"},
+        {"x.cpp", U"Serial.printf (\"%5.1f\", v);", U"0123456789.- "},
+        {"x.c", U"#define FMT \"温%lu\"", U"温%lu0123456789"},
+        {"x.c", U"printf(_(\"值%d\"), v);", U"值%d" + kDecimal},
+        {"x.c", U"printf(\"%u\", \"表\"); lv_label_set_text(l, \"%d\");", U"表%d" + kDecimal},
+        {"x.c", U"lv_label_set_text(l, LV_SYMBOL_SETTINGS \" 设置\");", U"\uF013 设置"},
+        {"x.c", U"a = LV_SYMBOL_WIFI; b = MY_LV_SYMBOL_OK; c = LV_SYMBOL_OKAY; // LV_SYMBOL_BELL", U"\uF1EB"},
+        {"x.c", U"d = LV_SYMBOL_DUMMY; e = LV_SYMBOL_BULLET;", U"\u2022"},
+        {"x.po", U"msgid \"T %d\"\nmsgstr \"温%x\"\n", U"温%x0123456789abcdef"},
+        {"x.json", U"{\"t\": \"%d度\"}", U"%d度" + kDecimal},
+    };
+    for (const auto& c : cases) {
+        SourceStrings out;
+        ASSERT_TRUE(AppendStringsOfText(c.pFile, c.source, out));
+        EXPECT_EQ(Sorted(out.chars), Sorted(c.expected)) << std::string(c.source.begin(), c.source.end());
+        EXPECT_TRUE(out.unknownConversions.empty());
+    }
+}
+
+// What %s and %c print is not in the sources: each is named by file and
+// line, and what the strings show around them is still taken.
+TEST(SourceStringsTest, StringConversionsAreNamedByFileAndLine)
+{
+    TestDir dir{"source-formats"};
+    WriteFile(dir / "ui.c", "int x;\nlv_label_set_text_fmt(l, \"%s：%-3c\", a, b);\n");
+    WriteFile(dir / "zh.po", "msgid \"x\"\nmsgstr \"\"\n\"名%s\"\n");
+    const SourceStrings strings = StringsOfSources({dir.String()});
+    ASSERT_TRUE(strings.Ok()) << strings.strError;
+    EXPECT_EQ(strings.chars, Sorted(U"：名 %s"));
+    EXPECT_EQ(strings.unknownConversions,
+              (std::vector<std::string>{(dir / "ui.c").string() + ":2 %s", (dir / "ui.c").string() + ":2 %-3c",
+                                        (dir / "zh.po").string() + ":3 %s"}));
 }
 
 TEST(SourceStringsTest, UnreadablePathsAreNamed)

@@ -541,3 +541,29 @@ TEST(ZellDocWorkingFolderTest, OutputLeavesTheCurrentDirectoryAloneAndGoesWithTh
     ::unsetenv("XDG_RUNTIME_DIR");
     ::unsetenv("XDG_CACHE_HOME");
 }
+
+// A run records the name asked for when no face of that name drew, so the
+// window can say which face stood in; a name drawn by its own face, or a
+// font file, records none.
+TEST_F(ZellDocTest, RunNamesTheFaceAskedForWhenAnotherDrew)
+{
+    ASSERT_TRUE(doc.OnFileOpen(Text("a.txt", "永")).Ok());
+    const struct {
+        const char* pFace;
+        const char* pAsked;
+    } kCases[] = {{"Zell Latin", "Zell Latin"}, {"No Such Face", "No Such Face"}, {"Zell Pair", ""}, {"宋体", ""}};
+    for (const auto& c : kCases) {
+        GlyphSettings settings;
+        settings.strFaceName = Utf8ToCp936(c.pFace);
+        ASSERT_TRUE(doc.Generate(settings).Ok()) << c.pFace;
+        EXPECT_EQ(doc.GetGlyphGaps().strFaceAsked, c.pAsked) << c.pFace;
+        if (*c.pAsked) {
+            EXPECT_NE(doc.GetGlyphGaps().strFaceFamily, c.pAsked);
+        }
+    }
+    GlyphSettings file;
+    file.strFaceName = "Zell Latin";
+    file.strFontFile = std::string(ZELL_SOURCE_DIR) + "/tests/fixtures/fonts/zelltest-outline.ttf";
+    ASSERT_TRUE(doc.Generate(file).Ok());
+    EXPECT_EQ(doc.GetGlyphGaps().strFaceAsked, "");
+}

@@ -553,6 +553,13 @@ TEST_F(MainFrameTest, SourceStringsEntryOpensTheStringsOfFilesAndFolders)
         RunWithModals([&] { m_pFrame->OpenSourceStrings({strTree + QStringLiteral("/notes.md")}); }, {take}).size(), 1);
     EXPECT_TRUE(strMessage.contains(QStringLiteral("notes.md"))) << strMessage.toStdString();
     EXPECT_EQ(TreeChars(Find<QTreeWidget>("charTree")), chars);
+
+    // What a %s prints is not in the sources: the status bar says where it is.
+    WriteFile(m_dir / "fmt.c", "lv_label_set_text_fmt(l, \"%s：%d\", a, b);\n");
+    m_pFrame->OpenSourceStrings({Path("fmt.c")});
+    EXPECT_EQ(m_pFrame->StatusBar()->GetPaneText(0),
+              QStringLiteral("1处%s或%c转换输出的字符不在源代码中（可另加文本）：") + Path("fmt.c") +
+                  QStringLiteral(":1 %s"));
 }
 
 TEST_F(MainFrameTest, Utf8TextOpensLikeGbkAndNamesWhatWasLeftOut)

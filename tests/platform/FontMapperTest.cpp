@@ -1,11 +1,13 @@
 #include "platform/FontMapper.h"
 #include "platform/Cp936.h"
+#include "platform/FaceFile.h"
 #include "platform/FontCatalog.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -42,13 +44,67 @@ TEST(FontMapper, WindowsSongNamesResolveToSungtiL)
     }
 }
 
+struct CollectionCase {
+    const char* pName;
+    const char* pFile;
+    int nIndex;
+    const char* pFamily;
+};
+
+// A family name draws its own face of a collection, even where a sibling
+// lists that name among its full names (the fixture pair, as the real
+// WenQuanYi Micro Hei collection does); the sibling keeps its own name.
+const CollectionCase kCollectionFaces[] = {
+    {"WenQuanYi Zen Hei", "/wqy-zenhei.ttc", 0, "WenQuanYi Zen Hei"},
+    {"WenQuanYi Zen Hei Mono", "/wqy-zenhei.ttc", 1, "WenQuanYi Zen Hei Mono"},
+    {"Zell Pair", "/zelltest-pair.ttc", 1, "Zell Pair"},
+    {"zell pair", "/zelltest-pair.ttc", 1, "Zell Pair"},
+    {"Zell Pair Mono", "/zelltest-pair.ttc", 0, "Zell Pair Mono"},
+    {"Zell Test", "/zelltest.bdf", 0, "Zell Test"},
+};
+
 TEST(FontMapper, NamedFaceIsChosenWithItsCollectionIndex)
 {
-    const MatchedFace face = FontMapper::Instance().Match(Font("WenQuanYi Zen Hei Mono"));
-    EXPECT_EQ(face.strFamily, "WenQuanYi Zen Hei Mono");
-    EXPECT_TRUE(EndsWith(face.strFile, "/wqy-zenhei.ttc"));
-    EXPECT_EQ(face.nIndex, 1);
-    EXPECT_EQ(FontMapper::Instance().Match(Font("Zell Test")).strFamily, "Zell Test");
+    for (const CollectionCase& c : kCollectionFaces) {
+        for (int nWeight : {400, 700}) {
+            const MatchedFace face = FontMapper::Instance().Match(Font(c.pName, nWeight));
+            EXPECT_EQ(face.strFamily, c.pFamily) << c.pName << " " << nWeight;
+            EXPECT_TRUE(EndsWith(face.strFile, c.pFile)) << c.pName << ": " << face.strFile;
+            EXPECT_EQ(face.nIndex, c.nIndex) << c.pName << " " << nWeight;
+        }
+    }
+}
+
+TEST(FontMapper, MicroHeiFamilyDrawsTheFirstFaceOfItsCollection)
+{
+    const std::vector<CatalogFace> mono = FontCatalog().FacesNamed("WenQuanYi Micro Hei Mono", 400);
+    if (mono.empty())
+        GTEST_SKIP() << "WenQuanYi Micro Hei is not installed (Debian package fonts-wqy-microhei)";
+    for (const auto& [pName, nIndex] :
+         {std::pair{"WenQuanYi Micro Hei", 0}, std::pair{"WenQuanYi Micro Hei Mono", 1}}) {
+        const MatchedFace face = FontMapper::Instance().Match(Font(pName));
+        EXPECT_EQ(face.strFile, mono.front().strFile) << pName;
+        EXPECT_EQ(face.nIndex, nIndex) << pName;
+        EXPECT_EQ(face.strFamily, pName);
+    }
+}
+
+// A name draws a face of that name, an alias a face it prefers; a name
+// whose faces are no GB2312 faces, or no face's name, draws another face.
+TEST(FontMapper, TellsWhetherTheNameDrawsAFaceOfThatName)
+{
+    const struct {
+        const char* pName;
+        bool bExists;
+        bool bNamed;
+    } kCases[] = {
+        {"Zell Pair", true, true},   {"文泉驿正黑", true, true},     {"宋体", true, true},
+        {"Zell Latin", true, false}, {"No Such Face", false, false},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(FontMapper::Instance().FaceExists(Utf8ToCp936(c.pName)), c.bExists) << c.pName;
+        EXPECT_EQ(FontMapper::Instance().DrawsNamedFace(Utf8ToCp936(c.pName)), c.bNamed) << c.pName;
+    }
 }
 
 TEST(FontMapper, FaceWithoutTheReferenceCharacterIsPassedOver)
@@ -98,20 +154,22 @@ TEST(FontMapper, FaceListNamesTheProgramsAliasesOfInstalledFaces)
 
 // "Zell Outline" claims GB2312 by its OS/2 code pages only: fontconfig sees
 // no zh-cn coverage in it, yet a listed name draws the face it names, other
-// names than the aliases (drawn with SungtiL, above) included.
+// names than the aliases (drawn with SungtiL, above) included. The face
+// drawn is checked by its own name table, which the list takes the names
+// from: its full name or family as FreeType reads them.
 TEST(FontMapper, EveryListedNameDrawsWithAFaceOfThatName)
 {
-    const FontCatalog catalog;
     for (const std::string& strName : FontMapper::Instance().ListGb2312Faces(true)) {
         const std::string strUtf8 = Cp936ToUtf8(strName);
         if (std::find(std::begin(kSongAliases), std::end(kSongAliases), strUtf8) != std::end(kSongAliases))
             continue;
+        EXPECT_TRUE(FontMapper::Instance().DrawsNamedFace(strName)) << strUtf8;
         const MatchedFace face = FontMapper::Instance().Match(Font(strUtf8.c_str()));
-        const std::vector<CatalogFace> named = catalog.FacesNamed(strUtf8, 400);
-        EXPECT_TRUE(
-            std::any_of(named.begin(), named.end(),
-                        [&](const CatalogFace& f) { return f.strFile == face.strFile && f.nIndex == face.nIndex; }))
-            << strUtf8 << " draws with " << face.strFile;
+        const std::shared_ptr<FaceFile> file = FaceFile::Open(face.strFile, face.nIndex);
+        ASSERT_NE(file, nullptr) << face.strFile;
+        EXPECT_TRUE(file->FullName() == strUtf8 || file->FamilyName() == strUtf8)
+            << strUtf8 << " draws with " << face.strFile << " face " << face.nIndex << ", named " << file->FullName()
+            << " / " << file->FamilyName();
     }
 }
 

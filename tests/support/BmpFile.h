@@ -48,6 +48,18 @@ struct BmpFile {
             put(0, 4);  // image size, horizontal and vertical resolution
         put(nClrUsed, 4);
         put(0, 4);  // important colours
+        // A version 4 or 5 header goes on with zero colour masks, the sRGB
+        // colour space, its unused end points and gammas, then (version 5)
+        // the rendering intent and no profile.
+        if (nInfoSize == 108 || nInfoSize == 124) {
+            out.insert(out.end(), 16, 0);
+            put(0x73524742, 4);  // 'sRGB'
+            out.insert(out.end(), 48, 0);
+            if (nInfoSize == 124) {
+                put(4, 4);  // pictures
+                out.insert(out.end(), 12, 0);
+            }
+        }
         out.insert(out.end(), palette.begin(), palette.end());
         out.insert(out.end(), bits.begin(), bits.end());
         if (nTruncate < out.size())
