@@ -8,6 +8,7 @@
 #include "platform/Cp936.h"
 
 #include <charconv>
+#include <optional>
 
 namespace {
 
@@ -43,14 +44,28 @@ std::string_view CommentText(std::string_view line)
     return line.substr(open + 3, close - open - 3);
 }
 
-void ReadDefine(std::string_view line, DecodedFile& file)
+// A size macro; the first count macro is the glyph table's.
+void ReadDefine(std::string_view line, DecodedFile& file, std::optional<std::size_t>& count)
 {
     const std::size_t space = line.rfind(' ');
-    int* pValue = line.find("_WIDTH ") != std::string_view::npos    ? &file.cell.nWidth
-                  : line.find("_HEIGHT ") != std::string_view::npos ? &file.cell.nHeight
-                                                                    : nullptr;
-    if (pValue && space != std::string_view::npos)
-        std::from_chars(line.data() + space + 1, line.data() + line.size(), *pValue);
+    if (space == std::string_view::npos)
+        return;
+    const char* value = line.data() + space + 1;
+    const char* end = line.data() + line.size();
+    if (line.find("_WIDTH ") != std::string_view::npos)
+        std::from_chars(value, end, file.cell.nWidth);
+    else if (line.find("_HEIGHT ") != std::string_view::npos)
+        std::from_chars(value, end, file.cell.nHeight);
+    else if (std::size_t n = 0; line.find("_COUNT ") != std::string_view::npos && !count &&
+                                std::from_chars(value, end, n).ec == std::errc())
+        count = n;
+}
+
+// The declaration opening the glyph table, or one of its parts where the
+// table is split into arrays.
+bool OpensGlyphTable(std::string_view line)
+{
+    return line.starts_with("const ") && line.find("_glyphs") != std::string_view::npos && line.ends_with("= {");
 }
 
 // A glyph row's comment: the character, a space, the code in hex.
@@ -66,12 +81,13 @@ DecodedFile ReadCSource(const std::string& strSource, const DecodeHints&)
     const bool bGbk = strSource.find("unsigned char code ") != std::string::npos;
     const std::string text = bGbk ? strSource : Utf8ToCp936(strSource);
     DecodedFile file;
+    std::optional<std::size_t> nStated;
     bool bInGlyphs = false;
     for (std::string_view line : SplitLines(text, "\n")) {
         line = TrimRight(line);
         if (line.starts_with("#define "))
-            ReadDefine(line, file);
-        else if (line.find("_glyphs[") != std::string_view::npos)
+            ReadDefine(line, file, nStated);
+        else if (OpensGlyphTable(line))
             bInGlyphs = true;
         else if (bInGlyphs && line == "};")
             bInGlyphs = false;
@@ -85,6 +101,7 @@ DecodedFile ReadCSource(const std::string& strSource, const DecodeHints&)
             ReadTitle(CommentText(line), file);
     }
     UnpackGlyphs(file);
+    CheckStatedCount(nStated, file.glyphs.size(), "glyphs", file);
     return file;
 }
 
