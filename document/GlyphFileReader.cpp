@@ -7,8 +7,8 @@ namespace {
 DecodedFile ReadAs(const FormatDescription& format, const std::string& strBytes, const DecodeHints& hints)
 {
     DecodedFile file = format.read(strBytes, hints);
-    // The formats that take --monospace keep each glyph's own box and advance.
-    file.bProportional = format.Takes(FormatOption::Monospace);
+    // The formats found by code point keep each glyph's own box and advance.
+    file.bProportional = format.index == GlyphIndex::Unicode;
     return file;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/Cp936.h"
 
 #include <charconv>
+#include <optional>
 
 namespace {
 
@@ -41,15 +42,41 @@ std::string_view CommentText(std::string_view line)
     return line.substr(open + 3, close - open - 3);
 }
 
-void ReadDefine(std::string_view line, DecodedFile& file, int& nAsciiWidth)
+// What the source states of itself: its cells and how many glyphs its
+// tables hold (the first count macro is the glyph table's, the ASCII
+// table's count follows).
+struct StatedSizes {
+    int nAsciiWidth = 0;
+    std::optional<std::size_t> count;
+    std::size_t nAsciiCount = 0;
+};
+
+void ReadDefine(std::string_view line, DecodedFile& file, StatedSizes& stated)
 {
     const std::size_t space = line.rfind(' ');
-    int* pValue = line.find("_ASCII_WIDTH ") != std::string_view::npos ? &nAsciiWidth
-                  : line.find("_WIDTH ") != std::string_view::npos     ? &file.cell.nWidth
-                  : line.find("_HEIGHT ") != std::string_view::npos    ? &file.cell.nHeight
-                                                                       : nullptr;
-    if (pValue && space != std::string_view::npos)
-        std::from_chars(line.data() + space + 1, line.data() + line.size(), *pValue);
+    if (space == std::string_view::npos)
+        return;
+    const char* value = line.data() + space + 1;
+    const char* end = line.data() + line.size();
+    std::optional<std::size_t>& count = stated.count;
+    if (line.find("_ASCII_WIDTH ") != std::string_view::npos)
+        std::from_chars(value, end, stated.nAsciiWidth);
+    else if (line.find("_ASCII_COUNT ") != std::string_view::npos)
+        std::from_chars(value, end, stated.nAsciiCount);
+    else if (line.find("_WIDTH ") != std::string_view::npos)
+        std::from_chars(value, end, file.cell.nWidth);
+    else if (line.find("_HEIGHT ") != std::string_view::npos)
+        std::from_chars(value, end, file.cell.nHeight);
+    else if (std::size_t n = 0; line.find("_COUNT ") != std::string_view::npos && !count &&
+                                std::from_chars(value, end, n).ec == std::errc())
+        count = n;
+}
+
+// The declaration opening the glyph table, or one of its parts where the
+// table is split into arrays.
+bool OpensGlyphTable(std::string_view line)
+{
+    return line.starts_with("const ") && line.find("_glyphs") != std::string_view::npos && line.ends_with("= {");
 }
 
 // A glyph row's comment: the character, a space, the code in hex.
@@ -65,14 +92,14 @@ DecodedFile ReadCSource(const std::string& strSource, const DecodeHints&)
     const bool bGbk = strSource.find("unsigned char code ") != std::string::npos;
     const std::string text = bGbk ? strSource : Utf8ToCp936(strSource);
     DecodedFile file;
+    StatedSizes stated;
     bool bInGlyphs = false;
     bool bInAscii = false;  // in the half-width glyphs' array
-    int nAsciiWidth = 0;
     for (std::string_view line : SplitLines(text, "\n")) {
         line = TrimRight(line);
         if (line.starts_with("#define "))
-            ReadDefine(line, file, nAsciiWidth);
-        else if (line.find("_glyphs[") != std::string_view::npos) {
+            ReadDefine(line, file, stated);
+        else if (OpensGlyphTable(line)) {
             bInGlyphs = true;
             bInAscii = line.find("_ascii_glyphs[") != std::string_view::npos;
         } else if (bInGlyphs && line == "};")
@@ -87,7 +114,10 @@ DecodedFile ReadCSource(const std::string& strSource, const DecodeHints&)
         else if (!bInGlyphs && line.starts_with("/* "))
             ReadTitle(CommentText(line), file);
     }
-    UnpackGlyphs(file, {nAsciiWidth, file.cell.nHeight});
+    UnpackGlyphs(file, {stated.nAsciiWidth, file.cell.nHeight});
+    if (stated.count)
+        *stated.count += stated.nAsciiCount;
+    CheckStatedCount(stated.count, file.glyphs.size(), "glyphs", file);
     return file;
 }
 

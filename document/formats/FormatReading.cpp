@@ -82,6 +82,33 @@ bool TooManyGlyphs(std::size_t nGlyphs, DecodedFile& file)
     return true;
 }
 
+bool TooManyDots(std::size_t& nHeld, std::size_t nMore, DecodedFile& file)
+{
+    if (nMore <= kMaxDecodedDots - nHeld) {
+        nHeld += nMore;
+        return false;
+    }
+    file.strError = "glyphs of more than " + std::to_string(kMaxDecodedDots) + " dots in all";
+    return true;
+}
+
+void ReadCount(std::string_view line, const std::string& marker, std::optional<std::size_t>& count)
+{
+    const std::size_t at = line.find(marker);
+    std::size_t n = 0;
+    if (at != std::string_view::npos &&
+        std::from_chars(line.data() + at + marker.size(), line.data() + line.size(), n).ec == std::errc())
+        count = n;
+}
+
+void CheckStatedCount(const std::optional<std::size_t>& stated, std::size_t nFound, const std::string& what,
+                      DecodedFile& file)
+{
+    if (file.Ok() && stated && *stated != nFound)
+        file.strError = "the header states " + std::to_string(*stated) + " " + what + ", the file holds " +
+                        std::to_string(nFound) + ": it is cut short or damaged";
+}
+
 void UnpackGlyphs(DecodedFile& file, Cell halfCell)
 {
     if (file.cell.nWidth == 0 && file.cell.nHeight == 0) {

@@ -3,6 +3,7 @@
 #include "document/GlyphFileReader.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,23 @@ bool CellInLimits(Cell cell, DecodedFile& file);
 // True, with the reason in file, past kMaxDecodedGlyphs: a reader stops
 // there instead of holding a hostile file's millions of tiny glyphs.
 bool TooManyGlyphs(std::size_t nGlyphs, DecodedFile& file);
+
+// The most dots a decoded file holds, all its glyphs together: as many as
+// the largest file read holds bits. Boxes or runs that state more are
+// refused before their dots are allocated.
+inline constexpr std::size_t kMaxDecodedDots = kMaxGlyphFileBytes * 8;
+
+// True, with the reason in file, when a reader holding nHeld dots would
+// pass kMaxDecodedDots with nMore; else adds nMore to nHeld.
+bool TooManyDots(std::size_t& nHeld, std::size_t nMore, DecodedFile& file);
+
+// The number right after the marker, when the line holds it.
+void ReadCount(std::string_view line, const std::string& marker, std::optional<std::size_t>& count);
+
+// Refuses, with the reason in file, a file holding another number of
+// glyphs (what names them) than its header states: a file cut short.
+void CheckStatedCount(const std::optional<std::size_t>& stated, std::size_t nFound, const std::string& what,
+                      DecodedFile& file);
 
 // Turns each glyph's bytes (held in dots) into its matrix; a half-width
 // glyph has the half-width cell.

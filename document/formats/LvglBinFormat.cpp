@@ -3,6 +3,7 @@
 #include "document/GlyphFileWriter.h"
 #include "document/formats/LvglBits.h"
 #include "document/formats/LvglCmaps.h"
+#include "document/formats/LvglGlyphReader.h"
 #include "document/formats/LvglLimits.h"
 #include "platform/Cp936.h"
 
@@ -186,84 +187,179 @@ std::string LoaderRefusal(const LvglFont& font, const GlyphBits& bits)
     return {};
 }
 
-// A table's start and length, or nothing when the label does not match.
-bool TableAt(std::string_view bytes, std::size_t at, const char* label, std::size_t& length)
+// A table's start and length, or nothing when the label does not match or
+// the table is shorter than nLeast.
+bool TableAt(std::string_view bytes, std::size_t at, const char* label, std::size_t nLeast, std::size_t& length)
 {
     if (at + 8 > bytes.size() || bytes.substr(at + 4, 4) != std::string_view(label, 4))
         return false;
     length = Get(bytes, at, 4);
-    return length >= 8 && at + length <= bytes.size();
+    return length >= nLeast && at + length <= bytes.size();
+}
+
+// The numbers of the head table a reader takes.
+struct HeadFields {
+    int bpp = 0;
+    GlyphBits bits;
+    bool bCompressed = false;
+    int defaultAdvance = 0;
+    int nOffsetBytes = 2;
+};
+
+// Fields wider than this hold no glyph within the cell limits; refusing
+// them keeps every field's value within an int.
+constexpr int kMaxFieldBits = 24;
+
+std::string ReadHead(std::string_view bytes, HeadFields& head)
+{
+    head.bpp = static_cast<int>(Get(bytes, 8 + 29, 1));
+    head.bits = {static_cast<int>(Get(bytes, 8 + 32, 1)), static_cast<int>(Get(bytes, 8 + 30, 1)),
+                 static_cast<int>(Get(bytes, 8 + 31, 1))};
+    head.bCompressed = Get(bytes, 8 + 33, 1) != 0;
+    head.defaultAdvance = static_cast<int>(Get(bytes, 8 + 22, 2));
+    head.nOffsetBytes = Get(bytes, 8 + 26, 1) == 1 ? 4 : 2;
+    if (head.bpp != 1 && head.bpp != 2 && head.bpp != 4 && head.bpp != 8)
+        return "an LVGL binary font of " + std::to_string(head.bpp) + " bits a dot";
+    const int widest = std::max({head.bits.adv, head.bits.xy, head.bits.wh});
+    if (widest > kMaxFieldBits)
+        return "an LVGL binary font with glyph fields of " + std::to_string(widest) + " bits; at most " +
+               std::to_string(kMaxFieldBits) + " are read";
+    return {};
+}
+
+// One subtable's record at r, its list read from the cmap table at cmapAt.
+std::string ReadCmap(std::string_view bytes, std::size_t cmapAt, std::size_t nCmap, std::size_t r, LvglCmap& c)
+{
+    const std::size_t dataOfs = Get(bytes, r, 4);
+    c.rangeStart = static_cast<std::uint32_t>(Get(bytes, r + 4, 4));
+    c.rangeLength = static_cast<std::uint32_t>(Get(bytes, r + 8, 2));
+    c.glyphIdStart = static_cast<std::uint32_t>(Get(bytes, r + 10, 2));
+    const std::uint64_t type = Get(bytes, r + 14, 1);
+    if (type > static_cast<unsigned>(LvglCmapType::SparseTiny))
+        return "a character map of type " + std::to_string(type);
+    c.type = static_cast<LvglCmapType>(type);
+    if (std::uint64_t{c.rangeStart} + c.rangeLength > 0x110000)
+        return "a character map beyond Unicode";
+    const bool bFull = c.type == LvglCmapType::Format0Full;
+    const std::size_t nEntries = bFull                                 ? c.rangeLength
+                                 : c.type == LvglCmapType::Format0Tiny ? 0
+                                                                       : Get(bytes, r + 12, 2);
+    const std::size_t nSize = bFull ? 1 : 2;
+    if (dataOfs > nCmap || nEntries * nSize > nCmap - dataOfs)
+        return "a character map's list lies outside its table";
+    for (std::size_t k = 0; k < nEntries; ++k) {
+        c.list.push_back(static_cast<std::uint16_t>(Get(bytes, cmapAt + dataOfs + nSize * k, static_cast<int>(nSize))));
+        // A sparse list is searched: its code points ascend within the range.
+        if (!bFull && (c.list.back() >= c.rangeLength || (k > 0 && c.list[k - 1] >= c.list[k])))
+            return "a sparse character map out of order or range";
+    }
+    return {};
+}
+
+std::string ReadCmaps(std::string_view bytes, std::size_t cmapAt, std::size_t nCmap, std::vector<LvglCmap>& cmaps)
+{
+    // The count is checked against the table before the maps are made.
+    const std::size_t nCount = Get(bytes, cmapAt + 8, 4);
+    if (nCount > (nCmap - 12) / 16)
+        return "the character maps overrun their table";
+    cmaps.resize(nCount);
+    for (std::size_t i = 0; i < nCount; ++i) {
+        const std::string strError = ReadCmap(bytes, cmapAt, nCmap, cmapAt + 12 + 16 * i, cmaps[i]);
+        if (!strError.empty())
+            return strError;
+    }
+    return {};
+}
+
+// Each code point of the map with the glyph id it finds, in code point
+// order: a walk of what the map holds, not a lookup of every code point.
+std::vector<std::pair<char32_t, std::uint32_t>> MappedGlyphs(const LvglCmap& c)
+{
+    std::vector<std::pair<char32_t, std::uint32_t>> mapped;
+    const bool bSparse = c.type == LvglCmapType::SparseTiny || c.type == LvglCmapType::SparseFull;
+    const std::size_t n = bSparse ? c.list.size() : c.rangeLength;
+    for (std::uint32_t k = 0; k < n; ++k) {
+        if (bSparse)
+            mapped.emplace_back(c.rangeStart + c.list[k], c.glyphIdStart + k);
+        else if (c.type == LvglCmapType::Format0Tiny)
+            mapped.emplace_back(c.rangeStart + k, c.glyphIdStart + k);
+        else if (k == 0 || c.list[k] != 0)
+            mapped.emplace_back(c.rangeStart + k, c.glyphIdStart + c.list[k]);
+    }
+    return mapped;
+}
+
+// Where each glyph's record lies in the glyf table.
+struct Locations {
+    std::string_view bytes;
+    std::size_t at = 0;
+    std::size_t nGlyphs = 0;
+    int nOffsetBytes = 2;
+};
+
+// The glyph record of id, its numbers into g and the first bit of its
+// bitmap into nBitmapBit; the reason when it cannot be read.
+std::string ReadRecord(const Locations& loca, std::span<const std::uint8_t> glyf, const HeadFields& head,
+                       std::uint32_t id, LvglGlyph& g, std::size_t& nBitmapBit)
+{
+    if (id >= loca.nGlyphs)
+        return "glyph id " + std::to_string(id) + " of " + std::to_string(loca.nGlyphs) + " glyphs";
+    const std::size_t ofs = Get(loca.bytes, loca.at + 12 + id * loca.nOffsetBytes, loca.nOffsetBytes);
+    if (ofs < 8 || ofs > glyf.size())
+        return "glyph " + std::to_string(id) + " lies outside its table";
+    LvglBitReader in(glyf, ofs * 8);
+    g.advance = head.bits.adv ? static_cast<int>(in.Get(head.bits.adv)) : head.defaultAdvance;
+    g.ofsX = in.GetSigned(head.bits.xy);
+    g.ofsY = in.GetSigned(head.bits.xy);
+    g.boxW = static_cast<int>(in.Get(head.bits.wh));
+    g.boxH = static_cast<int>(in.Get(head.bits.wh));
+    nBitmapBit = in.Position();
+    return in.Overran() ? "glyph " + std::to_string(id) + " runs past the end of its table" : std::string();
+}
+
+std::string ReadGlyphs(std::string_view bytes, const std::vector<LvglCmap>& cmaps, const Locations& loca,
+                       std::size_t glyfAt, std::size_t nGlyf, const HeadFields& head, DecodedFile& file)
+{
+    const auto glyf = std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()) + glyfAt, nGlyf);
+    LvglGlyphReader reader(glyf, head.bpp, head.bCompressed, file);
+    for (const LvglCmap& c : cmaps) {
+        for (const auto& [codePoint, id] : MappedGlyphs(c)) {
+            if (id == 0)
+                continue;
+            LvglGlyph g;
+            std::size_t nBitmapBit = 0;
+            const std::string strError = ReadRecord(loca, glyf, head, id, g, nBitmapBit);
+            if (!strError.empty())
+                return CodePointLabel(codePoint) + ": " + strError;
+            if (!reader.Add(codePoint, g, nBitmapBit))
+                return file.strError;
+        }
+    }
+    return {};
 }
 
 DecodedFile ReadLvglBin(const std::string& bytes, const DecodeHints&)
 {
     DecodedFile file;
     std::size_t nHead = 0, nCmap = 0, nLoca = 0, nGlyf = 0;
-    if (!TableAt(bytes, 0, "head", nHead) || nHead < 48 || !TableAt(bytes, nHead, "cmap", nCmap) ||
-        !TableAt(bytes, nHead + nCmap, "loca", nLoca) || !TableAt(bytes, nHead + nCmap + nLoca, "glyf", nGlyf)) {
+    if (!TableAt(bytes, 0, "head", 48, nHead) || !TableAt(bytes, nHead, "cmap", 12, nCmap) ||
+        !TableAt(bytes, nHead + nCmap, "loca", 12, nLoca) || !TableAt(bytes, nHead + nCmap + nLoca, "glyf", 8, nGlyf)) {
         file.strError = "not a complete LVGL binary font";
         return file;
     }
-    const int bpp = static_cast<int>(Get(bytes, 8 + 29, 1));
-    const GlyphBits bits{static_cast<int>(Get(bytes, 8 + 32, 1)), static_cast<int>(Get(bytes, 8 + 30, 1)),
-                         static_cast<int>(Get(bytes, 8 + 31, 1))};
-    const bool bCompressed = Get(bytes, 8 + 33, 1) != 0;
-    const int defaultAdvance = static_cast<int>(Get(bytes, 8 + 22, 2));
-    const bool bLoca32 = Get(bytes, 8 + 26, 1) == 1;
-    if (bpp != 1 && bpp != 2 && bpp != 4 && bpp != 8) {
-        file.strError = "an LVGL binary font of " + std::to_string(bpp) + " bits a dot";
+    HeadFields head;
+    std::vector<LvglCmap> cmaps;
+    file.strError = ReadHead(bytes, head);
+    if (file.Ok())
+        file.strError = ReadCmaps(bytes, nHead, nCmap, cmaps);
+    if (!file.Ok())
         return file;
-    }
-    // The glyph ids of the code points, from the maps.
-    const std::size_t cmapAt = nHead;
-    std::vector<LvglCmap> cmaps(Get(bytes, cmapAt + 8, 4));
-    if (16 * cmaps.size() + 12 > nCmap) {
-        file.strError = "the character maps overrun their table";
-        return file;
-    }
-    for (std::size_t i = 0; i < cmaps.size(); ++i) {
-        const std::size_t r = cmapAt + 12 + 16 * i;
-        LvglCmap& c = cmaps[i];
-        const std::size_t dataAt = cmapAt + Get(bytes, r, 4);
-        c.rangeStart = static_cast<std::uint32_t>(Get(bytes, r + 4, 4));
-        c.rangeLength = static_cast<std::uint32_t>(Get(bytes, r + 8, 2));
-        c.glyphIdStart = static_cast<std::uint32_t>(Get(bytes, r + 10, 2));
-        const std::size_t nEntries = Get(bytes, r + 12, 2);
-        c.type = static_cast<LvglCmapType>(Get(bytes, r + 14, 1));
-        const int nSize = c.type == LvglCmapType::Format0Full ? 1 : 2;
-        if (c.type != LvglCmapType::Format0Tiny)
-            for (std::size_t k = 0; k < nEntries; ++k)
-                c.list.push_back(static_cast<std::uint16_t>(Get(bytes, dataAt + nSize * k, nSize)));
-    }
-    const std::size_t locaAt = nHead + nCmap, glyfAt = locaAt + nLoca;
-    const std::size_t nGlyphs = Get(bytes, locaAt + 8, 4);
-    const int nOffsetBytes = bLoca32 ? 4 : 2;
-    if (12 + nGlyphs * nOffsetBytes > nLoca) {
+    const Locations loca{bytes, nHead + nCmap, Get(bytes, nHead + nCmap + 8, 4), head.nOffsetBytes};
+    if (loca.nGlyphs > (nLoca - 12) / static_cast<std::size_t>(loca.nOffsetBytes)) {
         file.strError = "the glyph locations overrun their table";
         return file;
     }
-    const auto data = std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    for (const LvglCmap& c : cmaps) {
-        for (std::uint32_t rcp = 0; rcp < c.rangeLength; ++rcp) {
-            const std::uint32_t id = LookUpGlyphId({c}, c.rangeStart + rcp);
-            if (id == 0 || id >= nGlyphs)
-                continue;
-            const std::size_t at = glyfAt + Get(bytes, locaAt + 12 + id * nOffsetBytes, nOffsetBytes);
-            if (at >= bytes.size())
-                continue;
-            LvglBitReader in(data, at * 8);
-            LvglGlyph g;
-            g.advance = bits.adv ? static_cast<int>(in.Get(bits.adv)) : defaultAdvance;
-            g.ofsX = in.GetSigned(bits.xy);
-            g.ofsY = in.GetSigned(bits.xy);
-            g.boxW = static_cast<int>(in.Get(bits.wh));
-            g.boxH = static_cast<int>(in.Get(bits.wh));
-            std::vector<std::uint8_t> levels = ReadLevels(data, in.Position(), g.boxW, g.boxH, bpp, bCompressed);
-            file.glyphs.push_back(DecodedLvglGlyph(c.rangeStart + rcp, g, std::move(levels), bpp));
-            file.cell.nWidth = std::max(file.cell.nWidth, g.boxW);
-            file.cell.nHeight = std::max(file.cell.nHeight, g.boxH);
-        }
-    }
+    file.strError = ReadGlyphs(bytes, cmaps, loca, loca.at + nLoca, nGlyf, head, file);
     return file;
 }
 

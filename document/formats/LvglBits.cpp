@@ -181,11 +181,17 @@ void PutCompressedLevels(std::span<const std::uint8_t> levels, int nWidth, int n
     RunLengthCoder(nBpp, out).Code(filtered);
 }
 
-std::vector<std::uint8_t> ReadLevels(std::span<const std::uint8_t> bytes, std::size_t nFirstBit, int nWidth,
-                                     int nHeight, int nBpp, bool bCompressed)
+std::optional<std::vector<std::uint8_t>> ReadLevels(std::span<const std::uint8_t> bytes, std::size_t nFirstBit,
+                                                    int nWidth, int nHeight, int nBpp, bool bCompressed)
 {
     const std::size_t w = static_cast<std::size_t>(nWidth);
-    std::vector<std::uint8_t> levels(w * static_cast<std::size_t>(nHeight));
+    const std::size_t nDots = w * static_cast<std::size_t>(nHeight);
+    const std::size_t nBits = bytes.size() * 8;
+    // A plain bitmap's length is known: it is checked before its levels
+    // are allocated.
+    if (nFirstBit > nBits || (!bCompressed && nDots * static_cast<std::size_t>(nBpp) > nBits - nFirstBit))
+        return std::nullopt;
+    std::vector<std::uint8_t> levels(nDots);
     LvglBitReader in(bytes, nFirstBit);
     if (!bCompressed) {
         for (std::uint8_t& level : levels)
@@ -193,10 +199,12 @@ std::vector<std::uint8_t> ReadLevels(std::span<const std::uint8_t> bytes, std::s
         return levels;
     }
     RunLengthReader runs(in, nBpp);
-    for (std::size_t i = 0; i < levels.size(); ++i) {
+    for (std::size_t i = 0; i < levels.size() && !in.Overran(); ++i) {
         levels[i] = runs.Next();
         if (i >= w)
             levels[i] ^= levels[i - w];
     }
+    if (in.Overran())
+        return std::nullopt;
     return levels;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -31,6 +32,8 @@ public:
     unsigned Get(int n);
     int GetSigned(int n);
     std::size_t Position() const { return m_nBit; }
+    // True once a read took bits past the end.
+    bool Overran() const { return m_nBit > m_bytes.size() * 8; }
 
 private:
     std::span<const std::uint8_t> m_bytes;
@@ -45,6 +48,7 @@ void PutPlainLevels(std::span<const std::uint8_t> levels, int nBpp, LvglBitWrite
 // above (the prefilter), then its run-length code.
 void PutCompressedLevels(std::span<const std::uint8_t> levels, int nWidth, int nBpp, LvglBitWriter& out);
 
-// The W x H levels of a plain or compressed bitmap starting at bit nFirstBit.
-std::vector<std::uint8_t> ReadLevels(std::span<const std::uint8_t> bytes, std::size_t nFirstBit, int nWidth,
-                                     int nHeight, int nBpp, bool bCompressed);
+// The W x H levels of a plain or compressed bitmap starting at bit nFirstBit;
+// nothing when the bitmap runs past the end of the bytes.
+std::optional<std::vector<std::uint8_t>> ReadLevels(std::span<const std::uint8_t> bytes, std::size_t nFirstBit,
+                                                    int nWidth, int nHeight, int nBpp, bool bCompressed);

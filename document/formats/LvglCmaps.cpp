@@ -86,7 +86,7 @@ std::uint32_t LookUpGlyphId(const std::vector<LvglCmap>& cmaps, char32_t c)
         case LvglCmapType::Format0Tiny:
             return cmap.glyphIdStart + rcp;
         case LvglCmapType::Format0Full:
-            if (cmap.list[rcp] == 0 && rcp != 0)
+            if (rcp >= cmap.list.size() || (cmap.list[rcp] == 0 && rcp != 0))
                 return 0;
             return cmap.glyphIdStart + cmap.list[rcp];
         case LvglCmapType::SparseTiny:

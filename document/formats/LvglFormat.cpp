@@ -5,6 +5,7 @@
 #include "document/formats/FormatReading.h"
 #include "document/formats/LvglBits.h"
 #include "document/formats/LvglCmaps.h"
+#include "document/formats/LvglGlyphReader.h"
 #include "document/formats/LvglLimits.h"
 #include "platform/Cp936.h"
 #include "version/ZellVersion.h"
@@ -244,17 +245,16 @@ DecodedFile ReadLvglSource(const std::string& source, const DecodeHints&)
         file.strError = "the glyph descriptions do not match the bitmaps";
         return file;
     }
+    LvglGlyphReader reader(bitmap, bpp, bCompressed, file);
     for (std::size_t i = 0; i < codePoints.size(); ++i) {
         const LvglGlyph& g = dscs[i + 1];
+        // The bitmap index counts bytes; nBits holds it here.
         if (g.nBits > bitmap.size()) {
             file.strError = "a glyph's bitmap lies beyond the bitmaps";
             return file;
         }
-        std::vector<std::uint8_t> levels = ReadLevels(std::span(bitmap).subspan(g.nBits), 0, g.boxW, g.boxH, bpp,
-                                                      bCompressed);
-        file.glyphs.push_back(DecodedLvglGlyph(codePoints[i], g, std::move(levels), bpp));
-        file.cell.nWidth = std::max(file.cell.nWidth, g.boxW);
-        file.cell.nHeight = std::max(file.cell.nHeight, g.boxH);
+        if (!reader.Add(codePoints[i], g, 8 * g.nBits))
+            return file;
     }
     return file;
 }

@@ -1,5 +1,7 @@
 #include "document/formats/U8g2Reader.h"
 
+#include "document/formats/FormatReading.h"
+
 #include <optional>
 
 namespace {
@@ -83,7 +85,7 @@ std::string ReadGlyph(std::span<const std::uint8_t> bits, const Widths& w, Decod
 // Reads the records from nAt on, each with a code of nCodeBytes, up to the
 // end mark; nAt is left after the mark.
 std::string ReadSection(std::span<const std::uint8_t> font, std::size_t& nAt, std::size_t nCodeBytes,
-                        const Widths& widths, DecodedFile& file)
+                        const Widths& widths, std::size_t& nDots, DecodedFile& file)
 {
     for (;;) {
         // The end mark: two zero bytes, a zero size in the 8-bit section.
@@ -105,6 +107,10 @@ std::string ReadSection(std::span<const std::uint8_t> font, std::size_t& nAt, st
                                                glyph);
         if (!strError.empty())
             return strError;
+        // Runs code many dots in few bytes: the glyphs and their dots are
+        // bounded as a file of plain bitmaps would bound them.
+        if (TooManyGlyphs(file.glyphs.size() + 1, file) || TooManyDots(nDots, glyph.dots.size(), file))
+            return file.strError;
         file.glyphs.push_back(std::move(glyph));
         nAt += nSize;
     }
@@ -129,7 +135,8 @@ DecodedFile ReadU8g2Font(std::span<const std::uint8_t> font)
     }
     file.cell = {field(9), field(10)};
     std::size_t nAt = kHeaderSize;
-    file.strError = ReadSection(font, nAt, 1, widths, file);
+    std::size_t nDots = 0;
+    file.strError = ReadSection(font, nAt, 1, widths, nDots, file);
     const std::size_t nTable = kHeaderSize + (static_cast<std::size_t>(font[21]) << 8 | font[22]);
     if (file.Ok() && nTable != nAt)
         file.strError = "the Unicode section does not follow the 8-bit glyphs";
@@ -137,7 +144,7 @@ DecodedFile ReadU8g2Font(std::span<const std::uint8_t> font)
         file.strError = "the font ends inside its Unicode jump table";
     if (file.Ok()) {
         nAt = nTable + (static_cast<std::size_t>(font[nTable]) << 8 | font[nTable + 1]);
-        file.strError = ReadSection(font, nAt, 2, widths, file);
+        file.strError = ReadSection(font, nAt, 2, widths, nDots, file);
     }
     return file;
 }

@@ -6,6 +6,9 @@
 #include "document/formats/FormatReading.h"
 #include "platform/Cp936.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 std::unique_ptr<IGlyphFormat> MakeWriter(const ExportOptions&, const GlyphSettings& settings, GlyphFileWriter& writer)
@@ -24,8 +27,11 @@ DecodedFile ReadZellFile(const std::string& text, const DecodeHints&)
 {
     static const std::string s_strCell = Utf8ToCp936("取模大小");
     static const std::string s_strBitmap = Utf8ToCp936("位图大小");
+    static const std::string s_strCount = Utf8ToCp936("//字符数");
+    static const std::string s_strAsciiCount = Utf8ToCp936("ASCII字符数");
     DecodedFile file;
     Cell halfCell{0, 0};
+    std::optional<std::size_t> nStated, nStatedAscii;
     DecodedGlyph pending;
     bool bInBody = false;
     for (std::string_view line : SplitLines(text, "\r\n")) {
@@ -48,13 +54,19 @@ DecodedFile ReadZellFile(const std::string& text, const DecodeHints&)
             bInBody = true;
         } else if (line.starts_with("//ASCII")) {
             ReadSize(line, s_strCell, halfCell);
+            ReadCount(line, s_strAsciiCount, nStatedAscii);
         } else if (line.starts_with("//")) {
             ReadTitle(line.substr(2), file);
+            ReadCount(line, s_strCount, nStated);
             if (!ReadSize(line, s_strCell, file.cell))
                 ReadSize(line, s_strBitmap, file.cell);
         }
     }
     UnpackGlyphs(file, halfCell);
+    const auto nAscii = static_cast<std::size_t>(
+        std::count_if(file.glyphs.begin(), file.glyphs.end(), [](const DecodedGlyph& g) { return g.bHalfWidth; }));
+    CheckStatedCount(nStated, file.glyphs.size() - nAscii, "characters", file);
+    CheckStatedCount(nStatedAscii, nAscii, "ASCII characters", file);
     return file;
 }
 

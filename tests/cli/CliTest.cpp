@@ -463,6 +463,22 @@ TEST_F(ZellCliTest, DecodePrintsEachGlyphAsTheDisplayDrawsItInEveryFormat)
     }
 }
 
+// A source for avr-gcc splits its tables into arrays when they pass what
+// one array holds; it decodes to every glyph, as the unsplit source does.
+TEST_F(ZellCliTest, DecodeReadsEveryPartOfASplitAvrSource)
+{
+    const std::string set = "--charset gb2312-hanzi --font 'Zell Test' --size 8 --format c ";
+    ASSERT_EQ(Run(set + "-o plain.c").nStatus, 0);
+    ASSERT_EQ(Run(set + "--toolchain avr -o avr.c").nStatus, 0);
+    ASSERT_NE(Slurp(dir / "avr.c").find("_glyphs_1["), std::string::npos);
+    const RunResult plain = Run("--decode plain.c");
+    const RunResult avr = Run("--decode avr.c");
+    ASSERT_EQ(plain.nStatus, 0) << plain.strErr;
+    EXPECT_EQ(avr.nStatus, 0) << avr.strErr;
+    EXPECT_NE(plain.strOut.find("\xE9\xBD\x84 F7FE\n"), std::string::npos);  // the set's last hanzi
+    EXPECT_TRUE(avr.strOut == plain.strOut) << avr.strOut.size() << " bytes, not " << plain.strOut.size();
+}
+
 TEST_F(ZellCliTest, ShowPacksTheBytesARunWrites)
 {
     // 一 alone in GBK (D2 BB) is valid UTF-8 too, so the encoding is named.
@@ -941,7 +957,9 @@ TEST_F(ZellCliTest, FallbackDrawsAtTheSizeAndWeightOfTheFont)
 }
 
 // --decode of a proportional font heads each glyph with its code point and
-// the box and advance --show gives it; a fixed-cell format's heads have none.
+// the box and advance --show gives it (LVGL's boxes are cut to the dots
+// lit at the font's depth: their advance); a fixed-cell format's heads
+// have none.
 TEST_F(ZellCliTest, DecodeOfAProportionalFontPrintsEachBoxAndAdvance)
 {
     // A cell that cuts no ink, so the font's boxes are the drawing's.
@@ -952,16 +970,21 @@ TEST_F(ZellCliTest, DecodeOfAProportionalFontPrintsEachBoxAndAdvance)
         const char* pszChar;
         const char* pszCode;
     } glyphs[] = {{"永", "6C38"}, {"A", "0041"}, {"g", "0067"}, {"，", "FF0C"}};
-    for (const char* format : {"u8g2", "gfx"}) {
+    for (const char* format : {"u8g2", "gfx", "lvgl --bpp 1", "lvgl-bin --bpp 1"}) {
         ASSERT_EQ(Run("--text '永Ag，' " + font + " --format " + format + " -o font.h").nStatus, 0) << format;
         const RunResult decoded = Run("--decode font.h");
         ASSERT_EQ(decoded.nStatus, 0) << decoded.strErr;
         for (const auto& glyph : glyphs) {
             const std::string box = BoxOnly(BoxLine(shown.strOut, glyph.pszChar));
             ASSERT_FALSE(box.empty()) << shown.strOut;
-            const std::string head = std::string(glyph.pszChar) + " U+" + glyph.pszCode +
-                                     box.substr(std::string(glyph.pszChar).size()) + "\n";
-            EXPECT_NE(decoded.strOut.find(head), std::string::npos) << format << ": " << head << decoded.strOut;
+            const std::string code = std::string(glyph.pszChar) + " U+" + glyph.pszCode;
+            const std::string line = BoxLine(decoded.strOut, code);
+            ASSERT_FALSE(line.empty()) << format << ": " << decoded.strOut;
+            const std::string head = std::string_view(format).starts_with("lvgl")
+                                         ? line.substr(code.size())
+                                         : box.substr(std::string(glyph.pszChar).size());
+            EXPECT_TRUE(head.ends_with(box.substr(box.rfind(", advance")))) << format << ": " << head;
+            EXPECT_NE(decoded.strOut.find(code + head + "\n"), std::string::npos) << format << ": " << decoded.strOut;
         }
     }
     ASSERT_EQ(Run("--text '永Ag' " + font + " -o cells.h").nStatus, 0);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -173,6 +174,76 @@ TEST(HostileDecodeTest, LyingOversizedAndSpecialInputsAreRefused)
     EXPECT_FALSE(fs::exists(dir / "out.png"));
 }
 
+namespace {
+
+// The text up to and with the nth of the marker.
+std::string CutAfter(const std::string& text, const std::string& marker, int n)
+{
+    std::size_t at = 0;
+    for (int k = 0; k < n; ++k) {
+        at = text.find(marker, at);
+        EXPECT_NE(at, std::string::npos) << marker << " " << k;
+        at += marker.size();
+    }
+    return text.substr(0, at);
+}
+
+// The bytes with one field of nBytes little-endian bytes at offset at set.
+std::string Patched(std::string bytes, std::size_t at, std::uint32_t value, int nBytes)
+{
+    for (int i = 0; i < nBytes; ++i)
+        bytes.at(at + i) = static_cast<char>(value >> (8 * i) & 0xFF);
+    return bytes;
+}
+
+}  // namespace
+
+// Damaged fonts, made from zell-cli's own output, and files cut short
+// whose headers state how many glyphs they hold: each is refused with its
+// reason and exit 1, in little memory, and nothing is printed. (An LVGL
+// binary font: its head table's bit widths at 38 and 39, the character
+// maps' count at 56, the first map's type at 74.)
+TEST(HostileDecodeTest, DamagedFontsAndCutFilesAreRefused)
+{
+    const TestDir dir("zell-hostile");
+    ASSERT_EQ(Shell(dir, "--text 永A。 --format lvgl-bin -o font.bin").nStatus, 0);
+    ASSERT_EQ(Shell(dir, "--text 永 --format lvgl -o font.c").nStatus, 0);
+    ASSERT_EQ(Shell(dir, "--charset gb2312 -o set.h").nStatus, 0);
+    ASSERT_EQ(Shell(dir, "--charset gb2312 --format c -o set.c").nStatus, 0);
+    const std::string bin = Slurp(dir / "font.bin");
+    const std::string lvgl = Slurp(dir / "font.c");
+    const std::string glyphFile = Slurp(dir / "set.h");
+    const std::string source = Slurp(dir / "set.c");
+    ASSERT_EQ(bin.substr(52, 4), "cmap");
+    const std::string box = ".adv_w = 256, .box_w = ";
+
+    const struct {
+        const char* pszName;
+        std::string bytes;
+        std::string reason;
+    } kCases[] = {
+        {"dense-map.bin", Patched(bin, 74, 0, 1), "character map's list lies outside its table"},
+        {"tiny-map.bin", Patched(bin, 74, 2, 1), "glyph id 4 of 4 glyphs"},
+        {"unknown-map.bin", Patched(bin, 74, 9, 1), "a character map of type 9"},
+        {"many-maps.bin", Patched(bin, 56, 0x04000000, 4), "the character maps overrun their table"},
+        {"wide-offsets.bin", Patched(bin, 38, 126, 1), "glyph fields of 126 bits"},
+        {"wide-boxes.bin", Patched(bin, 39, 32, 1), "glyph fields of 32 bits"},
+        {"negative-box.c", Replaced(lvgl, box, box + "-"), "has a box of -"},
+        {"far-offset.c", Replaced(lvgl, box, ".adv_w = 256, .ofs_y = 2147483647, .box_w = "), "off any display"},
+        {"cut-between.h", CutAfter(glyphFile, "};\r\n", 1000), "states 7445 characters, the file holds 1000"},
+        {"cut-inside.h", CutAfter(glyphFile, "{\r\n", 1000), "states 7445 characters, the file holds 999"},
+        {"cut.c", CutAfter(source, "},\n", 1000), "states 7445 glyphs, the file holds 1000"},
+    };
+    const std::string limit = kAddressSanitizer ? "" : "ulimit -v 262144 &&";
+    for (const auto& c : kCases) {
+        WriteFile(dir / c.pszName, c.bytes);
+        const RunResult r = Shell(dir, std::string("--decode ") + c.pszName, limit);
+        EXPECT_EQ(r.nStatus, 1) << c.pszName << ": " << r.strErr;
+        EXPECT_NE(r.strErr.find(c.reason), std::string::npos) << c.pszName << ": " << r.strErr;
+        EXPECT_EQ(r.strOut, "") << c.pszName;
+    }
+}
+
 // A character's bytes that are terminal controls are printed escaped.
 TEST(HostileDecodeTest, ControlCharactersArePrintedEscaped)
 {
@@ -333,7 +404,7 @@ TEST(HostileInputTest, InkWhollyOutsideTheCellIsAnEmptyGlyph)
         ASSERT_EQ(made.nStatus, 0) << format << ": " << made.strErr;
         const RunResult decoded = Shell(dir, "--decode font --format " + format);
         EXPECT_EQ(decoded.nStatus, 0) << format << ": " << decoded.strErr;
-        EXPECT_EQ(decoded.strOut, "。 U+3002\n") << format << ": no dots, no box";
+        EXPECT_EQ(decoded.strOut, "。 U+3002: box 0x0 at left 0 top 0, advance 100\n") << format << ": no dots";
     }
 }
 
