@@ -138,44 +138,6 @@ CliOption OwnOption(const FormatOwnOption& own)
     return option;
 }
 
-// Each --target name and what it drives, aligned after the name.
-std::string TargetList()
-{
-    std::string text;
-    for (const DisplayTarget& target : DisplayTargets()) {
-        std::string line = "    " + std::string(target.strName);
-        line.resize(22, ' ');
-        text += line + std::string(target.strMeaning) + " (--scan " + std::to_string(ToInt(target.scanOrder)) +
-                (target.bInvert ? ", --invert" : "") + ")\n";
-    }
-    return text;
-}
-
-// Each format's name and summary, and the options it takes.
-std::string FormatList()
-{
-    const std::string indent(18, ' ');
-    std::string text;
-    for (const FormatDescription* pFormat : OutputFormats()) {
-        std::string line = "      " + std::string(pFormat->name);
-        line.resize(indent.size(), ' ');
-        for (std::string_view rest = pFormat->summary; !rest.empty();) {
-            const std::size_t end = std::min(rest.find('\n'), rest.size());
-            text += line + std::string(rest.substr(0, end)) + "\n";
-            rest.remove_prefix(std::min(end + 1, rest.size()));
-            line = indent;
-        }
-        std::string flags;
-        for (const CliOption* pOption : FormatOptionsInOrder()) {
-            if (pOption->TakenBy(*pFormat))
-                flags += (flags.empty() ? "takes " : ", ") + pOption->flags.back();
-        }
-        if (!flags.empty())
-            text += indent + flags + "\n";
-    }
-    return text;
-}
-
 std::vector<CliOption> SettingsOptions()
 {
     const HelpSection s = HelpSection::Settings;
@@ -256,7 +218,7 @@ std::vector<CliOption> SettingsOptions()
                                          o.target = FindDisplayTarget(v);
                                          return o.target != nullptr;
                                      });
-            target.helpTail = TargetList;
+            target.list = OptionList::Targets;
             return target;
         }(),
     };
@@ -275,7 +237,7 @@ std::vector<CliOption> FormatChoiceOptions()
                                      o.exportOptions.format = pFormat;
                                  return pFormat != nullptr;
                              });
-    format.helpTail = FormatList;
+    format.list = OptionList::Formats;
     return {
         format,
         ShapesFormats(Value("--name", "NAME", s, "prefix of the C names, a C identifier (default zell_WxH)",

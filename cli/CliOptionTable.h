@@ -20,8 +20,11 @@ enum class OptionValues {
     Several,  // the arguments up to the next option, at least one
 };
 
+// A list that follows an option's entry in --help and the man page.
+enum class OptionList { None, Targets, Formats };
+
 // One command-line option, described once: its parsing, its --help entry,
-// its man page entry, the message on a bad value and the formats it shapes
+// its man page entry's tag, the message on a bad value and the formats it shapes
 // all come from here. A config file keys it by Key().
 struct CliOption {
     std::vector<std::string> flags = {};  // "--font"; "-h", "--help"
@@ -38,7 +41,7 @@ struct CliOption {
     bool bEndsParsing = false;             // the rest of the line is not read (--help, --version)
     unsigned formatOption = 0;             // the FormatOption bit it gives; 0 when it shapes no format
     const FormatOwnOption* own = nullptr;  // the format's own option it gives
-    std::string (*helpTail)() = nullptr;   // lines --help prints after its entry
+    OptionList list = OptionList::None;    // what its entry lists after its text
 
     // The last flag without its dashes: "font", "o".
     std::string Key() const;

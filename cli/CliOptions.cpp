@@ -44,6 +44,44 @@ bool TakeValues(const CliOption& option, const std::vector<std::string>& args, s
     return true;
 }
 
+// Each --target name and what it drives, aligned after the name.
+std::string TargetList()
+{
+    std::string text;
+    for (const DisplayTarget& target : DisplayTargets()) {
+        std::string line = "    " + std::string(target.strName);
+        line.resize(22, ' ');
+        text += line + std::string(target.strMeaning) + " (--scan " + std::to_string(ToInt(target.scanOrder)) +
+                (target.bInvert ? ", --invert" : "") + ")\n";
+    }
+    return text;
+}
+
+// Each format's name and summary, and the options it takes.
+std::string FormatList()
+{
+    const std::string indent(18, ' ');
+    std::string text;
+    for (const FormatDescription* pFormat : OutputFormats()) {
+        std::string line = "      " + std::string(pFormat->name);
+        line.resize(indent.size(), ' ');
+        for (std::string_view rest = pFormat->summary; !rest.empty();) {
+            const std::size_t end = std::min(rest.find('\n'), rest.size());
+            text += line + std::string(rest.substr(0, end)) + "\n";
+            rest.remove_prefix(std::min(end + 1, rest.size()));
+            line = indent;
+        }
+        std::string flags;
+        for (const CliOption* pOption : FormatOptionsInOrder()) {
+            if (pOption->TakenBy(*pFormat))
+                flags += (flags.empty() ? "takes " : ", ") + pOption->flags.back();
+        }
+        if (!flags.empty())
+            text += indent + flags + "\n";
+    }
+    return text;
+}
+
 // One section of --help: each option's flags, its value and its lines.
 std::string HelpEntries(HelpSection section)
 {
@@ -64,8 +102,10 @@ std::string HelpEntries(HelpSection section)
             rest.remove_prefix(std::min(end + 1, rest.size()));
             head = indent;
         }
-        if (option.helpTail)
-            text += option.helpTail();
+        if (option.list == OptionList::Targets)
+            text += TargetList();
+        if (option.list == OptionList::Formats)
+            text += FormatList();
     }
     return text;
 }
