@@ -457,6 +457,16 @@ std::vector<const CliOption*> FormatOptionsInOrder()
     return options;
 }
 
+std::string FlagsTakenBy(const FormatDescription& format)
+{
+    std::string flags;
+    for (const CliOption* pOption : FormatOptionsInOrder()) {
+        if (pOption->TakenBy(format))
+            flags += (flags.empty() ? "" : ", ") + pOption->flags.back();
+    }
+    return flags;
+}
+
 std::string FormatsTaking(const CliOption& option)
 {
     std::string names;

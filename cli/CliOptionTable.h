@@ -63,5 +63,9 @@ const CliOption* FindCliOption(std::string_view flag);
 // The format options, in the order --help and the refusals name them.
 std::vector<const CliOption*> FormatOptionsInOrder();
 
+// The format options a format takes, as "--name, --toolchain"; empty for
+// none.
+std::string FlagsTakenBy(const FormatDescription& format);
+
 // The flags of the formats that take option, as "--format a or --format b".
 std::string FormatsTaking(const CliOption& option);

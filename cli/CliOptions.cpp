@@ -8,6 +8,9 @@
 
 namespace {
 
+// Where --help's option lines start.
+constexpr std::size_t kColumn = 18;
+
 // Why a format option given is one the chosen format does not take; empty
 // when it takes them all.
 std::string RefusedFormatOption(const CliOptions& o)
@@ -44,6 +47,20 @@ bool TakeValues(const CliOption& option, const std::vector<std::string>& args, s
     return true;
 }
 
+// Lines of text, the first after head, the rest after kColumn spaces.
+std::string Indented(std::string head, std::string_view lines)
+{
+    const std::string indent(kColumn, ' ');
+    std::string text;
+    for (std::string_view rest = lines; !rest.empty();) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        text += head + std::string(rest.substr(0, end)) + "\n";
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        head = indent;
+    }
+    return text;
+}
+
 // Each --target name and what it drives, aligned after the name.
 std::string TargetList()
 {
@@ -60,24 +77,15 @@ std::string TargetList()
 // Each format's name and summary, and the options it takes.
 std::string FormatList()
 {
-    const std::string indent(18, ' ');
+    const std::string indent(kColumn, ' ');
     std::string text;
     for (const FormatDescription* pFormat : OutputFormats()) {
         std::string line = "      " + std::string(pFormat->name);
         line.resize(indent.size(), ' ');
-        for (std::string_view rest = pFormat->summary; !rest.empty();) {
-            const std::size_t end = std::min(rest.find('\n'), rest.size());
-            text += line + std::string(rest.substr(0, end)) + "\n";
-            rest.remove_prefix(std::min(end + 1, rest.size()));
-            line = indent;
-        }
-        std::string flags;
-        for (const CliOption* pOption : FormatOptionsInOrder()) {
-            if (pOption->TakenBy(*pFormat))
-                flags += (flags.empty() ? "takes " : ", ") + pOption->flags.back();
-        }
+        text += Indented(line, pFormat->summary);
+        const std::string flags = FlagsTakenBy(*pFormat);
         if (!flags.empty())
-            text += indent + flags + "\n";
+            text += indent + "takes " + flags + "\n";
     }
     return text;
 }
@@ -85,7 +93,6 @@ std::string FormatList()
 // One section of --help: each option's flags, its value and its lines.
 std::string HelpEntries(HelpSection section)
 {
-    const std::string indent(18, ' ');
     std::string text;
     for (const CliOption& option : CliOptionTable()) {
         if (option.section != section)
@@ -95,13 +102,9 @@ std::string HelpEntries(HelpSection section)
             head += flag + (&flag == &option.flags.back() ? "" : ", ");
         if (!option.valueName.empty())
             head += " " + option.valueName;
-        head += head.size() < indent.size() ? std::string(indent.size() - head.size(), ' ') : "  ";
-        for (std::string_view rest = option.help; !rest.empty();) {
-            const std::size_t end = std::min(rest.find('\n'), rest.size());
-            text += head + std::string(rest.substr(0, end)) + "\n";
-            rest.remove_prefix(std::min(end + 1, rest.size()));
-            head = indent;
-        }
+        // A head longer than the column takes its first line two spaces after it.
+        head += head.size() < kColumn ? std::string(kColumn - head.size(), ' ') : "  ";
+        text += Indented(head, option.help);
         if (option.list == OptionList::Targets)
             text += TargetList();
         if (option.list == OptionList::Formats)

@@ -71,11 +71,8 @@ std::string FormatItems()
 {
     std::string text = ".RS\n";
     for (const FormatDescription* pFormat : OutputFormats()) {
-        std::string takes;
-        for (const CliOption* pOption : FormatOptionsInOrder()) {
-            if (pOption->TakenBy(*pFormat))
-                takes += (takes.empty() ? "; takes " : ", ") + pOption->flags.back();
-        }
+        const std::string flags = FlagsTakenBy(*pFormat);
+        const std::string takes = flags.empty() ? "" : "; takes " + flags;
         const std::string summary(pFormat->summary);
         text += std::string(pFormat == &DefaultFormat() ? ".TP 9\n" : ".TP\n") + ".B " + Roff(pFormat->name) + "\n" +
                 Sentence(summary + (pFormat == &DefaultFormat() ? " (the default)" : "") + takes);
