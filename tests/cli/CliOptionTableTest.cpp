@@ -115,8 +115,8 @@ TEST(CliOptionTableTest, ManPageSectionsComeFromTheTable)
         ".TP\n.BI \\-o \" OUTPUT\"\nWhere.\n",
         ".TP\n.BR \\-h \", \" \\-\\-help\nShow this text.\n.SH END\n",
         ".B ssd1306\nSSD1306 OLED",
-        ".B lvgl\nA C source defining the LVGL font lv_font_t NAME, glyphs by code point, grey with \\-\\-bpp; takes "
-        "\\-\\-name, \\-\\-bpp, \\-\\-compress, \\-\\-lv\\-include, \\-\\-lv\\-fallback.\n",
+        ".B lvgl\nA C source defining the LVGL font lv_font_t NAME, glyphs by code point, grey with \\-\\-bpp;",
+        "; takes \\-\\-name, \\-\\-bpp, \\-\\-compress, \\-\\-lv\\-include, \\-\\-lv\\-fallback.\n",
         "giving the 8-bit code",
         ".TP\n.BI \\-\\-lv\\-include \" PATH\"\nThe header an LVGL font includes (default lvgl.h).\n",
     };
