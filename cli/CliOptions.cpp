@@ -1,313 +1,66 @@
 #include "cli/CliOptions.h"
 
+#include "cli/CliOptionTable.h"
 #include "document/DisplayTarget.h"
 #include "document/ZellDoc.h"
-#include "platform/Cp936.h"
 
 #include <algorithm>
-#include <charconv>
-#include <functional>
-#include <limits>
-#include <map>
 
 namespace {
 
-// More threads than this only add faces to open.
-constexpr int kMaxJobs = 1024;
-
-bool ParseInt(const std::string& s, int lo, int hi, int& value)
-{
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, value);
-    return ec == std::errc() && p == end && value >= lo && value <= hi;
-}
-
-// One of the numbers 0 to nCount-1 that name the values of a setting.
-template <int nCount, class Enum>
-bool ParseEnum(const std::string& s, Enum& value)
-{
-    int n = 0;
-    return ParseInt(s, 0, nCount - 1, n) && FromInt<nCount>(n, value);
-}
-
-bool ParseCell(const std::string& s, int& w, int& h)
-{
-    const std::size_t x = s.find_first_of("xX*");
-    return x != std::string::npos && ParseInt(s.substr(0, x), 1, kMaxCellSide, w) &&
-           ParseInt(s.substr(x + 1), 1, kMaxCellSide, h);
-}
-
-// A byte count, with a K (1024) or M (1024 * 1024) suffix; at least 1.
-bool ParseBytes(const std::string& s, std::size_t& value)
-{
-    const char suffix = s.empty() ? '\0' : s.back();
-    const int nShift = suffix == 'K' || suffix == 'k' ? 10 : suffix == 'M' || suffix == 'm' ? 20 : 0;
-    const std::string digits = nShift ? s.substr(0, s.size() - 1) : s;
-    unsigned long long n = 0;
-    const char* end = digits.data() + digits.size();
-    auto [p, ec] = std::from_chars(digits.data(), end, n);
-    if (ec != std::errc() || p != end || n == 0 || n > (std::numeric_limits<std::size_t>::max() >> 20))
-        return false;
-    value = static_cast<std::size_t>(n << nShift);
-    return true;
-}
-
-// Keeps a value that must not be empty, such as a file name.
-bool TakeNonEmpty(const std::string& v, std::string& field)
-{
-    field = v;
-    return !v.empty();
-}
-
-// An include path fit for #include "PATH": printable, no quote, no
-// backslash.
-bool IsIncludePath(const std::string& v, ExportOptions& options)
-{
-    options.strLvInclude = v;
-    return !v.empty() && std::all_of(v.begin(), v.end(), [](char c) {
-        return static_cast<unsigned char>(c) >= 0x20 && c != '"' && c != '\\' && c != 0x7F;
-    });
-}
-
-// One option's value: what it takes, as a message on a bad value states
-// it, and its parser, false when the value is out of range.
-struct ValueOption {
-    std::string accepted;
-    std::function<bool(CliOptions&, const std::string&)> parse;
-};
-
-const char* const kNonEmpty = "a value that is not empty";
-const char* const kCIdentifier = "a C identifier: letters, digits and '_', not first a digit, no keyword";
-
-std::string Range(int lo, int hi)
-{
-    return std::to_string(lo) + "-" + std::to_string(hi);
-}
-
-std::string CellForm()
-{
-    return "WxH, each side " + Range(1, kMaxCellSide);
-}
-
-// The names of a list's items as "a|b|c".
-template <class List, class Name>
-std::string JoinedNames(const List& list, Name name)
-{
-    std::string names;
-    for (const auto& item : list)
-        names += (names.empty() ? "" : "|") + std::string(name(item));
-    return names;
-}
-
-std::string FormatNames()
-{
-    return JoinedNames(OutputFormats(), [](const FormatDescription* pFormat) { return pFormat->name; });
-}
-
-std::string TargetNames()
-{
-    return JoinedNames(DisplayTargets(), [](const DisplayTarget& target) { return target.strName; });
-}
-
-const std::map<std::string, ValueOption>& ValueOptions()
-{
-    static const std::string kCellForm = CellForm();
-    static const std::map<std::string, ValueOption> s_options = {
-        {"--font",
-         {kNonEmpty,
-          [](CliOptions& o, const std::string& v) {
-              o.settings.strFaceName = Utf8ToCp936(v);
-              o.bFaceGiven = true;
-              return !v.empty();
-          }}},
-        {"--font-file",
-         {kNonEmpty, [](CliOptions& o, const std::string& v) { return TakeNonEmpty(v, o.settings.strFontFile); }}},
-        {"--face-index",
-         {Range(0, 0xFFFF),
-          [](CliOptions& o, const std::string& v) {
-              o.bFaceIndexGiven = true;
-              return ParseInt(v, 0, 0xFFFF, o.settings.nFaceIndex);
-          }}},
-        {"--fallback",
-         {kNonEmpty,
-          [](CliOptions& o, const std::string& v) {
-              // A name is a face name; one with a '/' a font file, kept as given.
-              o.settings.fallbacks.push_back(v.find('/') == std::string::npos ? Utf8ToCp936(v) : v);
-              return !v.empty();
-          }}},
-        {"--size",
-         {Range(1, kMaxCellSide),
-          [](CliOptions& o, const std::string& v) { return ParseInt(v, 1, kMaxCellSide, o.settings.nSize); }}},
-        {"--weight",
-         {Range(0, 9), [](CliOptions& o, const std::string& v) { return ParseInt(v, 0, 9, o.settings.nWeightIndex); }}},
-        {"--align",
-         {"0-3: 0 top-left, 1 bottom-left, 2 top-right, 3 bottom-right",
-          [](CliOptions& o, const std::string& v) { return ParseEnum<kAlignCount>(v, o.settings.align); }}},
-        {"--scan",
-         {"0-5: 0 rows, high bit left; 1 rows, high bit right; 2 columns in bands of 8 rows, high bit top; "
-          "3 the same, high bit bottom; 4 whole columns, high bit bottom; 5 the same, high bit top",
-          [](CliOptions& o, const std::string& v) {
-              return ParseEnum<kPackedScanOrderCount>(v, o.settings.scanOrder);
-          }}},
-        {"--format",
-         {FormatNames(),
-          [](CliOptions& o, const std::string& v) {
-              o.bFormatGiven = true;
-              const FormatDescription* pFormat = FindFormat(v);
-              if (pFormat)
-                  o.exportOptions.format = pFormat;
-              return pFormat != nullptr;
-          }}},
-        {"--name",
-         {kCIdentifier,
-          [](CliOptions& o, const std::string& v) {
-              o.exportOptions.strName = v;
-              return IsCIdentifier(v);
-          }}},
-        {"--toolchain",
-         {ToolchainNames(),
-          [](CliOptions& o, const std::string& v) { return ToolchainFromName(v, o.exportOptions.toolchain); }}},
-        {"--layout",
-         {LibraryLayoutNames(),
-          [](CliOptions& o, const std::string& v) { return LibraryLayoutFromName(v, o.exportOptions.layout); }}},
-        {"--bpp",
-         {"1|2|4|8",
-          [](CliOptions& o, const std::string& v) {
-              return ParseInt(v, 1, 8, o.exportOptions.nBpp) && IsDrawnBpp(o.exportOptions.nBpp);
-          }}},
-        {"--lv-include",
-         {"a path without quotes, backslashes or control characters",
-          [](CliOptions& o, const std::string& v) { return IsIncludePath(v, o.exportOptions); }}},
-        {"--lv-fallback",
-         {kCIdentifier,
-          [](CliOptions& o, const std::string& v) {
-              o.exportOptions.strLvFallback = v;
-              return IsCIdentifier(v);
-          }}},
-        {"--target",
-         {TargetNames(), [](CliOptions&, const std::string& v) { return FindDisplayTarget(v) != nullptr; }}},
-        {"--decode",
-         {kNonEmpty,
-          [](CliOptions& o, const std::string& v) {
-              o.mode = CliOptions::kDecode;
-              return TakeNonEmpty(v, o.strDecode);
-          }}},
-        {"--png", {kNonEmpty, [](CliOptions& o, const std::string& v) { return TakeNonEmpty(v, o.strPng); }}},
-        {"--cell",
-         {kCellForm,
-          [](CliOptions& o, const std::string& v) {
-              return ParseCell(v, o.settings.cell.nWidth, o.settings.cell.nHeight);
-          }}},
-        {"--preview",
-         {kNonEmpty,
-          [](CliOptions& o, const std::string& v) {
-              o.mode = CliOptions::kPreview;
-              return TakeNonEmpty(v, o.strPreviewText);
-          }}},
-        {"--display",
-         {kCellForm,
-          [](CliOptions& o, const std::string& v) { return ParseCell(v, o.display.nWidth, o.display.nHeight); }}},
-        {"--show",
-         {kNonEmpty,
-          [](CliOptions& o, const std::string& v) {
-              o.mode = CliOptions::kShow;
-              return TakeNonEmpty(v, o.strShowText);
-          }}},
-        {"--text",
-         {kNonEmpty,
-          [](CliOptions& o, const std::string& v) {
-              o.bTextGiven = true;
-              return TakeNonEmpty(v, o.strText);
-          }}},
-        {"--charset",
-         {CharSetNames(),
-          [](CliOptions& o, const std::string& v) {
-              o.bCharSetGiven = true;
-              return CharSetFromName(v, o.charSet);
-          }}},
-        {"--encoding",
-         {TextEncodingNames(),
-          [](CliOptions& o, const std::string& v) { return TextEncodingFromName(v, o.encoding); }}},
-        {"--jobs",
-         {Range(1, kMaxJobs), [](CliOptions& o, const std::string& v) { return ParseInt(v, 1, kMaxJobs, o.nJobs); }}},
-        {"--budget",
-         {"a byte count of at least 1, with an optional K or M suffix: 64K, 2M",
-          [](CliOptions& o, const std::string& v) { return ParseBytes(v, o.exportOptions.nBudget); }}},
-        {"-o", {kNonEmpty, [](CliOptions& o, const std::string& v) { return TakeNonEmpty(v, o.strOutput); }}},
-    };
-    return s_options;
-}
-
-// The options that shape one format's file, and the flags that give them.
-constexpr std::pair<std::string_view, FormatOption> kFormatOptionFlags[] = {
-    {"--name", FormatOption::Name},
-    {"--toolchain", FormatOption::Toolchain},
-    {"--layout", FormatOption::Layout},
-    {"--ascii", FormatOption::Ascii},
-    {"--monospace", FormatOption::Monospace},
-    {"--bpp", FormatOption::Bpp},
-    {"--compress", FormatOption::Compress},
-    {"--lv-include", FormatOption::LvglLinks},
-    {"--lv-fallback", FormatOption::LvglLinks},
-};
-
-// The format option a flag gives, if it gives one.
-unsigned FormatOptionOfFlag(std::string_view flag)
-{
-    for (const auto& [name, option] : kFormatOptionFlags) {
-        if (name == flag)
-            return static_cast<unsigned>(option);
-    }
-    return 0;
-}
-
-// The names of the formats that take option, as "--format a or --format b".
-std::string FormatsTaking(FormatOption option)
-{
-    std::string names;
-    for (const FormatDescription* pFormat : OutputFormats()) {
-        if (pFormat->Takes(option))
-            names += (names.empty() ? "--format " : " or --format ") + std::string(pFormat->name);
-    }
-    return names;
-}
+// Where --help's option lines start.
+constexpr std::size_t kColumn = 18;
 
 // Why a format option given is one the chosen format does not take; empty
 // when it takes them all.
 std::string RefusedFormatOption(const CliOptions& o)
 {
-    for (const auto& [name, option] : kFormatOptionFlags) {
-        if ((o.formatOptionsGiven & static_cast<unsigned>(option)) && !o.exportOptions.format->Takes(option))
-            return std::string(name) + " shapes the file of " + FormatsTaking(option) + " only";
+    for (const CliOption* pOption : FormatOptionsInOrder()) {
+        if (pOption->GivenIn(o) && !pOption->TakenBy(*o.exportOptions.format))
+            return pOption->flags.back() + " shapes the file of " + FormatsTaking(*pOption) + " only";
     }
     return {};
 }
 
-bool ParseFlag(const std::string& arg, CliOptions& o)
+// Reads the value or values of option from args after i, moving i past
+// them; false with a message when they are missing or bad.
+bool TakeValues(const CliOption& option, const std::vector<std::string>& args, std::size_t& i, CliOptions& o,
+                std::string& strError)
 {
-    if (arg == "--underline")
-        o.settings.bUnderline = true;
-    else if (arg == "--strikeout")
-        o.settings.bStrikeOut = true;
-    else if (arg == "--include-vertical")
-        o.bIncludeVertical = true;
-    else if (arg == "--ascii")
-        o.exportOptions.bAscii = true;
-    else if (arg == "--monospace")
-        o.exportOptions.bMonospace = true;
-    else if (arg == "--compress")
-        o.exportOptions.bCompress = true;
-    else if (arg == "--invert")
-        o.settings.bInvert = true;
-    else if (arg == "--fit")
-        o.settings.bFit = true;
-    else if (arg == "--progress")
-        o.bProgress = true;
-    else if (arg == "--list-fonts")
-        o.mode = CliOptions::kListFonts;
-    else
+    const std::string& flag = args[i];
+    if (option.values == OptionValues::None)
+        return option.parse(o, {});
+    const std::size_t nFirst = i + 1;
+    do {
+        if (i + 1 >= args.size() ||
+            (option.values == OptionValues::Several && args[i + 1].size() > 1 && args[i + 1][0] == '-'))
+            break;
+        if (!option.parse(o, args[++i])) {
+            strError = "bad value for " + flag + ": '" + args[i] + "' (takes " + option.accepted + ")";
+            if (const std::string why = option.problem ? option.problem(args[i]) : std::string(); !why.empty())
+                strError += ": " + why;
+            return false;
+        }
+    } while (option.values == OptionValues::Several);
+    if (i + 1 == nFirst) {
+        strError = flag + " needs " + option.missing;
         return false;
+    }
     return true;
+}
+
+// Lines of text, the first after head, the rest after kColumn spaces.
+std::string Indented(std::string head, std::string_view lines)
+{
+    const std::string indent(kColumn, ' ');
+    std::string text;
+    for (std::string_view rest = lines; !rest.empty();) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        text += head + std::string(rest.substr(0, end)) + "\n";
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        head = indent;
+    }
+    return text;
 }
 
 // Each --target name and what it drives, aligned after the name.
@@ -326,24 +79,38 @@ std::string TargetList()
 // Each format's name and summary, and the options it takes.
 std::string FormatList()
 {
-    const std::string indent(18, ' ');
+    const std::string indent(kColumn, ' ');
     std::string text;
     for (const FormatDescription* pFormat : OutputFormats()) {
         std::string line = "      " + std::string(pFormat->name);
         line.resize(indent.size(), ' ');
-        for (std::string_view rest = pFormat->summary; !rest.empty();) {
-            const std::size_t end = std::min(rest.find('\n'), rest.size());
-            text += line + std::string(rest.substr(0, end)) + "\n";
-            rest.remove_prefix(std::min(end + 1, rest.size()));
-            line = indent;
-        }
-        std::string flags;
-        for (const auto& [name, option] : kFormatOptionFlags) {
-            if (pFormat->Takes(option))
-                flags += (flags.empty() ? "takes " : ", ") + std::string(name);
-        }
+        text += Indented(line, pFormat->summary);
+        const std::string flags = FlagsTakenBy(*pFormat);
         if (!flags.empty())
-            text += indent + flags + "\n";
+            text += indent + "takes " + flags + "\n";
+    }
+    return text;
+}
+
+// One section of --help: each option's flags, its value and its lines.
+std::string HelpEntries(HelpSection section)
+{
+    std::string text;
+    for (const CliOption& option : CliOptionTable()) {
+        if (option.section != section)
+            continue;
+        std::string head = "  ";
+        for (const std::string& flag : option.flags)
+            head += flag + (&flag == &option.flags.back() ? "" : ", ");
+        if (!option.valueName.empty())
+            head += " " + option.valueName;
+        // A head longer than the column takes its first line two spaces after it.
+        head += head.size() < kColumn ? std::string(kColumn - head.size(), ' ') : "  ";
+        text += Indented(head, option.help);
+        if (option.list == OptionList::Targets)
+            text += TargetList();
+        if (option.list == OptionList::Formats)
+            text += FormatList();
     }
     return text;
 }
@@ -364,48 +131,14 @@ std::string UnannouncedFormats()
 bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& o, std::string& strError)
 {
     o = CliOptions();
-    bool bCellGiven = false;
-    bool bScanGiven = false;
-    const DisplayTarget* pTarget = nullptr;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            o.mode = CliOptions::kHelp;
-            return true;
-        }
-        if (arg == "--version") {
-            o.mode = CliOptions::kVersion;
-            return true;
-        }
-        o.formatOptionsGiven |= FormatOptionOfFlag(arg);
-        if (ParseFlag(arg, o))
-            continue;
-        if (arg == "--strings-of") {
-            const std::size_t nFirst = i + 1;
-            while (i + 1 < args.size() && !(args[i + 1].size() > 1 && args[i + 1][0] == '-'))
-                o.stringsOf.push_back(args[++i]);
-            if (i + 1 == nFirst) {
-                strError = "--strings-of needs a file or folder";
+        if (const CliOption* pOption = FindCliOption(arg)) {
+            if (!TakeValues(*pOption, args, i, o, strError))
                 return false;
-            }
-            continue;
-        }
-        const auto it = ValueOptions().find(arg);
-        if (it != ValueOptions().end()) {
-            if (i + 1 >= args.size()) {
-                strError = arg + " needs a value";
-                return false;
-            }
-            if (!it->second.parse(o, args[++i])) {
-                strError = "bad value for " + arg + ": '" + args[i] + "' (takes " + it->second.accepted + ")";
-                if (arg == "--name" || arg == "--lv-fallback")
-                    strError += ": " + CNameProblem(args[i]);
-                return false;
-            }
-            bCellGiven |= arg == "--cell";
-            bScanGiven |= arg == "--scan";
-            if (arg == "--target")
-                pTarget = FindDisplayTarget(args[i]);
+            if (pOption->bEndsParsing)
+                return true;
+            o.formatOptionsGiven |= pOption->formatOption;
             continue;
         }
         if (arg.size() > 1 && arg[0] == '-') {
@@ -430,17 +163,16 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& o, std::s
         strError = "at most " + std::to_string(kMaxFallbacks) + " --fallback faces";
         return false;
     }
-    if (!bCellGiven) {
+    if (!o.bCellGiven) {
         o.settings.cell = {o.settings.nSize, o.settings.nSize};
     }
     // Without a cell, proportional glyphs are drawn whole.
-    o.exportOptions.bGlyphCell = bCellGiven;
+    o.exportOptions.bGlyphCell = o.bCellGiven;
     // A target presets the order and the polarity; --scan and --invert win.
-    if (pTarget && !bScanGiven)
-        o.settings.scanOrder = pTarget->scanOrder;
-    if (pTarget && !o.settings.bInvert)
-        o.settings.bInvert = pTarget->bInvert;
-    o.target = pTarget;
+    if (o.target && !o.bScanGiven)
+        o.settings.scanOrder = o.target->scanOrder;
+    if (o.target && !o.settings.bInvert)
+        o.settings.bInvert = o.target->bInvert;
     // --text, --charset and --strings-of add up; INPUT stands alone.
     const bool bCharsGiven = o.bTextGiven || o.bCharSetGiven || !o.stringsOf.empty();
     const int nSources = int{!o.strInput.empty()} + int{bCharsGiven};
@@ -519,78 +251,9 @@ const std::string& CliUsage()
         "      Lists the faces that cover GB2312 and the aliases (宋体 ...) that map\n"
         "      to one of them, one name a line, each usable as --font FACE.\n"
         "\n"
-        "Settings:\n"
-        "  --font FACE     face name (default 宋体); an unknown name, or one whose\n"
-        "                  faces lack GB2312, draws with the nearest installed\n"
-        "                  face, which is named on stderr\n"
-        "  --font-file PATH  draw with a font file, installed or not: TrueType,\n"
-        "                  OpenType, a collection (.ttc), BDF or PCF; instead of --font\n"
-        "  --face-index N  the face of a collection --font-file draws with (default 0)\n"
-        "  --fallback FACE a face that draws the characters the font lacks, at the\n"
-        "                  same size and weight and on the same baseline; repeat it for\n"
-        "                  more, the first that has a character draws it. FACE is a\n"
-        "                  face name, or a font file when it holds a '/' (./x.ttf)\n"
-        "  --size N        font size in pixels, 1-400 (default 16)\n"
-        "  --weight 0-9    weight in hundreds (default 4, that is 400)\n"
-        "  --underline     draw underlined\n"
-        "  --strikeout     draw struck out\n"
-        "  --cell WxH      glyph cell in dots, 1-400 each (default: size x size);\n"
-        "                  u8g2, gfx, lvgl and lvgl-bin draw each glyph whole, in\n"
-        "                  no cell, unless it is given\n"
-        "  --align 0-3     corner of the cell: 0 top-left, 1 bottom-left,\n"
-        "                  2 top-right, 3 bottom-right (default 0)\n"
-        "  --scan 0-5      byte packing: 0 rows, high bit left; 1 rows, high bit right;\n"
-        "                  2 columns in bands of 8 rows, high bit top; 3 the same, high\n"
-        "                  bit bottom; 4 each column over the whole height, its bands in\n"
-        "                  turn, high bit bottom; 5 the same, high bit top (default 0)\n"
-        "  --invert        lit dots are 0 bits and unlit ones 1 (fill bits stay 0)\n"
-        "  --fit           place the whole set by one offset so that every glyph's ink\n"
-        "                  fits the cell, in the --align corner, on one baseline; when\n"
-        "                  the set's ink is larger than the cell, draw at the largest\n"
-        "                  size at which it fits (said in a note)\n"
-        "  --target NAME   scan order and polarity of a display controller; --scan and\n"
-        "                  --invert given as well win:\n" +
-        TargetList() +
-        "\n"
-        "Format:\n"
-        "  --format F      the output format, one of (default " +
-        std::string(DefaultFormat().name) + "):\n" + FormatList() +
-        "  --name NAME     prefix of the C names, a C identifier, no C or C++ keyword,\n"
-        "                  not starting with __ or _ and a capital (default zell_WxH)\n"
-        "  --toolchain T   storage of the C data: generic (const), avr (PROGMEM),\n"
-        "                  sdcc (__code), c51 (Keil code, GBK comments) (default generic);\n"
-        "                  it sets the limits checked and how the sizes are counted\n"
-        "  --monospace     proportional glyphs all advance as far as the widest\n"
-        "  --bpp N         bits a dot: 1 (default, the one-bit drawing), or 2, 4, 8 for\n"
-        "                  anti-aliased grey levels, each the top bits of the coverage\n"
-        "  --compress      run-length compress the glyph bitmaps (with --bpp 2 or 4,\n"
-        "                  the depths LVGL decompresses)\n"
-        "  --lv-include PATH  the header an LVGL font includes (default lvgl.h)\n"
-        "  --lv-fallback NAME the lv_font_t an LVGL font falls back to (default none)\n"
-        "  --budget B      refuse (exit 1, no file) a run whose data, glyphs and index,\n"
-        "                  takes more than B bytes (K and M suffixes: 1024, 1048576)\n"
-        "  --layout L      library slots: gb2312 (rows A1-F7 x A1-FE, 8178 glyphs) or\n"
-        "                  gbk (leads 81-FE x trails 40-FE without 7F, 23940 glyphs);\n"
-        "                  characters outside it are named on stderr (default gb2312)\n"
-        "\n"
-        "Other options:\n"
-        "  -o OUTPUT       write to OUTPUT (replaced atomically) instead of standard output\n"
-        "  --encoding E    how a text is read: auto (default: UTF-8 or UTF-16 by its\n"
-        "                  BOM, UTF-8 when valid with a non-ASCII character, else GBK),\n"
-        "                  gbk, utf-8 or utf-16; characters without a GBK code are left\n"
-        "                  out and named on stderr\n"
-        "  --ascii         also the printable ASCII characters of the text, as\n"
-        "                  half-width glyphs after the others, for the formats that\n"
-        "                  take it (see --format): asc<n> arrays; in a C source\n"
-        "                  found by NAME_find; a library's block of all 95 after\n"
-        "                  its last slot. Without it, the ASCII left out is named\n"
-        "                  on stderr\n"
-        "  --progress      show progress on standard error\n"
-        "  --jobs N        draw on N threads, 1-1024 (default: one per online core);\n"
-        "                  the output is the same for any N\n"
-        "  --include-vertical  with --list-fonts, also list '@' faces\n"
-        "  --version       print 'zell-cli VERSION' and exit\n"
-        "  -h, --help      show this text\n"
+        "Settings:\n" +
+        HelpEntries(HelpSection::Settings) + "\nFormat:\n" + HelpEntries(HelpSection::Format) + "\nOther options:\n" +
+        HelpEntries(HelpSection::Other) +
         "\n"
         "Characters the face has no glyph for, and glyphs whose ink the cell cuts,\n"
         "are named in notes on stderr, and each fallback face's count of characters\n"

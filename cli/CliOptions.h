@@ -31,7 +31,9 @@ struct CliOptions {
     int nJobs = 0;            // threads to draw on; 0: one per online core
     bool bFaceGiven = false;  // --font was given
     bool bFaceIndexGiven = false;
-    GlyphSettings settings;  // the cell follows the size unless --cell is given
+    bool bCellGiven = false;  // else the cell follows the size
+    bool bScanGiven = false;  // else --target presets the scan order
+    GlyphSettings settings;   // the cell follows the size unless --cell is given
     ExportOptions exportOptions;
     // --target: the controller --preview reads the bytes as
     const DisplayTarget* target = nullptr;

@@ -7,15 +7,13 @@ install(TARGETS zell-cli RUNTIME DESTINATION bin)
 # Only the files the programs read at run time; the pictures are compiled in.
 install(FILES res/fonts/zell-fonts.conf DESTINATION share/zell/res/fonts)
 
-# The man pages carry the version of project().
-set(man_pages zell-cli)
+# The man pages carry the version of project(); the build writes zell-cli(1)
+# (cli/CMakeLists.txt).
+install(FILES "${PROJECT_BINARY_DIR}/man/zell-cli.1" DESTINATION share/man/man1)
 if(TARGET zell)
-    list(APPEND man_pages zell)
+    configure_file(man/zell.1.in "${PROJECT_BINARY_DIR}/man/zell.1" @ONLY)
+    install(FILES "${PROJECT_BINARY_DIR}/man/zell.1" DESTINATION share/man/man1)
 endif()
-foreach(page ${man_pages})
-    configure_file(man/${page}.1.in "${PROJECT_BINARY_DIR}/man/${page}.1" @ONLY)
-    install(FILES "${PROJECT_BINARY_DIR}/man/${page}.1" DESTINATION share/man/man1)
-endforeach()
 
 if(TARGET zell)
     install(TARGETS zell RUNTIME DESTINATION bin)

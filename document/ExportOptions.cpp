@@ -20,6 +20,12 @@ bool WritesAscii(const ExportOptions& options)
     return options.bAscii && options.format->Takes(FormatOption::Ascii);
 }
 
+std::string_view OwnValue(const ExportOptions& options, const FormatOwnOption& own)
+{
+    const auto it = options.formatValues.find(own.name);
+    return it == options.formatValues.end() ? own.defaultValue : std::string_view(it->second);
+}
+
 std::string DefaultCName(Cell cell)
 {
     return "zell_" + std::to_string(cell.nWidth) + "x" + std::to_string(cell.nHeight);
@@ -31,7 +37,12 @@ std::string CNamesProblem(const ExportOptions& options)
         if (std::string problem = CNameProblem(options.strName); !problem.empty())
             return problem;
     }
-    if (options.format->Takes(FormatOption::LvglLinks) && !options.strLvFallback.empty())
-        return CNameProblem(options.strLvFallback);
+    for (const FormatOwnOption& own : options.format->ownOptions) {
+        const std::string_view value = OwnValue(options, own);
+        if (own.problem == nullptr || value.empty())
+            continue;
+        if (std::string problem = own.problem(value); !problem.empty())
+            return problem;
+    }
     return {};
 }

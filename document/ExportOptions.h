@@ -5,6 +5,8 @@
 #include "document/GlyphSettings.h"
 #include "document/formats/FormatTable.h"
 
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -28,9 +30,8 @@ struct ExportOptions {
     int nBpp = 1;
     // Run-length compressed bitmaps, for a format that takes it.
     bool bCompress = false;
-    // An LVGL font's include and the font it falls back to (none when empty).
-    std::string strLvInclude = "lvgl.h";
-    std::string strLvFallback;
+    // The values of the formats' own options given, by option name.
+    std::map<std::string, std::string, std::less<>> formatValues;
     // Proportional glyphs are drawn in the settings' cell, which places and
     // cuts them (--cell); otherwise each is drawn whole, in its own box.
     bool bGlyphCell = false;
@@ -58,6 +59,9 @@ bool DrawsWhole(const ExportOptions& options);
 
 // The options' format takes ASCII glyphs and they are asked for.
 bool WritesAscii(const ExportOptions& options);
+
+// The value of a format's own option: as given, else its default.
+std::string_view OwnValue(const ExportOptions& options, const FormatOwnOption& own);
 
 // "zell_WxH", the C names' prefix when none is given.
 std::string DefaultCName(Cell cell);

@@ -10,6 +10,7 @@
 #include "platform/Cp936.h"
 #include "version/ZellVersion.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -259,6 +260,36 @@ DecodedFile ReadLvglSource(const std::string& source, const DecodeHints&)
     return file;
 }
 
+// An include path fit for #include "PATH": printable, no quote, no
+// backslash.
+bool IsIncludePath(std::string_view v)
+{
+    return !v.empty() && std::all_of(v.begin(), v.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x20 && c != '"' && c != '\\' && c != 0x7F;
+    });
+}
+
+constexpr FormatOwnOption kInclude = {
+    .name = "lv-include",
+    .valueName = "PATH",
+    .help = "the header an LVGL font includes (default lvgl.h)",
+    .accepted = "a path without quotes, backslashes or control characters",
+    .defaultValue = "lvgl.h",
+    .valid = IsIncludePath,
+};
+
+constexpr FormatOwnOption kFallback = {
+    .name = "lv-fallback",
+    .valueName = "NAME",
+    .help = "the lv_font_t an LVGL font falls back to (default none)",
+    .accepted = "a C identifier: letters, digits and '_', not first a digit, no keyword",
+    .defaultValue = "",
+    .valid = IsCIdentifier,
+    .problem = CNameProblem,
+};
+
+constexpr FormatOwnOption kOwnOptions[] = {kInclude, kFallback};
+
 bool Recognises(std::string_view bytes)
 {
     return bytes.find("lv_font_fmt_txt_glyph_dsc_t glyph_dsc[]") != std::string_view::npos;
@@ -271,7 +302,8 @@ const FormatDescription kLvglFormat = {
     .label = "LVGL 字体 C 源文件",
     .summary = "a C source defining the LVGL font lv_font_t NAME,\nglyphs by code point, grey with --bpp",
     .fileFilter = "C 源文件 (*.c)",
-    .options = OptionBits({FormatOption::Name, FormatOption::Bpp, FormatOption::Compress, FormatOption::LvglLinks}),
+    .options = OptionBits({FormatOption::Name, FormatOption::Bpp, FormatOption::Compress}),
+    .ownOptions = kOwnOptions,
     .index = GlyphIndex::Unicode,
     .makeWriter = MakeWriter,
     .read = ReadLvglSource,
@@ -282,8 +314,8 @@ LvglFormat::LvglFormat(const ExportOptions& options, const GlyphSettings& settin
     : LvglGlyphFormat(options, settings),
       m_writer(writer),
       m_strName(options.strName.empty() ? DefaultCName(settings.cell) : options.strName),
-      m_strInclude(options.strLvInclude.empty() ? "lvgl.h" : options.strLvInclude),
-      m_strFallback(options.strLvFallback)
+      m_strInclude(OwnValue(options, kInclude)),
+      m_strFallback(OwnValue(options, kFallback))
 {
 }
 

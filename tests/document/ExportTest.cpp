@@ -440,6 +440,6 @@ TEST_F(ExportTest, EveryFormatTakingANameRefusesKeywordsAndReservedNames)
     }
     ExportOptions lvgl;
     lvgl.format = FindFormat("lvgl");
-    lvgl.strLvFallback = "float";
+    lvgl.formatValues["lv-fallback"] = "float";
     EXPECT_NE(doc.Export(settings, lvgl, (dir / "lv").string()).strReason.find("keyword"), std::string::npos);
 }
