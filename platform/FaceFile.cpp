@@ -564,8 +564,12 @@ std::string FaceFile::Problem(const std::string& strFile, int nIndex)
         return strWhy;
     const std::shared_ptr<FT_LibraryRec_> library = NewLibrary();
     FT_Face face = nullptr;
-    if (!library ||
-        FT_New_Memory_Face(library.get(), pBytes->Data(), static_cast<FT_Long>(pBytes->Size()), -1, &face) != 0)
+    const FT_Error error = !library ? FT_Err_Out_Of_Memory
+                                    : FT_New_Memory_Face(library.get(), pBytes->Data(),
+                                                         static_cast<FT_Long>(pBytes->Size()), -1, &face);
+    if (error == FT_Err_Out_Of_Memory)
+        return "out of memory opening it";
+    if (error != 0)
         return "not a font file (FreeType reads TrueType, OpenType, collections, BDF and PCF)";
     const FT_Long nFaces = face->num_faces;
     FT_Done_Face(face);
