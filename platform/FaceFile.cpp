@@ -18,6 +18,10 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -48,6 +52,21 @@ std::shared_ptr<FT_LibraryRec_> SharedLibrary()
 {
     static const std::shared_ptr<FT_LibraryRec_> s_library = NewLibrary();
     return s_library;
+}
+
+// A face inspected, not drawn with, reads what FreeType asks for from the
+// file as it asks, without mapping it (a file cut meanwhile reads short).
+unsigned long ReadStream(FT_Stream stream, unsigned long nOffset, unsigned char* pBuffer, unsigned long nCount)
+{
+    if (nCount == 0)
+        return nOffset <= stream->size ? 0 : 1;  // a seek: 0 for success
+    const ssize_t n = ::pread(static_cast<int>(stream->descriptor.value), pBuffer, nCount, static_cast<off_t>(nOffset));
+    return n > 0 ? static_cast<unsigned long>(n) : 0;
+}
+
+void CloseStream(FT_Stream stream)
+{
+    ::close(static_cast<int>(stream->descriptor.value));
 }
 
 // Bitmap-only faces have no units per em: nothing scales.
@@ -222,6 +241,7 @@ struct FaceFile::Impl {
 
     std::shared_ptr<FT_LibraryRec_> library;
     std::shared_ptr<const FontBytes> bytes;  // the file, shared with the faces opened again
+    std::unique_ptr<FT_StreamRec> stream;    // or, for a face inspected, the file read as needed
     std::string strFile;
     int nIndex = 0;
     FT_Face face = nullptr;
@@ -523,6 +543,37 @@ std::shared_ptr<FaceFile> FaceFile::Open(const std::string& strFile, int nIndex)
     return OpenWith(SharedLibrary(), std::move(pBytes), strFile, nIndex);
 }
 
+std::shared_ptr<FaceFile> FaceFile::Inspect(const std::string& strFile, int nIndex)
+{
+    const int fd = ::open(strFile.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return nullptr;
+    struct stat st {};
+    auto pImpl = std::make_unique<Impl>();
+    pImpl->library = SharedLibrary();
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !pImpl->library) {
+        ::close(fd);
+        return nullptr;
+    }
+    pImpl->stream = std::make_unique<FT_StreamRec>();
+    pImpl->stream->descriptor.value = fd;
+    pImpl->stream->size = static_cast<unsigned long>(st.st_size);
+    pImpl->stream->read = ReadStream;
+    pImpl->stream->close = CloseStream;
+    pImpl->strFile = strFile;
+    pImpl->nIndex = nIndex;
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = pImpl->stream.get();
+    // FreeType closes the stream itself, when the face is done or fails.
+    if (FT_Open_Face(pImpl->library.get(), &args, nIndex, &pImpl->face) != 0) {
+        pImpl->face = nullptr;
+        return nullptr;
+    }
+    pImpl->LoadVdmx();
+    return std::shared_ptr<FaceFile>(new FaceFile(std::move(pImpl)));
+}
+
 std::shared_ptr<FaceFile> FaceFile::Reopen() const
 {
     // FreeType's BDF driver copies the whole font into each face it opens,
@@ -530,7 +581,7 @@ std::shared_ptr<FaceFile> FaceFile::Reopen() const
     // another thread would cost the font once more; a strike's bitmaps are
     // copied faster than a thread could open its face, so bitmap-only faces
     // draw on one thread.
-    if (!FT_IS_SCALABLE(m_pImpl->face))
+    if (!FT_IS_SCALABLE(m_pImpl->face) || !m_pImpl->bytes)
         return nullptr;
     return OpenWith(NewLibrary(), m_pImpl->bytes, m_pImpl->strFile, m_pImpl->nIndex);
 }

@@ -55,6 +55,10 @@ public:
     // The file is read into memory whole; null when it cannot be read or
     // FreeType cannot open the face.
     static std::shared_ptr<FaceFile> Open(const std::string& strFile, int nIndex);
+    // The face opened to read its names, tables and character map, not to
+    // draw many glyphs with: the file is read only as far as FreeType asks
+    // (a list of faces reads a little of each file); it is not opened again.
+    static std::shared_ptr<FaceFile> Inspect(const std::string& strFile, int nIndex);
     // Why the file cannot be drawn with as face nIndex (no file, not a font
     // FreeType reads, no such face in it); empty when it can.
     static std::string Problem(const std::string& strFile, int nIndex);

@@ -57,7 +57,8 @@ TEST(FaceFileTest, FileChangedAfterOpeningChangesNothing)
 }
 
 // FreeType copies a whole bitmap font into each face it opens: such a face
-// is not opened again (its run draws on one thread); outline faces are.
+// is not opened again (its run draws on one thread); outline faces are. A
+// face only inspected is never opened again.
 TEST(FaceFileTest, OnlyScalableFacesAreOpenedAgain)
 {
     const struct {
@@ -72,6 +73,12 @@ TEST(FaceFileTest, OnlyScalableFacesAreOpenedAgain)
         const std::shared_ptr<FaceFile> face = FaceFile::Open(kFonts + c.pszFile, 0);
         ASSERT_TRUE(face) << c.pszFile;
         EXPECT_EQ(face->Reopen() != nullptr, c.bReopens) << c.pszFile;
+        // A face inspected reads the same names from the file as it goes.
+        const std::shared_ptr<FaceFile> inspected = FaceFile::Inspect(kFonts + c.pszFile, 0);
+        ASSERT_TRUE(inspected) << c.pszFile;
+        EXPECT_EQ(inspected->FamilyName(), face->FamilyName()) << c.pszFile;
+        EXPECT_EQ(inspected->HasGlyph(U'永'), face->HasGlyph(U'永')) << c.pszFile;
+        EXPECT_EQ(inspected->Reopen(), nullptr) << c.pszFile;
     }
 }
 
@@ -103,5 +110,6 @@ TEST(FaceFileTest, UnusableFilesSayWhy)
         const std::string why = FaceFile::Problem(c.file, 0);
         EXPECT_TRUE(c.reason.empty() ? why.empty() : why.find(c.reason) != std::string::npos) << c.file << ": " << why;
         EXPECT_EQ(FaceFile::Open(c.file, 0) != nullptr, c.reason.empty()) << c.file;
+        EXPECT_EQ(FaceFile::Inspect(c.file, 0) != nullptr, c.reason.empty()) << c.file;
     }
 }
