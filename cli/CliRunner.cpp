@@ -204,15 +204,18 @@ int CliRunner::Preview(const CliOptions& options)
         m_err << "zell-cli: --preview draws into the file --png names\n";
         return 2;
     }
+    GlyphSettings settings;
+    if (const int nStatus = CheckFaces(options, settings))
+        return nStatus;
     m_strStep = "while drawing the preview";
     const CZellDoc doc;
-    const RenderedGlyph glyph = doc.RenderGlyph({}, options.settings);
+    const RenderedGlyph glyph = doc.RenderGlyph({}, settings);
     if (!glyph.bUsableFont)
         return FailNoFont(options);
     NoteUnknownFace(options, glyph);
-    const PhraseLook look{options.settings, options.exportOptions, options.target};
+    const PhraseLook look{settings, options.exportOptions, options.target};
     const DisplayPicture picture = PreviewPhrase(doc, Utf8ToCp936(options.strPreviewText), look, options.display);
-    OutputFile file(OutputFile::kStreamSpecial, doc.InputFiles(options.settings));
+    OutputFile file(OutputFile::kStreamSpecial, doc.InputFiles(settings));
     return Written(WritePhrasePicture(file, options.strPng, picture, 1));
 }
 

@@ -95,6 +95,18 @@ WindowShape ShapeFor(const GlyphSettings& settings, int nJobs, int nBpp)
     return {nSlots, std::clamp(nSlots / (2 * nJobs), 1, kChunk)};
 }
 
+// Records a failure from inside a catch on a drawing thread, where an
+// exception would end the process: with no memory left to copy the message,
+// the failure is out of memory (short enough to need no allocation).
+void FailInHandler(ReorderWindow& window, int nIndex, const char* pszWhy) noexcept
+{
+    try {
+        window.Fail(nIndex, pszWhy);
+    } catch (const std::bad_alloc&) {
+        window.Fail(nIndex, kOutOfMemory);
+    }
+}
+
 void RenderClaimed(EntryRenderer& renderer, const RunChars& chars, const RunFormatter& format, ReorderWindow& window)
 {
     int nFirst = 0;
@@ -103,10 +115,10 @@ void RenderClaimed(EntryRenderer& renderer, const RunChars& chars, const RunForm
             try {
                 renderer.Render(chars, nIndex, format, window.Result(nIndex));
             } catch (const std::bad_alloc&) {
-                window.Fail(nIndex, kOutOfMemory);
+                FailInHandler(window, nIndex, kOutOfMemory);
                 return;
             } catch (const std::exception& e) {
-                window.Fail(nIndex, e.what());
+                FailInHandler(window, nIndex, e.what());
                 return;
             }
         }
@@ -193,9 +205,9 @@ RunFailure GlyphRun::RunOnThreads(const RunChars& chars, int nJobs, const RunFor
             EntryRenderer renderer(font, m_settings, m_nBpp, m_bWhole);
             RenderClaimed(renderer, chars, format, window);
         } catch (const std::bad_alloc&) {
-            window.Fail(-1, kOutOfMemory);
+            FailInHandler(window, -1, kOutOfMemory);
         } catch (const std::exception& e) {
-            window.Fail(-1, e.what());
+            FailInHandler(window, -1, e.what());
         }
     };
     std::vector<std::jthread> threads;

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
@@ -415,33 +417,70 @@ void Normalise(std::u32string& chars)
     chars.erase(std::unique(chars.begin(), chars.end()), chars.end());
 }
 
-// Reads one file into chars; empty, or why it could not be read.
+// Adds the sorted distinct characters of found to chars, sorted and
+// distinct too.
+void Merge(std::u32string& chars, const std::u32string& found)
+{
+    std::u32string merged;
+    merged.reserve(chars.size() + found.size());
+    std::set_union(chars.begin(), chars.end(), found.begin(), found.end(), std::back_inserter(merged));
+    chars = std::move(merged);
+}
+
+// Adds one file's characters and conversions to out; empty, or why it could
+// not be read. Only the distinct characters stay: the file's bytes and text
+// are dropped before the next file is read.
 std::string ReadSourceFile(const std::string& strPath, SourceStrings& out)
 {
-    std::string bytes;
-    const Outcome read = ReadWholeFile(strPath, bytes, kMaxSourceFileBytes);
-    if (!read.Ok())
-        return strPath + ": cannot be read: " + read.strReason;
-    std::string strError;
-    const std::u32string text = DecodeCodePoints(bytes, TextEncoding::Auto, strError);
-    if (!strError.empty())
-        return strPath + ": " + strError;
-    AppendStringsOfText(strPath, text, out);
+    std::u32string text;
+    {
+        std::string bytes;
+        const Outcome read = ReadWholeFile(strPath, bytes, kMaxSourceFileBytes);
+        if (!read.Ok())
+            return strPath + ": cannot be read: " + read.strReason;
+        std::string strError;
+        text = DecodeCodePoints(bytes, TextEncoding::Auto, strError);
+        if (!strError.empty())
+            return strPath + ": " + strError;
+    }
+    SourceStrings found;
+    AppendStringsOfText(strPath, text, found);
+    text = std::u32string();
+    Normalise(found.chars);
+    Merge(out.chars, found.chars);
+    out.unknownConversions.insert(out.unknownConversions.end(), found.unknownConversions.begin(),
+                                  found.unknownConversions.end());
     return {};
 }
 
-// The files of a folder and its subfolders that are of a kind read.
-std::vector<std::string> SourceFilesUnder(const std::string& strFolder, std::error_code& ec)
+// Why a path cannot be read, in the system's words but for a missing one.
+std::string PathProblem(const std::string& strPath, const std::error_code& ec)
 {
-    std::vector<std::string> files;
-    for (auto it = fs::recursive_directory_iterator(strFolder, fs::directory_options::skip_permission_denied, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (ec == std::errc::no_such_file_or_directory)
+        return strPath + ": no such file or folder";
+    return strPath + ": cannot be read: " + ec.message();
+}
+
+// Adds the files of a kind read in a folder and its subfolders (links to
+// folders are not followed); empty, or why a folder could not be read,
+// naming it.
+std::string CollectSourceFiles(const fs::path& folder, std::vector<std::string>& files)
+{
+    std::error_code ec;
+    std::vector<fs::path> subfolders;
+    for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
         std::error_code ecType;
-        if (it->is_regular_file(ecType) && KindOfName(it->path().string()) != Kind::None)
+        if (it->is_directory(ecType) && !it->is_symlink(ecType))
+            subfolders.push_back(it->path());
+        else if (it->is_regular_file(ecType) && KindOfName(it->path().string()) != Kind::None)
             files.push_back(it->path().string());
     }
-    std::sort(files.begin(), files.end());
-    return files;
+    if (ec)
+        return PathProblem(folder.string(), ec);
+    for (const fs::path& subfolder : subfolders)
+        if (std::string strError = CollectSourceFiles(subfolder, files); !strError.empty())
+            return strError;
+    return {};
 }
 
 }  // namespace
@@ -473,16 +512,19 @@ SourceStrings StringsOfSources(const std::vector<std::string>& paths)
     SourceStrings out;
     for (const std::string& strPath : paths) {
         std::error_code ec;
+        const fs::file_status status = fs::status(strPath, ec);
+        if (!ec && status.type() == fs::file_type::not_found)
+            ec = std::make_error_code(std::errc::no_such_file_or_directory);
         std::vector<std::string> files;
-        if (fs::is_directory(strPath, ec)) {
-            files = SourceFilesUnder(strPath, ec);
-            if (ec) {
-                out.strError = strPath + ": cannot be read: " + ec.message();
-                return out;
-            }
-        } else if (!fs::exists(strPath, ec)) {
-            out.strError = strPath + ": no such file or folder";
+        if (ec) {
+            out.strError = PathProblem(strPath, ec);
             return out;
+        }
+        if (fs::is_directory(status)) {
+            out.strError = CollectSourceFiles(strPath, files);
+            if (!out.Ok())
+                return out;
+            std::sort(files.begin(), files.end());
         } else if (KindOfName(strPath) == Kind::None) {
             out.strError = strPath + ": not a C or C++ source, .po, .json or .txt file";
             return out;
@@ -495,6 +537,5 @@ SourceStrings StringsOfSources(const std::vector<std::string>& paths)
                 return out;
         }
     }
-    Normalise(out.chars);
     return out;
 }

@@ -1,6 +1,7 @@
 #include "platform/FaceFile.h"
 
 #include "platform/Cp936.h"
+#include "platform/FontBytes.h"
 #include "platform/Vdmx.h"
 
 #include <ft2build.h>
@@ -17,6 +18,10 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -24,11 +29,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -54,36 +54,20 @@ std::shared_ptr<FT_LibraryRec_> SharedLibrary()
     return s_library;
 }
 
-// A font file mapped into memory once; the faces opened again from it for
-// other threads read the same pages.
-class FileBytes {
-public:
-    static std::shared_ptr<const FileBytes> Map(const std::string& strFile)
-    {
-        const int fd = ::open(strFile.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return nullptr;
-        struct stat st {};
-        void* p = MAP_FAILED;
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-            p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-        ::close(fd);
-        if (p == MAP_FAILED)
-            return nullptr;
-        return std::shared_ptr<const FileBytes>(new FileBytes(p, static_cast<std::size_t>(st.st_size)));
-    }
-    ~FileBytes() { ::munmap(m_p, m_n); }
-    FileBytes(const FileBytes&) = delete;
-    FileBytes& operator=(const FileBytes&) = delete;
+// A face inspected, not drawn with, reads what FreeType asks for from the
+// file as it asks, without mapping it (a file cut meanwhile reads short).
+unsigned long ReadStream(FT_Stream stream, unsigned long nOffset, unsigned char* pBuffer, unsigned long nCount)
+{
+    if (nCount == 0)
+        return nOffset <= stream->size ? 0 : 1;  // a seek: 0 for success
+    const ssize_t n = ::pread(static_cast<int>(stream->descriptor.value), pBuffer, nCount, static_cast<off_t>(nOffset));
+    return n > 0 ? static_cast<unsigned long>(n) : 0;
+}
 
-    const FT_Byte* Data() const { return static_cast<const FT_Byte*>(m_p); }
-    FT_Long Size() const { return static_cast<FT_Long>(m_n); }
-
-private:
-    FileBytes(void* p, std::size_t n) : m_p(p), m_n(n) {}
-    void* m_p;
-    std::size_t m_n;
-};
+void CloseStream(FT_Stream stream)
+{
+    ::close(static_cast<int>(stream->descriptor.value));
+}
 
 // Bitmap-only faces have no units per em: nothing scales.
 int Scale(long nUnits, int nPixels, int nUnitsPerEm)
@@ -256,7 +240,8 @@ struct FaceFile::Impl {
     };
 
     std::shared_ptr<FT_LibraryRec_> library;
-    std::shared_ptr<const FileBytes> bytes;  // the file's pages, shared with faces opened again
+    std::shared_ptr<const FontBytes> bytes;  // the file, shared with the faces opened again
+    std::unique_ptr<FT_StreamRec> stream;    // or, for a face inspected, the file read as needed
     std::string strFile;
     int nIndex = 0;
     FT_Face face = nullptr;
@@ -551,30 +536,70 @@ FaceFile::~FaceFile() = default;
 
 std::shared_ptr<FaceFile> FaceFile::Open(const std::string& strFile, int nIndex)
 {
+    std::string strWhy;
+    std::shared_ptr<const FontBytes> pBytes = FontBytes::Read(strFile, strWhy);
+    if (!pBytes)
+        return nullptr;
+    return OpenWith(SharedLibrary(), std::move(pBytes), strFile, nIndex);
+}
+
+std::shared_ptr<FaceFile> FaceFile::Inspect(const std::string& strFile, int nIndex)
+{
+    const int fd = ::open(strFile.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return nullptr;
+    struct stat st {};
     auto pImpl = std::make_unique<Impl>();
     pImpl->library = SharedLibrary();
-    pImpl->bytes = FileBytes::Map(strFile);
-    return OpenWith(std::move(pImpl), strFile, nIndex);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !pImpl->library) {
+        ::close(fd);
+        return nullptr;
+    }
+    pImpl->stream = std::make_unique<FT_StreamRec>();
+    pImpl->stream->descriptor.value = fd;
+    pImpl->stream->size = static_cast<unsigned long>(st.st_size);
+    pImpl->stream->read = ReadStream;
+    pImpl->stream->close = CloseStream;
+    pImpl->strFile = strFile;
+    pImpl->nIndex = nIndex;
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = pImpl->stream.get();
+    // FreeType closes the stream itself, when the face is done or fails.
+    if (FT_Open_Face(pImpl->library.get(), &args, nIndex, &pImpl->face) != 0) {
+        pImpl->face = nullptr;
+        return nullptr;
+    }
+    pImpl->LoadVdmx();
+    return std::shared_ptr<FaceFile>(new FaceFile(std::move(pImpl)));
 }
 
 std::shared_ptr<FaceFile> FaceFile::Reopen() const
 {
-    auto pImpl = std::make_unique<Impl>();
-    pImpl->library = NewLibrary();
-    pImpl->bytes = m_pImpl->bytes;
-    return OpenWith(std::move(pImpl), m_pImpl->strFile, m_pImpl->nIndex);
+    // FreeType's BDF driver copies the whole font into each face it opens,
+    // and its PCF driver a compressed file's whole text, so each face for
+    // another thread would cost the font once more; a strike's bitmaps are
+    // copied faster than a thread could open its face, so bitmap-only faces
+    // draw on one thread.
+    if (!FT_IS_SCALABLE(m_pImpl->face) || !m_pImpl->bytes)
+        return nullptr;
+    return OpenWith(NewLibrary(), m_pImpl->bytes, m_pImpl->strFile, m_pImpl->nIndex);
 }
 
-std::shared_ptr<FaceFile> FaceFile::OpenWith(std::unique_ptr<Impl> pImpl, const std::string& strFile, int nIndex)
+std::shared_ptr<FaceFile> FaceFile::OpenWith(std::shared_ptr<FT_LibraryRec_> library,
+                                             std::shared_ptr<const FontBytes> pBytes, const std::string& strFile,
+                                             int nIndex)
 {
+    if (!library)
+        return nullptr;
+    auto pImpl = std::make_unique<Impl>();
+    pImpl->library = std::move(library);
+    pImpl->bytes = std::move(pBytes);
     pImpl->strFile = strFile;
     pImpl->nIndex = nIndex;
-    FT_Library library = pImpl->library.get();
-    const FileBytes* pBytes = pImpl->bytes.get();
-    const FT_Error error = !library ? FT_Err_Invalid_Library_Handle
-                           : pBytes ? FT_New_Memory_Face(library, pBytes->Data(), pBytes->Size(), nIndex, &pImpl->face)
-                                    : FT_New_Face(library, strFile.c_str(), nIndex, &pImpl->face);
-    if (error != 0) {
+    const FontBytes& bytes = *pImpl->bytes;
+    if (FT_New_Memory_Face(pImpl->library.get(), bytes.Data(), static_cast<FT_Long>(bytes.Size()), nIndex,
+                           &pImpl->face) != 0) {
         pImpl->face = nullptr;
         return nullptr;
     }
@@ -584,23 +609,25 @@ std::shared_ptr<FaceFile> FaceFile::OpenWith(std::unique_ptr<Impl> pImpl, const 
 
 std::string FaceFile::Problem(const std::string& strFile, int nIndex)
 {
-    struct stat st {};
-    if (::stat(strFile.c_str(), &st) != 0)
-        return "no such file";
-    if (!S_ISREG(st.st_mode))
-        return "not a regular file";
-    if (::access(strFile.c_str(), R_OK) != 0)
-        return "cannot be read";
+    std::string strWhy;
+    const std::shared_ptr<const FontBytes> pBytes = FontBytes::Read(strFile, strWhy);
+    if (!pBytes)
+        return strWhy;
     const std::shared_ptr<FT_LibraryRec_> library = NewLibrary();
     FT_Face face = nullptr;
-    if (!library || FT_New_Face(library.get(), strFile.c_str(), -1, &face) != 0)
+    const FT_Error error = !library ? FT_Err_Out_Of_Memory
+                                    : FT_New_Memory_Face(library.get(), pBytes->Data(),
+                                                         static_cast<FT_Long>(pBytes->Size()), -1, &face);
+    if (error == FT_Err_Out_Of_Memory)
+        return "out of memory opening it";
+    if (error != 0)
         return "not a font file (FreeType reads TrueType, OpenType, collections, BDF and PCF)";
     const FT_Long nFaces = face->num_faces;
     FT_Done_Face(face);
     if (nIndex < 0 || nIndex >= nFaces)
         return "holds " + std::to_string(nFaces) + (nFaces == 1 ? " face" : " faces") + ", numbered 0 to " +
                std::to_string(nFaces - 1) + "; there is no face " + std::to_string(nIndex);
-    if (!Open(strFile, nIndex))
+    if (!OpenWith(NewLibrary(), pBytes, strFile, nIndex))
         return "face " + std::to_string(nIndex) + " cannot be opened";
     return {};
 }

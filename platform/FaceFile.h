@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 
+class FontBytes;
+struct FT_LibraryRec_;
+
 // Vertical metrics and line positions of a face at one pixel size, in
 // pixels; positions are rows above the baseline (negative below).
 struct FaceMetrics {
@@ -49,14 +52,21 @@ inline constexpr int kMaxEmPixels = 0xFFFF;
 // pixel size, so a font rebuilt at a size seen before costs no new setup.
 class FaceFile {
 public:
-    // Null when FreeType cannot open the face.
+    // The file is read into memory whole; null when it cannot be read or
+    // FreeType cannot open the face.
     static std::shared_ptr<FaceFile> Open(const std::string& strFile, int nIndex);
+    // The face opened to read its names, tables and character map, not to
+    // draw many glyphs with: the file is read only as far as FreeType asks
+    // (a list of faces reads a little of each file); it is not opened again.
+    static std::shared_ptr<FaceFile> Inspect(const std::string& strFile, int nIndex);
     // Why the file cannot be drawn with as face nIndex (no file, not a font
     // FreeType reads, no such face in it); empty when it can.
     static std::string Problem(const std::string& strFile, int nIndex);
     ~FaceFile();
-    // The same face opened again with a FreeType library of its own, so the
-    // two may be used on different threads; null when it cannot be opened.
+    // The same face opened again over the same bytes with a FreeType
+    // library of its own, so the two may be used on different threads; null
+    // when it cannot be opened, and for a bitmap-only face, whose every face
+    // FreeType may fill with a copy of the whole font.
     std::shared_ptr<FaceFile> Reopen() const;
 
     bool IsBold() const;
@@ -94,7 +104,9 @@ public:
 private:
     struct Impl;
     explicit FaceFile(std::unique_ptr<Impl> pImpl);
-    // Opens the face with the library pImpl holds.
-    static std::shared_ptr<FaceFile> OpenWith(std::unique_ptr<Impl> pImpl, const std::string& strFile, int nIndex);
+    // Opens face nIndex of the bytes with the library; null when it cannot.
+    static std::shared_ptr<FaceFile> OpenWith(std::shared_ptr<FT_LibraryRec_> library,
+                                              std::shared_ptr<const FontBytes> pBytes, const std::string& strFile,
+                                              int nIndex);
     std::unique_ptr<Impl> m_pImpl;
 };

@@ -128,7 +128,7 @@ std::vector<std::string> FontMapper::Impl::CollectGb2312Faces()
     for (const CatalogFace& face : catalog.ListFaces()) {
         if (families.count(face.strFamily))
             continue;
-        const std::shared_ptr<FaceFile> file = FaceFile::Open(face.strFile, face.nIndex);
+        const std::shared_ptr<FaceFile> file = FaceFile::Inspect(face.strFile, face.nIndex);
         if (!file || !IsGb2312Face(face, *file))
             continue;
         families.insert(face.strFamily);

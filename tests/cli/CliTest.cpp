@@ -1081,6 +1081,7 @@ TEST_F(ZellCliTest, FontFileDrawsAsTheInstalledFace)
 TEST_F(ZellCliTest, UnusableFontFileOrFallbackFailsAndWritesNothing)
 {
     WriteFile(dir / "notes.txt", "not a font\n");
+    ASSERT_EQ(mkfifo((dir / "pipe.ttf").c_str(), 0600), 0);
     const struct Case {
         std::string strArgs;
         int nStatus;
@@ -1089,6 +1090,7 @@ TEST_F(ZellCliTest, UnusableFontFileOrFallbackFailsAndWritesNothing)
         {"--font-file nosuch.ttf", 1, "zell-cli: nosuch.ttf: no such file\n"},
         {"--font-file notes.txt", 1, "zell-cli: notes.txt: not a font file"},
         {"--font-file " + dir.String(), 1, ": not a regular file\n"},
+        {"--font-file pipe.ttf", 1, "zell-cli: pipe.ttf: not a regular file\n"},
         {"--font-file " + kZenHei + " --face-index 3", 1, "holds 3 faces, numbered 0 to 2; there is no face 3\n"},
         {"--fallback NoSuchFace", 1, "zell-cli: --fallback: no installed face is named 'NoSuchFace'\n"},
         {"--fallback ./notes.txt", 1, "zell-cli: --fallback ./notes.txt: not a font file"},
@@ -1102,6 +1104,12 @@ TEST_F(ZellCliTest, UnusableFontFileOrFallbackFailsAndWritesNothing)
         EXPECT_NE(r.strErr.find(c.strMessage), std::string::npos) << c.strArgs << ": " << r.strErr;
         EXPECT_FALSE(fs::exists(dir / "out.h")) << c.strArgs;
         EXPECT_EQ(Run("--show 永 " + c.strArgs).nStatus, c.nStatus) << c.strArgs;
+        // The preview makes the same checks; the limit only guards against
+        // a FIFO waited on.
+        const RunResult preview = Run("--preview 永 --png out.png " + c.strArgs, "timeout 20");
+        EXPECT_EQ(preview.nStatus, c.nStatus) << c.strArgs;
+        EXPECT_NE(preview.strErr.find(c.strMessage), std::string::npos) << c.strArgs << ": " << preview.strErr;
+        EXPECT_FALSE(fs::exists(dir / "out.png")) << c.strArgs;
     }
 }
 

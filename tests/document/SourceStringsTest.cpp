@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -132,6 +135,32 @@ TEST(SourceStringsTest, UnreadablePathsAreNamed)
     TestDir dir{"source-strings"};
     WriteFile(dir / "odd.json", std::string("\xFF\xFE\x22", 3));  // UTF-16 with a lone last byte
     EXPECT_NE(StringsOfSources({dir.String()}).strError.find("odd.json: invalid UTF-16"), std::string::npos);
+
+    // Each path that cannot be read says why, not only that it is missing;
+    // a folder inside a folder named is read or reported, never skipped.
+    WriteFile(dir / "plain.c", "s = \"永\";");
+    std::filesystem::create_symlink("loop2.c", dir / "loop1.c");
+    std::filesystem::create_symlink("loop1.c", dir / "loop2.c");
+    std::filesystem::create_directories(dir / "tree/locked");
+    WriteFile(dir / "tree/locked/hidden.c", "s = \"藏\";");
+    std::filesystem::permissions(dir / "tree/locked", std::filesystem::perms::none);
+    const bool bRoot = ::geteuid() == 0;  // reads the folder whatever its mode
+    const struct {
+        std::string path;
+        std::string error;
+    } kCases[] = {
+        {(dir / "loop1.c").string(), "loop1.c: cannot be read: Too many levels of symbolic links"},
+        {(dir / "plain.c/inner.c").string(), "plain.c/inner.c: cannot be read: Not a directory"},
+        {(dir / "tree").string(), bRoot ? "" : "locked: cannot be read: Permission denied"},
+    };
+    for (const auto& c : kCases) {
+        const SourceStrings strings = StringsOfSources({c.path});
+        if (c.error.empty())
+            EXPECT_EQ(strings.chars, U"藏") << c.path << ": " << strings.strError;
+        else
+            EXPECT_NE(strings.strError.find(c.error), std::string::npos) << c.path << ": " << strings.strError;
+    }
+    std::filesystem::permissions(dir / "tree/locked", std::filesystem::perms::owner_all);
 
     CZellDoc doc;
     doc.OpenCharSet(CharSet::Gb2312Hanzi);

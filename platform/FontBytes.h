@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A font file read into memory whole, once: the faces opened from it, one
+// for each drawing thread, share these bytes, and whatever happens to the
+// file on disk afterwards (truncated, replaced) changes nothing.
+class FontBytes {
+public:
+    // Larger than any font; a file beyond it is refused before it is read.
+    static constexpr std::size_t kMaxBytes = std::size_t{1} << 30;
+
+    // The file's bytes, or null with the reason in strWhy ("no such file",
+    // "not a regular file", ...). FIFOs and devices are refused without
+    // being waited on.
+    static std::shared_ptr<const FontBytes> Read(const std::string& strFile, std::string& strWhy);
+
+    const std::uint8_t* Data() const { return m_bytes.data(); }
+    std::size_t Size() const { return m_bytes.size(); }
+
+private:
+    std::vector<std::uint8_t> m_bytes;
+};
