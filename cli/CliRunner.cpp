@@ -290,7 +290,7 @@ void CliRunner::NoteNoGbk(const CZellDoc& doc)
 
 void CliRunner::NoteGaps(const CliOptions& options, const CZellDoc& doc)
 {
-    const GlyphGaps& gaps = doc.GetGlyphGaps();
+    const GlyphGaps& gaps = doc.GetLastReport().gaps;
     if (!gaps.fit.bFits)
         m_err << "zell-cli: note: --fit: the set's ink spans " << gaps.fit.nInkWidth << 'x' << gaps.fit.nInkHeight
               << " dots, more than the " << options.settings.cell.nWidth << 'x' << options.settings.cell.nHeight
@@ -337,7 +337,7 @@ void CliRunner::NoteGaps(const CliOptions& options, const CZellDoc& doc)
 
 void CliRunner::NoteSet(const CliOptions& options, const CZellDoc& doc)
 {
-    const GlyphGaps& gaps = doc.GetGlyphGaps();
+    const GlyphGaps& gaps = doc.GetLastReport().gaps;
     const bool bGbk = options.exportOptions.format->index == GlyphIndex::Gbk;
     const std::size_t nNoGbk = bGbk ? doc.GetNoGbkChars().size() : 0;
     m_err << "zell-cli: note: set: " << gaps.nEntries + nNoGbk << " characters asked, "
@@ -423,11 +423,11 @@ int CliRunner::Generate(const CliOptions& options)
     if (!run.Ok())
         return Fail(strName + ": cannot be written: " + run.strReason);
     NoteGaps(options, doc);
-    NoteLeftOut(options, doc.GetLeftOut());
+    NoteLeftOut(options, doc.GetLastReport().leftOut);
     if (!options.stringsOf.empty())
         NoteSet(options, doc);
     NoteAsciiBlock(options);
-    m_err << "zell-cli: note: wrote " << DescribeSizes(doc.GetDataSizes()) << '\n';
+    m_err << "zell-cli: note: wrote " << DescribeSizes(doc.GetLastReport().sizes) << '\n';
     return 0;
 }
 
