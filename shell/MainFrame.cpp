@@ -552,9 +552,10 @@ void CMainFrame::ExportWith(const CExportDialog& dialog)
 void CMainFrame::ShowExported(const ExportOptions& options)
 {
     QString strText = QStringLiteral("已导出") + SizesText(m_doc.GetLastReport().sizes);
-    const std::vector<std::string>& ascii = m_doc.GetLastReport().gaps.vecAsciiLeftOut;
-    if (!ascii.empty())
-        strText += QStringLiteral("；") + AsciiLeftOutText(ascii, options.format->Takes(FormatOption::Ascii));
+    for (const RunNote& note : NotesOf(m_doc.GetLastReport().gaps)) {
+        if (note.kind == RunNote::AsciiLeftOut)
+            strText += QStringLiteral("；") + AsciiLeftOutText(note.chars, options.format->Takes(FormatOption::Ascii));
+    }
     m_pStatusBar->SetPaneText(0, strText);
     ShowLeftOut();
 }

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "document/RunNotes.h"
+
 #include <QString>
 
 #include <string>
 #include <vector>
 
 struct DataSizes;
-struct GlyphGaps;
 
 // The first twenty characters (UTF-8), printable, and how many more there
 // are: "A B C" or "A B ... T 等另外N个".
@@ -22,6 +23,9 @@ QString SizesText(const DataSizes& sizes);
 // The text's ASCII characters (UTF-8) an export left out, and how to write
 // them when the format takes them.
 QString AsciiLeftOutText(const std::vector<std::string>& chars, bool bFormatTakesAscii);
+
+// A run's note as the status bar words it.
+QString NoteStatusText(const RunNote& note);
 
 // The status text after Output when the face could not draw every glyph
 // whole or fallback faces drew some; empty otherwise.
