@@ -1,6 +1,7 @@
 #include "cli/CliRunner.h"
 
 #include "cli/CharNote.h"
+#include "cli/RunNoteText.h"
 #include "cli/StderrProgress.h"
 #include "document/DrawingOutOfMemory.h"
 #include "document/GbkCode.h"
@@ -317,54 +318,17 @@ void CliRunner::NoteNoGbk(const CZellDoc& doc)
 
 void CliRunner::NoteGaps(const CliOptions& options, const CZellDoc& doc)
 {
-    const GlyphGaps& gaps = doc.GetGlyphGaps();
-    if (!gaps.fit.bFits)
-        m_err << "zell-cli: note: --fit: the set's ink spans " << gaps.fit.nInkWidth << 'x' << gaps.fit.nInkHeight
-              << " dots, more than the " << options.settings.cell.nWidth << 'x' << options.settings.cell.nHeight
-              << " cell at any size the face draws; drawn at " << gaps.fit.nSize << " px\n";
-    if (gaps.fit.nSize < gaps.fit.nAskedSize)
-        m_err << "zell-cli: note: --fit: the set's ink spans " << gaps.fit.nInkWidth << 'x' << gaps.fit.nInkHeight
-              << " dots at " << gaps.fit.nAskedSize << " px, more than the " << options.settings.cell.nWidth << 'x'
-              << options.settings.cell.nHeight << " cell; drawn at " << gaps.fit.nSize
-              << " px, the largest size at which it fits\n";
-    std::string strFace = " in " + PrintableName(gaps.strFaceFamily);
-    for (const auto& [strFallback, nCount] : gaps.fallbackDrawn) {
-        strFace += " or " + PrintableName(strFallback);
-        if (nCount > 0)
-            m_err << "zell-cli: note: " << nCount << (nCount == 1 ? " character" : " characters") << " drawn from "
-                  << PrintableName(strFallback) << '\n';
+    // A face standing in for the one asked for is named before drawing
+    // (NoteUnknownFace), as --show and --preview name it too.
+    for (const RunNote& note : NotesOf(doc.GetLastReport().gaps)) {
+        if (note.kind != RunNote::FaceStandIn)
+            m_err << "zell-cli: note: " << NoteText(note, options) << '\n';
     }
-    if (!gaps.vecNoGlyph.empty())
-        m_err << "zell-cli: note: " << CharNote(gaps.vecNoGlyph, "has no glyph" + strFace, "have no glyph" + strFace)
-              << '\n';
-    if (!gaps.vecInkCut.empty())
-        m_err << "zell-cli: note: "
-              << CharNote(gaps.vecInkCut, "loses ink outside the glyph cell (a larger --cell or another --align helps)",
-                          "lose ink outside the glyph cell (a larger --cell or another --align helps)")
-              << '\n';
-    if (!gaps.vecAsciiLeftOut.empty()) {
-        const FormatDescription& format = *options.exportOptions.format;
-        const std::string strHow = format.Takes(FormatOption::Ascii)
-                                       ? " (--ascii writes ASCII as half-width glyphs)"
-                                       : " (--format " + std::string(format.name) + " holds no ASCII glyphs)";
-        m_err << "zell-cli: note: "
-              << CharNote(gaps.vecAsciiLeftOut, "is ASCII and was left out" + strHow,
-                          "are ASCII and were left out" + strHow)
-              << '\n';
-    }
-    if (!gaps.vecFontCellCut.empty())
-        m_err << "zell-cli: note: "
-              << CharNote(gaps.vecFontCellCut,
-                          "loses ink outside the font's own character cell, which the drawing clips (a smaller "
-                          "--size helps)",
-                          "lose ink outside the font's own character cell, which the drawing clips (a smaller "
-                          "--size helps)")
-              << '\n';
 }
 
 void CliRunner::NoteSet(const CliOptions& options, const CZellDoc& doc)
 {
-    const GlyphGaps& gaps = doc.GetGlyphGaps();
+    const GlyphGaps& gaps = doc.GetLastReport().gaps;
     const bool bGbk = options.exportOptions.format->index == GlyphIndex::Gbk;
     const std::size_t nNoGbk = bGbk ? doc.GetNoGbkChars().size() : 0;
     m_err << "zell-cli: note: set: " << gaps.nEntries + nNoGbk << " characters asked, "
@@ -462,13 +426,13 @@ int CliRunner::Generate(const CliOptions& options)
         return Fail((options.strOutput.empty() ? std::string("standard output") : options.strOutput) +
                     ": cannot be written: " + run.strReason);
     NoteGaps(options, doc);
-    NoteLeftOut(options, doc.GetLeftOut());
+    NoteLeftOut(options, doc.GetLastReport().leftOut);
     if (!options.stringsOf.empty()) {
         NoteSet(options, doc);
         NoteUnknownConversions(doc);
     }
     NoteAsciiBlock(options);
-    m_err << "zell-cli: note: wrote " << DescribeSizes(doc.GetDataSizes()) << '\n';
+    m_err << "zell-cli: note: wrote " << DescribeSizes(doc.GetLastReport().sizes) << '\n';
     return 0;
 }
 

@@ -36,12 +36,19 @@ bool GlyphFileWriter::Open(int nFd, const std::string& strPath)
     return Fail();
 }
 
+void GlyphFileWriter::OpenMemory(std::string& bytes, const std::string& strName)
+{
+    m_strPath = strName;
+    m_strError.clear();
+    m_pMemory = &bytes;
+}
+
 bool GlyphFileWriter::Write(std::string_view text)
 {
-    if (!m_pFile || !m_strError.empty())
+    if ((!m_pFile && !m_pMemory) || !m_strError.empty())
         return false;
-    if (m_bHolding) {
-        m_strHeld += text;
+    if (m_bHolding || m_pMemory) {
+        (m_bHolding ? m_strHeld : *m_pMemory) += text;
         m_nWritten += text.size();
         return true;
     }
@@ -69,6 +76,7 @@ Outcome GlyphFileWriter::Close()
             Fail();
         m_pFile = nullptr;
     }
+    m_pMemory = nullptr;
     if (!m_strError.empty())
         return {Outcome::Unwritable, m_strPath, m_strError};
     return Outcome::Success(m_strPath);

@@ -19,6 +19,9 @@ public:
     // Writes through a copy of the open descriptor nFd; strPath names the
     // file in the outcome.
     bool Open(int nFd, const std::string& strPath);
+    // Appends to bytes instead, which must outlive the writer; strName names
+    // them in the outcome.
+    void OpenMemory(std::string& bytes, const std::string& strName);
     // False once any write has failed.
     bool Write(std::string_view text);
     // The bytes written so far, held ones included.
@@ -37,6 +40,7 @@ private:
 
     std::unique_ptr<char[]> m_pBuffer;  // outlives m_pFile, which uses it
     std::FILE* m_pFile = nullptr;
+    std::string* m_pMemory = nullptr;
     std::string m_strPath;
     std::string m_strError;
     std::size_t m_nWritten = 0;

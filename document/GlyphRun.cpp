@@ -36,20 +36,16 @@ public:
     // Draws and formats entry nIndex; throws when it cannot be drawn.
     void Render(const RunChars& chars, int nIndex, const RunFormatter& format, EntryResult& result)
     {
-        RunEntry entry{nIndex, chars.identify(nIndex), false, false, false};
+        RunEntry entry{nIndex, chars.identify(nIndex), {}};
         // A character with code page 936 bytes is drawn from them, as every
         // format always drew it; the others by code point.
-        DrawReport report;
         const bool bDrawn = entry.glyph.chars.empty()
                                 ? m_renderer.RenderGlyph(std::u32string_view(&entry.glyph.codePoint, 1), result.bytes,
-                                                         entry.glyph, &report)
-                                : m_renderer.RenderGlyph(entry.glyph.chars, result.bytes, entry.glyph, &report);
+                                                         entry.glyph, &entry.report)
+                                : m_renderer.RenderGlyph(entry.glyph.chars, result.bytes, entry.glyph, &entry.report);
         if (!bDrawn)
             throw std::runtime_error("没有可以绘制的字体");
-        result.bNoGlyph = entry.bNoGlyph = report.bNoGlyph;
-        result.bInkCut = entry.bInkCut = report.bInkCut;
-        result.bFontCellCut = entry.bFontCellCut = report.bFontCellCut;
-        result.fallbacks = entry.fallbacks = report.fallbacks;
+        result.report = entry.report;
         result.glyph = entry.glyph;
         result.text.clear();
         if (format)
@@ -62,7 +58,7 @@ private:
 
 RunEntry Delivered(int nIndex, const EntryResult& result)
 {
-    RunEntry entry{nIndex, result.glyph, result.bNoGlyph, result.bInkCut, result.bFontCellCut, result.fallbacks};
+    RunEntry entry{nIndex, result.glyph, result.report};
     entry.glyph.dots.bits = result.bytes;
     return entry;
 }

@@ -2,8 +2,8 @@
 
 #include "engine/Glyph.h"
 #include "engine/GlyphSettings.h"
+#include "platform/FontFace.h"
 
-#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
@@ -12,14 +12,12 @@
 class CFont;
 
 // One entry of a run as it is delivered: its place in the list, its glyph
-// and what the face could not draw of it.
+// and the face's report of drawing it (what it could not draw, which
+// fallback face drew it).
 struct RunEntry {
     int nIndex = 0;
     Glyph glyph;
-    bool bNoGlyph = false;        // the face has no glyph for the character
-    bool bInkCut = false;         // the cell cut some of its ink
-    bool bFontCellCut = false;    // the font's own character cell cut some of its ink
-    std::uint32_t fallbacks = 0;  // bit i: fallback face i drew it
+    DrawReport report;
 };
 
 // Makes an entry's text, on the thread that drew it: it may touch nothing

@@ -1,25 +1,24 @@
 #include "document/ReadBackGlyphs.h"
 
-#include "document/ZellDoc.h"
-#include "files/FileOps.h"
-#include "files/WorkingFolder.h"
+#include "document/ExportRun.h"
+#include "document/FontOfSettings.h"
 
 std::vector<DecodedGlyph> ReadBackGlyphs(const std::string& strChars, const GlyphSettings& settings,
                                          const ExportOptions& options)
 {
     if (strChars.empty())
         return {};
-    // A folder of its own holds the file only while it is read.
-    WorkingFolder folder;
-    std::string strFolder;
-    CZellDoc doc;
-    if (!folder.Path(strFolder).Ok() || !doc.OpenTextBytes(strChars, TextEncoding::Gbk, "preview").Ok())
+    const ExportSource source = ExportSource::OfBytes(strChars, TextEncoding::Gbk);
+    if (source.kind != SourceKind::Text || !CNamesProblem(options).empty())
         return {};
-    const std::string strPath = strFolder + "/preview";
-    if (!doc.Export(settings, options, strPath).Ok())
+    const GlyphSettings bounded = Bounded(settings);
+    CFont font;
+    MakeFont(font, LogicalFontOf(bounded), {});
+    if (!IsUsable(font))
         return {};
+    ExportRun run(source, bounded, options, font, {});
     std::string bytes;
-    if (!ReadWholeFile(strPath, bytes, kMaxGlyphFileBytes).Ok())
+    if (!run.Write(ExportSink::Memory(bytes, "preview")).outcome.Ok() || bytes.size() > kMaxGlyphFileBytes)
         return {};
     DecodeHints hints;
     hints.format = options.format;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Glyph.h"
+#include "platform/FontFace.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -13,20 +14,14 @@
 struct EntryResult {
     std::vector<std::uint8_t> bytes;  // the glyph's dots, 1-bit rows
     std::string text;
-    bool bNoGlyph = false;
-    bool bInkCut = false;
-    bool bFontCellCut = false;
-    std::uint32_t fallbacks = 0;
+    DrawReport report;
     Glyph glyph;  // what was drawn; its dots are bytes
 
     void swap(EntryResult& other) noexcept
     {
         bytes.swap(other.bytes);
         text.swap(other.text);
-        std::swap(bNoGlyph, other.bNoGlyph);
-        std::swap(bInkCut, other.bInkCut);
-        std::swap(bFontCellCut, other.bFontCellCut);
-        std::swap(fallbacks, other.fallbacks);
+        std::swap(report, other.report);
         std::swap(glyph, other.glyph);
     }
 };

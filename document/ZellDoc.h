@@ -4,8 +4,10 @@
 #include "document/DataSizes.h"
 #include "document/DocView.h"
 #include "document/ExportOptions.h"
+#include "document/ExportReport.h"
+#include "document/ExportSource.h"
+#include "document/FaceSource.h"
 #include "document/GenerationProgress.h"
-#include "document/GlyphGaps.h"
 #include "document/GlyphSettings.h"
 #include "document/RenderedGlyph.h"
 #include "files/Outcome.h"
@@ -14,7 +16,6 @@
 #include "platform/TextEncoding.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -23,22 +24,9 @@
 #include <vector>
 
 class AtomicFile;
-struct RunChars;
-struct Glyph;
-struct GlyphFileSource;
 class CFont;
-class CGlyphRenderer;
-class FontFace;
-class IGlyphFormat;
+class ExportRun;
 struct LogicalFont;
-
-// Where the document's fonts get their faces: the font mapper, unless a
-// test hands in faces of its own.
-using FaceSource = std::function<std::shared_ptr<FontFace>(const LogicalFont&)>;
-
-// What the document encodes: nothing yet, the picture of a bitmap file, or
-// the characters of a text file.
-enum class SourceKind { None, Bitmap, Text };
 
 // Characters taken together as one text source: a text, the strings of a
 // firmware's files and folders (see StringsOfSources), a whole set.
@@ -108,7 +96,7 @@ public:
     Outcome WriteWorkingFile();
     Outcome FinishGenerate(Outcome written);
     // The last run was stopped by its progress's Cancelled.
-    bool WasCancelled() const { return m_bCancelled; }
+    bool WasCancelled() const { return m_lastReport.bCancelled; }
     // What WriteWorkingFile read back, until FinishGenerate takes it.
     const std::string& GetPendingOutput() const { return m_strPendingOutput; }
     // Applies the settings and writes the current source in the options'
@@ -116,11 +104,9 @@ public:
     // stream when one is set. The working file and the output stay as they
     // were.
     Outcome Export(const GlyphSettings& settings, const ExportOptions& options, const std::string& strPath);
-    // The codes the last run could not place (characters outside a font
-    // library's layout), in the source's order.
-    const std::vector<std::uint16_t>& GetLeftOut() const { return m_vecLeftOut; }
-    // What the last run wrote: glyphs, glyph bytes, index bytes, the file.
-    const DataSizes& GetDataSizes() const { return m_sizes; }
+    // What the last run (Generate or Export) did: what it wrote, what the
+    // face could not draw whole, what a font library's layout left out.
+    const ExportReport& GetLastReport() const { return m_lastReport; }
     // What a run with the settings and options would write, before it
     // runs (the sizes a format can tell beforehand).
     DataSizes PlanSizes(const GlyphSettings& settings, const ExportOptions& options) const;
@@ -153,10 +139,10 @@ public:
     SourceKind GetSourceKind() const { return m_sourceKind; }
     // The text source's characters: two bytes (lead, trail) each, in
     // ascending code order.
-    std::span<const unsigned char> GetCharList() const;
-    int GetCharCount() const { return m_nCharCount; }
+    std::span<const unsigned char> GetCharList() const { return m_text.CharList(); }
+    int GetCharCount() const { return m_text.CharCount(); }
     // The text source's printable ASCII characters, in code order.
-    const std::string& GetAsciiList() const { return m_strAsciiList; }
+    const std::string& GetAsciiList() const { return m_text.asciiList; }
     // The characters (UTF-8) the last opened text held that have no GBK
     // code and so were left out, each once.
     const std::vector<std::string>& GetNoGbkChars() const { return m_vecNoGbk; }
@@ -166,8 +152,6 @@ public:
     // Every character of the text source but ASCII, those without a GBK code
     // too, as Unicode code points in ascending order, each once.
     const std::u32string& GetCodePoints() const { return m_codePoints; }
-    // What the last run on a text source could not draw whole.
-    const GlyphGaps& GetGlyphGaps() const { return m_gaps; }
     const std::string& GetCurChar() const { return m_strCurChar; }
     // The last generated glyph data file, code page 936.
     const std::string& GetOutput() const { return m_strOutput; }
@@ -230,42 +214,19 @@ private:
     bool HasUsableFont() const;
     Outcome NoUsableFont(const std::string& strPath) const;
     Outcome NothingToEncode(const std::string& strPath) const;
-    // Writes the current source in the options' format to the descriptor;
-    // strPath names it in the outcome.
+    // Writes the current source in the options' format to the descriptor,
+    // with the settings as applied, and keeps the run's report; strPath
+    // names the file in the outcome.
     Outcome WriteGlyphData(int nFd, const std::string& strPath, const ExportOptions& options);
-    Outcome WriteFormat(int nFd, const std::string& strPath, const ExportOptions& options);
-    // What a format learns of a text source of nCount entries before its glyphs.
-    GlyphFileSource TextSource(const ExportOptions& options, int nCount, const GlyphSettings& settings) const;
-    // Why the data is more than the options' budget; empty when it fits.
-    std::string OverBudget(const ExportOptions& options) const;
-    // The entries a text source gives the options' format; unicode holds
-    // those of a format indexed by code points.
-    RunChars TextChars(const ExportOptions& options, std::vector<Glyph>& unicode) const;
-    // Places the set by its ink (bFit), drawing smaller until it fits.
-    void FitSet(const ExportOptions& options);
+    // The bitmap source as an export run takes it.
+    ExportSource BitmapSource() const;
+    // An export run of the current source with the (bounded) settings;
+    // picture holds a bitmap's while the run lives.
+    std::unique_ptr<ExportRun> MakeRun(const GlyphSettings& settings, const ExportOptions& options,
+                                       ExportSource& picture) const;
     // Makes the text (code page 936) and the characters GBK has no code for
     // the text source's characters.
     void SetText(std::string_view cp936, const std::u32string& noGbk);
-    // With bAscii the half-width entries follow the double-byte ones.
-    // Empty when every entry was drawn, else why one was not (UTF-8).
-    std::string WriteTextSource(IGlyphFormat& format, const ExportOptions& options);
-    // What a format indexed by code points draws: the printable ASCII and
-    // every other character, those without a GBK code too, in code point
-    // order.
-    std::vector<Glyph> UnicodeEntries() const;
-    // False once the format failed to take one.
-    // bLeaveOutMissing: characters no face has are not written.
-    bool WriteAsciiEntries(IGlyphFormat& format, std::string_view chars, bool bLeaveOutMissing);
-    // The ASCII characters --ascii draws for the options' format: the text's,
-    // or all the printable ones for a format that holds them all.
-    std::string_view AsciiChars(const ExportOptions& options) const;
-    // Keeps what the face could not draw of an entry.
-    void NoteGaps(const Glyph& glyph, bool bNoGlyph, bool bInkCut, bool bFontCellCut, std::uint32_t fallbacks);
-    // False when the picture's matrix could not be made.
-    bool WriteBitmapSource(IGlyphFormat& format);
-    // The largest size below the settings' at which the format holds the
-    // character's glyph, drawn alone with the same settings; 0 for none.
-    int LargestSizeHolding(char32_t c, const ExportOptions& options) const;
     // Builds font anew for the logical font from the face source.
     void MakeFont(CFont& font, const LogicalFont& logFont) const;
     // RenderGlyph's drawing: by the code points when cp936 is empty.
@@ -274,11 +235,9 @@ private:
 
     GlyphSettings m_settings;
     std::unique_ptr<CFont> m_pFont;  // the settings' font; kept while only the face is rebuilt
-    std::unique_ptr<CGlyphRenderer> m_pRenderer;
     std::string m_strOutput;
     std::string m_strPendingOutput;  // read back by WriteWorkingFile
     bool m_bPendingComplete = false;
-    bool m_bCancelled = false;
     unsigned m_nOutputSerial = 0;
     // Counts the sources opened, so the output can tell it is out of date.
     unsigned m_nSourceSerial = 0;
@@ -286,18 +245,12 @@ private:
     GlyphSettings m_outputSettings;
     int m_nRefusedBitCount = 0;
     std::string m_strCurChar;  // code page 936, "永" at start
-    int m_nCharCount = 0;
-    std::unique_ptr<unsigned char[]> m_pCharList;
-    std::string m_strAsciiList;
+    ExportSource m_text;       // the last text source's characters
     std::vector<std::string> m_vecNoGbk;
     std::vector<std::string> m_unknownConversions;
     std::u32string m_codePoints;
-    std::u32string m_noGbkCodePoints;
     TextEncoding m_textEncoding = TextEncoding::Auto;
-    GlyphGaps m_gaps;
-    GlyphGaps::Fit m_fit;
-    bool m_bWhole = false;  // the run draws each glyph whole
-    DataSizes m_sizes;
+    ExportReport m_lastReport;
     CBmpImage m_bmpImage;
     SourceKind m_sourceKind = SourceKind::None;
     std::string m_strWorkingFile;
@@ -309,8 +262,6 @@ private:
     // saved elsewhere).
     bool m_bWorkingFileComplete = false;
     FaceSource m_faceSource;
-    std::vector<std::uint16_t> m_vecLeftOut;
-    char32_t m_tooLarge = 0;  // the last run's format found this glyph too large
 
     std::vector<IDocView*> m_views;
     IGenerationProgress* m_pProgress = nullptr;

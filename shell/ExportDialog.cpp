@@ -235,8 +235,8 @@ std::vector<DecodedGlyph> CExportDialog::ProportionalLine() const
     const std::string phrase = std::string(reinterpret_cast<const char*>(m_doc.GetCharList().data()),
                                            static_cast<std::size_t>(2 * nChars)) +
                                ascii;
-    // A document of their own writes them as Export would, leaving this
-    // one's settings alone.
+    // A run of their own writes them into memory as Export would, leaving
+    // the document's settings alone.
     return ReadBackGlyphs(phrase, Settings(), Options());
 }
 

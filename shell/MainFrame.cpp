@@ -553,20 +553,21 @@ void CMainFrame::ExportWith(const CExportDialog& dialog)
 // What the export wrote, as zell-cli notes it, then what it left out.
 void CMainFrame::ShowExported(const ExportOptions& options)
 {
-    QString strText = QStringLiteral("已导出") + SizesText(m_doc.GetDataSizes());
-    const std::vector<std::string>& ascii = m_doc.GetGlyphGaps().vecAsciiLeftOut;
-    if (!ascii.empty())
-        strText += QStringLiteral("；") + AsciiLeftOutText(ascii, options.format->Takes(FormatOption::Ascii));
+    QString strText = QStringLiteral("已导出") + SizesText(m_doc.GetLastReport().sizes);
+    for (const RunNote& note : NotesOf(m_doc.GetLastReport().gaps)) {
+        if (note.kind == RunNote::AsciiLeftOut)
+            strText += QStringLiteral("；") + AsciiLeftOutText(note.chars, options.format->Takes(FormatOption::Ascii));
+    }
     m_pStatusBar->SetPaneText(0, strText);
     ShowLeftOut();
 }
 
 void CMainFrame::ShowLeftOut()
 {
-    if (m_doc.GetLeftOut().empty())
+    if (m_doc.GetLastReport().leftOut.empty())
         return;
     std::vector<std::string> chars;
-    for (const std::uint16_t nCode : m_doc.GetLeftOut())
+    for (const std::uint16_t nCode : m_doc.GetLastReport().leftOut)
         chars.push_back(Cp936ToUtf8(CharsOfCode(nCode)));
     QMessageBox::information(
         this, kAppTitle,
@@ -619,9 +620,9 @@ void CMainFrame::OnGlyphOutput()
     }
     // What was written, and what the face could not draw whole, where the
     // progress was.
-    const QString strGaps = m_doc.GetSourceKind() == SourceKind::Text ? GapsStatusText(m_doc.GetGlyphGaps())
+    const QString strGaps = m_doc.GetSourceKind() == SourceKind::Text ? GapsStatusText(m_doc.GetLastReport().gaps)
                                                                       : QString();
-    const QString strSizes = QStringLiteral("已输出") + SizesText(m_doc.GetDataSizes());
+    const QString strSizes = QStringLiteral("已输出") + SizesText(m_doc.GetLastReport().sizes);
     m_pStatusBar->SetPaneText(0, strGaps.isEmpty() ? strSizes : strSizes + QStringLiteral("；") + strGaps);
 }
 

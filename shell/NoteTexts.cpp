@@ -1,7 +1,6 @@
 #include "shell/NoteTexts.h"
 
 #include "document/DataSizes.h"
-#include "document/GlyphGaps.h"
 #include "document/NamedList.h"
 #include "files/Outcome.h"
 #include "platform/Cp936.h"
@@ -57,42 +56,48 @@ QString UnknownConversionsText(const std::vector<std::string>& conversions)
     return text;
 }
 
+QString NoteStatusText(const RunNote& note)
+{
+    switch (note.kind) {
+    case RunNote::FaceStandIn:
+        return QStringLiteral("没有名为%1的GB2312字体，改用%2")
+            .arg(QString::fromStdString(note.faces[0]), QString::fromStdString(note.faces[1]));
+    case RunNote::FitTooLarge:
+        return QStringLiteral("整套字形的墨迹为%1*%2点，任何字号都超出取模范围")
+            .arg(note.fit.nInkWidth)
+            .arg(note.fit.nInkHeight);
+    case RunNote::FitShrunk:
+        return QStringLiteral("整套字形的墨迹为%1*%2点，已缩小到%3点阵以适配取模范围")
+            .arg(note.fit.nInkWidth)
+            .arg(note.fit.nInkHeight)
+            .arg(note.fit.nSize);
+    case RunNote::FallbackDrew:
+        return QStringLiteral("%1个字符由%2绘出").arg(note.nCount).arg(QString::fromStdString(note.faces.front()));
+    case RunNote::NoGlyph: {
+        QStringList faces;
+        for (const std::string& strFace : note.faces)
+            faces.append(QString::fromStdString(strFace));
+        return QStringLiteral("%1个字符在%2中没有字形").arg(note.chars.size()).arg(faces.join(QStringLiteral("或")));
+    }
+    case RunNote::InkCut:
+        return QStringLiteral("%1个字符超出取模范围被截去（加大取模范围或换一种对齐）：%2")
+            .arg(note.chars.size())
+            .arg(NamedChars(note.chars));
+    case RunNote::AsciiLeftOut:
+        return QStringLiteral("%1个ASCII字符未写入：%2").arg(note.chars.size()).arg(NamedChars(note.chars));
+    case RunNote::FontCellCut:
+        return QStringLiteral("%1个字符超出字体的字符框被截去（减小字号）：%2")
+            .arg(note.chars.size())
+            .arg(NamedChars(note.chars));
+    }
+    return {};
+}
+
 QString GapsStatusText(const GlyphGaps& gaps)
 {
     QStringList parts;
-    if (!gaps.strFaceAsked.empty())
-        parts.append(QStringLiteral("没有名为%1的GB2312字体，改用%2")
-                         .arg(QString::fromStdString(gaps.strFaceAsked), QString::fromStdString(gaps.strFaceFamily)));
-    if (!gaps.fit.bFits)
-        parts.append(QStringLiteral("整套字形的墨迹为%1*%2点，任何字号都超出取模范围")
-                         .arg(gaps.fit.nInkWidth)
-                         .arg(gaps.fit.nInkHeight));
-    if (gaps.fit.nSize < gaps.fit.nAskedSize)
-        parts.append(QStringLiteral("整套字形的墨迹为%1*%2点，已缩小到%3点阵以适配取模范围")
-                         .arg(gaps.fit.nInkWidth)
-                         .arg(gaps.fit.nInkHeight)
-                         .arg(gaps.fit.nSize));
-    QStringList faces{QString::fromStdString(gaps.strFaceFamily)};
-    for (const auto& [strFallback, nCount] : gaps.fallbackDrawn) {
-        faces.append(QString::fromStdString(strFallback));
-        if (nCount > 0)
-            parts.append(QStringLiteral("%1个字符由%2绘出").arg(nCount).arg(faces.back()));
-    }
-    if (!gaps.vecNoGlyph.empty())
-        parts.append(
-            QStringLiteral("%1个字符在%2中没有字形").arg(gaps.vecNoGlyph.size()).arg(faces.join(QStringLiteral("或"))));
-    if (!gaps.vecInkCut.empty())
-        parts.append(QStringLiteral("%1个字符超出取模范围被截去（加大取模范围或换一种对齐）：%2")
-                         .arg(gaps.vecInkCut.size())
-                         .arg(NamedChars(gaps.vecInkCut)));
-    if (!gaps.vecAsciiLeftOut.empty())
-        parts.append(QStringLiteral("%1个ASCII字符未写入：%2")
-                         .arg(gaps.vecAsciiLeftOut.size())
-                         .arg(NamedChars(gaps.vecAsciiLeftOut)));
-    if (!gaps.vecFontCellCut.empty())
-        parts.append(QStringLiteral("%1个字符超出字体的字符框被截去（减小字号）：%2")
-                         .arg(gaps.vecFontCellCut.size())
-                         .arg(NamedChars(gaps.vecFontCellCut)));
+    for (const RunNote& note : NotesOf(gaps))
+        parts.append(NoteStatusText(note));
     return parts.join(QStringLiteral("，"));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/RunNotes.h"
+
 #include <QString>
 
 #include <string>
@@ -7,7 +9,6 @@
 
 struct DataSizes;
 struct Outcome;
-struct GlyphGaps;
 
 // Why a file could not be written, in the window's words for an output
 // refused (a file being read, a folder or device, another user's link);
@@ -32,6 +33,9 @@ QString SizesText(const DataSizes& sizes);
 // The text's ASCII characters (UTF-8) an export left out, and how to write
 // them when the format takes them.
 QString AsciiLeftOutText(const std::vector<std::string>& chars, bool bFormatTakesAscii);
+
+// A run's note as the status bar words it.
+QString NoteStatusText(const RunNote& note);
 
 // The status text after Output when another face stood in for the one
 // asked for, the face could not draw every glyph whole or fallback faces

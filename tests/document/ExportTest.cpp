@@ -235,7 +235,7 @@ TEST_F(ExportTest, AsciiLeftOutIsNamedUnlessWritten)
         options.format = FindFormat(c.pszFormat);
         options.bAscii = c.bAscii;
         Export(FixtureSettings(ScanOrder::RowsHighLeft, false), options);
-        EXPECT_EQ(doc.GetGlyphGaps().vecAsciiLeftOut, c.leftOut) << c.pszFormat << (c.bAscii ? " --ascii" : "");
+        EXPECT_EQ(doc.GetLastReport().gaps.vecAsciiLeftOut, c.leftOut) << c.pszFormat << (c.bAscii ? " --ascii" : "");
     }
 }
 
@@ -297,7 +297,7 @@ TEST_F(ExportTest, LibraryPutsEachGlyphAtItsSlotAndNamesWhatFallsOutside)
 
     const std::string gb2312 = Export(settings, options);
     ASSERT_EQ(gb2312.size(), 8178u * 20);
-    EXPECT_EQ(doc.GetLeftOut(), (std::vector<std::uint16_t>{0x815C}));
+    EXPECT_EQ(doc.GetLastReport().leftOut, (std::vector<std::uint16_t>{0x815C}));
     const std::size_t nYi = (0xD2 - 0xA1) * 94 + (0xBB - 0xA1);
     EXPECT_EQ(gb2312.substr(nYi * 20, 20), glyphs.substr(0, 20));
     // An inverted blank is all ones but for the fill bits.
@@ -306,7 +306,7 @@ TEST_F(ExportTest, LibraryPutsEachGlyphAtItsSlotAndNamesWhatFallsOutside)
     options.layout = LibraryLayout::Gbk;
     const std::string gbk = Export(settings, options);
     ASSERT_EQ(gbk.size(), 23940u * 20);
-    EXPECT_TRUE(doc.GetLeftOut().empty());
+    EXPECT_TRUE(doc.GetLastReport().leftOut.empty());
     EXPECT_EQ(gbk.substr(0x1C * 20, 20), glyphs.substr(0, 20));  // 815C: slot 5C - 40
     EXPECT_EQ(gbk.substr(((0xD2 - 0x81) * 190 + 0xBB - 0x41) * 20, 20), glyphs.substr(20, 20));
 }

@@ -183,8 +183,8 @@ TEST_P(FormatTableTest, UnicodeFormatTakesEveryCharacterInCodePointOrder)
     EXPECT_FALSE(hangul.ink.Empty()) << "drawn by code point";
     EXPECT_GT(hangul.advance, 0);
     EXPECT_TRUE(std::any_of(g_received[2].rows.begin(), g_received[2].rows.end(), [](auto b) { return b != 0; }));
-    EXPECT_EQ(doc.GetGlyphGaps().vecNoGlyph, (std::vector<std::string>{"\xF0\x9F\x98\x80"}));
-    EXPECT_EQ(doc.GetDataSizes().nGlyphs, 3u) << "the glyphs written, without the one left out";
+    EXPECT_EQ(doc.GetLastReport().gaps.vecNoGlyph, (std::vector<std::string>{"\xF0\x9F\x98\x80"}));
+    EXPECT_EQ(doc.GetLastReport().sizes.nGlyphs, 3u) << "the glyphs written, without the one left out";
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, FormatTableTest, testing::Values(1, 3),

@@ -155,13 +155,13 @@ TEST_F(GlyphRunTest, AnyNumberOfJobsWritesTheSameBytesInEveryScanOrder)
         EXPECT_NE(single.find(Utf8ToCp936("//字符数303 ")), std::string::npos);
         EXPECT_NE(single.find("hz302[]="), std::string::npos);
         // What the face could not draw comes back with each entry, in list order.
-        const GlyphGaps gaps = doc.GetGlyphGaps();
+        const GlyphGaps gaps = doc.GetLastReport().gaps;
         const std::vector<std::string> missing = {"丂", "丄", "丅"};
         EXPECT_EQ(gaps.vecNoGlyph, missing);
         for (int nJobs : {2, 8}) {
             EXPECT_EQ(GenerateWith(nJobs, settings), single) << "order " << ToInt(c.order) << ", " << nJobs << " jobs";
-            EXPECT_EQ(doc.GetGlyphGaps().vecNoGlyph, gaps.vecNoGlyph) << nJobs << " jobs";
-            EXPECT_EQ(doc.GetGlyphGaps().vecInkCut, gaps.vecInkCut) << nJobs << " jobs";
+            EXPECT_EQ(doc.GetLastReport().gaps.vecNoGlyph, gaps.vecNoGlyph) << nJobs << " jobs";
+            EXPECT_EQ(doc.GetLastReport().gaps.vecInkCut, gaps.vecInkCut) << nJobs << " jobs";
         }
         if (c.cell == Cell{9, 7}) {
             EXPECT_EQ(gaps.vecInkCut.size(), 300u) << "every drawn character overhangs a 9 x 7 cell";

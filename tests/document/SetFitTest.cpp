@@ -86,7 +86,7 @@ TEST_F(SetFitTest, TheSetsInkFitsTheCellInTheAlignmentsCorner)
     for (const auto& c : cases) {
         const GlyphSettings settings = Fitted(c.pszFace, c.nSize, c.cell, c.align);
         const InkSpan span = SpanOf(Run(settings));
-        const GlyphGaps& gaps = doc.GetGlyphGaps();
+        const GlyphGaps& gaps = doc.GetLastReport().gaps;
         EXPECT_TRUE(gaps.vecInkCut.empty()) << c.pszFace << ' ' << c.nSize;
         EXPECT_TRUE(gaps.vecFontCellCut.empty()) << c.pszFace << ' ' << c.nSize;
         EXPECT_EQ(gaps.fit.nSize < c.nSize, c.bShrinks) << c.pszFace << ' ' << c.nSize;
@@ -101,9 +101,9 @@ TEST_F(SetFitTest, TheSetsInkFitsTheCellInTheAlignmentsCorner)
         EXPECT_TRUE(gaps.fit.nInkWidth > c.cell.nWidth || gaps.fit.nInkHeight > c.cell.nHeight);
         const int nFitted = gaps.fit.nSize;
         Run(Fitted(c.pszFace, nFitted + 1, c.cell, c.align));
-        EXPECT_LT(doc.GetGlyphGaps().fit.nSize, nFitted + 1);
+        EXPECT_LT(doc.GetLastReport().gaps.fit.nSize, nFitted + 1);
         Run(Fitted(c.pszFace, nFitted, c.cell, c.align));
-        EXPECT_EQ(doc.GetGlyphGaps().fit.nSize, nFitted);
+        EXPECT_EQ(doc.GetLastReport().gaps.fit.nSize, nFitted);
     }
 }
 
@@ -113,9 +113,9 @@ TEST_F(SetFitTest, ASetNoSizeFitsKeepsItsSize)
 {
     ASSERT_TRUE(doc.OpenTextBytes(Utf8ToCp936("永口"), TextEncoding::Gbk, "text").Ok());
     Run(Fitted("Zell Test", 6, {6, 6}, Align::TopLeft));
-    EXPECT_FALSE(doc.GetGlyphGaps().fit.bFits);
-    EXPECT_EQ(doc.GetGlyphGaps().fit.nSize, 6);
-    EXPECT_EQ(doc.GetGlyphGaps().fit.nInkHeight, 8) << "口 is eight rows tall";
+    EXPECT_FALSE(doc.GetLastReport().gaps.fit.bFits);
+    EXPECT_EQ(doc.GetLastReport().gaps.fit.nSize, 6);
+    EXPECT_EQ(doc.GetLastReport().gaps.fit.nInkHeight, 8) << "口 is eight rows tall";
 }
 
 TEST_F(SetFitTest, WithoutFitNothingMoves)
@@ -125,8 +125,8 @@ TEST_F(SetFitTest, WithoutFitNothingMoves)
     settings.bFit = false;
     Run(settings);
     const std::string plain = doc.GetOutput();
-    EXPECT_FALSE(doc.GetGlyphGaps().vecInkCut.empty());
-    EXPECT_EQ(doc.GetGlyphGaps().fit.nSize, 0);
+    EXPECT_FALSE(doc.GetLastReport().gaps.vecInkCut.empty());
+    EXPECT_EQ(doc.GetLastReport().gaps.fit.nSize, 0);
     settings.bFit = true;
     Run(settings);
     settings.bFit = false;
@@ -167,7 +167,7 @@ TEST_F(SetFitTest, GreyInkFitsToo)
             options.nBpp = nBpp;
             options.bGlyphCell = true;
             ASSERT_TRUE(doc.Export(settings, options, (dir / "font.c").string()).Ok());
-            const GlyphGaps& gaps = doc.GetGlyphGaps();
+            const GlyphGaps& gaps = doc.GetLastReport().gaps;
             EXPECT_TRUE(gaps.vecInkCut.empty()) << c.pszFace << ' ' << nBpp << ": " << gaps.vecInkCut.front();
             EXPECT_TRUE(gaps.vecFontCellCut.empty()) << c.pszFace << ' ' << nBpp;
         }

@@ -181,22 +181,22 @@ TEST_F(TextSourceTest, RunNamesMissingGlyphsAndCutInkAndStillWrites)
     ASSERT_TRUE(doc.OpenTextBytes(Utf8ToCp936("永一口丂"), TextEncoding::Gbk, "text").Ok());
     const std::string out = Run(settings);
     EXPECT_NE(out.find("hz3[]"), std::string::npos);
-    EXPECT_EQ(doc.GetGlyphGaps().strFaceFamily, "Zell Test");
-    EXPECT_EQ(doc.GetGlyphGaps().vecNoGlyph, (std::vector<std::string>{"丂"}));
+    EXPECT_EQ(doc.GetLastReport().gaps.strFaceFamily, "Zell Test");
+    EXPECT_EQ(doc.GetLastReport().gaps.vecNoGlyph, (std::vector<std::string>{"丂"}));
     // 口 is cut by the strike's own six rows, whatever the cell.
-    EXPECT_TRUE(doc.GetGlyphGaps().vecInkCut.empty());
-    EXPECT_EQ(doc.GetGlyphGaps().vecFontCellCut, (std::vector<std::string>{"口"}));
+    EXPECT_TRUE(doc.GetLastReport().gaps.vecInkCut.empty());
+    EXPECT_EQ(doc.GetLastReport().gaps.vecFontCellCut, (std::vector<std::string>{"口"}));
     settings.cell = {6, 12};
     Run(settings);
-    EXPECT_TRUE(doc.GetGlyphGaps().vecInkCut.empty());
-    EXPECT_EQ(doc.GetGlyphGaps().vecFontCellCut, (std::vector<std::string>{"口"}));
+    EXPECT_TRUE(doc.GetLastReport().gaps.vecInkCut.empty());
+    EXPECT_EQ(doc.GetLastReport().gaps.vecFontCellCut, (std::vector<std::string>{"口"}));
 
     // Aligned right in a cell narrower than 永, the glyph cell cuts it and 口.
     settings.cell = {5, 6};
     settings.align = Align::TopRight;
     Run(settings);
-    EXPECT_EQ(doc.GetGlyphGaps().vecInkCut, (std::vector<std::string>{"口", "永"}));
-    EXPECT_EQ(doc.GetGlyphGaps().vecFontCellCut, (std::vector<std::string>{"口"}));
+    EXPECT_EQ(doc.GetLastReport().gaps.vecInkCut, (std::vector<std::string>{"口", "永"}));
+    EXPECT_EQ(doc.GetLastReport().gaps.vecFontCellCut, (std::vector<std::string>{"口"}));
 }
 
 }  // namespace

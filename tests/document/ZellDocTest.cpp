@@ -556,14 +556,14 @@ TEST_F(ZellDocTest, RunNamesTheFaceAskedForWhenAnotherDrew)
         GlyphSettings settings;
         settings.strFaceName = Utf8ToCp936(c.pFace);
         ASSERT_TRUE(doc.Generate(settings).Ok()) << c.pFace;
-        EXPECT_EQ(doc.GetGlyphGaps().strFaceAsked, c.pAsked) << c.pFace;
+        EXPECT_EQ(doc.GetLastReport().gaps.strFaceAsked, c.pAsked) << c.pFace;
         if (*c.pAsked) {
-            EXPECT_NE(doc.GetGlyphGaps().strFaceFamily, c.pAsked);
+            EXPECT_NE(doc.GetLastReport().gaps.strFaceFamily, c.pAsked);
         }
     }
     GlyphSettings file;
     file.strFaceName = "Zell Latin";
     file.strFontFile = std::string(ZELL_SOURCE_DIR) + "/tests/fixtures/fonts/zelltest-outline.ttf";
     ASSERT_TRUE(doc.Generate(file).Ok());
-    EXPECT_EQ(doc.GetGlyphGaps().strFaceAsked, "");
+    EXPECT_EQ(doc.GetLastReport().gaps.strFaceAsked, "");
 }

@@ -151,12 +151,12 @@ TEST_F(ExportDialogTest, ExportWritesTheBytesZellCliWrites)
         // then give the same sizes.
         const QString strWritten = WritesProportional(dialog.Options())
                                        ? QStringLiteral("将写入的字节数在写完后才知道")
-                                       : QStringLiteral("将写入") + SizesText(doc.GetDataSizes());
+                                       : QStringLiteral("将写入") + SizesText(doc.GetLastReport().sizes);
         EXPECT_EQ(strPlanned, strWritten) << c.pszArgs;
-        EXPECT_TRUE(
-            frame->StatusBar()->GetPaneText(0).startsWith(QStringLiteral("已导出") + SizesText(doc.GetDataSizes())))
+        EXPECT_TRUE(frame->StatusBar()->GetPaneText(0).startsWith(QStringLiteral("已导出") +
+                                                                  SizesText(doc.GetLastReport().sizes)))
             << c.pszArgs << " " << frame->StatusBar()->GetPaneText(0).toStdString();
-        EXPECT_NE(Slurp(dir / "cli.err").find("note: wrote " + DescribeSizes(doc.GetDataSizes()) + "\n"),
+        EXPECT_NE(Slurp(dir / "cli.err").find("note: wrote " + DescribeSizes(doc.GetLastReport().sizes) + "\n"),
                   std::string::npos)
             << c.pszArgs << '\n'
             << Slurp(dir / "cli.err");

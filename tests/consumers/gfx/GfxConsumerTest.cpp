@@ -149,10 +149,10 @@ std::string MakeFonts()
         if (!doc.Export(settings, options, (g_dir / "recorded").string()).Ok())
             return "cannot draw the phrase";
         // A fallback row holds characters the font lacks, drawn by the fallback.
-        if (c.fallback && doc.GetGlyphGaps().fallbackDrawn.empty())
+        if (c.fallback && doc.GetLastReport().gaps.fallbackDrawn.empty())
             return std::string(c.name) + ": nothing drawn from " + c.fallback;
-        if (!doc.GetGlyphGaps().vecNoGlyph.empty())
-            return std::string(c.name) + ": no glyph for " + doc.GetGlyphGaps().vecNoGlyph.front();
+        if (!doc.GetLastReport().gaps.vecNoGlyph.empty())
+            return std::string(c.name) + ": no glyph for " + doc.GetLastReport().gaps.vecNoGlyph.front();
         Drawn drawn{g_recorded, 0};
         for (const ZellGlyph& glyph : drawn.glyphs)
             drawn.monoAdvance = std::max(drawn.monoAdvance, glyph.advance);
