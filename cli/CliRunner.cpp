@@ -10,6 +10,7 @@
 #include "document/NamedList.h"
 #include "document/PhrasePreview.h"
 #include "document/ZellDoc.h"
+#include "document/formats/CText.h"
 #include "files/FileOps.h"
 #include "platform/Cp936.h"
 #include "version/ZellVersion.h"
@@ -40,12 +41,6 @@ std::string WithoutCarriageReturns(std::string s)
 {
     std::erase(s, '\r');
     return s;
-}
-
-std::string HexCode(std::uint16_t nCode)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    return {kHex[nCode >> 12], kHex[(nCode >> 8) & 15], kHex[(nCode >> 4) & 15], kHex[nCode & 15]};
 }
 
 // Reads in to its end into bytes; false when it holds more than nMaxBytes
@@ -441,7 +436,7 @@ void CliRunner::NoteLeftOut(const CliOptions& options, const std::vector<std::ui
     const bool bGb2312 = options.exportOptions.layout == LibraryLayout::Gb2312;
     std::vector<std::string> named;
     for (std::size_t i = 0; i < codes.size() && i < kMaxNamedChars; ++i)
-        named.push_back(Cp936ToUtf8(CharsOfCode(codes[i])) + " (" + HexCode(codes[i]) + ')');
+        named.push_back(Cp936ToUtf8(CharsOfCode(codes[i])) + " (" + HexDigits(codes[i], 4) + ')');
     m_err << "zell-cli: note: left out, outside the " << (bGb2312 ? "gb2312" : "gbk")
           << " layout: " << FirstNames(named);
     if (codes.size() > kMaxNamedChars)
@@ -473,7 +468,7 @@ int CliRunner::Decode(const CliOptions& options)
     for (std::size_t i = 0; i < file.glyphs.size() && m_out; ++i) {
         const DecodedGlyph& glyph = file.glyphs[i];
         if (glyph.bCoded)
-            m_out << PrintableName(Cp936ToUtf8(glyph.strChars)) << ' ' << HexCode(glyph.nCode);
+            m_out << PrintableName(Cp936ToUtf8(glyph.strChars)) << ' ' << HexDigits(glyph.nCode, 4);
         else if (glyph.codePoint != 0)
             m_out << PrintableName(CodePointToUtf8(glyph.codePoint)) << ' ' << CodePointLabel(glyph.codePoint);
         else
