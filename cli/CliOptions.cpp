@@ -1,6 +1,7 @@
 #include "cli/CliOptions.h"
 
 #include "document/DisplayTarget.h"
+#include "document/FontFilePath.h"
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
 
@@ -131,8 +132,8 @@ const std::map<std::string, ValueOption>& ValueOptions()
         {"--fallback",
          {kNonEmpty,
           [](CliOptions& o, const std::string& v) {
-              // A name is a face name; one with a '/' a font file, kept as given.
-              o.settings.fallbacks.push_back(v.find('/') == std::string::npos ? Utf8ToCp936(v) : v);
+              // A face name goes to code page 936, a font file's path as given.
+              o.settings.fallbacks.push_back(IsFontFilePath(v) ? v : Utf8ToCp936(v));
               return !v.empty();
           }}},
         {"--size",

@@ -3,6 +3,7 @@
 #include "cli/CharNote.h"
 #include "cli/OutputTarget.h"
 #include "cli/StderrProgress.h"
+#include "document/FontFilePath.h"
 #include "document/GbkCode.h"
 #include "document/GlyphFile.h"
 #include "document/GlyphFileReader.h"
@@ -158,7 +159,7 @@ int CliRunner::CheckFaces(const CliOptions& options, GlyphSettings& settings)
         settings.strFaceName = Utf8ToCp936(CZellDoc::FontFileFamily(settings.strFontFile, settings.nFaceIndex));
     }
     for (const std::string& strFallback : settings.fallbacks) {
-        if (strFallback.find('/') != std::string::npos) {
+        if (IsFontFilePath(strFallback)) {
             const std::string strProblem = CZellDoc::FontFileProblem(strFallback, 0);
             if (!strProblem.empty())
                 return Fail("--fallback " + strFallback + ": " + strProblem);
