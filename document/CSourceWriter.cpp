@@ -184,38 +184,6 @@ void AppendCSourceGlyph(std::string& out, const CSourceOptions& options, const C
 
 namespace {
 
-// The braces and body of a binary search for gbk over count sorted codes,
-// in word-sized variables: at reads code mid, found is what a match returns.
-std::string SearchBody(const std::string& word, const std::string& count, const std::string& at,
-                       const std::string& found)
-{
-    return "{\n"
-           "    " +
-           word +
-           " lo = 0;\n"
-           "    " +
-           word + " hi = " + count +
-           ";\n"
-           "    while (lo < hi) {\n"
-           "        " +
-           word +
-           " mid = lo + (hi - lo) / 2;\n"
-           "        " +
-           word + " at = " + at +
-           ";\n"
-           "        if (at == gbk)\n"
-           "            return " +
-           found +
-           ";\n"
-           "        if (at < gbk)\n"
-           "            lo = mid + 1;\n"
-           "        else\n"
-           "            hi = mid;\n"
-           "    }\n"
-           "    return 0;\n"
-           "}\n";
-}
-
 // The comment above the lookup: what it returns for which codes.
 std::string FindComment(const CSourceOptions& options, const std::string& strWhat, const std::string& strAbsent)
 {
@@ -244,7 +212,8 @@ std::string Lookup(const CSourceOptions& options, const Dialect& d)
     const std::string word = d.pszWord;
     const std::string read = d.pszReadOpen + name + "_codes[mid]" + d.pszReadClose;
     return FindComment(options, "The glyph", "null when absent") + "const " + std::string(d.pszByte) + " *" + name +
-           "_find(" + word + " gbk)\n" + SearchBody(word, IndexCount(options), read, FoundGlyph(options));
+           "_find(" + word + " gbk)\n" +
+           CSearchBody({word, word, word, "gbk", IndexCount(options), read, FoundGlyph(options)});
 }
 
 // A switch over the arrays: "case p: <each(p)>" for each of them.
@@ -303,7 +272,8 @@ std::string SplitLookup(const CSourceOptions& options)
         out += FindComment(options, "The glyph", "null when absent");
     }
     return out + glyphType + name + "_find(uint16_t gbk)\n" +
-           SearchBody("uint16_t", IndexCount(options), name + "_code(mid)", name + "_glyph(mid)");
+           CSearchBody({"uint16_t", "uint16_t", "uint16_t", "gbk", IndexCount(options), name + "_code(mid)",
+                        name + "_glyph(mid)"});
 }
 
 std::string CheckCodes(const CSourceOptions& options, std::span<const std::uint16_t> codes)

@@ -43,6 +43,16 @@ std::string CharLabel(char32_t c, CharShown shown)
     return CodePointLabel(c) + " " + quote + CodePointToUtf8(c) + quote;
 }
 
+std::string CSearchBody(const CSearch& search)
+{
+    const std::string index(search.indexType), key(search.key);
+    return "{\n    " + index + " lo = 0;\n    " + index + " hi = " + search.count +
+           ";\n    while (lo < hi) {\n        " + std::string(search.midType) + " mid = lo + (hi - lo) / 2;\n        " +
+           std::string(search.codeType) + " at = " + search.code + ";\n        if (at == " + key +
+           ")\n            return " + search.found + ";\n        if (at < " + key +
+           ")\n            lo = mid + 1;\n        else\n            hi = mid;\n    }\n    return 0;\n}\n";
+}
+
 std::string BlockComment(std::string_view text)
 {
     std::string body(text);

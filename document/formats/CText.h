@@ -64,6 +64,20 @@ void AppendHexRows(std::string& out, const Values& values, HexStyle style, std::
     out.append(",\n");
 }
 
+// A binary search over ascending codes, as the C a lookup function runs.
+struct CSearch {
+    std::string_view indexType;  // lo and hi
+    std::string_view midType;
+    std::string_view codeType;  // the code read at mid
+    std::string_view key;       // the parameter searched for
+    std::string count;          // how many codes
+    std::string code;           // the code at index mid
+    std::string found;          // what a match returns; no match returns 0
+};
+
+// The function body, braces and all, from "{\n" to "}\n".
+std::string CSearchBody(const CSearch& search);
+
 // How a comment shows a character after its code point.
 enum class CharShown {
     Bare,     // U+0041 A: unquoted, so never a space

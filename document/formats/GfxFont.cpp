@@ -318,29 +318,9 @@ std::string CodeFunction(const GfxFontOptions& options, const CodeLayout& layout
     const std::string& n = options.name;
     return "// The code to write() or drawChar() for a Unicode code point; 0 when the font lacks it.\n"
            "static inline uint8_t " +
-           n +
-           "_code(uint32_t cp)\n"
-           "{\n"
-           "    unsigned lo = 0;\n"
-           "    unsigned hi = " +
-           std::to_string(nGlyphs) +
-           ";\n"
-           "    while (lo < hi) {\n"
-           "        const unsigned mid = lo + (hi - lo) / 2;\n"
-           "        const uint32_t at = pgm_read_dword(&" +
-           n +
-           "_codepoints[mid]);\n"
-           "        if (at == cp)\n"
-           "            return " +
-           FoundCode(layout, nGlyphs) +
-           ";\n"
-           "        if (at < cp)\n"
-           "            lo = mid + 1;\n"
-           "        else\n"
-           "            hi = mid;\n"
-           "    }\n"
-           "    return 0;\n"
-           "}\n";
+           n + "_code(uint32_t cp)\n" +
+           CSearchBody({"unsigned", "const unsigned", "const uint32_t", "cp", std::to_string(nGlyphs),
+                        "pgm_read_dword(&" + n + "_codepoints[mid])", FoundCode(layout, nGlyphs)});
 }
 
 }  // namespace
