@@ -423,11 +423,9 @@ void CliRunner::NoteAsciiBlock(const CliOptions& options)
         return;
     const LibraryAsciiBlock block = AsciiBlockOf(exportOptions.layout, options.settings.cell,
                                                  options.settings.scanOrder);
-    char hex[32];
-    std::snprintf(hex, sizeof hex, "0x%zX", block.nOffset);
     m_err << "zell-cli: note: the ASCII block, 95 glyphs of " << block.nGlyphBytes
-          << " bytes (0x20-0x7E), starts at byte " << block.nOffset << " (" << hex << "): character c at "
-          << block.nOffset << " + (c - 0x20) x " << block.nGlyphBytes << '\n';
+          << " bytes (0x20-0x7E), starts at byte " << block.nOffset << " (" << CHex(block.nOffset, 1)
+          << "): character c at " << block.nOffset << " + (c - 0x20) x " << block.nGlyphBytes << '\n';
 }
 
 void CliRunner::NoteLeftOut(const CliOptions& options, const std::vector<std::uint16_t>& codes)

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
-std::string HexDigits(unsigned value, int nDigits, HexCase hexCase)
+std::string HexDigits(std::uint64_t value, int nDigits, HexCase hexCase)
 {
     const char* digits = hexCase == HexCase::Upper ? "0123456789ABCDEF" : "0123456789abcdef";
     std::string text;
@@ -14,12 +14,12 @@ std::string HexDigits(unsigned value, int nDigits, HexCase hexCase)
     return text;
 }
 
-std::string CHex(unsigned value, int nDigits, HexCase hexCase)
+std::string CHex(std::uint64_t value, int nDigits, HexCase hexCase)
 {
     return "0x" + HexDigits(value, nDigits, hexCase);
 }
 
-void AppendCHex(std::string& out, unsigned value, HexStyle style)
+void AppendCHex(std::string& out, std::uint64_t value, HexStyle style)
 {
     // A byte, the most common value, without building a string.
     if (style.nDigits == 2 && value < 256) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -18,19 +19,19 @@ struct HexStyle {
 };
 
 // The value's hex digits, at least nDigits of them, without "0x".
-std::string HexDigits(unsigned value, int nDigits, HexCase hexCase = HexCase::Upper);
+std::string HexDigits(std::uint64_t value, int nDigits, HexCase hexCase = HexCase::Upper);
 // "0x" and HexDigits.
-std::string CHex(unsigned value, int nDigits, HexCase hexCase = HexCase::Upper);
-void AppendCHex(std::string& out, unsigned value, HexStyle style);
+std::string CHex(std::uint64_t value, int nDigits, HexCase hexCase = HexCase::Upper);
+void AppendCHex(std::string& out, std::uint64_t value, HexStyle style);
 
-inline unsigned HexValue(char c)
+inline std::uint64_t HexValue(char c)
 {
     return static_cast<unsigned char>(c);
 }
 template <class T>
-unsigned HexValue(T value)
+std::uint64_t HexValue(T value)
 {
-    return static_cast<unsigned>(value);
+    return static_cast<std::uint64_t>(value);
 }
 
 // The values as hex literals, ", " between two of a row and "," and
