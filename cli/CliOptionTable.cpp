@@ -2,6 +2,7 @@
 
 #include "cli/CliOptions.h"
 #include "document/DisplayTarget.h"
+#include "document/FontFilePath.h"
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
 
@@ -177,8 +178,7 @@ std::vector<CliOption> SettingsOptions()
                                        "face name, or a font file when it holds a '/' (./x.ttf)",
                                        kNonEmpty, [](CliOptions& o, const std::string& v) {
                                            // A name is a face name; one with a '/' a font file, kept as given.
-                                           o.settings.fallbacks.push_back(
-                                               v.find('/') == std::string::npos ? Utf8ToCp936(v) : v);
+                                           o.settings.fallbacks.push_back(IsFontFilePath(v) ? v : Utf8ToCp936(v));
                                            return !v.empty();
                                        });
             fallback.bRepeats = true;

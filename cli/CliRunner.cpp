@@ -4,6 +4,7 @@
 #include "cli/RunNoteText.h"
 #include "cli/StderrProgress.h"
 #include "document/DrawingOutOfMemory.h"
+#include "document/FontFilePath.h"
 #include "document/GbkCode.h"
 #include "document/GlyphFile.h"
 #include "document/GlyphFileReader.h"
@@ -11,6 +12,7 @@
 #include "document/NamedList.h"
 #include "document/PhrasePreview.h"
 #include "document/ZellDoc.h"
+#include "document/formats/CText.h"
 #include "files/FileOps.h"
 #include "files/OutputFile.h"
 #include "platform/Cp936.h"
@@ -42,12 +44,6 @@ std::string WithoutCarriageReturns(std::string s)
 {
     std::erase(s, '\r');
     return s;
-}
-
-std::string HexCode(std::uint16_t nCode)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    return {kHex[nCode >> 12], kHex[(nCode >> 8) & 15], kHex[(nCode >> 4) & 15], kHex[nCode & 15]};
 }
 
 // Reads in to its end into bytes; false when it holds more than nMaxBytes
@@ -188,7 +184,7 @@ int CliRunner::CheckFaces(const CliOptions& options, GlyphSettings& settings)
         settings.strFaceName = Utf8ToCp936(CZellDoc::FontFileFamily(settings.strFontFile, settings.nFaceIndex));
     }
     for (const std::string& strFallback : settings.fallbacks) {
-        if (strFallback.find('/') != std::string::npos) {
+        if (IsFontFilePath(strFallback)) {
             const std::string strProblem = CZellDoc::FontFileProblem(strFallback, 0);
             if (!strProblem.empty())
                 return Fail("--fallback " + strFallback + ": " + strProblem);
@@ -443,11 +439,9 @@ void CliRunner::NoteAsciiBlock(const CliOptions& options)
         return;
     const LibraryAsciiBlock block = AsciiBlockOf(exportOptions.layout, options.settings.cell,
                                                  options.settings.scanOrder);
-    char hex[32];
-    std::snprintf(hex, sizeof hex, "0x%zX", block.nOffset);
     m_err << "zell-cli: note: the ASCII block, 95 glyphs of " << block.nGlyphBytes
-          << " bytes (0x20-0x7E), starts at byte " << block.nOffset << " (" << hex << "): character c at "
-          << block.nOffset << " + (c - 0x20) x " << block.nGlyphBytes << '\n';
+          << " bytes (0x20-0x7E), starts at byte " << block.nOffset << " (" << CHex(block.nOffset, 1)
+          << "): character c at " << block.nOffset << " + (c - 0x20) x " << block.nGlyphBytes << '\n';
 }
 
 void CliRunner::NoteLeftOut(const CliOptions& options, const std::vector<std::uint16_t>& codes)
@@ -457,7 +451,7 @@ void CliRunner::NoteLeftOut(const CliOptions& options, const std::vector<std::ui
     const bool bGb2312 = options.exportOptions.layout == LibraryLayout::Gb2312;
     std::vector<std::string> named;
     for (std::size_t i = 0; i < codes.size() && i < kMaxNamedChars; ++i)
-        named.push_back(Cp936ToUtf8(CharsOfCode(codes[i])) + " (" + HexCode(codes[i]) + ')');
+        named.push_back(Cp936ToUtf8(CharsOfCode(codes[i])) + " (" + HexDigits(codes[i], 4) + ')');
     m_err << "zell-cli: note: left out, outside the " << (bGb2312 ? "gb2312" : "gbk")
           << " layout: " << FirstNames(named);
     if (codes.size() > kMaxNamedChars)
@@ -492,7 +486,7 @@ int CliRunner::Decode(const CliOptions& options)
     for (std::size_t i = 0; i < file.glyphs.size() && m_out; ++i) {
         const DecodedGlyph& glyph = file.glyphs[i];
         if (glyph.bCoded)
-            m_out << PrintableName(Cp936ToUtf8(glyph.strChars)) << ' ' << HexCode(glyph.nCode);
+            m_out << PrintableName(Cp936ToUtf8(glyph.strChars)) << ' ' << HexDigits(glyph.nCode, 4);
         else if (glyph.codePoint != 0)
             m_out << PrintableName(CodePointToUtf8(glyph.codePoint)) << ' ' << CodePointLabel(glyph.codePoint);
         else

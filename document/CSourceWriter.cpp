@@ -1,11 +1,11 @@
 #include "document/CSourceWriter.h"
 
 #include "document/GbkCode.h"
+#include "document/formats/CText.h"
 #include "platform/NamedValue.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <functional>
 
 namespace {
@@ -46,26 +46,10 @@ const Dialect& DialectOf(Toolchain toolchain)
     return kGeneric;
 }
 
-std::string Hex(unsigned v, int nDigits)
-{
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "0x%0*X", nDigits, v);
-    return buf;
-}
-
 std::string Upper(std::string s)
 {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return s;
-}
-
-// A block comment line; a "*/" inside would end it early.
-std::string Comment(std::string_view text)
-{
-    std::string body(text);
-    for (std::size_t at = body.find("*/"); at != std::string::npos; at = body.find("*/", at))
-        body.insert(at + 1, " ");
-    return "/* " + body + " */";
 }
 
 bool IsAsciiCode(std::uint16_t nCode)
@@ -76,7 +60,7 @@ bool IsAsciiCode(std::uint16_t nCode)
 std::string CharComment(const CSourceOptions& options, const CSourceGlyph& glyph)
 {
     const std::string strChar = options.bGbkComments ? CharsOfCode(glyph.nCode) : glyph.strChar;
-    return Comment(strChar + " " + Hex(glyph.nCode, IsAsciiCode(glyph.nCode) ? 2 : 4).substr(2));
+    return BlockComment(strChar + " " + HexDigits(glyph.nCode, IsAsciiCode(glyph.nCode) ? 2 : 4));
 }
 
 std::string Declaration(const Dialect& d, const std::string& strType, const std::string& strDeclarator)
@@ -113,21 +97,8 @@ std::string CodesDeclarator(const CSourceOptions& options)
 std::string CodeTable(const CSourceOptions& options, const Dialect& d, std::span<const std::uint16_t> codes)
 {
     std::string out = Declaration(d, d.pszWord, CodesDeclarator(options));
-    for (std::size_t i = 0; i < codes.size(); ++i) {
-        out += i % 8 == 0 ? "    " : " ";
-        out += Hex(codes[i], 4) + ",";
-        if (i % 8 == 7 || i + 1 == codes.size())
-            out += "\n";
-    }
+    AppendHexRows(out, codes, {4}, 8);
     return out + "};\n\n";
-}
-
-// "0xHH" as Hex(b, 2) gives it, without formatting a string per byte.
-void AppendHexByte(std::string& out, std::uint8_t b)
-{
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    const char token[4] = {'0', 'x', kDigits[b >> 4], kDigits[b & 15]};
-    out.append(token, 4);
 }
 
 // Near flash that PROGMEM data may use: the vectors and the C library's own
@@ -207,47 +178,11 @@ std::string CSourcePartBreak(const CSourceOptions& options, std::size_t nIndex)
 void AppendCSourceGlyph(std::string& out, const CSourceOptions& options, const CSourceGlyph& glyph)
 {
     out += "    " + CharComment(options, glyph) + "\n    {";
-    for (std::size_t i = 0; i < glyph.bytes.size(); ++i) {
-        if (i > 0)
-            out += i % 16 == 0 ? ",\n     " : ", ";
-        AppendHexByte(out, glyph.bytes[i]);
-    }
+    AppendHexList(out, glyph.bytes, {}, 16, "\n     ");
     out += "},\n";
 }
 
 namespace {
-
-// The braces and body of a binary search for gbk over count sorted codes,
-// in word-sized variables: at reads code mid, found is what a match returns.
-std::string SearchBody(const std::string& word, const std::string& count, const std::string& at,
-                       const std::string& found)
-{
-    return "{\n"
-           "    " +
-           word +
-           " lo = 0;\n"
-           "    " +
-           word + " hi = " + count +
-           ";\n"
-           "    while (lo < hi) {\n"
-           "        " +
-           word +
-           " mid = lo + (hi - lo) / 2;\n"
-           "        " +
-           word + " at = " + at +
-           ";\n"
-           "        if (at == gbk)\n"
-           "            return " +
-           found +
-           ";\n"
-           "        if (at < gbk)\n"
-           "            lo = mid + 1;\n"
-           "        else\n"
-           "            hi = mid;\n"
-           "    }\n"
-           "    return 0;\n"
-           "}\n";
-}
 
 // The comment above the lookup: what it returns for which codes.
 std::string FindComment(const CSourceOptions& options, const std::string& strWhat, const std::string& strAbsent)
@@ -277,7 +212,8 @@ std::string Lookup(const CSourceOptions& options, const Dialect& d)
     const std::string word = d.pszWord;
     const std::string read = d.pszReadOpen + name + "_codes[mid]" + d.pszReadClose;
     return FindComment(options, "The glyph", "null when absent") + "const " + std::string(d.pszByte) + " *" + name +
-           "_find(" + word + " gbk)\n" + SearchBody(word, IndexCount(options), read, FoundGlyph(options));
+           "_find(" + word + " gbk)\n" +
+           CSearchBody({word, word, word, "gbk", IndexCount(options), read, FoundGlyph(options)});
 }
 
 // A switch over the arrays: "case p: <each(p)>" for each of them.
@@ -336,7 +272,8 @@ std::string SplitLookup(const CSourceOptions& options)
         out += FindComment(options, "The glyph", "null when absent");
     }
     return out + glyphType + name + "_find(uint16_t gbk)\n" +
-           SearchBody("uint16_t", IndexCount(options), name + "_code(mid)", name + "_glyph(mid)");
+           CSearchBody({"uint16_t", "uint16_t", "uint16_t", "gbk", IndexCount(options), name + "_code(mid)",
+                        name + "_glyph(mid)"});
 }
 
 std::string CheckCodes(const CSourceOptions& options, std::span<const std::uint16_t> codes)
@@ -353,7 +290,7 @@ std::string CheckCodes(const CSourceOptions& options, std::span<const std::uint1
                " bytes, more than the " + std::to_string(kLargestAvrArray) + " bytes avr-gcc takes in one array";
     for (std::size_t i = 1; i < codes.size(); ++i) {
         if (codes[i] <= codes[i - 1])
-            return "codes out of order at " + Hex(codes[i], 4);
+            return "codes out of order at " + CHex(codes[i], 4);
     }
     return {};
 }
@@ -377,39 +314,6 @@ std::string ToolchainNames()
     return NameList(kToolchainNames);
 }
 
-std::string CNameProblem(std::string_view strName)
-{
-    // The keywords of C (to C23) and C++ (to C++20), the alternative
-    // operator spellings among them, each between spaces.
-    static constexpr std::string_view kKeywords =
-        " "
-        "alignas alignof and and_eq asm auto bitand bitor bool break case catch char char8_t char16_t "
-        "char32_t class co_await co_return co_yield compl concept const const_cast consteval constexpr "
-        "constinit continue decltype default delete do double dynamic_cast else enum explicit export extern "
-        "false float for friend goto if inline int long mutable namespace new noexcept not not_eq nullptr "
-        "operator or or_eq private protected public register reinterpret_cast requires restrict return short "
-        "signed sizeof static static_assert static_cast struct switch template this thread_local throw true "
-        "try typedef typeid typename typeof typeof_unqual union unsigned using virtual void volatile wchar_t "
-        "while xor xor_eq ";
-    const auto isWordChar = [](char c) { return c > 0 && (std::isalnum(static_cast<unsigned char>(c)) || c == '_'); };
-    const std::string quoted = "'" + std::string(strName) + "'";
-    if (strName.empty() || std::isdigit(static_cast<unsigned char>(strName[0])) ||
-        !std::all_of(strName.begin(), strName.end(), isWordChar))
-        return quoted + " is not a C identifier: use letters, digits and '_', not starting with a digit";
-    if (kKeywords.find(" " + std::string(strName) + " ") != std::string_view::npos)
-        return quoted + " is a C or C++ keyword: choose another name";
-    if (strName[0] == '_' && strName.size() > 1 &&
-        (strName[1] == '_' || std::isupper(static_cast<unsigned char>(strName[1]))))
-        return quoted +
-               " is reserved to the compiler (it starts with \"__\" or \"_\" and a capital): choose another name";
-    return {};
-}
-
-bool IsCIdentifier(std::string_view strName)
-{
-    return CNameProblem(strName).empty();
-}
-
 CSourceResult CSourceHead(const CSourceOptions& options, std::span<const std::uint16_t> codes)
 {
     CSourceResult result;
@@ -419,7 +323,7 @@ CSourceResult CSourceHead(const CSourceOptions& options, std::span<const std::ui
     const Dialect& d = DialectOf(options.toolchain);
     std::string& out = result.strSource;
     for (const std::string& line : options.vecHeader)
-        out += Comment(line) + "\n";
+        out += BlockComment(line) + "\n";
     out += "\n";
     if (*d.pszIncludes)
         out += d.pszIncludes + std::string("\n");
@@ -444,7 +348,7 @@ std::string CheckCSourceGlyph(const CSourceOptions& options, const CSourceGlyph&
     const bool bAscii = options.nAsciiCount > 0 && IsAsciiCode(glyph.nCode);
     const std::size_t nBytes = bAscii ? options.nAsciiBytes : options.nBytesPerGlyph;
     if (glyph.bytes.size() != nBytes)
-        return "glyph " + Hex(glyph.nCode, 4) + " has " + std::to_string(glyph.bytes.size()) + " bytes, not " +
+        return "glyph " + CHex(glyph.nCode, 4) + " has " + std::to_string(glyph.bytes.size()) + " bytes, not " +
                std::to_string(nBytes);
     return {};
 }

@@ -26,13 +26,6 @@ bool ToolchainFromName(std::string_view strName, Toolchain& toolchain);
 // The names it takes, as "generic|avr|sdcc|c51".
 std::string ToolchainNames();
 
-// Why strName cannot name the C and C++ a font defines: not an
-// identifier, a keyword of either language, or a name reserved to the
-// compiler (starting with "__" or "_" and a capital); empty when it can.
-std::string CNameProblem(std::string_view strName);
-
-bool IsCIdentifier(std::string_view strName);
-
 struct CSourceGlyph {
     std::uint16_t nCode;              // lead << 8 | trail
     std::string strChar;              // the character in UTF-8

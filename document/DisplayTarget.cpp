@@ -6,17 +6,22 @@ namespace {
 
 constexpr DisplayTarget kTargets[] = {
     {"ssd1306", "SSD1306 OLED, page addressing: a byte is 8 rows of a column, top dot in bit 0",
-     ScanOrder::ColumnsHighBottom, false},
-    {"sh1106", "SH1106 OLED, pages like the SSD1306", ScanOrder::ColumnsHighBottom, false},
-    {"st7565", "ST7565 LCD, pages of 8 rows, top dot in bit 0", ScanOrder::ColumnsHighBottom, false},
-    {"ks0108", "KS0108 LCD, pages of 8 rows, top dot in bit 0", ScanOrder::ColumnsHighBottom, false},
+     "SSD1306 OLED（页寻址）", ScanOrder::ColumnsHighBottom, false},
+    {"sh1106", "SH1106 OLED, pages like the SSD1306", "SH1106 OLED（页寻址）", ScanOrder::ColumnsHighBottom, false},
+    {"st7565", "ST7565 LCD, pages of 8 rows, top dot in bit 0", "ST7565 液晶（页寻址）", ScanOrder::ColumnsHighBottom,
+     false},
+    {"ks0108", "KS0108 LCD, pages of 8 rows, top dot in bit 0", "KS0108 液晶（页寻址）", ScanOrder::ColumnsHighBottom,
+     false},
     {"pcd8544", "PCD8544 (Nokia 5110) LCD, horizontal addressing: banks of 8 rows, top dot in bit 0",
-     ScanOrder::ColumnsHighBottom, false},
+     "PCD8544 液晶（诺基亚5110，水平寻址）", ScanOrder::ColumnsHighBottom, false},
     {"ssd1306-vertical", "SSD1306 or PCD8544 with vertical addressing: each column over the whole height",
-     ScanOrder::WholeColumnsHighBottom, false},
-    {"st7920", "ST7920 LCD, graphic RAM in rows, left dot in bit 7", ScanOrder::RowsHighLeft, false},
-    {"t6963c", "T6963C LCD, graphic area in rows, left dot in bit 7", ScanOrder::RowsHighLeft, false},
-    {"xbm", "XBM pictures and drawXBM: rows, left dot in bit 0", ScanOrder::RowsHighRight, false},
+     "SSD1306/PCD8544（垂直寻址，整列）", ScanOrder::WholeColumnsHighBottom, false},
+    {"st7920", "ST7920 LCD, graphic RAM in rows, left dot in bit 7", "ST7920 液晶（按行，左点在高位）",
+     ScanOrder::RowsHighLeft, false},
+    {"t6963c", "T6963C LCD, graphic area in rows, left dot in bit 7", "T6963C 液晶（按行，左点在高位）",
+     ScanOrder::RowsHighLeft, false},
+    {"xbm", "XBM pictures and drawXBM: rows, left dot in bit 0", "XBM 图片（按行，左点在低位）",
+     ScanOrder::RowsHighRight, false},
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 struct DisplayTarget {
     std::string_view strName;
     std::string_view strMeaning;
+    std::string_view strLabel;  // as the window names it, in Chinese (UTF-8)
     ScanOrder scanOrder;
     bool bInvert;
 };

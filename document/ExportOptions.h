@@ -3,6 +3,7 @@
 #include "document/CSourceWriter.h"
 #include "document/FontLibrary.h"
 #include "document/GlyphSettings.h"
+#include "document/formats/CText.h"
 #include "document/formats/FormatTable.h"
 
 #include <functional>

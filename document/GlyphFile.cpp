@@ -1,10 +1,10 @@
 #include "document/GlyphFile.h"
 
+#include "document/formats/CText.h"
 #include "engine/PackGlyph.h"
 #include "platform/Cp936.h"
 #include "version/ZellVersion.h"
 
-#include <array>
 #include <charconv>
 #include <initializer_list>
 #include <string_view>
@@ -69,27 +69,14 @@ const std::string& TableLine(const std::string (&table)[N], int n)
     return n >= 0 && static_cast<std::size_t>(n) < N ? table[n] : s_empty;
 }
 
-// "0x.., " for every byte value.
-using ByteToken = std::array<char, 6>;
-constexpr std::array<ByteToken, 256> kByteTokens = [] {
-    constexpr char kHex[] = "0123456789abcdef";
-    std::array<ByteToken, 256> table{};
-    for (int b = 0; b < 256; ++b)
-        table[b] = {'0', 'x', kHex[b >> 4], kHex[b & 15], ',', ' '};
-    return table;
-}();
-
+// Sixteen bytes a line, ", " after each but the last, which takes a space;
+// a full line ends in CR LF.
 void AppendByteList(std::string& out, std::span<const std::uint8_t> bytes)
 {
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const ByteToken& token = kByteTokens[bytes[i]];
-        if (i + 1 < bytes.size())
-            out.append(token.data(), 6);
-        else
-            out.append(token.data(), 4).push_back(' ');
-        if ((i + 1) % 16 == 0)
-            out.append("\r\n", 2);
-    }
+    if (bytes.empty())
+        return;
+    AppendHexList(out, bytes, {2, HexCase::Lower}, 16, " \r\n");
+    out.append(bytes.size() % 16 == 0 ? " \r\n" : " ");
 }
 
 void AppendGlyphBody(std::string& out, std::span<const std::uint8_t> bytes)

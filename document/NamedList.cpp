@@ -1,12 +1,8 @@
 #include "document/NamedList.h"
 
-namespace {
+#include "document/formats/CText.h"
 
-std::string Escaped(const char* prefix, unsigned value)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    return std::string(prefix) + kHex[value >> 4 & 15] + kHex[value & 15];
-}
+namespace {
 
 // Bytes of one UTF-8 sequence starting at lead, 0 when it is none.
 std::size_t SequenceLength(std::string_view s, std::size_t i)
@@ -35,10 +31,10 @@ std::string PrintableName(std::string_view utf8)
         const auto b = static_cast<unsigned char>(utf8[i]);
         const std::size_t n = SequenceLength(utf8, i);
         if (n == 0 || b < 0x20 || b == 0x7F) {
-            out += Escaped("\\x", b);
+            out += "\\x" + HexDigits(b, 2);
             ++i;
         } else if (b == 0xC2 && static_cast<unsigned char>(utf8[i + 1]) < 0xA0) {
-            out += Escaped("\\u00", static_cast<unsigned char>(utf8[i + 1]));
+            out += "\\u00" + HexDigits(static_cast<unsigned char>(utf8[i + 1]), 2);
             i += 2;
         } else {
             out.append(utf8.substr(i, n));

@@ -1,6 +1,7 @@
 #include "document/ZellDoc.h"
 
 #include "document/ExportRun.h"
+#include "document/FontFilePath.h"
 #include "document/FontOfSettings.h"
 #include "document/GlyphFile.h"
 #include "document/GlyphOfChars.h"
@@ -213,7 +214,7 @@ std::vector<std::string> CZellDoc::InputFiles(const GlyphSettings& settings) con
     std::vector<std::string> files = m_sourceFiles;
     files.push_back(settings.strFontFile);
     for (const std::string& strFallback : settings.fallbacks) {
-        if (strFallback.find('/') != std::string::npos)
+        if (IsFontFilePath(strFallback))
             files.push_back(strFallback);
     }
     return files;

@@ -8,7 +8,6 @@
 #include "platform/Cp936.h"
 #include "shell/ExportPreview.h"
 #include "shell/NoteTexts.h"
-#include "shell/TargetLabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -87,7 +86,7 @@ void CExportDialog::CreateControls()
     m_checkInvert->setObjectName(QStringLiteral("exportInvert"));
     m_cbTarget = MakeCombo(this, "exportTarget", {QStringLiteral("(不指定)")});
     for (const DisplayTarget& target : DisplayTargets()) {
-        m_cbTarget->addItem(TargetLabel(target.strName));
+        m_cbTarget->addItem(Utf8(target.strLabel));
         m_cbTarget->setItemData(m_cbTarget->count() - 1, Utf8(target.strName), Qt::ToolTipRole);
     }
     m_pSourceChoices = new QWidget(this);

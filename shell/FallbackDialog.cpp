@@ -1,5 +1,6 @@
 #include "shell/FallbackDialog.h"
 
+#include "document/FontFilePath.h"
 #include "document/GlyphSettings.h"
 #include "platform/Cp936.h"
 #include "settings/FontCombo.h"
@@ -42,7 +43,7 @@ CFallbackDialog::CFallbackDialog(const QStringList& faces, const std::vector<std
     m_listChosen = List("fallbackList");
     for (const std::string& stored : chosen) {
         // A font file is shown by its name, as the face box shows it.
-        const bool bFile = stored.find('/') != std::string::npos;
+        const bool bFile = IsFontFilePath(stored);
         AddChosen(bFile ? QFileInfo(QString::fromLocal8Bit(stored)).fileName()
                         : QString::fromStdString(Cp936ToUtf8(stored)),
                   stored);

@@ -9,7 +9,6 @@
 #include "shell/DisplayView.h"
 #include "shell/ExportDialog.h"
 #include "shell/NoteTexts.h"
-#include "shell/TargetLabel.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -182,8 +181,11 @@ QString CPhrasePane::LookText() const
     const QString strFormat = QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
     if (WritesProportional(m_exported->options))
         return QStringLiteral("按导出格式“%1”显示：字框与步进排列").arg(strFormat);
-    if (m_exported->target)
-        return QStringLiteral("按导出格式“%1”显示：%2").arg(strFormat, TargetLabel(m_exported->target->strName));
+    if (m_exported->target) {
+        const std::string_view target = m_exported->target->strLabel;
+        return QStringLiteral("按导出格式“%1”显示：%2")
+            .arg(strFormat, QString::fromUtf8(target.data(), static_cast<qsizetype>(target.size())));
+    }
     return QStringLiteral("按导出格式“%1”显示：%2%3")
         .arg(strFormat, QString::fromStdString(Cp936ToUtf8(ScanOrderTitle(m_exported->settings.scanOrder))),
              m_exported->settings.bInvert ? QStringLiteral("，取反") : QString());

@@ -1,10 +1,9 @@
 #include "document/formats/GfxFont.h"
 
+#include "document/formats/CText.h"
 #include "document/formats/GfxText.h"
-#include "platform/Cp936.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -18,17 +17,10 @@ constexpr std::size_t kOtherCodes = kHighCodes + kLowCodes;
 constexpr std::size_t kMaxBitmapBytes = 0xFFFF;  // what a 16-bit bitmapOffset reaches
 constexpr std::size_t kBytesPerLine = 12;
 
-std::string Hex(unsigned value, int nDigits)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%0*X", nDigits, value);
-    return text;
-}
-
 // "U+6C38 '永'": quoted, so that a backslash never ends a comment line.
 std::string CharName(char32_t codePoint)
 {
-    return CodePointLabel(codePoint) + " '" + CodePointToUtf8(codePoint) + "'";
+    return CharLabel(codePoint, CharShown::Quoted);
 }
 
 // The code of the k-th character beyond ASCII; past 0xFF once the codes
@@ -122,7 +114,7 @@ std::string CheckCodes(const CodeLayout& layout, const std::vector<GfxGlyph>& gl
     if (nOthers <= kOtherCodes)
         return {};
     return std::to_string(nOthers) + " characters beyond ASCII, and GFX's codes are 8-bit: beside ASCII's own, " +
-           Hex(kFirstHigh, 2) + "-" + Hex(kLastCode, 2) + " and " + Hex(1, 2) + "-" + Hex(0x1F, 2) +
+           CHex(kFirstHigh, 2) + "-" + CHex(kLastCode, 2) + " and " + CHex(1, 2) + "-" + CHex(0x1F, 2) +
            " but the line controls hold " + std::to_string(kOtherCodes) + " of them, up to " +
            CharName(glyphs[layout.nAscii + kOtherCodes - 1].codePoint);
 }
@@ -214,8 +206,8 @@ std::string Header(const GfxFontOptions& options, const CodeLayout& layout, cons
     const std::string y = std::to_string(FirstLineY(glyphs));
     std::string out = std::string(kGfxFontMarker) + n + "\n";
     out += "// " + options.face + ", " + std::to_string(glyphs.size()) + " characters on codes " +
-           Hex(static_cast<unsigned>(layout.first), 2) + "-" + Hex(static_cast<unsigned>(layout.last), 2) +
-           ": ASCII keeps its own,\n// the others take " + Hex(kFirstHigh, 2) + "-" + Hex(kLastCode, 2) +
+           CHex(static_cast<unsigned>(layout.first), 2) + "-" + CHex(static_cast<unsigned>(layout.last), 2) +
+           ": ASCII keeps its own,\n// the others take " + CHex(kFirstHigh, 2) + "-" + CHex(kLastCode, 2) +
            ", then 0x01-0x1F but 0x0A and 0x0D, in code point order.\n";
     out += "// After #include <Adafruit_GFX.h>: display.setFont(&" + n + "); display.setCursor(0, " + y + ");\n";
     out += "// " + n + "_print(display, \"温度 25C\"); draws UTF-8 text, " + n + "_width(text) is its width.\n";
@@ -245,14 +237,9 @@ std::string Bitmaps(const GfxFontOptions& options, const CodeLayout& layout, con
             continue;
         const GfxGlyph& glyph = glyphs[static_cast<std::size_t>(glyphOf[c])];
         const std::string& bits = glyph.bits;
-        out += "    // " + Hex(static_cast<unsigned>(layout.first) + static_cast<unsigned>(c), 2) + " " +
+        out += "    // " + CHex(static_cast<unsigned>(layout.first) + static_cast<unsigned>(c), 2) + " " +
                CharName(glyph.codePoint) + "\n";
-        for (std::size_t b = 0; b < bits.size(); ++b) {
-            out += b % kBytesPerLine ? " " : "    ";
-            out += Hex(static_cast<unsigned char>(bits[b]), 2) + ",";
-            if (b % kBytesPerLine == kBytesPerLine - 1 || b + 1 == bits.size())
-                out += "\n";
-        }
+        AppendHexRows(out, bits, {}, kBytesPerLine);
         bAny = true;
     }
     // An array may not be empty: a font of blank characters keeps one byte.
@@ -276,7 +263,7 @@ std::string Glyphs(const GfxFontOptions& options, const CodeLayout& layout, cons
     std::size_t nOffset = 0;
     const std::vector<int> glyphOf = GlyphOfCode(layout);
     for (std::size_t c = 0; c < glyphOf.size(); ++c) {
-        const std::string hex = Hex(static_cast<unsigned>(layout.first) + static_cast<unsigned>(c), 2);
+        const std::string hex = CHex(static_cast<unsigned>(layout.first) + static_cast<unsigned>(c), 2);
         if (glyphOf[c] < 0) {
             out += GlyphEntry(nOffset, {}) + "  // " + hex + "\n";
             continue;
@@ -293,12 +280,7 @@ std::string CodePoints(const GfxFontOptions& options, const std::vector<GfxGlyph
 {
     std::string out = "// The code points present, ascending, for " + options.name + "_code.\n";
     out += "const uint32_t " + options.name + "_codepoints[] PROGMEM = {\n";
-    for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        out += i % 8 ? " " : "    ";
-        out += Hex(static_cast<unsigned>(glyphs[i].codePoint), 6) + ",";
-        if (i % 8 == 7 || i + 1 == glyphs.size())
-            out += "\n";
-    }
+    AppendHexRows(out, CodePointsOf(glyphs), {6}, 8);
     return out + "};\n\n";
 }
 
@@ -306,8 +288,8 @@ std::string Font(const GfxFontOptions& options, const CodeLayout& layout)
 {
     const std::string& n = options.name;
     return "const GFXfont " + n + " PROGMEM = {const_cast<uint8_t *>(" + n + "_bitmaps), const_cast<GFXglyph *>(" + n +
-           "_glyphs),\n    " + Hex(static_cast<unsigned>(layout.first), 2) + ", " +
-           Hex(static_cast<unsigned>(layout.last), 2) + ", " + std::to_string(options.yAdvance) + "};\n\n";
+           "_glyphs),\n    " + CHex(static_cast<unsigned>(layout.first), 2) + ", " +
+           CHex(static_cast<unsigned>(layout.last), 2) + ", " + std::to_string(options.yAdvance) + "};\n\n";
 }
 
 // The code of the entry found at index mid: ASCII keeps its code point, the
@@ -336,29 +318,9 @@ std::string CodeFunction(const GfxFontOptions& options, const CodeLayout& layout
     const std::string& n = options.name;
     return "// The code to write() or drawChar() for a Unicode code point; 0 when the font lacks it.\n"
            "static inline uint8_t " +
-           n +
-           "_code(uint32_t cp)\n"
-           "{\n"
-           "    unsigned lo = 0;\n"
-           "    unsigned hi = " +
-           std::to_string(nGlyphs) +
-           ";\n"
-           "    while (lo < hi) {\n"
-           "        const unsigned mid = lo + (hi - lo) / 2;\n"
-           "        const uint32_t at = pgm_read_dword(&" +
-           n +
-           "_codepoints[mid]);\n"
-           "        if (at == cp)\n"
-           "            return " +
-           FoundCode(layout, nGlyphs) +
-           ";\n"
-           "        if (at < cp)\n"
-           "            lo = mid + 1;\n"
-           "        else\n"
-           "            hi = mid;\n"
-           "    }\n"
-           "    return 0;\n"
-           "}\n";
+           n + "_code(uint32_t cp)\n" +
+           CSearchBody({"unsigned", "const unsigned", "const uint32_t", "cp", std::to_string(nGlyphs),
+                        "pgm_read_dword(&" + n + "_codepoints[mid])", FoundCode(layout, nGlyphs)});
 }
 
 }  // namespace

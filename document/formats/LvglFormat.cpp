@@ -2,6 +2,7 @@
 
 #include "document/GlyphFileWriter.h"
 #include "document/TextLines.h"
+#include "document/formats/CText.h"
 #include "document/formats/FormatReading.h"
 #include "document/formats/LvglBits.h"
 #include "document/formats/LvglCmaps.h"
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 
 namespace {
 
@@ -20,22 +20,6 @@ std::unique_ptr<IGlyphFormat> MakeWriter(const ExportOptions& options, const Gly
                                          GlyphFileWriter& writer)
 {
     return std::make_unique<LvglFormat>(options, settings, writer);
-}
-
-std::string Hex(unsigned v, int nDigits)
-{
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "0x%0*x", nDigits, v);
-    return buf;
-}
-
-// The character itself for a comment, unless it could end the comment or
-// is no printable character.
-std::string CommentChar(char32_t c)
-{
-    if (c < 0x20 || c == 0x7F || c == '*' || c == '/' || c == '\\' || (c >= 0x80 && c < 0xA0))
-        return {};
-    return " \"" + CodePointToUtf8(c) + "\"";
 }
 
 bool Fits(const LvglGlyph& g, std::uint64_t index, const LvglDscLimits& limits)
@@ -48,12 +32,8 @@ void WriteBitmaps(const LvglFont& font, std::string& out)
     out += "/*Store the image of the glyphs*/\n"
            "static LV_ATTRIBUTE_LARGE_CONST const uint8_t glyph_bitmap[] = {\n";
     for (const LvglGlyph& g : font.glyphs) {
-        out += "    /* " + CodePointLabel(g.codePoint) + CommentChar(g.codePoint) + " */\n";
-        for (std::size_t i = 0; i < g.bitmap.size(); ++i) {
-            out += (i % 12 == 0 ? "    " : " ") + Hex(g.bitmap[i], 2) + ",";
-            if (i % 12 == 11 || i + 1 == g.bitmap.size())
-                out += "\n";
-        }
+        out += "    /* " + CharLabel(g.codePoint, CharShown::Guarded) + " */\n";
+        AppendHexRows(out, g.bitmap, {2, HexCase::Lower}, 12);
         out += "\n";
     }
     // LVGL's decompressor may read one byte past a glyph's last.
@@ -87,10 +67,10 @@ void WriteCmaps(const std::vector<LvglCmap>& cmaps, std::string& out)
         const bool bSparse = cmaps[i].type == LvglCmapType::SparseTiny;
         out += std::string("static const ") + (bSparse ? "uint16_t unicode_list_" : "uint8_t glyph_id_ofs_list_") +
                std::to_string(i) + "[] = {\n";
-        for (std::size_t k = 0; k < cmaps[i].list.size(); ++k)
-            out += (k % 8 == 0 ? "    " : " ") + Hex(cmaps[i].list[k], bSparse ? 4 : 2) +
-                   (k + 1 < cmaps[i].list.size() ? "," : "") + (k % 8 == 7 ? "\n" : "");
-        out += "\n};\n\n";
+        // No comma after the last; a full last row keeps its newline.
+        out += "    ";
+        AppendHexList(out, cmaps[i].list, {bSparse ? 4 : 2, HexCase::Lower}, 8, "\n    ");
+        out += cmaps[i].list.size() % 8 == 0 ? "\n\n};\n\n" : "\n};\n\n";
     }
     out += "static const lv_font_fmt_txt_cmap_t cmaps[] = {\n";
     for (std::size_t i = 0; i < cmaps.size(); ++i) {

@@ -2,13 +2,13 @@
 
 #include "document/ExportOptions.h"
 #include "document/GlyphFileWriter.h"
+#include "document/formats/CText.h"
 #include "document/formats/FormatReading.h"
 #include "document/formats/InkDots.h"
 #include "document/formats/U8g2Reader.h"
 #include "document/formats/U8g2Runs.h"
 #include "platform/Cp936.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -49,32 +49,6 @@ DecodedFile ReadU8g2Source(const std::string& source, const DecodeHints&)
 bool Recognises(std::string_view bytes)
 {
     return bytes.starts_with(kMarker);
-}
-
-std::string Hex(unsigned value, int nDigits)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%0*X", nDigits, value);
-    return text;
-}
-
-// A glyph's comment: its code point and, when printable, the character.
-std::string GlyphLabel(char32_t c)
-{
-    std::string label = CodePointLabel(c);
-    if (c > 0x20 && c != 0x7F)
-        label += " " + CodePointToUtf8(c);
-    return label;
-}
-
-void AppendBytes(std::string& source, std::span<const std::uint8_t> bytes)
-{
-    for (std::size_t i = 0; i < bytes.size(); i += kBytesPerLine) {
-        source += "   ";
-        for (std::size_t j = i; j < std::min(i + kBytesPerLine, bytes.size()); ++j)
-            source += " 0x" + Hex(bytes[j], 2) + ",";
-        source += "\n";
-    }
 }
 
 // The glyph records and the rest of the one array: header, jump table and
@@ -205,8 +179,8 @@ std::string U8g2Format::Source(const U8g2Font& font) const
     for (std::size_t i = 0; i < font.parts.size(); ++i) {
         const U8g2Part& part = font.parts[i];
         const std::size_t nEnd = i + 1 < font.parts.size() ? font.parts[i + 1].offset : font.bytes.size();
-        source += "    /* " + (part.label.empty() ? GlyphLabel(part.codePoint) : part.label) + " */\n";
-        AppendBytes(source, std::span(font.bytes).subspan(part.offset, nEnd - part.offset));
+        source += "    /* " + (part.label.empty() ? CharLabel(part.codePoint, CharShown::Bare) : part.label) + " */\n";
+        AppendHexRows(source, std::span(font.bytes).subspan(part.offset, nEnd - part.offset), {}, kBytesPerLine);
     }
     source += "};\n";
     return source;

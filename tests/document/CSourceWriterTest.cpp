@@ -152,37 +152,12 @@ TEST_P(RefusedCases, WriteNothing)
 
 INSTANTIATE_TEST_SUITE_P(CSourceWriter, RefusedCases, testing::ValuesIn(Refusals()), CaseName());
 
-TEST(CSourceWriter, NamesAndIdentifiers)
+TEST(CSourceWriter, ToolchainNames)
 {
     Toolchain toolchain = Toolchain::Generic;
     EXPECT_TRUE(ToolchainFromName("c51", toolchain));
     EXPECT_EQ(toolchain, Toolchain::C51);
     EXPECT_FALSE(ToolchainFromName("keil", toolchain));
-    const struct {
-        const char* name;
-        const char* says;  // what the refusal names; null for a name taken
-    } cases[] = {
-        {"_font9", nullptr},
-        {"Zell_16x16", nullptr},
-        {"integer", nullptr},
-        {"font__16", nullptr},
-        {"int", "keyword"},
-        {"class", "keyword"},
-        {"nullptr", "keyword"},
-        {"xor_eq", "keyword"},
-        {"__font", "reserved"},
-        {"_Font", "reserved"},
-        {"16x16", "not a C identifier"},
-        {"font-16", "not a C identifier"},
-        {"", "not a C identifier"},
-    };
-    for (const auto& c : cases) {
-        const std::string problem = CNameProblem(c.name);
-        EXPECT_EQ(IsCIdentifier(c.name), c.says == nullptr) << c.name;
-        if (c.says) {
-            EXPECT_NE(problem.find(c.says), std::string::npos) << c.name << ": " << problem;
-        }
-    }
 }
 
 // Runs a shell command in the folder; its output, compiler warnings

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -370,6 +371,11 @@ TEST(DisplayTargets, EachPresetsItsControllersOrder)
         EXPECT_EQ(pTarget->scanOrder, order) << name;
         EXPECT_FALSE(pTarget->bInvert) << name;
         EXPECT_FALSE(pTarget->strMeaning.empty()) << name;
+        // The window's label names the same controller.
+        const std::string_view id = name;
+        std::string model(id.substr(0, id.find('-')));
+        std::transform(model.begin(), model.end(), model.begin(), [](unsigned char c) { return std::toupper(c); });
+        EXPECT_TRUE(pTarget->strLabel.starts_with(model)) << name << ": " << pTarget->strLabel;
     }
     EXPECT_EQ(FindDisplayTarget("ssd1309"), nullptr);
 }

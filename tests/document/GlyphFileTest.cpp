@@ -2,23 +2,15 @@
 
 #include "engine/PackGlyph.h"
 #include "platform/Cp936.h"
+#include "tests/support/GoldenFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::string ReadGolden(const char* name)
-{
-    std::ifstream file(std::string(ZELL_FIXTURES) + "/golden/" + name, std::ios::binary);
-    EXPECT_TRUE(file) << name;
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 // The lines of a text, each without its CR LF.
 std::vector<std::string> Lines(const std::string& text)

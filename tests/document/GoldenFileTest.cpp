@@ -1,14 +1,13 @@
 // The whole road of a text source through the document: open a GBK text,
 // generate with the settings, then compare the working file with a golden
 // file whose dots were worked out by hand from the fixture BDF font.
+#include "tests/support/GoldenFile.h"
 #include "document/ZellDoc.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include <unistd.h>
@@ -42,7 +41,7 @@ TEST(GoldenFile, TextSourceThroughTheDocumentMatchesGolden)
     const Outcome outcome = doc.Generate(settings);
 
     EXPECT_TRUE(outcome.Ok()) << outcome.strReason;
-    const std::string golden = Slurp(Golden("zelltest_9x10_align3_order2.txt"));
+    const std::string golden = ReadGolden("zelltest_9x10_align3_order2.txt");
     ASSERT_FALSE(golden.empty());
     EXPECT_EQ(Slurp(doc.GetWorkingFile()), golden);
     EXPECT_EQ(doc.GetOutput(), golden);

@@ -9,6 +9,7 @@
 #include "shell/ExportPreview.h"
 #include "shell/MainFrame.h"
 #include "shell/NoteTexts.h"
+#include "tests/gui/FormatBox.h"
 #include "tests/gui/ModalDriver.h"
 #include "tests/support/TestFiles.h"
 #include "widgets/StatusBar.h"
@@ -95,21 +96,11 @@ const Choice kChoices[] = {
     {"--format bin --fit --cell 12x12", "bin", 0, "", 0, 0, 0, false, false, false, true},
 };
 
-// The format's place in the dialog's list.
-int FormatIndex(const char* pszName)
-{
-    const auto formats = OutputFormats();
-    const auto it = std::find_if(formats.begin(), formats.end(),
-                                 [&](const FormatDescription* pFormat) { return pFormat->name == pszName; });
-    EXPECT_NE(it, formats.end()) << pszName;
-    return static_cast<int>(it - formats.begin());
-}
-
 // The dialog's controls set as a user sets them; a target presets the scan
 // order, which the choice then leaves alone.
 void Choose(const CExportDialog& dialog, const Choice& c, const QString& strPath)
 {
-    Find<QComboBox>(dialog, "exportFormat")->setCurrentIndex(FormatIndex(c.pszFormat));
+    ASSERT_TRUE(ChooseFormat(*Find<QComboBox>(dialog, "exportFormat"), c.pszFormat)) << c.pszFormat;
     Find<QComboBox>(dialog, "exportToolchain")->setCurrentIndex(c.nToolchain);
     Find<QLineEdit>(dialog, "exportName")->setText(QString::fromLatin1(c.pszName));
     Find<QComboBox>(dialog, "exportLayout")->setCurrentIndex(c.nLayout);
@@ -235,7 +226,7 @@ TEST_F(ExportDialogTest, PreviewOfAProportionalFormatPlacesGlyphsByTheirAdvance)
     ASSERT_EQ(want.size(), 8u);
 
     CExportDialog dialog(doc, settings, frame.get());
-    Find<QComboBox>(dialog, "exportFormat")->setCurrentIndex(4);
+    ASSERT_TRUE(ChooseFormat(*Find<QComboBox>(dialog, "exportFormat"), "gfx"));
     const auto* pPreview = Find<CExportPreview>(dialog, "exportPreview");
     const std::vector<QPoint>& origins = pPreview->BoxOrigins();
     ASSERT_EQ(origins.size(), want.size());
@@ -280,7 +271,7 @@ TEST_F(ExportDialogTest, PreviewOfTheLvglFormatsDrawsGreyLevelsOnOneLine)
 {
     for (const char* pszFormat : {"lvgl", "lvgl-bin"}) {
         CExportDialog dialog(doc, frame->Form()->FormSettings(), frame.get());
-        Find<QComboBox>(dialog, "exportFormat")->setCurrentIndex(FormatIndex(pszFormat));
+        ASSERT_TRUE(ChooseFormat(*Find<QComboBox>(dialog, "exportFormat"), pszFormat)) << pszFormat;
         auto* pPreview = Find<CExportPreview>(dialog, "exportPreview");
         pPreview->resize(pPreview->sizeHint());
         ASSERT_EQ(pPreview->BoxOrigins().size(), 8u) << pszFormat;

@@ -7,6 +7,7 @@
 #include "shell/DisplayView.h"
 #include "shell/ExportDialog.h"
 #include "shell/MainFrame.h"
+#include "tests/gui/FormatBox.h"
 #include "tests/support/TestFiles.h"
 
 #include <QApplication>
@@ -188,12 +189,8 @@ TEST(PhrasePaneTest, DrawsAsTheRememberedExportChoicesAndTheCommandLineAgree)
     DisplayPicture previous = plain;
     for (const Case& c : cases) {
         CExportDialog dialog(doc, frame.Form()->FormSettings());
-        auto* pFormat = dialog.findChild<QComboBox*>(QStringLiteral("exportFormat"));
-        const std::span<const FormatDescription* const> formats = OutputFormats();
-        for (std::size_t i = 0; i < formats.size(); ++i) {
-            if (formats[i]->name == c.pszFormat)
-                pFormat->setCurrentIndex(static_cast<int>(i));
-        }
+        ASSERT_TRUE(ChooseFormat(*dialog.findChild<QComboBox*>(QStringLiteral("exportFormat")), c.pszFormat))
+            << c.pszFormat;
         if (*c.pszTarget) {
             const DisplayTarget* pTarget = FindDisplayTarget(c.pszTarget);
             ASSERT_NE(pTarget, nullptr);

@@ -1,7 +1,6 @@
 // Fonts of --format u8g2 drawn by u8g2 itself into its in-memory bitmap
 // display: every glyph equals Zell's own drawing of it, dot for dot, at the
-// place its metrics give; characters outside the text are not found; the
-// limits refuse a font u8g2 cannot hold.
+// place its metrics give; characters outside the text are not found.
 #include "document/GlyphFormat.h"
 #include "document/ZellDoc.h"
 #include "document/formats/InkDots.h"
@@ -327,67 +326,5 @@ TEST_P(U8g2Consumer, U8g2DrawsEveryGlyphAsZellDoes)
 
 INSTANTIATE_TEST_SUITE_P(Faces, U8g2Consumer, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
-
-struct Refusal {
-    const char* name;
-    const char* text;
-    int nSize;
-    const char* said;  // what the message names
-};
-
-const Refusal kRefusals[] = {
-    {"RecordOver255Bytes", "永龘", 100, "\xE2\x80\x9C龘\xE2\x80\x9D (U+9F98) at 100 px needs a glyph record of "},
-    {"CodePointAboveFFFF", "永\xF0\x9F\x98\x80", 16, "(U+1F600) lies beyond U+FFFF"},
-};
-
-void PrintTo(const Refusal& r, std::ostream* out)
-{
-    *out << r.name;
-}
-
-class U8g2Refusal : public testing::TestWithParam<Refusal> {};
-
-TEST_P(U8g2Refusal, LimitIsReportedAndNoFileWritten)
-{
-    const Refusal& r = GetParam();
-    TestDir dir("zell-u8g2-refusal");
-    const std::filesystem::path font = dir / "font.c";
-    const std::string err = (dir / "err.txt").string();
-    EXPECT_EQ(
-        // The fallback draws 😀, which the face lacks (a character no face has is left out).
-        Shell(ZellCli(r.text, "--font 'WenQuanYi Zen Hei' --fallback /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                      r.nSize, false) +
-              " -o " + font.string() + " 2> " + err),
-        1);
-    EXPECT_NE(Slurp(err).find(r.said), std::string::npos) << Slurp(err);
-    EXPECT_FALSE(std::filesystem::exists(font));
-}
-
-// The refusal of a glyph record over the limit names the largest size
-// that holds it: that size writes the font, one pixel more does not.
-TEST(U8g2RecordLimit, RefusalNamesTheLargestSizeThatFits)
-{
-    TestDir dir("zell-u8g2-largest");
-    const std::string err = (dir / "err.txt").string();
-    const auto run = [&](int nSize) {
-        return Shell(ZellCli("永龘", "--font 'WenQuanYi Zen Hei'", nSize, false) + " -o " + (dir / "font.c").string() +
-                     " 2> " + err);
-    };
-    ASSERT_EQ(run(100), 1);
-    const std::string said = Slurp(err);
-    const std::string lead = "the largest size that holds it is ";
-    const std::size_t at = said.find(lead);
-    ASSERT_NE(at, std::string::npos) << said;
-    const int nLargest = std::atoi(said.c_str() + at + lead.size());
-    EXPECT_NE(said.find(std::to_string(nLargest) + " px"), std::string::npos) << said;
-    ASSERT_GT(nLargest, 0) << said;
-    ASSERT_LT(nLargest, 100) << said;
-    EXPECT_EQ(run(nLargest), 0) << Slurp(err);
-    EXPECT_EQ(run(nLargest + 1), 1) << nLargest + 1 << " px";
-    EXPECT_NE(Slurp(err).find("龘"), std::string::npos) << Slurp(err);
-}
-
-INSTANTIATE_TEST_SUITE_P(Limits, U8g2Refusal, testing::ValuesIn(kRefusals),
-                         [](const testing::TestParamInfo<Refusal>& param) { return std::string(param.param.name); });
 
 }  // namespace
