@@ -13,11 +13,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSettings>
@@ -45,16 +48,41 @@ QComboBox* MakeCombo(QWidget* pParent, const char* pszName, const QStringList& i
     return pCombo;
 }
 
+// The first extension of a format's file filter: "C 源文件 (*.c *.h)"
+// gives ".c".
+QString FilterSuffix(std::string_view filter)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\*(\\.[A-Za-z0-9]+)"));
+    const QRegularExpressionMatch match = pattern.match(Utf8(filter));
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+// A file name stem: letters and digits kept, each run of others one '_'.
+QString FileStem(const QString& strText)
+{
+    QString strStem;
+    for (const QChar c : strText) {
+        if (c.isLetterOrNumber())
+            strStem += c;
+        else if (!strStem.endsWith(u'_'))
+            strStem += u'_';
+    }
+    while (strStem.endsWith(u'_'))
+        strStem.chop(1);
+    return strStem;
+}
+
 }  // namespace
 
 CExportDialog::CExportDialog(const CZellDoc& doc, const GlyphSettings& formSettings, QWidget* pParent)
-    : QDialog(pParent), m_doc(doc), m_formSettings(formSettings)
+    : QDialog(pParent), m_doc(doc), m_formSettings(formSettings), m_strFolder(QDir::currentPath())
 {
     setObjectName(QStringLiteral("exportDialog"));
     setWindowTitle(QStringLiteral("导出"));
     CreateControls();
     OrderTabs();
     ConnectControls();
+    FollowFormat();
     OnOptionChanged();
 }
 
@@ -159,6 +187,8 @@ void CExportDialog::OrderTabs()
 
 void CExportDialog::ConnectControls()
 {
+    connect(m_cbFormat, &QComboBox::currentIndexChanged, this, &CExportDialog::FollowFormat);
+    connect(m_editName, &QLineEdit::textChanged, this, &CExportDialog::FollowFormat);
     for (QComboBox* pCombo : {m_cbFormat, m_cbToolchain, m_cbLayout, m_cbScanOrder, m_cbBpp})
         connect(pCombo, &QComboBox::currentIndexChanged, this, &CExportDialog::OnOptionChanged);
     connect(m_cbTarget, &QComboBox::currentIndexChanged, this, &CExportDialog::OnTargetChanged);
@@ -181,10 +211,58 @@ void CExportDialog::OnTargetChanged()
 void CExportDialog::OnBrowse()
 {
     const QString filter = Utf8(Options().format->fileFilter) + QStringLiteral(";;所有文件 (*)");
-    const QString strPath = QFileDialog::getSaveFileName(this, QStringLiteral("导出"), m_editFile->text(), filter,
-                                                         nullptr, QFileDialog::DontUseNativeDialog);
+    // Replacing a file is asked once, as 导出 writes.
+    const QString strPath = QFileDialog::getSaveFileName(
+        this, QStringLiteral("导出"), m_editFile->text(), filter, nullptr,
+        QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
     if (!strPath.isEmpty())
         m_editFile->setText(strPath);
+}
+
+void CExportDialog::SetFolder(const QString& strFolder)
+{
+    if (strFolder.isEmpty() || !QFileInfo(strFolder).isDir())
+        return;
+    m_strFolder = strFolder;
+    if (m_editFile->text() == m_strSuggested)
+        m_editFile->setText(m_strSuggested = SuggestedPath());
+}
+
+QString CExportDialog::SuggestedPath() const
+{
+    // The C name when one is given, else the face and the cell.
+    QString strStem = m_editName->isEnabled() ? FileStem(m_editName->text()) : QString();
+    if (strStem.isEmpty())
+        strStem = FileStem(QStringLiteral("%1 %2x%3")
+                               .arg(QString::fromStdString(Cp936ToUtf8(m_formSettings.strFaceName)))
+                               .arg(m_formSettings.cell.nWidth)
+                               .arg(m_formSettings.cell.nHeight));
+    return QDir(m_strFolder).filePath(strStem + FilterSuffix(Options().format->fileFilter));
+}
+
+void CExportDialog::FollowFormat()
+{
+    const QString strSuffix = FilterSuffix(Options().format->fileFilter);
+    const QString strText = m_editFile->text();
+    if (strText == m_strSuggested) {
+        m_editFile->setText(m_strSuggested = SuggestedPath());
+    } else if (!m_strSuffix.isEmpty() && strText.endsWith(m_strSuffix, Qt::CaseInsensitive)) {
+        m_editFile->setText(strText.left(strText.size() - m_strSuffix.size()) + strSuffix);
+    }
+    m_strSuffix = strSuffix;
+}
+
+bool CExportDialog::MayReplace(const QString& strPath)
+{
+    const QFileInfo info(strPath);
+    if (!info.exists())
+        return true;
+    QMessageBox box(QMessageBox::Warning, windowTitle(),
+                    QStringLiteral("%1 已存在。\n要替换它吗？").arg(info.absoluteFilePath()),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setObjectName(QStringLiteral("replacePrompt"));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void CExportDialog::OnOptionChanged()
@@ -285,6 +363,8 @@ QString CExportDialog::Failure() const
 
 void CExportDialog::accept()
 {
+    if (!MayReplace(FilePath()))
+        return;
     const QString strFailure = m_writer ? m_writer(*this) : QString();
     m_labelFailure->setText(strFailure);
     m_labelFailure->setVisible(!strFailure.isEmpty());
@@ -319,7 +399,10 @@ void CExportDialog::RestoreChoices(const QSettings& store)
     check(m_checkAscii, "export/ascii");
     check(m_checkMonospace, "export/monospace");
     m_editName->setText(store.value(QStringLiteral("export/name"), m_editName->text()).toString());
-    m_editFile->setText(store.value(QStringLiteral("export/file"), m_editFile->text()).toString());
+    // The folder of the last file written; its name is suggested afresh.
+    const QString strLast = store.value(QStringLiteral("export/file")).toString();
+    if (!strLast.isEmpty())
+        SetFolder(QFileInfo(strLast).absolutePath());
 }
 
 void CExportDialog::SaveChoices(QSettings& store) const

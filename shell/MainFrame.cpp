@@ -518,6 +518,8 @@ void CMainFrame::OnFileExport()
     // As for Output, the form first takes what was typed but not confirmed.
     m_doc.UpdateAllViews(nullptr);
     CExportDialog dialog(m_doc, m_pForm->FormSettings(), this);
+    if (!m_strOpenFile.isEmpty())
+        dialog.SetFolder(QFileInfo(m_strOpenFile).absolutePath());
     CAppSettings store;
     dialog.RestoreChoices(store);
     // A failed write leaves the dialog open with its reason.
@@ -533,8 +535,13 @@ QString CMainFrame::WriteExport(const CExportDialog& dialog)
 {
     const QString strPath = dialog.FilePath();
     const Outcome outcome = m_doc.Export(dialog.Settings(), dialog.Options(), QFile::encodeName(strPath).toStdString());
-    if (outcome.Ok())
+    if (outcome.Ok()) {
+        m_pStatusBar->SetPaneText(0, QStringLiteral("已导出%1到 %2：%3")
+                                         .arg(QString::fromUtf8(dialog.Options().format->label.data(),
+                                                                qsizetype(dialog.Options().format->label.size())),
+                                              QFileInfo(strPath).absoluteFilePath(), SizesText(m_doc.GetDataSizes())));
         return QString();
+    }
     return FailureText(QStringLiteral("字模数据无法写入"), strPath, QString::fromStdString(outcome.strReason));
 }
 

@@ -8,7 +8,9 @@
 #include "shell/MainFrame.h"
 #include "shell/NoteTexts.h"
 #include "tests/gui/ModalDriver.h"
+#include "tests/gui/ModalHandlers.h"
 #include "tests/support/TestFiles.h"
+#include "widgets/StatusBar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -153,7 +156,8 @@ TEST_F(ExportDialogTest, FileMenuOpensTheDialogAndItsExportButtonWrites)
             auto* pDialog = qobject_cast<CExportDialog*>(pModal);
             ASSERT_NE(pDialog, nullptr);
             auto* pButton = Find<QPushButton>(*pDialog, "exportButton");
-            EXPECT_FALSE(pButton->isEnabled()) << "no file name yet";
+            Find<QLineEdit>(*pDialog, "exportFile")->clear();
+            EXPECT_FALSE(pButton->isEnabled()) << "no file name";
             Choose(*pDialog, kChoices[2], QString::fromStdString(out.string()));
             EXPECT_FALSE(Find<QComboBox>(*pDialog, "exportLayout")->isEnabled()) << "a C source has no layout";
             EXPECT_FALSE(Find<QCheckBox>(*pDialog, "exportAscii")->isEnabled()) << "nor half-width glyphs";
@@ -315,7 +319,8 @@ TEST_F(ExportDialogTest, FailedWriteStaysOpenAndTheChoicesAreRemembered)
                       EXPECT_EQ(pDialog->Options().strName, "font16");
                       EXPECT_EQ(ToInt(pDialog->Settings().scanOrder), 4);
                       EXPECT_TRUE(pDialog->Settings().bInvert);
-                      EXPECT_EQ(pDialog->FilePath().toStdString(), good.string());
+                      EXPECT_EQ(pDialog->FilePath().toStdString(), (dir / "font16.c").string())
+                          << "the last folder, the name suggested afresh";
                       EXPECT_TRUE(pDialog->Failure().isEmpty());
                       pDialog->reject();
                   }});
@@ -358,4 +363,70 @@ TEST_F(ExportDialogTest, ControllersAreNamedInChineseWithTheirIdAsTheTip)
                       DisplayTargets()[static_cast<std::size_t>(i - 1)].strName);
         }
     }
+}
+
+// An existing file is replaced only once the user says so; what was written
+// is then named in the status bar with its path and its bytes.
+TEST_F(ExportDialogTest, ExportAsksBeforeReplacingAndSaysWhatItWrote)
+{
+    const fs::path out = dir / "font16.c";
+    WriteFile(out, "keep");
+    QString strAsked;
+    const QStringList seen = RunWithModals(
+        [&] { frame->findChild<QAction*>(QStringLiteral("actionExport"))->trigger(); },
+        {[&](QWidget* pModal) {
+             auto* pDialog = qobject_cast<CExportDialog*>(pModal);
+             ASSERT_NE(pDialog, nullptr);
+             Choose(*pDialog, kChoices[2], QString::fromStdString(out.string()));
+             Find<QPushButton>(*pDialog, "exportButton")->click();
+             EXPECT_EQ(Slurp(out), "keep") << "No keeps the file";
+             EXPECT_TRUE(pDialog->isVisible());
+             Find<QPushButton>(*pDialog, "exportButton")->click();
+         },
+         Answer(QMessageBox::No, &strAsked), Answer(QMessageBox::Yes)});
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("exportDialog"), QStringLiteral("replacePrompt"),
+                                 QStringLiteral("replacePrompt")}));
+    EXPECT_TRUE(strAsked.contains(QString::fromStdString(out.string()))) << strAsked.toStdString();
+    const std::string written = Slurp(out);
+    EXPECT_EQ(written, CliBytes(kChoices[2].pszArgs));
+    const QString strStatus = frame->StatusBar()->GetPaneText(0);
+    EXPECT_TRUE(strStatus.contains(QStringLiteral("C 源文件"))) << strStatus.toStdString();
+    EXPECT_TRUE(strStatus.contains(QString::fromStdString(out.string()))) << strStatus.toStdString();
+    EXPECT_TRUE(strStatus.contains(SizesText(doc.GetDataSizes()))) << strStatus.toStdString();
+    EXPECT_TRUE(strStatus.contains(QString::number(doc.GetDataSizes().Total()))) << strStatus.toStdString();
+}
+
+// The file name follows the format: its extension, and a stem from the C
+// name or else the face and cell; a name of one's own keeps its stem.
+TEST_F(ExportDialogTest, SuggestedFileNameFollowsTheFormat)
+{
+    CExportDialog dialog(doc, frame->Form()->FormSettings(), frame.get());
+    dialog.SetFolder(QString::fromStdString(dir.String()));
+    auto* pFile = Find<QLineEdit>(dialog, "exportFile");
+    const QString strFolder = QString::fromStdString(dir.String()) + u'/';
+    const struct {
+        const char* pszFormat;
+        const char* pszName;
+        const char* pszFile;
+    } cases[] = {
+        {"c", "", "_16x16.c"},           {"u8g2", "my_font", "my_font.c"},
+        {"gfx", "my_font", "my_font.h"}, {"lvgl-bin", "my_font", "my_font.bin"},
+        {"zell", "", "_16x16.txt"},      {"library", "", "_16x16.bin"},
+    };
+    for (const auto& c : cases) {
+        Find<QComboBox>(dialog, "exportFormat")->setCurrentIndex(FormatIndex(c.pszFormat));
+        Find<QLineEdit>(dialog, "exportName")->setText(QString::fromLatin1(c.pszName));
+        const QString strPath = pFile->text();
+        EXPECT_TRUE(strPath.startsWith(strFolder)) << strPath.toStdString();
+        EXPECT_TRUE(strPath.endsWith(QLatin1String(c.pszFile))) << c.pszFormat << ": " << strPath.toStdString();
+        if (*c.pszName == '\0') {
+            EXPECT_GT(strPath.size(), strFolder.size() + qsizetype(std::strlen(c.pszFile))) << "the face names it";
+        }
+    }
+    pFile->setText(strFolder + QStringLiteral("mine.bin"));
+    Find<QComboBox>(dialog, "exportFormat")->setCurrentIndex(FormatIndex("gfx"));
+    EXPECT_EQ(pFile->text(), strFolder + QStringLiteral("mine.h"));
+    pFile->setText(strFolder + QStringLiteral("other.dat"));
+    Find<QComboBox>(dialog, "exportFormat")->setCurrentIndex(FormatIndex("c"));
+    EXPECT_EQ(pFile->text(), strFolder + QStringLiteral("other.dat"));
 }
