@@ -125,6 +125,11 @@ void CZellView::CreateCellControls()
     // column right of the frames, above its note.
     m_preview->SetBounds(DialogRect(0, 0, 128, 164).size());
     m_labelNoGlyph = Place(new QLabel(this), DialogRect(230, 188, 128, 10), "noGlyphNote");
+    m_labelFallbacks = Place(new QLabel(this), DialogRect(120, 130, 104, 68), "fallbackNote");
+    m_labelFallbacks->setWordWrap(true);
+    m_labelFallbacks->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_labelFallbacks->setToolTip(QStringLiteral("设置 > 后备字体绘出本字体所缺的字符"));
+    m_labelFallbacks->hide();
     // Above the preview, which grows only right and down.
     AddLabel(this, QStringLiteral("灰度"), DialogRect(231, 7, 17, 8));
     m_cbPreviewBpp = Place(new QComboBox(this), DialogRect(250, 4, 40, kFieldHeight), "previewBpp");
@@ -303,7 +308,17 @@ GlyphSettings CZellView::FormSettings() const
 void CZellView::SetFallbacks(std::vector<std::string> fallbacks)
 {
     m_settings.fallbacks = std::move(fallbacks);
+    ShowFallbacks();
     ApplySettings();
+}
+
+void CZellView::ShowFallbacks()
+{
+    QStringList names;
+    for (const std::string& face : m_settings.fallbacks)
+        names.append(QString::fromStdString(Cp936ToUtf8(face)));
+    m_labelFallbacks->setText(QStringLiteral("后备字体：") + names.join(QStringLiteral("、")));
+    m_labelFallbacks->setVisible(!names.isEmpty());
 }
 
 int CZellView::PreviewBpp() const
@@ -461,6 +476,10 @@ void CZellView::SaveChoices(QSettings& store) const
     store.setValue(QStringLiteral("align"), static_cast<int>(m_settings.align));
     store.setValue(QStringLiteral("width"), m_settings.cell.nWidth);
     store.setValue(QStringLiteral("height"), m_settings.cell.nHeight);
+    QStringList fallbacks;
+    for (const std::string& face : m_settings.fallbacks)
+        fallbacks.append(QString::fromStdString(Cp936ToUtf8(face)));
+    store.setValue(QStringLiteral("fallbacks"), fallbacks);
     store.endGroup();
 }
 
@@ -488,6 +507,13 @@ void CZellView::RestoreChoices(const QSettings& store)
         m_settings.align = static_cast<Align>(nAlign);
     m_settings.cell.nWidth = std::clamp(value("width", m_settings.cell.nWidth).toInt(), 1, kMaxCellSide);
     m_settings.cell.nHeight = std::clamp(value("height", m_settings.cell.nHeight).toInt(), 1, kMaxCellSide);
+    m_settings.fallbacks.clear();
+    for (const QString& name : value("fallbacks", QStringList()).toStringList()) {
+        const std::string face = Utf8ToCp936(name.toStdString());
+        if (CZellDoc::FaceExists(face))
+            m_settings.fallbacks.push_back(face);
+    }
+    ShowFallbacks();
     UpdateData(false);
     ApplySettings();
 }

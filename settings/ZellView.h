@@ -35,10 +35,12 @@ public:
 
     // The choices as the last transfer left them, for the document.
     GlyphSettings FormSettings() const;
-    // The faces that draw what the font lacks, in order; applied at once.
+    // The faces (code page 936) that draw what the font lacks, in order;
+    // applied at once and named in the form while there are any.
     void SetFallbacks(std::vector<std::string> fallbacks);
     // The form's choices as stored between runs, and taking them back; a
-    // face or font file no longer there leaves the one shown.
+    // face or font file no longer there leaves the one shown, a fallback
+    // face no longer there is dropped.
     void SaveChoices(QSettings& store) const;
     void RestoreChoices(const QSettings& store);
     // Draws with a font file, as the font box's file entry does; the
@@ -85,6 +87,7 @@ private:
     void OnKillfocusFontSize();
     void TakeFontSize(const QString& strSize);
     void OnIncludeVertical();
+    void ShowFallbacks();
 
     CZellDoc& m_doc;
 
@@ -101,6 +104,7 @@ private:
     QComboBox* m_cbWeight = nullptr;
     QLineEdit* m_editDefaultSize = nullptr;
     QLabel* m_labelNoGlyph = nullptr;
+    QLabel* m_labelFallbacks = nullptr;  // the fallback faces, while there are any
     QButtonGroup* m_groupScanOrder = nullptr;
     QButtonGroup* m_groupAlign = nullptr;
 

@@ -446,6 +446,7 @@ void CMainFrame::SaveState() const
     store.setValue(QStringLiteral("window/topSplitter"), m_pTopSplitter->saveState());
     store.setValue(QStringLiteral("window/mainSplitter"), m_pMainSplitter->saveState());
     m_pForm->SaveChoices(store);
+    m_pPhrase->SaveChoices(store);
 }
 
 void CMainFrame::SetOpenFile(const QString& strPath)
@@ -527,7 +528,7 @@ void CMainFrame::OnFileExport()
     if (dialog.exec() != QDialog::Accepted)
         return;
     dialog.SaveChoices(store);
-    m_pPhrase->RestoreChoices(store);
+    m_pPhrase->TakeExportChoices(store);
     ShowLeftOut();
 }
 

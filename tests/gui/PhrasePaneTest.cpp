@@ -196,7 +196,7 @@ TEST(PhrasePaneTest, DrawsAsTheRememberedExportChoicesAndTheCommandLineAgree)
         dialog.findChild<QComboBox*>(QStringLiteral("exportBpp"))->setCurrentIndex(c.nBppIndex);
         QSettings store(QString::fromStdString((dir / "choices.ini").string()), QSettings::IniFormat);
         dialog.SaveChoices(store);
-        pPane->RestoreChoices(store);
+        pPane->TakeExportChoices(store);
 
         const fs::path window = dir / "window.png";
         ASSERT_EQ(pPane->SavePicture(QString::fromStdString(window.string())), QString()) << c.pszArgs;
