@@ -51,6 +51,8 @@ TEST_F(WindowFaultsTest, FilesTheWindowCannotTakeAreToldAndChangeNothing)
     deep.palette.clear();
     deep.nOffBits = 54;
     deep.bits.assign(256, 0);
+    const fs::path garbage = m_dir / "garbage.txt";
+    WriteFile(garbage, std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\xC1\xAA\xCD\xA8", 20));
     struct Case {
         const char* pszBehaviour;
         QString strPath;
@@ -60,6 +62,7 @@ TEST_F(WindowFaultsTest, FilesTheWindowCannotTakeAreToldAndChangeNothing)
         {"24-bit bitmap", Bmp(deep, "deep.bmp"), "每像素24位"},
         {"missing text", QString::fromStdString((m_dir / "missing.txt").string()), "文件不存在"},
         {"missing bitmap", QString::fromStdString((m_dir / "missing.bmp").string()), "文件不存在"},
+        {"binary bytes named .txt", QString::fromStdString(garbage.string()), "not a text file"},
     };
     for (const Case& c : cases) {
         QString strMessage;
