@@ -1,5 +1,6 @@
 #include "settings/ZellView.h"
 
+#include "document/GlyphFile.h"
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
 #include "settings/DataExchange.h"
@@ -125,7 +126,7 @@ void CZellView::CreateCellControls()
     // column right of the frames, above its note.
     m_preview->SetBounds(DialogRect(0, 0, 128, 164).size());
     m_labelNoGlyph = Place(new QLabel(this), DialogRect(230, 188, 128, 10), "noGlyphNote");
-    m_labelFallbacks = Place(new QLabel(this), DialogRect(120, 130, 104, 68), "fallbackNote");
+    m_labelFallbacks = Place(new QLabel(this), DialogRect(120, 139, 104, 59), "fallbackNote");
     m_labelFallbacks->setWordWrap(true);
     m_labelFallbacks->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_labelFallbacks->setToolTip(QStringLiteral("设置 > 后备字体绘出本字体所缺的字符"));
@@ -187,6 +188,9 @@ void CZellView::CreateAlignControls()
     m_groupAlign = CreateRadioGroup(kTexts, kRects, "align");
     m_checkFit = Place(new QCheckBox(QStringLiteral("整体适配取模范围"), this), DialogRect(124, 113, 96, 10), "fit");
     m_checkFit->setToolTip(QStringLiteral("按全部字形的墨迹统一放置，必要时减小字号，使每个点都在取模范围之内"));
+    m_checkInvert = Place(new QCheckBox(QString::fromStdString(Cp936ToUtf8(InvertTitle())), this),
+                          DialogRect(124, 125, 96, 10), "invert");
+    m_checkInvert->setToolTip(QStringLiteral("字模数据取反：亮点为0；与导出的同一设置"));
 
     AddLabel(this, QStringLiteral("字体"), DialogRect(19, 20, 17, 8));
     m_checkIncludeAt = Place(new QCheckBox(QStringLiteral("包括@"), this), DialogRect(49, 20, 36, 10),
@@ -211,6 +215,7 @@ void CZellView::ConnectControls()
     connect(m_checkStrikeOut, &QCheckBox::clicked, this, &CZellView::OnOptionChanged);
     connect(m_checkUnderline, &QCheckBox::clicked, this, &CZellView::OnOptionChanged);
     connect(m_checkFit, &QCheckBox::clicked, this, &CZellView::OnOptionChanged);
+    connect(m_checkInvert, &QCheckBox::clicked, this, &CZellView::OnOptionChanged);
     connect(m_cbWeight, &QComboBox::currentIndexChanged, this, &CZellView::OnOptionChanged);
     connect(m_cbSize, &QComboBox::activated, this, &CZellView::OnSelchangeFontSize);
     connect(m_cbSize->lineEdit(), &QLineEdit::editingFinished, this, &CZellView::OnKillfocusFontSize);
@@ -229,6 +234,7 @@ void CZellView::UpdateData(bool bSave)
     DataExchange::Check(bSave, m_checkStrikeOut, m_settings.bStrikeOut);
     DataExchange::Check(bSave, m_checkUnderline, m_settings.bUnderline);
     DataExchange::Check(bSave, m_checkFit, m_settings.bFit);
+    DataExchange::Check(bSave, m_checkInvert, m_settings.bInvert);
     DataExchange::ComboIndex(bSave, m_cbWeight, m_settings.nWeightIndex);
     DataExchange::ComboText(bSave, m_cbSize, m_strSize);
     DataExchange::Radio(bSave, m_groupScanOrder, m_settings.scanOrder);
@@ -309,6 +315,14 @@ void CZellView::SetFallbacks(std::vector<std::string> fallbacks)
 {
     m_settings.fallbacks = std::move(fallbacks);
     ShowFallbacks();
+    ApplySettings();
+}
+
+void CZellView::SetScanOrder(ScanOrder order, bool bInvert)
+{
+    m_settings.scanOrder = order;
+    m_settings.bInvert = bInvert;
+    UpdateData(false);
     ApplySettings();
 }
 
@@ -473,6 +487,7 @@ void CZellView::SaveChoices(QSettings& store) const
     store.setValue(QStringLiteral("underline"), m_settings.bUnderline);
     store.setValue(QStringLiteral("strikeOut"), m_settings.bStrikeOut);
     store.setValue(QStringLiteral("scanOrder"), ToInt(m_settings.scanOrder));
+    store.setValue(QStringLiteral("invert"), m_settings.bInvert);
     store.setValue(QStringLiteral("align"), static_cast<int>(m_settings.align));
     store.setValue(QStringLiteral("width"), m_settings.cell.nWidth);
     store.setValue(QStringLiteral("height"), m_settings.cell.nHeight);
@@ -502,6 +517,7 @@ void CZellView::RestoreChoices(const QSettings& store)
     m_settings.bUnderline = value("underline", m_settings.bUnderline).toBool();
     m_settings.bStrikeOut = value("strikeOut", m_settings.bStrikeOut).toBool();
     FromInt<kPackedScanOrderCount>(value("scanOrder", ToInt(m_settings.scanOrder)).toInt(), m_settings.scanOrder);
+    m_settings.bInvert = value("invert", m_settings.bInvert).toBool();
     const int nAlign = value("align", static_cast<int>(m_settings.align)).toInt();
     if (m_groupAlign->button(nAlign))
         m_settings.align = static_cast<Align>(nAlign);

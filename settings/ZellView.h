@@ -38,6 +38,9 @@ public:
     // The faces (code page 936) that draw what the font lacks, in order;
     // applied at once and named in the form while there are any.
     void SetFallbacks(std::vector<std::string> fallbacks);
+    // The scan order and polarity, as Export chose them; an order the form
+    // has no button for checks none. Applied at once.
+    void SetScanOrder(ScanOrder order, bool bInvert);
     // The form's choices as stored between runs, and taking them back; a
     // face or font file no longer there leaves the one shown, a fallback
     // face no longer there is dropped.
@@ -100,7 +103,8 @@ private:
     QCheckBox* m_checkIncludeAt = nullptr;
     QCheckBox* m_checkStrikeOut = nullptr;
     QCheckBox* m_checkUnderline = nullptr;
-    QCheckBox* m_checkFit = nullptr;  // one placement for the set's ink
+    QCheckBox* m_checkFit = nullptr;     // one placement for the set's ink
+    QCheckBox* m_checkInvert = nullptr;  // lit dots as 0 bits
     QComboBox* m_cbWeight = nullptr;
     QLineEdit* m_editDefaultSize = nullptr;
     QLabel* m_labelNoGlyph = nullptr;

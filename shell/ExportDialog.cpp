@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSettings>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <iterator>
@@ -107,12 +108,15 @@ void CExportDialog::CreateControls()
     m_checkCompress = new QCheckBox(QStringLiteral("压缩字形"), this);
     m_checkCompress->setObjectName(QStringLiteral("exportCompress"));
     QStringList orders;
+    // Named as the form names them: "横向取模，高位在左".
     for (int n = 0; n < kPackedScanOrderCount; ++n)
-        orders << QString::fromStdString(Cp936ToUtf8(ScanOrderTitle(static_cast<ScanOrder>(n))));
+        orders << QString::fromStdString(Cp936ToUtf8(ScanOrderTitle(static_cast<ScanOrder>(n))))
+                      .replace(u' ', QStringLiteral("，"));
     m_cbScanOrder = MakeCombo(this, "exportScanOrder", orders);
     m_cbScanOrder->setCurrentIndex(ToInt(m_formSettings.scanOrder));
     m_checkInvert = new QCheckBox(QString::fromStdString(Cp936ToUtf8(InvertTitle())), this);
     m_checkInvert->setObjectName(QStringLiteral("exportInvert"));
+    m_checkInvert->setChecked(m_formSettings.bInvert);
     m_cbTarget = MakeCombo(this, "exportTarget", {QStringLiteral("(不指定)")});
     for (const DisplayTarget& target : DisplayTargets()) {
         m_cbTarget->addItem(TargetLabel(target.strName));
@@ -163,7 +167,7 @@ void CExportDialog::CreateControls()
     pForm->addRow(QStringLiteral("灰度位数"), m_cbBpp);
     pForm->addRow(QString(), m_checkCompress);
     pForm->addRow(QStringLiteral("显示控制器"), m_cbTarget);
-    pForm->addRow(QStringLiteral("取模方式"), m_cbScanOrder);
+    pForm->addRow(QStringLiteral("方向设置"), m_cbScanOrder);
     pForm->addRow(QString(), m_checkInvert);
     pForm->addRow(m_pSourceChoices);
     pForm->addRow(QStringLiteral("预览"), m_pPreview);
@@ -275,6 +279,14 @@ void CExportDialog::OnOptionChanged()
     m_checkMonospace->setEnabled(format.Takes(FormatOption::Monospace));
     m_cbBpp->setEnabled(format.Takes(FormatOption::Bpp));
     m_checkCompress->setEnabled(format.Takes(FormatOption::Compress));
+    // A font for a display library stores its bitmaps the library's way.
+    const bool bOwnOrder = WritesProportional(Options());
+    const QString strWhy = bOwnOrder ? QStringLiteral("%1按其库自己的方式存放点阵，不用此项").arg(Utf8(format.label))
+                                     : QString();
+    for (QWidget* pControl : std::initializer_list<QWidget*>{m_cbTarget, m_cbScanOrder, m_checkInvert}) {
+        pControl->setEnabled(!bOwnOrder);
+        pControl->setToolTip(strWhy);
+    }
     m_btnExport->setEnabled(!m_editFile->text().isEmpty());
     const DataSizes sizes = m_doc.PlanSizes(Settings(), Options());
     m_labelSizes->setText(sizes.bCounted ? QStringLiteral("将写入") + SizesText(sizes)
@@ -392,13 +404,18 @@ void CExportDialog::RestoreChoices(const QSettings& store)
     index(m_cbToolchain, "export/toolchain");
     index(m_cbLayout, "export/layout");
     index(m_cbBpp, "export/bpp");
-    index(m_cbTarget, "export/target");
-    index(m_cbScanOrder, "export/scanOrder");
+    {
+        // The display, without the scan order and polarity it presets.
+        const QSignalBlocker blocker(m_cbTarget);
+        index(m_cbTarget, "export/target");
+    }
     check(m_checkCompress, "export/compress");
-    check(m_checkInvert, "export/invert");
     check(m_checkAscii, "export/ascii");
     check(m_checkMonospace, "export/monospace");
     m_editName->setText(store.value(QStringLiteral("export/name"), m_editName->text()).toString());
+    // The scan order and polarity stay the form's.
+    m_cbScanOrder->setCurrentIndex(ToInt(m_formSettings.scanOrder));
+    m_checkInvert->setChecked(m_formSettings.bInvert);
     // The folder of the last file written; its name is suggested afresh.
     const QString strLast = store.value(QStringLiteral("export/file")).toString();
     if (!strLast.isEmpty())
@@ -412,9 +429,7 @@ void CExportDialog::SaveChoices(QSettings& store) const
     store.setValue(QStringLiteral("export/layout"), m_cbLayout->currentIndex());
     store.setValue(QStringLiteral("export/bpp"), m_cbBpp->currentIndex());
     store.setValue(QStringLiteral("export/target"), m_cbTarget->currentIndex());
-    store.setValue(QStringLiteral("export/scanOrder"), m_cbScanOrder->currentIndex());
     store.setValue(QStringLiteral("export/compress"), m_checkCompress->isChecked());
-    store.setValue(QStringLiteral("export/invert"), m_checkInvert->isChecked());
     store.setValue(QStringLiteral("export/ascii"), m_checkAscii->isChecked());
     store.setValue(QStringLiteral("export/monospace"), m_checkMonospace->isChecked());
     store.setValue(QStringLiteral("export/name"), m_editName->text());

@@ -537,6 +537,9 @@ QString CMainFrame::WriteExport(const CExportDialog& dialog)
     const QString strPath = dialog.FilePath();
     const Outcome outcome = m_doc.Export(dialog.Settings(), dialog.Options(), QFile::encodeName(strPath).toStdString());
     if (outcome.Ok()) {
+        // The form and Export share one scan order and polarity.
+        if (!WritesProportional(dialog.Options()))
+            m_pForm->SetScanOrder(dialog.Settings().scanOrder, dialog.Settings().bInvert);
         m_pStatusBar->SetPaneText(0, QStringLiteral("已导出%1到 %2：%3")
                                          .arg(QString::fromUtf8(dialog.Options().format->label.data(),
                                                                 qsizetype(dialog.Options().format->label.size())),

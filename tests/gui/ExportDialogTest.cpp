@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRadioButton>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -429,4 +430,66 @@ TEST_F(ExportDialogTest, SuggestedFileNameFollowsTheFormat)
     pFile->setText(strFolder + QStringLiteral("other.dat"));
     Find<QComboBox>(dialog, "exportFormat")->setCurrentIndex(FormatIndex("c"));
     EXPECT_EQ(pFile->text(), strFolder + QStringLiteral("other.dat"));
+}
+
+// A font for a display library stores its bitmaps its own way: the
+// controller, scan order and polarity are disabled for it, with the reason
+// as the tip; every other format takes them.
+TEST_F(ExportDialogTest, OptionsAFormatIgnoresAreDisabledWithTheReason)
+{
+    CExportDialog dialog(doc, frame->Form()->FormSettings(), frame.get());
+    const struct {
+        const char* pszFormat;
+        bool bTakesOrder;
+    } cases[] = {{"zell", true},  {"c", true},    {"bin", true},   {"library", true},
+                 {"u8g2", false}, {"gfx", false}, {"lvgl", false}, {"lvgl-bin", false}};
+    for (const auto& c : cases) {
+        Find<QComboBox>(dialog, "exportFormat")->setCurrentIndex(FormatIndex(c.pszFormat));
+        for (const char* pszControl : {"exportTarget", "exportScanOrder", "exportInvert"}) {
+            const auto* pControl = Find<QWidget>(dialog, pszControl);
+            EXPECT_EQ(pControl->isEnabled(), c.bTakesOrder) << c.pszFormat << " " << pszControl;
+            EXPECT_EQ(pControl->toolTip().contains(QStringLiteral("不用此项")), !c.bTakesOrder)
+                << c.pszFormat << " " << pszControl;
+        }
+    }
+}
+
+// Export starts from the form's scan order and polarity, under the form's
+// names, and what Export writes with becomes the form's, so Output then
+// writes the same order.
+TEST_F(ExportDialogTest, ExportAndTheFormShareTheScanOrderAndPolarity)
+{
+    Find<QRadioButton>(*frame->Form(), "scanOrder2")->click();
+    Find<QCheckBox>(*frame->Form(), "invert")->click();
+    CExportDialog dialog(doc, frame->Form()->FormSettings(), frame.get());
+    auto* pOrder = Find<QComboBox>(dialog, "exportScanOrder");
+    EXPECT_EQ(pOrder->currentIndex(), 2);
+    EXPECT_TRUE(Find<QCheckBox>(dialog, "exportInvert")->isChecked());
+    for (int i = 0; i < 4; ++i) {
+        const QString strName = QStringLiteral("scanOrder") + QString::number(i);
+        EXPECT_EQ(pOrder->itemText(i), Find<QRadioButton>(*frame->Form(), strName.toLatin1().constData())->text());
+    }
+
+    Find<QComboBox>(dialog, "exportFormat")->setCurrentIndex(FormatIndex("bin"));
+    pOrder->setCurrentIndex(1);
+    Find<QCheckBox>(dialog, "exportInvert")->setChecked(false);
+    Find<QLineEdit>(dialog, "exportFile")->setText(QString::fromStdString((dir / "font.bin").string()));
+    frame->ExportWith(dialog);
+    EXPECT_TRUE(Find<QRadioButton>(*frame->Form(), "scanOrder1")->isChecked());
+    EXPECT_FALSE(Find<QCheckBox>(*frame->Form(), "invert")->isChecked());
+    EXPECT_EQ(ToInt(frame->Form()->FormSettings().scanOrder), 1);
+
+    // An order the form has no button for checks none, and stays.
+    CExportDialog next(doc, frame->Form()->FormSettings(), frame.get());
+    Find<QComboBox>(next, "exportFormat")->setCurrentIndex(FormatIndex("bin"));
+    Find<QComboBox>(next, "exportScanOrder")->setCurrentIndex(5);
+    Find<QLineEdit>(next, "exportFile")->setText(QString::fromStdString((dir / "font5.bin").string()));
+    frame->ExportWith(next);
+    EXPECT_EQ(ToInt(frame->Form()->FormSettings().scanOrder), 5);
+    for (int i = 0; i < 4; ++i) {
+        const QString strName = QStringLiteral("scanOrder") + QString::number(i);
+        EXPECT_FALSE(Find<QRadioButton>(*frame->Form(), strName.toLatin1().constData())->isChecked()) << i;
+    }
+    frame->OnGlyphOutput();
+    EXPECT_EQ(doc.GetOutput(), CliBytes("--scan 5"));
 }

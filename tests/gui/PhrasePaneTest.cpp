@@ -194,6 +194,9 @@ TEST(PhrasePaneTest, DrawsAsTheRememberedExportChoicesAndTheCommandLineAgree)
             dialog.findChild<QComboBox*>(QStringLiteral("exportScanOrder"))->setCurrentIndex(c.nScan);
         dialog.findChild<QCheckBox*>(QStringLiteral("exportMonospace"))->setChecked(c.bMonospace);
         dialog.findChild<QComboBox*>(QStringLiteral("exportBpp"))->setCurrentIndex(c.nBppIndex);
+        // As an Export written, the form takes the scan order and polarity.
+        if (!WritesProportional(dialog.Options()))
+            frame.Form()->SetScanOrder(dialog.Settings().scanOrder, dialog.Settings().bInvert);
         QSettings store(QString::fromStdString((dir / "choices.ini").string()), QSettings::IniFormat);
         dialog.SaveChoices(store);
         pPane->TakeExportChoices(store);
