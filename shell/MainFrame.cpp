@@ -497,8 +497,16 @@ void CMainFrame::OpenSourceStrings(const QStringList& paths)
 
 void CMainFrame::OnFileSaveAs()
 {
+    // With nothing output yet there is nothing to name a file for.
+    if (!QFileInfo(QFile::decodeName(QByteArray::fromStdString(m_doc.GetWorkingFile()))).isFile()) {
+        QMessageBox::information(this, kAppTitle,
+                                 QStringLiteral("还没有输出字模数据，没有可以另存的内容。\n请先按F5输出。"));
+        return;
+    }
     CSaveAsDialog dialog(this);
-    const QString strFolder = CAppSettings().value(kSaveFolderKey).toString();
+    // The source's folder, else (for a character set) the one last saved to.
+    const QString strFolder = m_strOpenFile.isEmpty() ? CAppSettings().value(kSaveFolderKey).toString()
+                                                      : QFileInfo(m_strOpenFile).absolutePath();
     if (!strFolder.isEmpty() && QFileInfo(strFolder).isDir())
         dialog.setDirectory(strFolder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -94,20 +94,12 @@ int main(int argc, char** argv)
     Shoot(&open, outDir + "/8-open-dialog.png");
     open.close();
 
-    // Save As to a new name: the dialog, then the prompt it asks before it
-    // creates the file, refused.
+    // Save As to a new name: the dialog, which takes it without a prompt.
     CSaveAsDialog save(pFrame);
     save.setDirectory(outDir);
     save.show();
     save.selectFile(outDir + "/glyphs.h");
     Shoot(&save, outDir + "/9-save-as-dialog.png");
-    QTimer::singleShot(100, [&] {
-        if (auto* pPrompt = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            Shoot(pPrompt, outDir + "/10-create-prompt.png");
-            pPrompt->reject();
-        }
-    });
-    save.accept();
     save.close();
 
     // Export of the text as C for an SSD1306, whose preview shows the
