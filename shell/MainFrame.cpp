@@ -7,6 +7,7 @@
 #include "platform/Cp936.h"
 #include "settings/FontCombo.h"
 #include "settings/ZellView.h"
+#include "shell/CommandKeys.h"
 #include "shell/ExportDialog.h"
 #include "shell/FallbackDialog.h"
 #include "shell/HZTreeView.h"
@@ -96,6 +97,7 @@ CMainFrame::CMainFrame(CZellDoc& doc, QWidget* pParent) : QMainWindow(pParent), 
     CreateMenus();
     CreateStatusBar();
     CreatePaneKeys();
+    CreateCommandKeys();
     setAcceptDrops(true);
     // The phrase dock comes beside the room the panes need.
     resize(kWindowWidth + m_pPhrase->sizeHint().width(), kWindowHeight);
@@ -270,7 +272,8 @@ void CMainFrame::CreateToolBar()
     m_pToolBar = new CImageToolBar(this);
     addToolBar(Qt::TopToolBarArea, m_pToolBar);
     const QString strip = CImageToolBar::DefaultStrip();
-    m_pToolBar->SetToolBarImages(CImageToolBar::kButtonWidth, strip, strip, strip);
+    // The style greys the pictures of disabled buttons, as during a run.
+    m_pToolBar->SetToolBarImages(CImageToolBar::kButtonWidth, strip, strip, QString());
     connect(m_pToolBar, &CImageToolBar::openRequested, this, &CMainFrame::OnFileOpen);
     connect(m_pToolBar, &CImageToolBar::saveAsRequested, this, &CMainFrame::OnFileSaveAs);
     connect(m_pToolBar, &CImageToolBar::outputRequested, this, &CMainFrame::OnGlyphOutput);
@@ -300,6 +303,19 @@ void CMainFrame::CreatePaneKeys()
         pZoom->setObjectName(nSteps > 0 ? QStringLiteral("zoomIn") : QStringLiteral("zoomOut"));
         connect(pZoom, &QShortcut::activated, this, [this, n = nSteps] { m_pForm->ZoomPreview(n); });
     }
+}
+
+void CMainFrame::CreateCommandKeys()
+{
+    // The menu's keys work wherever the focus is, a floating dock too.
+    QList<QAction*> commands;
+    for (QAction* pAction : menuBar()->findChildren<QAction*>()) {
+        if (!pAction->shortcut().isEmpty()) {
+            pAction->setShortcutContext(Qt::ApplicationShortcut);
+            commands.append(pAction);
+        }
+    }
+    new CCommandKeys(this, commands);
 }
 
 void CMainFrame::OnSettingsApplied()
@@ -647,10 +663,21 @@ void CMainFrame::SetRunning(bool bRunning)
     m_pTopSplitter->setEnabled(!bRunning);
     m_pToolBar->setEnabled(!bRunning);
     m_pCancelKey->setEnabled(bRunning);
+    // 文件 > 退出 (and Ctrl+Q) stays: it stops the run and quits, as the
+    // close button does.
     for (QAction* pAction : menuBar()->actions()) {
-        if (pAction->menu() && pAction->menu()->objectName() != QStringLiteral("menuHelp") &&
-            pAction->menu()->objectName() != QStringLiteral("menuView"))
+        const QMenu* pMenu = pAction->menu();
+        if (!pMenu || pMenu->objectName() == QStringLiteral("menuHelp") ||
+            pMenu->objectName() == QStringLiteral("menuView"))
+            continue;
+        if (pMenu->objectName() != QStringLiteral("menuFile")) {
             pAction->setEnabled(!bRunning);
+            continue;
+        }
+        for (QAction* pItem : pMenu->actions()) {
+            if (pItem->objectName() != QStringLiteral("actionExit"))
+                pItem->setEnabled(!bRunning);
+        }
     }
 }
 

@@ -99,6 +99,7 @@ private:
     void CreateToolBar();
     void CreateStatusBar();
     void CreatePaneKeys();
+    void CreateCommandKeys();
     QMenu* AddMenu(const QString& strTitle, const char* pszName);
     QAction* AddCommand(QMenu* pMenu, const QString& strText, const QString& strPrompt, const QString& strTip,
                         const char* pszName);

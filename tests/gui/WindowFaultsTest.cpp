@@ -12,6 +12,7 @@
 #include "tests/support/TestFiles.h"
 #include "widgets/StatusBar.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -132,7 +133,8 @@ TEST_F(WindowFaultsTest, RunningOutputLocksTheFormAndCancelKeepsTheLastOutput)
         bool bButton = false;
         QTimer::singleShot(0, m_pFrame.get(), [&] {
             bLocked = m_pFrame->IsRunning() && !m_pFrame->Form()->isEnabled() &&
-                      !m_pFrame->menuBar()->actions().constFirst()->isEnabled();
+                      !m_pFrame->findChild<QAction*>(QStringLiteral("actionOpen"))->isEnabled() &&
+                      m_pFrame->findChild<QAction*>(QStringLiteral("actionExit"))->isEnabled();
             QPushButton* pCancel = m_pFrame->Run()->CancelButton();
             bButton = pCancel && pCancel->isVisible() && pCancel->text() == QStringLiteral("取消");
             if (std::string(pszWay) == "Esc")
