@@ -41,6 +41,9 @@ const QColor kPreviewOn(0, 0, 0);
 const QColor kPreviewOff(148, 156, 66);
 constexpr int kPreviewDotStyle = 3;
 constexpr int kStartCell = 16;
+// The least room of the preview, right of the frames and above its note.
+const QRect kPreviewColumn = DialogRect(230, 21, 128, 164);
+const QRect kNoteRect = DialogRect(230, 188, 128, 10);
 
 // Frames and labels sit behind the controls they frame and take no input.
 void AddFrame(QWidget* pParent, const QString& strTitle, const QRect& rect)
@@ -124,8 +127,8 @@ void CZellView::CreateCellControls()
     m_preview = Place(new CGlyphPreview(this), DialogRect(230, 21, 108, 80), "preview");
     // However large the cell or the picture, the preview stays in the
     // column right of the frames, above its note.
-    m_preview->SetBounds(DialogRect(0, 0, 128, 164).size());
-    m_labelNoGlyph = Place(new QLabel(this), DialogRect(230, 188, 128, 10), "noGlyphNote");
+    m_preview->SetBounds(kPreviewColumn.size());
+    m_labelNoGlyph = Place(new QLabel(this), kNoteRect, "noGlyphNote");
     m_labelFallbacks = Place(new QLabel(this), DialogRect(120, 139, 104, 59), "fallbackNote");
     m_labelFallbacks->setWordWrap(true);
     m_labelFallbacks->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -391,9 +394,22 @@ void CZellView::RenderPreview()
 
 void CZellView::ZoomPreview(int nSteps)
 {
-    m_preview->SetZoom(m_preview->Zoom() + nSteps);
+    m_preview->StepZoom(nSteps);
     m_preview->FitToMatrix();
     m_preview->update();
+}
+
+void CZellView::resizeEvent(QResizeEvent* pEvent)
+{
+    QWidget::resizeEvent(pEvent);
+    // The preview takes the room the pane gives right of the frames, its
+    // note below it.
+    const int nGap = kNoteRect.top() - kPreviewColumn.bottom();
+    const int nNoteTop = std::max(kNoteRect.top(), height() - kNoteRect.height() - nGap);
+    m_labelNoGlyph->move(kNoteRect.left(), nNoteTop);
+    m_preview->SetBounds(QSize(std::max(kPreviewColumn.width(), width() - kPreviewColumn.left() - nGap),
+                               std::max(kPreviewColumn.height(), nNoteTop - nGap - kPreviewColumn.top())));
+    m_preview->FitToMatrix();
 }
 
 void CZellView::ShowBitmapSize()

@@ -49,7 +49,8 @@ public:
     // Draws with a font file, as the font box's file entry does; the
     // problem with the file, empty once it draws.
     QString UseFontFile(const QString& path);
-    // Zooms the preview in (positive) or out by nSteps whole steps.
+    // Zooms the preview in (positive) or out by nSteps whole steps; it
+    // starts as large as its room takes, which grows with the form.
     void ZoomPreview(int nSteps);
     CGlyphPreview* Preview() const { return m_preview; }
     // Bits a dot the preview draws a text source's character with: 1, or
@@ -61,6 +62,9 @@ signals:
     void statusMessage(const QString& strText);
     // The settings reached the document.
     void settingsApplied();
+
+protected:
+    void resizeEvent(QResizeEvent* pEvent) override;
 
 private:
     void CreateCellControls();

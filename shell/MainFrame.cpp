@@ -225,6 +225,15 @@ void CMainFrame::CreateMenus()
     pStatus->setCheckable(true);
     pStatus->setChecked(true);
     connect(pStatus, &QAction::toggled, this, [this](bool bOn) { m_pStatusBar->setVisible(bOn); });
+    pView->addSeparator();
+    QAction* pZoomIn = AddCommand(pView, QStringLiteral("放大预览(&I)"), QStringLiteral("放大字模预览"),
+                                  QStringLiteral("放大"), "actionZoomIn");
+    pZoomIn->setShortcut(QKeySequence::ZoomIn);
+    connect(pZoomIn, &QAction::triggered, this, [this] { m_pForm->ZoomPreview(1); });
+    QAction* pZoomOut = AddCommand(pView, QStringLiteral("缩小预览(&O)"), QStringLiteral("缩小字模预览"),
+                                   QStringLiteral("缩小"), "actionZoomOut");
+    pZoomOut->setShortcut(QKeySequence::ZoomOut);
+    connect(pZoomOut, &QAction::triggered, this, [this] { m_pForm->ZoomPreview(-1); });
 
     QMenu* pHelp = AddMenu(QStringLiteral("帮助(&H)"), "menuHelp");
     QAction* pAbout = AddCommand(pHelp, QStringLiteral("关于 Zell(&A)..."),
@@ -297,12 +306,6 @@ void CMainFrame::CreatePaneKeys()
     connect(pNext, &QShortcut::activated, this, [this] { SwitchPane(1); });
     auto* pPrev = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6), this);
     connect(pPrev, &QShortcut::activated, this, [this] { SwitchPane(-1); });
-    // Ctrl++ and Ctrl+- zoom the preview wherever the focus is.
-    for (const auto& [key, nSteps] : {std::pair{QKeySequence::ZoomIn, 1}, std::pair{QKeySequence::ZoomOut, -1}}) {
-        auto* pZoom = new QShortcut(QKeySequence(key), this);
-        pZoom->setObjectName(nSteps > 0 ? QStringLiteral("zoomIn") : QStringLiteral("zoomOut"));
-        connect(pZoom, &QShortcut::activated, this, [this, n = nSteps] { m_pForm->ZoomPreview(n); });
-    }
 }
 
 void CMainFrame::CreateCommandKeys()

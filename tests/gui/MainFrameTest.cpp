@@ -105,7 +105,12 @@ TEST_F(MainFrameTest, MenusReadAsTheCommandsAndShowOnlyShortcutsThatWork)
           {"actionExit", "退出(&X)", QKeySequence(Qt::CTRL | Qt::Key_Q)}}},
         {"menuCommand", "命令", {{"actionOutput", "输出", QKeySequence(Qt::Key_F5)}}},
         {"menuSettings", "设置(&S)", {{"actionFallbacks", "后备字体(&B)...", {}}}},
-        {"menuView", "查看(&V)", {{"actionStatusBar", "状态栏(&S)", {}}}},
+        {"menuView",
+         "查看(&V)",
+         {{"actionStatusBar", "状态栏(&S)", {}},
+          {nullptr, "", {}},
+          {"actionZoomIn", "放大预览(&I)", QKeySequence(QKeySequence::ZoomIn)},
+          {"actionZoomOut", "缩小预览(&O)", QKeySequence(QKeySequence::ZoomOut)}}},
         {"menuHelp", "帮助(&H)", {{"actionAbout", "关于 Zell(&A)...", {}}}},
     };
     const QList<QAction*> menus = m_pFrame->menuBar()->actions();
