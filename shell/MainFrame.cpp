@@ -71,6 +71,17 @@ bool IsSourceFile(const QString& strPath)
            strPath.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive);
 }
 
+// A folder, or a file whose strings become the source as 源代码中的字符 takes.
+bool IsStringsSource(const QString& strPath)
+{
+    static const QStringList suffixes = {QStringLiteral("c"),   QStringLiteral("h"),   QStringLiteral("cc"),
+                                         QStringLiteral("cpp"), QStringLiteral("cxx"), QStringLiteral("hh"),
+                                         QStringLiteral("hpp"), QStringLiteral("hxx"), QStringLiteral("ino"),
+                                         QStringLiteral("po"),  QStringLiteral("json")};
+    const QFileInfo info(strPath);
+    return info.isDir() || suffixes.contains(info.suffix(), Qt::CaseInsensitive);
+}
+
 // The one local file a drag carries; empty for anything else.
 QString DraggedFile(const QMimeData* pData)
 {
@@ -420,6 +431,10 @@ void CMainFrame::OpenRecent(const QString& strPath)
 
 void CMainFrame::OpenDropped(const QString& strPath)
 {
+    if (!strPath.isEmpty() && IsStringsSource(strPath)) {
+        OpenSourceStrings({strPath});
+        return;
+    }
     if (!IsFontFile(strPath)) {
         OpenPath(strPath);
         return;
@@ -432,7 +447,8 @@ void CMainFrame::OpenDropped(const QString& strPath)
 void CMainFrame::dragEnterEvent(QDragEnterEvent* pEvent)
 {
     const QString strPath = DraggedFile(pEvent->mimeData());
-    if (!IsRunning() && (IsSourceFile(strPath) || IsFontFile(strPath)))
+    if (!IsRunning() && !strPath.isEmpty() &&
+        (IsSourceFile(strPath) || IsFontFile(strPath) || IsStringsSource(strPath)))
         pEvent->acceptProposedAction();
 }
 
@@ -471,14 +487,24 @@ void CMainFrame::SaveState() const
 void CMainFrame::SetOpenFile(const QString& strPath)
 {
     m_strOpenFile = strPath;
-    setWindowTitle(strPath.isEmpty() ? kAppTitle
-                                     : QStringLiteral("%1 - %2").arg(QFileInfo(strPath).fileName(), kAppTitle));
+    SetSourceTitle(QFileInfo(strPath).fileName());
+}
+
+void CMainFrame::SetSourceTitle(const QString& strSource)
+{
+    QString strTitle = strSource;
+    if (!strTitle.isEmpty() && m_doc.GetSourceKind() == SourceKind::Text)
+        strTitle += QStringLiteral("（%1个字符）").arg(m_doc.GetCharCount());
+    setWindowTitle(strTitle.isEmpty() ? kAppTitle : QStringLiteral("%1 - %2").arg(strTitle, kAppTitle));
 }
 
 void CMainFrame::OnFileCharSet(CharSet set)
 {
     m_doc.OpenCharSet(set);
-    SetOpenFile(QString());
+    m_strOpenFile.clear();
+    SetSourceTitle(set == CharSet::Gbk           ? QStringLiteral("GBK")
+                   : set == CharSet::Gb2312Hanzi ? QStringLiteral("GB2312汉字")
+                                                 : QStringLiteral("GB2312"));
 }
 
 void CMainFrame::OnFileSourceStrings()
@@ -507,10 +533,16 @@ void CMainFrame::OpenSourceStrings(const QStringList& paths)
     for (const QString& strPath : paths)
         sources.stringsOf.push_back(QFile::encodeName(strPath).toStdString());
     const Outcome outcome = m_doc.OpenCharSources(sources);
-    if (!outcome.Ok())
+    if (!outcome.Ok()) {
         QMessageBox::warning(this, kAppTitle,
                              QStringLiteral("无法取字符：\n%1").arg(QString::fromStdString(outcome.strReason)));
-    else if (!m_doc.GetNoGbkChars().empty())
+        return;
+    }
+    m_strOpenFile.clear();
+    // The one file or folder by its name, several as what they gave.
+    SetSourceTitle(paths.size() == 1 ? QFileInfo(paths.constFirst()).fileName()
+                                     : QStringLiteral("源代码中的字符（%1个文件）").arg(paths.size()));
+    if (!m_doc.GetNoGbkChars().empty())
         QMessageBox::information(this, kAppTitle, NoGbkMessage(m_doc.GetNoGbkChars()));
 }
 

@@ -103,8 +103,10 @@ private:
     QMenu* AddMenu(const QString& strTitle, const char* pszName);
     QAction* AddCommand(QMenu* pMenu, const QString& strText, const QString& strPrompt, const QString& strTip,
                         const char* pszName);
-    // The title names the open file; empty for none (or a character set).
+    // The source is the file; empty for none.
     void SetOpenFile(const QString& strPath);
+    // The title names the source and, for a text, its count of characters.
+    void SetSourceTitle(const QString& strSource);
     void ShowFailure(const QString& strWhat, const QString& strPath, const QString& strReason);
     static QString FailureText(const QString& strWhat, const QString& strPath, const QString& strReason);
     // Names the characters the last export left out of its layout.

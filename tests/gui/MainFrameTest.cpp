@@ -70,15 +70,22 @@ TEST_F(MainFrameTest, TitleNamesTheOpenFile)
 {
     EXPECT_EQ(m_pFrame->windowTitle(), kTitle);
     m_pFrame->OpenPath(Example("sample.txt"));
-    EXPECT_EQ(m_pFrame->windowTitle(), "sample.txt - " + kTitle);
+    const QString strText = QStringLiteral("sample.txt（%1个字符） - ").arg(m_doc.GetCharCount()) + kTitle;
+    EXPECT_EQ(m_pFrame->windowTitle(), strText);
     m_pFrame->OnGlyphOutput();
     m_pFrame->SaveAsPath(Path("glyphs.c"));
     ASSERT_TRUE(fs::exists(m_dir / "glyphs.c"));
-    EXPECT_EQ(m_pFrame->windowTitle(), "sample.txt - " + kTitle) << "Save As names the output, not the source";
+    EXPECT_EQ(m_pFrame->windowTitle(), strText) << "Save As names the output, not the source";
     m_pFrame->OpenPath(Example("sample.bmp"));
     EXPECT_EQ(m_pFrame->windowTitle(), "sample.bmp - " + kTitle);
     m_pFrame->OnFileCharSet(CharSet::Gb2312);
-    EXPECT_EQ(m_pFrame->windowTitle(), kTitle) << "a character set is no file";
+    EXPECT_EQ(m_pFrame->windowTitle(), "GB2312（7445个字符） - " + kTitle);
+    m_pFrame->OnFileCharSet(CharSet::Gbk);
+    EXPECT_EQ(m_pFrame->windowTitle(), "GBK（21886个字符） - " + kTitle);
+    fs::create_directories(m_dir / "strings");
+    WriteFile(m_dir / "strings" / "main.c", "const char* s = \"永和\";\n");
+    m_pFrame->OpenSourceStrings({Path("strings")});
+    EXPECT_EQ(m_pFrame->windowTitle(), "strings（2个字符） - " + kTitle);
 }
 
 TEST_F(MainFrameTest, MenusReadAsTheCommandsAndShowOnlyShortcutsThatWork)

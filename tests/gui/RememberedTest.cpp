@@ -204,4 +204,19 @@ TEST_F(RememberedTest, DroppedFilesOpenOrDraw)
     EXPECT_EQ(doc.GetSettings().strFontFile, kFontFile.toStdString()) << "the document draws with it";
     EXPECT_FALSE(DropFile(*frame, QStringLiteral(ZELL_SOURCE_DIR "/README.md")));
     EXPECT_EQ(doc.GetSourceKind(), SourceKind::Text);
+    // A source file or a folder gives its strings, as 源代码中的字符 does.
+    fs::create_directories(dir / "src");
+    WriteFile(dir / "src" / "ui.c", "const char* s = \"永和\";\n");
+    WriteFile(dir / "ui.po", "msgid \"x\"\nmsgstr \"取模\"\n");
+    const struct {
+        fs::path path;
+        const char* pszChars;
+    } sources[] = {{dir / "src" / "ui.c", "永和"}, {dir / "src", "永和"}, {dir / "ui.po", "取模"}};
+    for (const auto& c : sources) {
+        EXPECT_TRUE(DropFile(*frame, QString::fromStdString(c.path.string()))) << c.path;
+        const std::string list(reinterpret_cast<const char*>(doc.GetCharList().data()),
+                               2 * static_cast<std::size_t>(doc.GetCharCount()));
+        for (const char32_t ch : Cp936ToCodePoints(Utf8ToCp936(c.pszChars)))
+            EXPECT_NE(Cp936ToCodePoints(list).find(ch), std::u32string::npos) << c.path;
+    }
 }
