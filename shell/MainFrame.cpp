@@ -218,7 +218,7 @@ void CMainFrame::CreateMenus()
     pExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(pExit, &QAction::triggered, this, &QWidget::close);
 
-    QMenu* pCommand = AddMenu(QStringLiteral("命令"), "menuCommand");
+    QMenu* pCommand = AddMenu(QStringLiteral("命令(&C)"), "menuCommand");
     QAction* pOutput = AddCommand(pCommand, QStringLiteral("输出"), QStringLiteral("生成字模数据"),
                                   QStringLiteral("输出"), "actionOutput");
     pOutput->setShortcut(QKeySequence(Qt::Key_F5));
@@ -408,7 +408,7 @@ void CMainFrame::OpenPath(const QString& strPath)
         return;
     }
     if (!outcome.Ok()) {
-        ShowFailure(QStringLiteral("无法打开"), strPath, QString::fromStdString(outcome.strReason));
+        ShowFailure(QStringLiteral("无法打开"), strPath, ReasonText(outcome.strReason));
         return;
     }
     SetOpenFile(strPath);
@@ -534,8 +534,7 @@ void CMainFrame::OpenSourceStrings(const QStringList& paths)
         sources.stringsOf.push_back(QFile::encodeName(strPath).toStdString());
     const Outcome outcome = m_doc.OpenCharSources(sources);
     if (!outcome.Ok()) {
-        QMessageBox::warning(this, kAppTitle,
-                             QStringLiteral("无法取字符：\n%1").arg(QString::fromStdString(outcome.strReason)));
+        QMessageBox::warning(this, kAppTitle, QStringLiteral("无法取字符：\n%1").arg(ReasonText(outcome.strReason)));
         return;
     }
     m_strOpenFile.clear();
@@ -570,7 +569,7 @@ void CMainFrame::SaveAsPath(const QString& strPath)
 {
     const Outcome outcome = m_doc.OnFileSaveAs(QFile::encodeName(strPath).toStdString());
     if (!outcome.Ok())
-        ShowFailure(QStringLiteral("字模数据无法保存到"), strPath, QString::fromStdString(outcome.strReason));
+        ShowFailure(QStringLiteral("字模数据无法保存到"), strPath, ReasonText(outcome.strReason));
 }
 
 void CMainFrame::OnFileExport()
@@ -605,7 +604,7 @@ QString CMainFrame::WriteExport(const CExportDialog& dialog)
                                               QFileInfo(strPath).absoluteFilePath(), SizesText(m_doc.GetDataSizes())));
         return QString();
     }
-    return FailureText(QStringLiteral("字模数据无法写入"), strPath, QString::fromStdString(outcome.strReason));
+    return FailureText(QStringLiteral("字模数据无法写入"), strPath, ReasonText(outcome.strReason));
 }
 
 void CMainFrame::ExportWith(const CExportDialog& dialog)
@@ -666,12 +665,12 @@ void CMainFrame::OnGlyphOutput()
         return;
     }
     if (outcome.kind == Outcome::NothingToSave) {
-        m_pStatusBar->SetPaneText(0, QString::fromStdString(outcome.strReason));
+        m_pStatusBar->SetPaneText(0, ReasonText(outcome.strReason));
         return;
     }
     if (!outcome.Ok()) {
         ShowFailure(QStringLiteral("字模数据无法写入"), QString::fromStdString(outcome.strPath),
-                    QString::fromStdString(outcome.strReason));
+                    ReasonText(outcome.strReason));
         return;
     }
     // What was written, and what the face could not draw whole, where the

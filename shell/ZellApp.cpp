@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
 #include <QTranslator>
 
@@ -26,6 +27,8 @@ void CZellApp::InitInstance(const QStringList& arguments)
     m_pQtTexts = std::make_unique<QTranslator>();
     if (m_pQtTexts->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(m_pQtTexts.get());
+    // Dates and numbers in the file dialogs read as the texts do.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     CZellDoc::SweepWorkingFolders();
     m_pDoc = std::make_unique<CZellDoc>();
     m_pFrame = std::make_unique<CMainFrame>(*m_pDoc);

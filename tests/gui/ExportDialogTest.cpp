@@ -304,6 +304,8 @@ TEST_F(ExportDialogTest, FailedWriteStaysOpenAndTheChoicesAreRemembered)
             EXPECT_TRUE(pDialog->isVisible()) << "a failed write keeps the dialog";
             EXPECT_TRUE(pDialog->Failure().contains(QStringLiteral("无法写入"))) << pDialog->Failure().toStdString();
             EXPECT_TRUE(pDialog->Failure().contains(QString::fromStdString(bad.string())));
+            EXPECT_TRUE(pDialog->Failure().contains(QStringLiteral("文件或文件夹不存在")))
+                << "the system's reason in Chinese: " << pDialog->Failure().toStdString();
             Find<QLineEdit>(*pDialog, "exportFile")->setText(QString::fromStdString(good.string()));
             Find<QPushButton>(*pDialog, "exportButton")->click();
         }});

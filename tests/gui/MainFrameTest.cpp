@@ -110,7 +110,7 @@ TEST_F(MainFrameTest, MenusReadAsTheCommandsAndShowOnlyShortcutsThatWork)
           {"actionExport", "导出(&E)...", QKeySequence(Qt::CTRL | Qt::Key_E)},
           {nullptr, "", {}},
           {"actionExit", "退出(&X)", QKeySequence(Qt::CTRL | Qt::Key_Q)}}},
-        {"menuCommand", "命令", {{"actionOutput", "输出", QKeySequence(Qt::Key_F5)}}},
+        {"menuCommand", "命令(&C)", {{"actionOutput", "输出", QKeySequence(Qt::Key_F5)}}},
         {"menuSettings", "设置(&S)", {{"actionFallbacks", "后备字体(&B)...", {}}}},
         {"menuView",
          "查看(&V)",
