@@ -235,7 +235,7 @@ void CExportDialog::SetFolder(const QString& strFolder)
 QString CExportDialog::SuggestedPath() const
 {
     // The C name when one is given, else the face and the cell.
-    QString strStem = m_editName->isEnabled() ? FileStem(m_editName->text()) : QString();
+    QString strStem = Options().format->Takes(FormatOption::Name) ? FileStem(m_editName->text()) : QString();
     if (strStem.isEmpty())
         strStem = FileStem(QStringLiteral("%1 %2x%3")
                                .arg(QString::fromStdString(Cp936ToUtf8(m_formSettings.strFaceName)))

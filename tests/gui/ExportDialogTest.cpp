@@ -412,9 +412,8 @@ TEST_F(ExportDialogTest, SuggestedFileNameFollowsTheFormat)
         const char* pszName;
         const char* pszFile;
     } cases[] = {
-        {"c", "", "_16x16.c"},           {"u8g2", "my_font", "my_font.c"},
-        {"gfx", "my_font", "my_font.h"}, {"lvgl-bin", "my_font", "my_font.bin"},
-        {"zell", "", "_16x16.txt"},      {"library", "", "_16x16.bin"},
+        {"c", "", "_16x16.c"},          {"u8g2", "my_font", "my_font.c"}, {"gfx", "my_font", "my_font.h"},
+        {"lvgl-bin", "", "_16x16.bin"}, {"zell", "", "_16x16.txt"},       {"library", "", "_16x16.bin"},
     };
     for (const auto& c : cases) {
         Find<QComboBox>(dialog, "exportFormat")->setCurrentIndex(FormatIndex(c.pszFormat));
