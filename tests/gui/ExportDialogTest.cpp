@@ -494,3 +494,26 @@ TEST_F(ExportDialogTest, ExportAndTheFormShareTheScanOrderAndPolarity)
     frame->OnGlyphOutput();
     EXPECT_EQ(doc.GetOutput(), CliBytes("--scan 5"));
 }
+
+// The preview sizes itself to the glyphs: small ones in whole pixels a
+// dot, giant ones drawn smaller, so the dialog stays within the screen;
+// either way a lit glyph shows its ink.
+TEST(ExportPreviewTest, GlyphsOfAnySizeTakeAtMostTheirSide)
+{
+    const struct {
+        Cell cell;
+        QSize glyph;  // the pixels one glyph takes
+    } cases[] = {{{16, 16}, {48, 48}}, {{12, 24}, {24, 48}}, {{400, 400}, {48, 48}}, {{200, 100}, {48, 24}}};
+    for (const auto& c : cases) {
+        CExportPreview preview;
+        const std::size_t nDots = static_cast<std::size_t>(c.cell.nWidth * c.cell.nHeight);
+        preview.SetGlyphs(c.cell, std::vector<std::vector<std::uint8_t>>(8, std::vector<std::uint8_t>(nDots, 1)));
+        const QSize hint = preview.sizeHint();
+        EXPECT_EQ(hint, QSize(6 + 8 * (c.glyph.width() + 6), c.glyph.height() + 12))
+            << c.cell.nWidth << "x" << c.cell.nHeight;
+        preview.resize(hint);
+        const QImage image = preview.grab().toImage();
+        EXPECT_LT(qGray(image.pixel(6 + c.glyph.width() / 2, 6 + c.glyph.height() / 2)), 100)
+            << c.cell.nWidth << "x" << c.cell.nHeight;
+    }
+}
