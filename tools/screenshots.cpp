@@ -21,7 +21,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -114,6 +117,15 @@ int main(int argc, char** argv)
         pFile->setText(outDir + "/font16.c");
     exportDialog.show();
     Shoot(&exportDialog, outDir + "/11-export-dialog.png");
+    // 导出 over a file that exists asks first: the prompt, refused.
+    QFile(outDir + "/font16.c").open(QIODevice::WriteOnly);
+    QTimer::singleShot(100, [&] {
+        if (auto* pPrompt = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            Shoot(pPrompt, outDir + "/10-export-replace-prompt.png");
+            pPrompt->button(QMessageBox::No)->click();
+        }
+    });
+    exportDialog.accept();
     // As after that export: the next dialog opens with its choices.
     CAppSettings store;
     exportDialog.SaveChoices(store);
