@@ -2,14 +2,10 @@
 
 #include <QFileDialog>
 
-// The Save As dialog: the four glyph data file types, and a confirmation
-// for a name that does not exist yet (create it?) as well as for one that
-// does (replace it?).
+// The Save As dialog: the four glyph data file types; a name that exists
+// gets the dialog's own replace prompt, a new one is taken as it is.
 class CSaveAsDialog : public QFileDialog {
     Q_OBJECT
 public:
     explicit CSaveAsDialog(QWidget* pParent = nullptr);
-
-public slots:
-    void accept() override;
 };

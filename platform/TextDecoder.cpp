@@ -8,6 +8,7 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -188,6 +189,44 @@ bool TooLarge(std::string_view bytes, std::string& strError)
     return true;
 }
 
+// True for a code point no text is made of: a byte that forms no GBK
+// character, or a control code other than the white space of lines.
+bool IsNoText(char32_t c)
+{
+    constexpr char32_t kNoCharacter = 0xFFFD;
+    return c == kNoCharacter || c == 0x7F ||
+           (c < 0x20 && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r');
+}
+
+// Why bytes whose encoding was guessed are no text, empty for text: a NUL
+// byte, which only UTF-16 holds, or GBK that is mostly no characters.
+std::string NotText(std::string_view bytes, const Detected& detected)
+{
+    if (detected.form == Form::Utf16Le || detected.form == Form::Utf16Be)
+        return {};
+    const std::string strHint = "; name its encoding to read it anyway";
+    if (const std::size_t nNul = bytes.find('\0'); nNul != std::string_view::npos)
+        return "not a text file (a NUL byte at byte " + std::to_string(nNul) + ")" + strHint;
+    if (detected.form != Form::Gbk)
+        return {};
+    const std::u32string chars = Cp936ToCodePoints(bytes);
+    const auto nBad = static_cast<std::size_t>(std::count_if(chars.begin(), chars.end(), IsNoText));
+    if (2 * nBad <= chars.size())
+        return {};
+    return "not a text file (" + std::to_string(nBad) + " of its " + std::to_string(chars.size()) +
+           " characters are none)" + strHint;
+}
+
+// The encoding chosen or guessed, with strError set when a guessed one
+// finds no text.
+Detected ChosenText(std::string_view bytes, TextEncoding encoding, std::string& strError)
+{
+    const Detected detected = Chosen(bytes, encoding);
+    if (encoding == TextEncoding::Auto)
+        strError = NotText(bytes, detected);
+    return detected;
+}
+
 }  // namespace
 
 constexpr std::pair<std::string_view, TextEncoding> kEncodingNames[] = {
@@ -212,7 +251,9 @@ DecodedText DecodeText(std::string_view bytes, TextEncoding encoding)
     DecodedText out;
     if (TooLarge(bytes, out.strError))
         return out;
-    const Detected detected = Chosen(bytes, encoding);
+    const Detected detected = ChosenText(bytes, encoding, out.strError);
+    if (!out.Ok())
+        return out;
     if (detected.form == Form::Gbk) {
         out.strCp936 = bytes;
         return out;
@@ -228,7 +269,9 @@ std::u32string DecodeCodePoints(std::string_view bytes, TextEncoding encoding, s
     strError.clear();
     if (TooLarge(bytes, strError))
         return {};
-    const Detected detected = Chosen(bytes, encoding);
+    const Detected detected = ChosenText(bytes, encoding, strError);
+    if (!strError.empty())
+        return {};
     if (detected.form == Form::Gbk)
         return Cp936ToCodePoints(bytes);
     std::u32string text = DecodeUnicode(bytes, detected, strError);

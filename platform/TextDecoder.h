@@ -21,7 +21,9 @@ struct DecodedText {
 // Auto reads UTF-8 after its BOM, UTF-16 after either BOM, UTF-8 when the
 // whole text is strictly valid UTF-8 with at least one non-ASCII character,
 // and GBK otherwise. GBK bytes pass through untouched; UTF-16 without a BOM
-// is little-endian. A named encoding whose bytes are invalid is an error.
+// is little-endian. A named encoding whose bytes are invalid is an error;
+// so are, when the encoding is guessed, a NUL byte outside UTF-16 and GBK
+// bytes that are mostly no characters ("not a text file").
 DecodedText DecodeText(std::string_view bytes, TextEncoding encoding = TextEncoding::Auto);
 
 // The code points of a text, read as DecodeText reads it; GBK bytes that

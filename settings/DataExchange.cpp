@@ -56,6 +56,12 @@ void Radio(bool bSave, QButtonGroup* pGroup, int& nValue)
     if (QAbstractButton* pButton = pGroup->button(nValue)) {
         const QSignalBlocker blocker(pButton);
         pButton->setChecked(true);
+    } else if (QAbstractButton* pChecked = pGroup->checkedButton()) {
+        // A value with no button checks none, so a read keeps it.
+        const QSignalBlocker blocker(pChecked);
+        pGroup->setExclusive(false);
+        pChecked->setChecked(false);
+        pGroup->setExclusive(true);
     }
 }
 

@@ -19,7 +19,8 @@ void ComboIndex(bool bSave, QComboBox* pCombo, int& nIndex);
 // The box's text as shown (typed or selected). A written text selects only
 // an item that matches it whole, so a typed "8" stays "8".
 void ComboText(bool bSave, QComboBox* pCombo, QString& strValue);
-// The id of the checked button; with none checked a read keeps nValue.
+// The id of the checked button; with none checked a read keeps nValue,
+// and a written value no button has checks none.
 void Radio(bool bSave, QButtonGroup* pGroup, int& nValue);
 // The same for a setting whose values are the buttons' ids.
 template <class Enum>

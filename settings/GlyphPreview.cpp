@@ -56,21 +56,38 @@ void CGlyphPreview::SetColors(const QColor& clrBack, const QColor& clrOn, const 
 
 void CGlyphPreview::SetZoom(int nZoom)
 {
-    m_nZoom = std::clamp(nZoom, 1, kMaxZoom);
+    m_nZoom = nZoom <= 0 ? 0 : std::min(nZoom, kMaxZoom);
+}
+
+void CGlyphPreview::StepZoom(int nSteps)
+{
+    const int nFit = FitZoom();
+    const int nNow = m_nZoom == 0 ? std::max(nFit, 1) : m_nZoom;
+    const int nNext = std::max(nNow + nSteps, 1);
+    SetZoom(nNext >= nFit ? 0 : nNext);
+}
+
+int CGlyphPreview::FitZoom() const
+{
+    const int nWidth = m_nDotWidth * m_nColumns;
+    const int nHeight = m_nDotHeight * m_nRows;
+    if (m_bounds.isEmpty() || nWidth <= 0 || nHeight <= 0)
+        return kMaxZoom;
+    const int nFit = std::min((m_bounds.width() - 2 * kEdge) / nWidth, (m_bounds.height() - 2 * kEdge) / nHeight);
+    return std::clamp(nFit, 0, kMaxZoom);
 }
 
 double CGlyphPreview::Scale() const
 {
     const double natWidth = m_nDotWidth * m_nColumns;
     const double natHeight = m_nDotHeight * m_nRows;
-    double scale = m_nZoom;
     if (m_bounds.isEmpty() || natWidth <= 0 || natHeight <= 0)
-        return scale;
-    const double fitWidth = (m_bounds.width() - 2 * kEdge) / natWidth;
-    const double fitHeight = (m_bounds.height() - 2 * kEdge) / natHeight;
-    scale = std::min({scale, fitWidth, fitHeight});
-    // Zoomed in, whole steps only: each dot keeps its drawn look.
-    return scale >= 1 ? std::floor(scale) : scale;
+        return m_nZoom == 0 ? 1 : m_nZoom;
+    const int nFit = FitZoom();
+    if (nFit >= 1)
+        return m_nZoom == 0 ? nFit : std::min(m_nZoom, nFit);
+    // Too large for one step: scaled down into the bounds.
+    return std::min((m_bounds.width() - 2 * kEdge) / natWidth, (m_bounds.height() - 2 * kEdge) / natHeight);
 }
 
 void CGlyphPreview::FitToMatrix()
@@ -140,10 +157,14 @@ void CGlyphPreview::paintEvent(QPaintEvent* pEvent)
             DotImage());
         return;
     }
+    const int nZoom = static_cast<int>(scale);
+    if (nZoom > 1) {
+        PaintSquares(painter, client, m_nDotWidth * nZoom);
+        return;
+    }
     const QImage dots = MappedDotBitmap(m_clrOn);
     if (dots.isNull() || m_nDotWidth <= 0 || m_nDotHeight <= 0)
         return;
-    const int nZoom = static_cast<int>(scale);
     painter.translate(client.topLeft());
     painter.scale(nZoom, nZoom);
     // Only the dots inside the exposed area: a large bitmap source makes a
@@ -171,6 +192,20 @@ void CGlyphPreview::paintEvent(QPaintEvent* pEvent)
             const int nImage = nLevel ? 1 : 0;
             painter.drawImage(c * m_nDotWidth, r * m_nDotHeight, imageOf(nLevel), nImage * m_nDotWidth, 0, m_nDotWidth,
                               m_nDotHeight);
+        }
+    }
+}
+
+void CGlyphPreview::PaintSquares(QPainter& painter, const QRect& client, int nSide) const
+{
+    const unsigned nMax = (1u << m_nBpp) - 1;
+    for (int r = 0; r < m_nRows; ++r) {
+        for (int c = 0; c < m_nColumns; ++c) {
+            const unsigned nLevel = m_dots[static_cast<std::size_t>(r) * m_nColumns + c];
+            const QColor colour = nLevel == 0                     ? m_clrOff
+                                  : m_nBpp == 1 || nLevel >= nMax ? m_clrOn
+                                                                  : LevelShade(m_clrOff, m_clrOn, nLevel, nMax);
+            painter.fillRect(client.left() + c * nSide + 1, client.top() + r * nSide + 1, nSide - 1, nSide - 1, colour);
         }
     }
 }

@@ -4,6 +4,8 @@
 #include <QFrame>
 #include <QString>
 
+class QPainter;
+
 #include <cstdint>
 #include <vector>
 
@@ -29,13 +31,18 @@ public:
     // The largest size FitToMatrix gives, edges included; an empty size
     // sets no bound.
     void SetBounds(const QSize& bounds) { m_bounds = bounds; }
-    // Each dot drawn nZoom times its side, 1-kMaxZoom; takes effect at the
-    // next FitToMatrix.
+    QSize Bounds() const { return m_bounds; }
+    // Each dot drawn nZoom times its side, 1-kMaxZoom, or 0 (the start):
+    // as large as the bounds take; takes effect at the next FitToMatrix.
     void SetZoom(int nZoom);
     int Zoom() const { return m_nZoom; }
-    // What the client area shows per dot side, under 1 when scaled down.
+    // One whole step larger (positive) or smaller; a step that reaches the
+    // bounds fills them.
+    void StepZoom(int nSteps);
+    // What the client area shows per dot side: whole steps, under 1 when
+    // scaled down. Zoomed in, dots are squares in a one-pixel grid.
     double Scale() const;
-    static constexpr int kMaxZoom = 8;
+    static constexpr int kMaxZoom = 64;
     // Copies columns x rows bytes (non-zero = lit) and repaints; returns the
     // byte count. A null pDots shows every dot unlit.
     int SetMatrix(const std::uint8_t* pDots);
@@ -59,6 +66,12 @@ private:
     QImage MappedDotBitmap(const QColor& clrOn) const;
     // One pixel a dot, for a matrix scaled down.
     QImage DotImage() const;
+    // The largest whole step the bounds take; kMaxZoom without bounds that
+    // limit it, 0 when even one step is too large.
+    int FitZoom() const;
+    // Zoomed in: each dot a square of nSide pixels, its first row and
+    // column in the background colour.
+    void PaintSquares(QPainter& painter, const QRect& client, int nSide) const;
 
     std::vector<std::uint8_t> m_dots;
     int m_nColumns = 0;
@@ -70,6 +83,6 @@ private:
     QString m_strDotBitmap;
     int m_nDotWidth = 0;
     int m_nDotHeight = 0;
-    int m_nZoom = 1;
+    int m_nZoom = 0;
     QSize m_bounds;
 };

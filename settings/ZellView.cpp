@@ -1,5 +1,6 @@
 #include "settings/ZellView.h"
 
+#include "document/GlyphFile.h"
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
 #include "settings/DataExchange.h"
@@ -40,6 +41,9 @@ const QColor kPreviewOn(0, 0, 0);
 const QColor kPreviewOff(148, 156, 66);
 constexpr int kPreviewDotStyle = 3;
 constexpr int kStartCell = 16;
+// The least room of the preview, right of the frames and above its note.
+const QRect kPreviewColumn = DialogRect(230, 21, 128, 164);
+const QRect kNoteRect = DialogRect(230, 188, 128, 10);
 
 // Frames and labels sit behind the controls they frame and take no input.
 void AddFrame(QWidget* pParent, const QString& strTitle, const QRect& rect)
@@ -123,8 +127,13 @@ void CZellView::CreateCellControls()
     m_preview = Place(new CGlyphPreview(this), DialogRect(230, 21, 108, 80), "preview");
     // However large the cell or the picture, the preview stays in the
     // column right of the frames, above its note.
-    m_preview->SetBounds(DialogRect(0, 0, 128, 164).size());
-    m_labelNoGlyph = Place(new QLabel(this), DialogRect(230, 188, 128, 10), "noGlyphNote");
+    m_preview->SetBounds(kPreviewColumn.size());
+    m_labelNoGlyph = Place(new QLabel(this), kNoteRect, "noGlyphNote");
+    m_labelFallbacks = Place(new QLabel(this), DialogRect(120, 139, 104, 59), "fallbackNote");
+    m_labelFallbacks->setWordWrap(true);
+    m_labelFallbacks->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_labelFallbacks->setToolTip(QStringLiteral("设置 > 后备字体绘出本字体所缺的字符"));
+    m_labelFallbacks->hide();
     // Above the preview, which grows only right and down.
     AddLabel(this, QStringLiteral("灰度"), DialogRect(231, 7, 17, 8));
     m_cbPreviewBpp = Place(new QComboBox(this), DialogRect(250, 4, 40, kFieldHeight), "previewBpp");
@@ -182,6 +191,9 @@ void CZellView::CreateAlignControls()
     m_groupAlign = CreateRadioGroup(kTexts, kRects, "align");
     m_checkFit = Place(new QCheckBox(QStringLiteral("整体适配取模范围"), this), DialogRect(124, 113, 96, 10), "fit");
     m_checkFit->setToolTip(QStringLiteral("按全部字形的墨迹统一放置，必要时减小字号，使每个点都在取模范围之内"));
+    m_checkInvert = Place(new QCheckBox(QString::fromStdString(Cp936ToUtf8(InvertTitle())), this),
+                          DialogRect(124, 125, 96, 10), "invert");
+    m_checkInvert->setToolTip(QStringLiteral("字模数据取反：亮点为0；与导出的同一设置"));
 
     AddLabel(this, QStringLiteral("字体"), DialogRect(19, 20, 17, 8));
     m_checkIncludeAt = Place(new QCheckBox(QStringLiteral("包括@"), this), DialogRect(49, 20, 36, 10),
@@ -206,6 +218,7 @@ void CZellView::ConnectControls()
     connect(m_checkStrikeOut, &QCheckBox::clicked, this, &CZellView::OnOptionChanged);
     connect(m_checkUnderline, &QCheckBox::clicked, this, &CZellView::OnOptionChanged);
     connect(m_checkFit, &QCheckBox::clicked, this, &CZellView::OnOptionChanged);
+    connect(m_checkInvert, &QCheckBox::clicked, this, &CZellView::OnOptionChanged);
     connect(m_cbWeight, &QComboBox::currentIndexChanged, this, &CZellView::OnOptionChanged);
     connect(m_cbSize, &QComboBox::activated, this, &CZellView::OnSelchangeFontSize);
     connect(m_cbSize->lineEdit(), &QLineEdit::editingFinished, this, &CZellView::OnKillfocusFontSize);
@@ -224,6 +237,7 @@ void CZellView::UpdateData(bool bSave)
     DataExchange::Check(bSave, m_checkStrikeOut, m_settings.bStrikeOut);
     DataExchange::Check(bSave, m_checkUnderline, m_settings.bUnderline);
     DataExchange::Check(bSave, m_checkFit, m_settings.bFit);
+    DataExchange::Check(bSave, m_checkInvert, m_settings.bInvert);
     DataExchange::ComboIndex(bSave, m_cbWeight, m_settings.nWeightIndex);
     DataExchange::ComboText(bSave, m_cbSize, m_strSize);
     DataExchange::Radio(bSave, m_groupScanOrder, m_settings.scanOrder);
@@ -303,7 +317,25 @@ GlyphSettings CZellView::FormSettings() const
 void CZellView::SetFallbacks(std::vector<std::string> fallbacks)
 {
     m_settings.fallbacks = std::move(fallbacks);
+    ShowFallbacks();
     ApplySettings();
+}
+
+void CZellView::SetScanOrder(ScanOrder order, bool bInvert)
+{
+    m_settings.scanOrder = order;
+    m_settings.bInvert = bInvert;
+    UpdateData(false);
+    ApplySettings();
+}
+
+void CZellView::ShowFallbacks()
+{
+    QStringList names;
+    for (const std::string& face : m_settings.fallbacks)
+        names.append(QString::fromStdString(Cp936ToUtf8(face)));
+    m_labelFallbacks->setText(QStringLiteral("后备字体：") + names.join(QStringLiteral("、")));
+    m_labelFallbacks->setVisible(!names.isEmpty());
 }
 
 int CZellView::PreviewBpp() const
@@ -362,9 +394,22 @@ void CZellView::RenderPreview()
 
 void CZellView::ZoomPreview(int nSteps)
 {
-    m_preview->SetZoom(m_preview->Zoom() + nSteps);
+    m_preview->StepZoom(nSteps);
     m_preview->FitToMatrix();
     m_preview->update();
+}
+
+void CZellView::resizeEvent(QResizeEvent* pEvent)
+{
+    QWidget::resizeEvent(pEvent);
+    // The preview takes the room the pane gives right of the frames, its
+    // note below it.
+    const int nGap = kNoteRect.top() - kPreviewColumn.bottom();
+    const int nNoteTop = std::max(kNoteRect.top(), height() - kNoteRect.height() - nGap);
+    m_labelNoGlyph->move(kNoteRect.left(), nNoteTop);
+    m_preview->SetBounds(QSize(std::max(kPreviewColumn.width(), width() - kPreviewColumn.left() - nGap),
+                               std::max(kPreviewColumn.height(), nNoteTop - nGap - kPreviewColumn.top())));
+    m_preview->FitToMatrix();
 }
 
 void CZellView::ShowBitmapSize()
@@ -458,9 +503,14 @@ void CZellView::SaveChoices(QSettings& store) const
     store.setValue(QStringLiteral("underline"), m_settings.bUnderline);
     store.setValue(QStringLiteral("strikeOut"), m_settings.bStrikeOut);
     store.setValue(QStringLiteral("scanOrder"), ToInt(m_settings.scanOrder));
+    store.setValue(QStringLiteral("invert"), m_settings.bInvert);
     store.setValue(QStringLiteral("align"), static_cast<int>(m_settings.align));
     store.setValue(QStringLiteral("width"), m_settings.cell.nWidth);
     store.setValue(QStringLiteral("height"), m_settings.cell.nHeight);
+    QStringList fallbacks;
+    for (const std::string& face : m_settings.fallbacks)
+        fallbacks.append(QString::fromStdString(Cp936ToUtf8(face)));
+    store.setValue(QStringLiteral("fallbacks"), fallbacks);
     store.endGroup();
 }
 
@@ -483,11 +533,19 @@ void CZellView::RestoreChoices(const QSettings& store)
     m_settings.bUnderline = value("underline", m_settings.bUnderline).toBool();
     m_settings.bStrikeOut = value("strikeOut", m_settings.bStrikeOut).toBool();
     FromInt<kPackedScanOrderCount>(value("scanOrder", ToInt(m_settings.scanOrder)).toInt(), m_settings.scanOrder);
+    m_settings.bInvert = value("invert", m_settings.bInvert).toBool();
     const int nAlign = value("align", static_cast<int>(m_settings.align)).toInt();
     if (m_groupAlign->button(nAlign))
         m_settings.align = static_cast<Align>(nAlign);
     m_settings.cell.nWidth = std::clamp(value("width", m_settings.cell.nWidth).toInt(), 1, kMaxCellSide);
     m_settings.cell.nHeight = std::clamp(value("height", m_settings.cell.nHeight).toInt(), 1, kMaxCellSide);
+    m_settings.fallbacks.clear();
+    for (const QString& name : value("fallbacks", QStringList()).toStringList()) {
+        const std::string face = Utf8ToCp936(name.toStdString());
+        if (CZellDoc::FaceExists(face))
+            m_settings.fallbacks.push_back(face);
+    }
+    ShowFallbacks();
     UpdateData(false);
     ApplySettings();
 }

@@ -35,16 +35,22 @@ public:
 
     // The choices as the last transfer left them, for the document.
     GlyphSettings FormSettings() const;
-    // The faces that draw what the font lacks, in order; applied at once.
+    // The faces (code page 936) that draw what the font lacks, in order;
+    // applied at once and named in the form while there are any.
     void SetFallbacks(std::vector<std::string> fallbacks);
+    // The scan order and polarity, as Export chose them; an order the form
+    // has no button for checks none. Applied at once.
+    void SetScanOrder(ScanOrder order, bool bInvert);
     // The form's choices as stored between runs, and taking them back; a
-    // face or font file no longer there leaves the one shown.
+    // face or font file no longer there leaves the one shown, a fallback
+    // face no longer there is dropped.
     void SaveChoices(QSettings& store) const;
     void RestoreChoices(const QSettings& store);
     // Draws with a font file, as the font box's file entry does; the
     // problem with the file, empty once it draws.
     QString UseFontFile(const QString& path);
-    // Zooms the preview in (positive) or out by nSteps whole steps.
+    // Zooms the preview in (positive) or out by nSteps whole steps; it
+    // starts as large as its room takes, which grows with the form.
     void ZoomPreview(int nSteps);
     CGlyphPreview* Preview() const { return m_preview; }
     // Bits a dot the preview draws a text source's character with: 1, or
@@ -56,6 +62,9 @@ signals:
     void statusMessage(const QString& strText);
     // The settings reached the document.
     void settingsApplied();
+
+protected:
+    void resizeEvent(QResizeEvent* pEvent) override;
 
 private:
     void CreateCellControls();
@@ -85,6 +94,7 @@ private:
     void OnKillfocusFontSize();
     void TakeFontSize(const QString& strSize);
     void OnIncludeVertical();
+    void ShowFallbacks();
 
     CZellDoc& m_doc;
 
@@ -97,10 +107,12 @@ private:
     QCheckBox* m_checkIncludeAt = nullptr;
     QCheckBox* m_checkStrikeOut = nullptr;
     QCheckBox* m_checkUnderline = nullptr;
-    QCheckBox* m_checkFit = nullptr;  // one placement for the set's ink
+    QCheckBox* m_checkFit = nullptr;     // one placement for the set's ink
+    QCheckBox* m_checkInvert = nullptr;  // lit dots as 0 bits
     QComboBox* m_cbWeight = nullptr;
     QLineEdit* m_editDefaultSize = nullptr;
     QLabel* m_labelNoGlyph = nullptr;
+    QLabel* m_labelFallbacks = nullptr;  // the fallback faces, while there are any
     QButtonGroup* m_groupScanOrder = nullptr;
     QButtonGroup* m_groupAlign = nullptr;
 

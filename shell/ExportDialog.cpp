@@ -12,14 +12,18 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSettings>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <iterator>
@@ -44,16 +48,41 @@ QComboBox* MakeCombo(QWidget* pParent, const char* pszName, const QStringList& i
     return pCombo;
 }
 
+// The first extension of a format's file filter: "C 源文件 (*.c *.h)"
+// gives ".c".
+QString FilterSuffix(std::string_view filter)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\*(\\.[A-Za-z0-9]+)"));
+    const QRegularExpressionMatch match = pattern.match(Utf8(filter));
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+// A file name stem: letters and digits kept, each run of others one '_'.
+QString FileStem(const QString& strText)
+{
+    QString strStem;
+    for (const QChar c : strText) {
+        if (c.isLetterOrNumber())
+            strStem += c;
+        else if (!strStem.endsWith(u'_'))
+            strStem += u'_';
+    }
+    while (strStem.endsWith(u'_'))
+        strStem.chop(1);
+    return strStem;
+}
+
 }  // namespace
 
 CExportDialog::CExportDialog(const CZellDoc& doc, const GlyphSettings& formSettings, QWidget* pParent)
-    : QDialog(pParent), m_doc(doc), m_formSettings(formSettings)
+    : QDialog(pParent), m_doc(doc), m_formSettings(formSettings), m_strFolder(QDir::currentPath())
 {
     setObjectName(QStringLiteral("exportDialog"));
     setWindowTitle(QStringLiteral("导出"));
     CreateControls();
     OrderTabs();
     ConnectControls();
+    FollowFormat();
     OnOptionChanged();
 }
 
@@ -78,12 +107,15 @@ void CExportDialog::CreateControls()
     m_checkCompress = new QCheckBox(QStringLiteral("压缩字形"), this);
     m_checkCompress->setObjectName(QStringLiteral("exportCompress"));
     QStringList orders;
+    // Named as the form names them: "横向取模，高位在左".
     for (int n = 0; n < kPackedScanOrderCount; ++n)
-        orders << QString::fromStdString(Cp936ToUtf8(ScanOrderTitle(static_cast<ScanOrder>(n))));
+        orders << QString::fromStdString(Cp936ToUtf8(ScanOrderTitle(static_cast<ScanOrder>(n))))
+                      .replace(u' ', QStringLiteral("，"));
     m_cbScanOrder = MakeCombo(this, "exportScanOrder", orders);
     m_cbScanOrder->setCurrentIndex(ToInt(m_formSettings.scanOrder));
     m_checkInvert = new QCheckBox(QString::fromStdString(Cp936ToUtf8(InvertTitle())), this);
     m_checkInvert->setObjectName(QStringLiteral("exportInvert"));
+    m_checkInvert->setChecked(m_formSettings.bInvert);
     m_cbTarget = MakeCombo(this, "exportTarget", {QStringLiteral("(不指定)")});
     for (const DisplayTarget& target : DisplayTargets()) {
         m_cbTarget->addItem(Utf8(target.strLabel));
@@ -134,7 +166,7 @@ void CExportDialog::CreateControls()
     pForm->addRow(QStringLiteral("灰度位数"), m_cbBpp);
     pForm->addRow(QString(), m_checkCompress);
     pForm->addRow(QStringLiteral("显示控制器"), m_cbTarget);
-    pForm->addRow(QStringLiteral("取模方式"), m_cbScanOrder);
+    pForm->addRow(QStringLiteral("方向设置"), m_cbScanOrder);
     pForm->addRow(QString(), m_checkInvert);
     pForm->addRow(m_pSourceChoices);
     pForm->addRow(QStringLiteral("预览"), m_pPreview);
@@ -158,6 +190,8 @@ void CExportDialog::OrderTabs()
 
 void CExportDialog::ConnectControls()
 {
+    connect(m_cbFormat, &QComboBox::currentIndexChanged, this, &CExportDialog::FollowFormat);
+    connect(m_editName, &QLineEdit::textChanged, this, &CExportDialog::FollowFormat);
     for (QComboBox* pCombo : {m_cbFormat, m_cbToolchain, m_cbLayout, m_cbScanOrder, m_cbBpp})
         connect(pCombo, &QComboBox::currentIndexChanged, this, &CExportDialog::OnOptionChanged);
     connect(m_cbTarget, &QComboBox::currentIndexChanged, this, &CExportDialog::OnTargetChanged);
@@ -180,10 +214,58 @@ void CExportDialog::OnTargetChanged()
 void CExportDialog::OnBrowse()
 {
     const QString filter = Utf8(Options().format->fileFilter) + QStringLiteral(";;所有文件 (*)");
-    const QString strPath = QFileDialog::getSaveFileName(this, QStringLiteral("导出"), m_editFile->text(), filter,
-                                                         nullptr, QFileDialog::DontUseNativeDialog);
+    // Replacing a file is asked once, as 导出 writes.
+    const QString strPath = QFileDialog::getSaveFileName(
+        this, QStringLiteral("导出"), m_editFile->text(), filter, nullptr,
+        QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
     if (!strPath.isEmpty())
         m_editFile->setText(strPath);
+}
+
+void CExportDialog::SetFolder(const QString& strFolder)
+{
+    if (strFolder.isEmpty() || !QFileInfo(strFolder).isDir())
+        return;
+    m_strFolder = strFolder;
+    if (m_editFile->text() == m_strSuggested)
+        m_editFile->setText(m_strSuggested = SuggestedPath());
+}
+
+QString CExportDialog::SuggestedPath() const
+{
+    // The C name when one is given, else the face and the cell.
+    QString strStem = Options().format->Takes(FormatOption::Name) ? FileStem(m_editName->text()) : QString();
+    if (strStem.isEmpty())
+        strStem = FileStem(QStringLiteral("%1 %2x%3")
+                               .arg(QString::fromStdString(Cp936ToUtf8(m_formSettings.strFaceName)))
+                               .arg(m_formSettings.cell.nWidth)
+                               .arg(m_formSettings.cell.nHeight));
+    return QDir(m_strFolder).filePath(strStem + FilterSuffix(Options().format->fileFilter));
+}
+
+void CExportDialog::FollowFormat()
+{
+    const QString strSuffix = FilterSuffix(Options().format->fileFilter);
+    const QString strText = m_editFile->text();
+    if (strText == m_strSuggested) {
+        m_editFile->setText(m_strSuggested = SuggestedPath());
+    } else if (!m_strSuffix.isEmpty() && strText.endsWith(m_strSuffix, Qt::CaseInsensitive)) {
+        m_editFile->setText(strText.left(strText.size() - m_strSuffix.size()) + strSuffix);
+    }
+    m_strSuffix = strSuffix;
+}
+
+bool CExportDialog::MayReplace(const QString& strPath)
+{
+    const QFileInfo info(strPath);
+    if (!info.exists())
+        return true;
+    QMessageBox box(QMessageBox::Warning, windowTitle(),
+                    QStringLiteral("%1 已存在。\n要替换它吗？").arg(info.absoluteFilePath()),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setObjectName(QStringLiteral("replacePrompt"));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void CExportDialog::OnOptionChanged()
@@ -196,6 +278,14 @@ void CExportDialog::OnOptionChanged()
     m_checkMonospace->setEnabled(format.Takes(FormatOption::Monospace));
     m_cbBpp->setEnabled(format.Takes(FormatOption::Bpp));
     m_checkCompress->setEnabled(format.Takes(FormatOption::Compress));
+    // A font for a display library stores its bitmaps the library's way.
+    const bool bOwnOrder = WritesProportional(Options());
+    const QString strWhy = bOwnOrder ? QStringLiteral("%1按其库自己的方式存放点阵，不用此项").arg(Utf8(format.label))
+                                     : QString();
+    for (QWidget* pControl : std::initializer_list<QWidget*>{m_cbTarget, m_cbScanOrder, m_checkInvert}) {
+        pControl->setEnabled(!bOwnOrder);
+        pControl->setToolTip(strWhy);
+    }
     m_btnExport->setEnabled(!m_editFile->text().isEmpty());
     const DataSizes sizes = m_doc.PlanSizes(Settings(), Options());
     m_labelSizes->setText(sizes.bCounted ? QStringLiteral("将写入") + SizesText(sizes)
@@ -284,6 +374,8 @@ QString CExportDialog::Failure() const
 
 void CExportDialog::accept()
 {
+    if (!MayReplace(FilePath()))
+        return;
     const QString strFailure = m_writer ? m_writer(*this) : QString();
     m_labelFailure->setText(strFailure);
     m_labelFailure->setVisible(!strFailure.isEmpty());
@@ -311,14 +403,22 @@ void CExportDialog::RestoreChoices(const QSettings& store)
     index(m_cbToolchain, "export/toolchain");
     index(m_cbLayout, "export/layout");
     index(m_cbBpp, "export/bpp");
-    index(m_cbTarget, "export/target");
-    index(m_cbScanOrder, "export/scanOrder");
+    {
+        // The display, without the scan order and polarity it presets.
+        const QSignalBlocker blocker(m_cbTarget);
+        index(m_cbTarget, "export/target");
+    }
     check(m_checkCompress, "export/compress");
-    check(m_checkInvert, "export/invert");
     check(m_checkAscii, "export/ascii");
     check(m_checkMonospace, "export/monospace");
     m_editName->setText(store.value(QStringLiteral("export/name"), m_editName->text()).toString());
-    m_editFile->setText(store.value(QStringLiteral("export/file"), m_editFile->text()).toString());
+    // The scan order and polarity stay the form's.
+    m_cbScanOrder->setCurrentIndex(ToInt(m_formSettings.scanOrder));
+    m_checkInvert->setChecked(m_formSettings.bInvert);
+    // The folder of the last file written; its name is suggested afresh.
+    const QString strLast = store.value(QStringLiteral("export/file")).toString();
+    if (!strLast.isEmpty())
+        SetFolder(QFileInfo(strLast).absolutePath());
 }
 
 void CExportDialog::SaveChoices(QSettings& store) const
@@ -328,9 +428,7 @@ void CExportDialog::SaveChoices(QSettings& store) const
     store.setValue(QStringLiteral("export/layout"), m_cbLayout->currentIndex());
     store.setValue(QStringLiteral("export/bpp"), m_cbBpp->currentIndex());
     store.setValue(QStringLiteral("export/target"), m_cbTarget->currentIndex());
-    store.setValue(QStringLiteral("export/scanOrder"), m_cbScanOrder->currentIndex());
     store.setValue(QStringLiteral("export/compress"), m_checkCompress->isChecked());
-    store.setValue(QStringLiteral("export/invert"), m_checkInvert->isChecked());
     store.setValue(QStringLiteral("export/ascii"), m_checkAscii->isChecked());
     store.setValue(QStringLiteral("export/monospace"), m_checkMonospace->isChecked());
     store.setValue(QStringLiteral("export/name"), m_editName->text());

@@ -45,6 +45,8 @@ public:
     void SaveChoices(QSettings& store) const;
     // The failure shown, empty for none.
     QString Failure() const;
+    // The folder the suggested file name goes in.
+    void SetFolder(const QString& strFolder);
 
     void accept() override;
 
@@ -55,6 +57,12 @@ private:
     void ConnectControls();
     void OnTargetChanged();
     void OnBrowse();
+    // The file field follows the format: a suggested name is suggested
+    // again, a name of one's own keeps its stem with the new extension.
+    void FollowFormat();
+    QString SuggestedPath() const;
+    // True when an existing file may be replaced (asked first).
+    bool MayReplace(const QString& strPath);
     // Enables what the format uses and redraws the preview.
     void OnOptionChanged();
     void ShowPreview();
@@ -83,4 +91,7 @@ private:
     QPushButton* m_btnExport = nullptr;
     QLabel* m_labelFailure = nullptr;
     Writer m_writer;
+    QString m_strFolder;
+    QString m_strSuggested;  // the file field's text while it is the suggestion
+    QString m_strSuffix;     // the extension of the format last followed
 };

@@ -2,9 +2,11 @@
 
 #include "widgets/LevelShade.h"
 
+#include <QImage>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -65,49 +67,58 @@ void CExportPreview::SetLine(std::vector<DecodedGlyph> line)
     update();
 }
 
-int CExportPreview::Scale() const
+double CExportPreview::Scale() const
 {
-    const int side = m_origins.empty() ? std::max(m_cell.nWidth, m_cell.nHeight) : m_cell.nHeight;
-    return std::max(1, kGlyphSide / std::max(side, 1));
+    // Whole pixels a dot up to the glyph side; a larger glyph is drawn
+    // smaller, so giant sizes keep the dialog within the screen.
+    const int side = std::max(m_origins.empty() ? std::max(m_cell.nWidth, m_cell.nHeight) : m_cell.nHeight, 1);
+    return side > kGlyphSide ? static_cast<double>(kGlyphSide) / side : kGlyphSide / side;
 }
 
 QSize CExportPreview::sizeHint() const
 {
     const int n = m_origins.empty() ? static_cast<int>(m_glyphs.size()) : 1;
-    return {kGap + n * (m_cell.nWidth * Scale() + kGap), m_cell.nHeight * Scale() + 2 * kGap};
+    const int nWidth = static_cast<int>(std::ceil(m_cell.nWidth * Scale()));
+    const int nHeight = static_cast<int>(std::ceil(m_cell.nHeight * Scale()));
+    return {kGap + n * (nWidth + kGap), nHeight + 2 * kGap};
 }
 
 void CExportPreview::PaintDots(QPainter& painter, const std::vector<std::uint8_t>& dots, int nBpp, Cell cell,
-                               QPoint at) const
+                               QPointF at) const
 {
-    const int nScale = Scale();
+    // One pixel a dot, then scaled: whole steps stay sharp, smaller ones
+    // are smoothed.
+    QImage image(std::max(cell.nWidth, 1), std::max(cell.nHeight, 1), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
     const unsigned nMax = (1u << nBpp) - 1;
     for (int y = 0; y < cell.nHeight; ++y) {
         for (int x = 0; x < cell.nWidth; ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * cell.nWidth + x;
             if (i < dots.size() && dots[i])
-                painter.fillRect(at.x() + x * nScale, at.y() + y * nScale, nScale, nScale,
-                                 nBpp == 1 ? kLit : LevelShade(kGround, kLit, dots[i], nMax));
+                image.setPixelColor(x, y, nBpp == 1 ? kLit : LevelShade(kGround, kLit, dots[i], nMax));
         }
     }
+    const double scale = Scale();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, scale < 1);
+    painter.drawImage(QRectF(at, QSizeF(cell.nWidth * scale, cell.nHeight * scale)), image);
 }
 
 void CExportPreview::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
-    const int nScale = Scale();
-    const QRect cell(0, 0, m_cell.nWidth * nScale, m_cell.nHeight * nScale);
+    const double scale = Scale();
+    const QRectF cell(0, 0, m_cell.nWidth * scale, m_cell.nHeight * scale);
     if (!m_origins.empty()) {
         painter.fillRect(cell.translated(kGap, kGap), kGround);
         for (std::size_t i = 0; i < m_glyphs.size(); ++i)
-            PaintDots(painter, m_glyphs[i], m_bpps[i], m_boxes[i], QPoint(kGap, kGap) + m_origins[i] * nScale);
+            PaintDots(painter, m_glyphs[i], m_bpps[i], m_boxes[i], QPointF(kGap, kGap) + QPointF(m_origins[i]) * scale);
         return;
     }
-    int x = kGap;
+    double x = kGap;
     for (const std::vector<std::uint8_t>& dots : m_glyphs) {
         painter.fillRect(cell.translated(x, kGap), kGround);
-        PaintDots(painter, dots, 1, m_cell, QPoint(x, kGap));
-        x += cell.width() + kGap;
+        PaintDots(painter, dots, 1, m_cell, QPointF(x, kGap));
+        x += std::ceil(cell.width()) + kGap;
     }
 }

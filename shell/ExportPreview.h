@@ -4,6 +4,7 @@
 #include "document/GlyphSettings.h"
 
 #include <QPoint>
+#include <QPointF>
 #include <QWidget>
 
 #include <cstdint>
@@ -35,8 +36,9 @@ protected:
     void paintEvent(QPaintEvent* pEvent) override;
 
 private:
-    int Scale() const;
-    void PaintDots(QPainter& painter, const std::vector<std::uint8_t>& dots, int nBpp, Cell cell, QPoint at) const;
+    // Pixels a dot: whole steps, under 1 for a glyph larger than the preview's side.
+    double Scale() const;
+    void PaintDots(QPainter& painter, const std::vector<std::uint8_t>& dots, int nBpp, Cell cell, QPointF at) const;
 
     Cell m_cell{0, 0};  // each glyph's cell, or the whole line
     std::vector<std::vector<std::uint8_t>> m_glyphs;

@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -40,10 +41,30 @@ void CHZTreeView::OnInitialUpdate()
 
 void CHZTreeView::OnUpdate(IDocView*)
 {
-    if (m_doc.GetSourceKind() == SourceKind::Text)
+    if (m_doc.GetSourceKind() == SourceKind::Text) {
         FillCharacters(m_doc.GetCharList().data(), m_doc.GetCharCount());
-    else if (m_doc.GetSourceKind() == SourceKind::Bitmap)
+        FollowSource();
+    } else if (m_doc.GetSourceKind() == SourceKind::Bitmap)
         ShowBitmapSize(m_doc.GetBitmapSize().nWidth, m_doc.GetBitmapSize().nHeight);
+}
+
+void CHZTreeView::FollowSource()
+{
+    // Only a new list of characters is a new source; a character it lacks
+    // gives way to its first one.
+    const auto* pList = reinterpret_cast<const char*>(m_doc.GetCharList().data());
+    const int nCount = m_doc.GetCharCount();
+    const std::string_view list(pList, pList ? 2 * static_cast<std::size_t>(nCount) : 0);
+    if (list == m_strShownList)
+        return;
+    m_strShownList = list;
+    const std::string& strCur = m_doc.GetCurChar();
+    for (int i = 0; i < nCount; ++i) {
+        if (std::string_view(pList + 2 * i, 2) == strCur)
+            return;
+    }
+    if (nCount > 0)
+        m_doc.SetCurChar(std::string(pList, 2), this);
 }
 
 QTreeWidgetItem* CHZTreeView::FillCharacters(const unsigned char* pEntries, int nCount)

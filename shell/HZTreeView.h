@@ -4,6 +4,8 @@
 
 #include <QTreeWidget>
 
+#include <string>
+
 class CZellDoc;
 class QTreeWidgetItem;
 
@@ -25,7 +27,11 @@ public:
 
 private:
     void ShowBitmapSize(int nWidth, int nHeight);
+    // Makes the source's first character the current one when the current
+    // one is not among its characters.
+    void FollowSource();
     void OnSelchanged();
 
     CZellDoc& m_doc;
+    std::string m_strShownList;  // the character list the tree was last filled with
 };

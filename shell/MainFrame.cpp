@@ -7,6 +7,7 @@
 #include "platform/Cp936.h"
 #include "settings/FontCombo.h"
 #include "settings/ZellView.h"
+#include "shell/CommandKeys.h"
 #include "shell/ExportDialog.h"
 #include "shell/FallbackDialog.h"
 #include "shell/HZTreeView.h"
@@ -70,6 +71,17 @@ bool IsSourceFile(const QString& strPath)
            strPath.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive);
 }
 
+// A folder, or a file whose strings become the source as 源代码中的字符 takes.
+bool IsStringsSource(const QString& strPath)
+{
+    static const QStringList suffixes = {QStringLiteral("c"),   QStringLiteral("h"),   QStringLiteral("cc"),
+                                         QStringLiteral("cpp"), QStringLiteral("cxx"), QStringLiteral("hh"),
+                                         QStringLiteral("hpp"), QStringLiteral("hxx"), QStringLiteral("ino"),
+                                         QStringLiteral("po"),  QStringLiteral("json")};
+    const QFileInfo info(strPath);
+    return info.isDir() || suffixes.contains(info.suffix(), Qt::CaseInsensitive);
+}
+
 // The one local file a drag carries; empty for anything else.
 QString DraggedFile(const QMimeData* pData)
 {
@@ -96,6 +108,7 @@ CMainFrame::CMainFrame(CZellDoc& doc, QWidget* pParent) : QMainWindow(pParent), 
     CreateMenus();
     CreateStatusBar();
     CreatePaneKeys();
+    CreateCommandKeys();
     setAcceptDrops(true);
     // The phrase dock comes beside the room the panes need.
     resize(kWindowWidth + m_pPhrase->sizeHint().width(), kWindowHeight);
@@ -205,7 +218,7 @@ void CMainFrame::CreateMenus()
     pExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(pExit, &QAction::triggered, this, &QWidget::close);
 
-    QMenu* pCommand = AddMenu(QStringLiteral("命令"), "menuCommand");
+    QMenu* pCommand = AddMenu(QStringLiteral("命令(&C)"), "menuCommand");
     QAction* pOutput = AddCommand(pCommand, QStringLiteral("输出"), QStringLiteral("生成字模数据"),
                                   QStringLiteral("输出"), "actionOutput");
     pOutput->setShortcut(QKeySequence(Qt::Key_F5));
@@ -223,6 +236,15 @@ void CMainFrame::CreateMenus()
     pStatus->setCheckable(true);
     pStatus->setChecked(true);
     connect(pStatus, &QAction::toggled, this, [this](bool bOn) { m_pStatusBar->setVisible(bOn); });
+    pView->addSeparator();
+    QAction* pZoomIn = AddCommand(pView, QStringLiteral("放大预览(&I)"), QStringLiteral("放大字模预览"),
+                                  QStringLiteral("放大"), "actionZoomIn");
+    pZoomIn->setShortcut(QKeySequence::ZoomIn);
+    connect(pZoomIn, &QAction::triggered, this, [this] { m_pForm->ZoomPreview(1); });
+    QAction* pZoomOut = AddCommand(pView, QStringLiteral("缩小预览(&O)"), QStringLiteral("缩小字模预览"),
+                                   QStringLiteral("缩小"), "actionZoomOut");
+    pZoomOut->setShortcut(QKeySequence::ZoomOut);
+    connect(pZoomOut, &QAction::triggered, this, [this] { m_pForm->ZoomPreview(-1); });
 
     QMenu* pHelp = AddMenu(QStringLiteral("帮助(&H)"), "menuHelp");
     QAction* pAbout = AddCommand(pHelp, QStringLiteral("关于 Zell(&A)..."),
@@ -270,7 +292,8 @@ void CMainFrame::CreateToolBar()
     m_pToolBar = new CImageToolBar(this);
     addToolBar(Qt::TopToolBarArea, m_pToolBar);
     const QString strip = CImageToolBar::DefaultStrip();
-    m_pToolBar->SetToolBarImages(CImageToolBar::kButtonWidth, strip, strip, strip);
+    // The style greys the pictures of disabled buttons, as during a run.
+    m_pToolBar->SetToolBarImages(CImageToolBar::kButtonWidth, strip, strip, QString());
     connect(m_pToolBar, &CImageToolBar::openRequested, this, &CMainFrame::OnFileOpen);
     connect(m_pToolBar, &CImageToolBar::saveAsRequested, this, &CMainFrame::OnFileSaveAs);
     connect(m_pToolBar, &CImageToolBar::outputRequested, this, &CMainFrame::OnGlyphOutput);
@@ -294,12 +317,19 @@ void CMainFrame::CreatePaneKeys()
     connect(pNext, &QShortcut::activated, this, [this] { SwitchPane(1); });
     auto* pPrev = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6), this);
     connect(pPrev, &QShortcut::activated, this, [this] { SwitchPane(-1); });
-    // Ctrl++ and Ctrl+- zoom the preview wherever the focus is.
-    for (const auto& [key, nSteps] : {std::pair{QKeySequence::ZoomIn, 1}, std::pair{QKeySequence::ZoomOut, -1}}) {
-        auto* pZoom = new QShortcut(QKeySequence(key), this);
-        pZoom->setObjectName(nSteps > 0 ? QStringLiteral("zoomIn") : QStringLiteral("zoomOut"));
-        connect(pZoom, &QShortcut::activated, this, [this, n = nSteps] { m_pForm->ZoomPreview(n); });
+}
+
+void CMainFrame::CreateCommandKeys()
+{
+    // The menu's keys work wherever the focus is, a floating dock too.
+    QList<QAction*> commands;
+    for (QAction* pAction : menuBar()->findChildren<QAction*>()) {
+        if (!pAction->shortcut().isEmpty()) {
+            pAction->setShortcutContext(Qt::ApplicationShortcut);
+            commands.append(pAction);
+        }
     }
+    new CCommandKeys(this, commands);
 }
 
 void CMainFrame::OnSettingsApplied()
@@ -378,7 +408,7 @@ void CMainFrame::OpenPath(const QString& strPath)
         return;
     }
     if (!outcome.Ok()) {
-        ShowFailure(QStringLiteral("无法打开"), strPath, QString::fromStdString(outcome.strReason));
+        ShowFailure(QStringLiteral("无法打开"), strPath, ReasonText(outcome.strReason));
         return;
     }
     SetOpenFile(strPath);
@@ -401,6 +431,10 @@ void CMainFrame::OpenRecent(const QString& strPath)
 
 void CMainFrame::OpenDropped(const QString& strPath)
 {
+    if (!strPath.isEmpty() && IsStringsSource(strPath)) {
+        OpenSourceStrings({strPath});
+        return;
+    }
     if (!IsFontFile(strPath)) {
         OpenPath(strPath);
         return;
@@ -413,7 +447,8 @@ void CMainFrame::OpenDropped(const QString& strPath)
 void CMainFrame::dragEnterEvent(QDragEnterEvent* pEvent)
 {
     const QString strPath = DraggedFile(pEvent->mimeData());
-    if (!IsRunning() && (IsSourceFile(strPath) || IsFontFile(strPath)))
+    if (!IsRunning() && !strPath.isEmpty() &&
+        (IsSourceFile(strPath) || IsFontFile(strPath) || IsStringsSource(strPath)))
         pEvent->acceptProposedAction();
 }
 
@@ -446,19 +481,30 @@ void CMainFrame::SaveState() const
     store.setValue(QStringLiteral("window/topSplitter"), m_pTopSplitter->saveState());
     store.setValue(QStringLiteral("window/mainSplitter"), m_pMainSplitter->saveState());
     m_pForm->SaveChoices(store);
+    m_pPhrase->SaveChoices(store);
 }
 
 void CMainFrame::SetOpenFile(const QString& strPath)
 {
     m_strOpenFile = strPath;
-    setWindowTitle(strPath.isEmpty() ? kAppTitle
-                                     : QStringLiteral("%1 - %2").arg(QFileInfo(strPath).fileName(), kAppTitle));
+    SetSourceTitle(QFileInfo(strPath).fileName());
+}
+
+void CMainFrame::SetSourceTitle(const QString& strSource)
+{
+    QString strTitle = strSource;
+    if (!strTitle.isEmpty() && m_doc.GetSourceKind() == SourceKind::Text)
+        strTitle += QStringLiteral("（%1个字符）").arg(m_doc.GetCharCount());
+    setWindowTitle(strTitle.isEmpty() ? kAppTitle : QStringLiteral("%1 - %2").arg(strTitle, kAppTitle));
 }
 
 void CMainFrame::OnFileCharSet(CharSet set)
 {
     m_doc.OpenCharSet(set);
-    SetOpenFile(QString());
+    m_strOpenFile.clear();
+    SetSourceTitle(set == CharSet::Gbk           ? QStringLiteral("GBK")
+                   : set == CharSet::Gb2312Hanzi ? QStringLiteral("GB2312汉字")
+                                                 : QStringLiteral("GB2312"));
 }
 
 void CMainFrame::OnFileSourceStrings()
@@ -487,10 +533,15 @@ void CMainFrame::OpenSourceStrings(const QStringList& paths)
     for (const QString& strPath : paths)
         sources.stringsOf.push_back(QFile::encodeName(strPath).toStdString());
     const Outcome outcome = m_doc.OpenCharSources(sources);
-    if (!outcome.Ok())
-        QMessageBox::warning(this, kAppTitle,
-                             QStringLiteral("无法取字符：\n%1").arg(QString::fromStdString(outcome.strReason)));
-    else if (!m_doc.GetNoGbkChars().empty())
+    if (!outcome.Ok()) {
+        QMessageBox::warning(this, kAppTitle, QStringLiteral("无法取字符：\n%1").arg(ReasonText(outcome.strReason)));
+        return;
+    }
+    m_strOpenFile.clear();
+    // The one file or folder by its name, several as what they gave.
+    SetSourceTitle(paths.size() == 1 ? QFileInfo(paths.constFirst()).fileName()
+                                     : QStringLiteral("源代码中的字符（%1个文件）").arg(paths.size()));
+    if (!m_doc.GetNoGbkChars().empty())
         QMessageBox::information(this, kAppTitle, NoGbkMessage(m_doc.GetNoGbkChars()));
     if (outcome.Ok() && !m_doc.GetUnknownConversions().empty())
         m_pStatusBar->SetPaneText(0, UnknownConversionsText(m_doc.GetUnknownConversions()));
@@ -498,8 +549,16 @@ void CMainFrame::OpenSourceStrings(const QStringList& paths)
 
 void CMainFrame::OnFileSaveAs()
 {
+    // With nothing output yet there is nothing to name a file for.
+    if (!QFileInfo(QFile::decodeName(QByteArray::fromStdString(m_doc.GetWorkingFile()))).isFile()) {
+        QMessageBox::information(this, kAppTitle,
+                                 QStringLiteral("还没有输出字模数据，没有可以另存的内容。\n请先按F5输出。"));
+        return;
+    }
     CSaveAsDialog dialog(this);
-    const QString strFolder = CAppSettings().value(kSaveFolderKey).toString();
+    // The source's folder, else (for a character set) the one last saved to.
+    const QString strFolder = m_strOpenFile.isEmpty() ? CAppSettings().value(kSaveFolderKey).toString()
+                                                      : QFileInfo(m_strOpenFile).absolutePath();
     if (!strFolder.isEmpty() && QFileInfo(strFolder).isDir())
         dialog.setDirectory(strFolder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -520,6 +579,8 @@ void CMainFrame::OnFileExport()
     // As for Output, the form first takes what was typed but not confirmed.
     m_doc.UpdateAllViews(nullptr);
     CExportDialog dialog(m_doc, m_pForm->FormSettings(), this);
+    if (!m_strOpenFile.isEmpty())
+        dialog.SetFolder(QFileInfo(m_strOpenFile).absolutePath());
     CAppSettings store;
     dialog.RestoreChoices(store);
     // A failed write leaves the dialog open with its reason.
@@ -527,16 +588,20 @@ void CMainFrame::OnFileExport()
     if (dialog.exec() != QDialog::Accepted)
         return;
     dialog.SaveChoices(store);
-    m_pPhrase->RestoreChoices(store);
-    ShowExported(dialog.Options());
+    m_pPhrase->TakeExportChoices(store);
+    ShowExported(dialog);
 }
 
 QString CMainFrame::WriteExport(const CExportDialog& dialog)
 {
     const QString strPath = dialog.FilePath();
     const Outcome outcome = m_doc.Export(dialog.Settings(), dialog.Options(), QFile::encodeName(strPath).toStdString());
-    if (outcome.Ok())
+    if (outcome.Ok()) {
+        // The form and Export share one scan order and polarity.
+        if (!WritesProportional(dialog.Options()))
+            m_pForm->SetScanOrder(dialog.Settings().scanOrder, dialog.Settings().bInvert);
         return QString();
+    }
     return FailureText(QStringLiteral("字模数据无法写入"), strPath, WriteFailureReason(outcome));
 }
 
@@ -547,13 +612,16 @@ void CMainFrame::ExportWith(const CExportDialog& dialog)
         QMessageBox::warning(this, kAppTitle, strFailure);
         return;
     }
-    ShowExported(dialog.Options());
+    ShowExported(dialog);
 }
 
 // What the export wrote, as zell-cli notes it, then what it left out.
-void CMainFrame::ShowExported(const ExportOptions& options)
+void CMainFrame::ShowExported(const CExportDialog& dialog)
 {
-    QString strText = QStringLiteral("已导出") + SizesText(m_doc.GetLastReport().sizes);
+    const ExportOptions& options = dialog.Options();
+    QString strText = QStringLiteral("已导出%1到 %2：%3")
+                          .arg(QString::fromUtf8(options.format->label.data(), qsizetype(options.format->label.size())),
+                               QFileInfo(dialog.FilePath()).absoluteFilePath(), SizesText(m_doc.GetLastReport().sizes));
     for (const RunNote& note : NotesOf(m_doc.GetLastReport().gaps)) {
         if (note.kind == RunNote::AsciiLeftOut)
             strText += QStringLiteral("；") + AsciiLeftOutText(note.chars, options.format->Takes(FormatOption::Ascii));
@@ -610,12 +678,12 @@ void CMainFrame::OnGlyphOutput()
         return;
     }
     if (outcome.kind == Outcome::NothingToSave) {
-        m_pStatusBar->SetPaneText(0, QString::fromStdString(outcome.strReason));
+        m_pStatusBar->SetPaneText(0, ReasonText(outcome.strReason));
         return;
     }
     if (!outcome.Ok()) {
         ShowFailure(QStringLiteral("字模数据无法写入"), QString::fromStdString(outcome.strPath),
-                    QString::fromStdString(outcome.strReason));
+                    ReasonText(outcome.strReason));
         return;
     }
     // What was written, and what the face could not draw whole, where the
@@ -642,10 +710,21 @@ void CMainFrame::SetRunning(bool bRunning)
     m_pTopSplitter->setEnabled(!bRunning);
     m_pToolBar->setEnabled(!bRunning);
     m_pCancelKey->setEnabled(bRunning);
+    // 文件 > 退出 (and Ctrl+Q) stays: it stops the run and quits, as the
+    // close button does.
     for (QAction* pAction : menuBar()->actions()) {
-        if (pAction->menu() && pAction->menu()->objectName() != QStringLiteral("menuHelp") &&
-            pAction->menu()->objectName() != QStringLiteral("menuView"))
+        const QMenu* pMenu = pAction->menu();
+        if (!pMenu || pMenu->objectName() == QStringLiteral("menuHelp") ||
+            pMenu->objectName() == QStringLiteral("menuView"))
+            continue;
+        if (pMenu->objectName() != QStringLiteral("menuFile")) {
             pAction->setEnabled(!bRunning);
+            continue;
+        }
+        for (QAction* pItem : pMenu->actions()) {
+            if (pItem->objectName() != QStringLiteral("actionExit"))
+                pItem->setEnabled(!bRunning);
+        }
     }
 }
 

@@ -101,17 +101,20 @@ private:
     void CreateToolBar();
     void CreateStatusBar();
     void CreatePaneKeys();
+    void CreateCommandKeys();
     QMenu* AddMenu(const QString& strTitle, const char* pszName);
     QAction* AddCommand(QMenu* pMenu, const QString& strText, const QString& strPrompt, const QString& strTip,
                         const char* pszName);
-    // The title names the open file; empty for none (or a character set).
+    // The source is the file; empty for none.
     void SetOpenFile(const QString& strPath);
+    // The title names the source and, for a text, its count of characters.
+    void SetSourceTitle(const QString& strSource);
     void ShowFailure(const QString& strWhat, const QString& strPath, const QString& strReason);
     static QString FailureText(const QString& strWhat, const QString& strPath, const QString& strReason);
     // The sizes the last export wrote and the text's ASCII it did not
     // write, in the status bar (no message to dismiss after every export),
     // then ShowLeftOut.
-    void ShowExported(const ExportOptions& options);
+    void ShowExported(const CExportDialog& dialog);
     // Names the characters the last export left out of its layout.
     void ShowLeftOut();
     void SwitchPane(int nDelta);

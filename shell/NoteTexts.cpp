@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <utility>
+
 QString WriteFailureReason(const Outcome& outcome)
 {
     switch (outcome.kind) {
@@ -17,7 +19,7 @@ QString WriteFailureReason(const Outcome& outcome)
     case Outcome::ForeignLink:
         return QStringLiteral("这是公共文件夹中属于其他用户的链接，不会跟随");
     default:
-        return QString::fromStdString(outcome.strReason);
+        return ReasonText(outcome.strReason);
     }
 }
 
@@ -116,4 +118,20 @@ QString InkLightMessage()
 {
     return QStringLiteral("这幅位图的调色板把较浅的颜色放在索引0，而索引0总是取为字模的点，"
                           "所以取出的字模与图片明暗相反。\n导出时选“阳码”可以把它翻转过来。");
+}
+
+QString ReasonText(const std::string& strReason)
+{
+    static const std::pair<const char*, const char*> kTexts[] = {
+        {"No such file or directory", "文件或文件夹不存在"},
+        {"Permission denied", "没有权限"},
+        {"No space left on device", "磁盘已满"},
+        {"Read-only file system", "文件系统只读"},
+        {"Is a directory", "这是一个文件夹"},
+        {"File too large", "文件太大"},
+    };
+    QString strText = QString::fromStdString(strReason);
+    for (const auto& [pszSystem, pszChinese] : kTexts)
+        strText.replace(QLatin1String(pszSystem), QString::fromUtf8(pszChinese));
+    return strText;
 }

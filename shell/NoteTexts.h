@@ -42,6 +42,10 @@ QString NoteStatusText(const RunNote& note);
 // drew some; empty otherwise.
 QString GapsStatusText(const GlyphGaps& gaps);
 
+// A reason as the system gave it, its common errors (no such file,
+// permission, disk full, read-only) in Chinese.
+QString ReasonText(const std::string& strReason);
+
 // The note after opening a 1-bit picture whose palette makes ink (index 0)
 // the lighter colour.
 QString InkLightMessage();

@@ -97,25 +97,25 @@ CPhrasePane::CPhrasePane(CZellDoc& doc, const CZellView& form, QWidget* pParent)
 
 void CPhrasePane::CreateViewControls(QLayout* pRow)
 {
-    auto* pPanel = new QComboBox(this);
-    pPanel->setObjectName(QStringLiteral("phrasePanel"));
+    m_cbPanel = new QComboBox(this);
+    m_cbPanel->setObjectName(QStringLiteral("phrasePanel"));
     for (const DisplayPanel& panel : DisplayPanels())
-        pPanel->addItem(QString::fromUtf8(panel.pszName));
-    connect(pPanel, &QComboBox::currentIndexChanged, this,
+        m_cbPanel->addItem(QString::fromUtf8(panel.pszName));
+    connect(m_cbPanel, &QComboBox::currentIndexChanged, this,
             [this](int n) { m_view->SetPanel(DisplayPanels()[static_cast<std::size_t>(std::max(n, 0))]); });
-    auto* pZoom = new QSpinBox(this);
-    pZoom->setObjectName(QStringLiteral("phraseZoom"));
-    pZoom->setRange(1, CDisplayView::kMaxZoom);
-    pZoom->setSuffix(QStringLiteral("x"));
-    pZoom->setValue(m_view->Zoom());
-    connect(pZoom, &QSpinBox::valueChanged, m_view, &CDisplayView::SetZoom);
+    m_spinZoom = new QSpinBox(this);
+    m_spinZoom->setObjectName(QStringLiteral("phraseZoom"));
+    m_spinZoom->setRange(1, CDisplayView::kMaxZoom);
+    m_spinZoom->setSuffix(QStringLiteral("x"));
+    m_spinZoom->setValue(m_view->Zoom());
+    connect(m_spinZoom, &QSpinBox::valueChanged, m_view, &CDisplayView::SetZoom);
     auto* pCopy = new QPushButton(QStringLiteral("复制图片"), this);
     pCopy->setObjectName(QStringLiteral("phraseCopy"));
     connect(pCopy, &QPushButton::clicked, this, &CPhrasePane::CopyPicture);
     auto* pSave = new QPushButton(QStringLiteral("保存PNG..."), this);
     pSave->setObjectName(QStringLiteral("phraseSave"));
     connect(pSave, &QPushButton::clicked, this, &CPhrasePane::OnSave);
-    for (QWidget* p : std::initializer_list<QWidget*>{pPanel, pZoom, pCopy, pSave})
+    for (QWidget* p : std::initializer_list<QWidget*>{m_cbPanel, m_spinZoom, pCopy, pSave})
         pRow->addWidget(p);
 }
 
@@ -150,7 +150,41 @@ Cell CPhrasePane::DisplaySize() const
     return {m_spinWidth->value(), m_spinHeight->value()};
 }
 
+void CPhrasePane::SaveChoices(QSettings& store) const
+{
+    store.beginGroup(QStringLiteral("phrase"));
+    store.setValue(QStringLiteral("text"), m_editText->text());
+    store.setValue(QStringLiteral("display"), m_cbDisplay->currentIndex());
+    store.setValue(QStringLiteral("width"), m_spinWidth->value());
+    store.setValue(QStringLiteral("height"), m_spinHeight->value());
+    store.setValue(QStringLiteral("panel"), m_cbPanel->currentIndex());
+    store.setValue(QStringLiteral("zoom"), m_spinZoom->value());
+    store.endGroup();
+}
+
 void CPhrasePane::RestoreChoices(const QSettings& store)
+{
+    const auto value = [&store](const char* pszKey, const QVariant& fallback) {
+        return store.value(QStringLiteral("phrase/") + QLatin1String(pszKey), fallback);
+    };
+    const auto index = [&value](QComboBox* pCombo, const char* pszKey) {
+        const int n = value(pszKey, pCombo->currentIndex()).toInt();
+        if (n >= 0 && n < pCombo->count())
+            pCombo->setCurrentIndex(n);
+    };
+    m_editText->setText(value("text", m_editText->text()).toString());
+    index(m_cbDisplay, "display");
+    // A preset sets the sides; a custom display keeps its own.
+    if (m_spinWidth->isEnabled()) {
+        m_spinWidth->setValue(value("width", m_spinWidth->value()).toInt());
+        m_spinHeight->setValue(value("height", m_spinHeight->value()).toInt());
+    }
+    index(m_cbPanel, "panel");
+    m_spinZoom->setValue(value("zoom", m_spinZoom->value()).toInt());
+    TakeExportChoices(store);
+}
+
+void CPhrasePane::TakeExportChoices(const QSettings& store)
 {
     if (store.contains(QStringLiteral("export/format"))) {
         // The dialog reads its own choices, so the two never disagree.

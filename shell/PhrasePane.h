@@ -30,6 +30,10 @@ public:
     void Refresh();
     // Takes the Export choices the store remembers, if it holds any, and
     // draws the phrase anew.
+    void TakeExportChoices(const QSettings& store);
+    // The phrase, the display, its look and zoom as stored between runs,
+    // and taking them back with the Export choices.
+    void SaveChoices(QSettings& store) const;
     void RestoreChoices(const QSettings& store);
     // What it draws with now.
     PhraseLook Look() const;
@@ -53,6 +57,8 @@ private:
     QSpinBox* m_spinWidth = nullptr;
     QSpinBox* m_spinHeight = nullptr;
     QLabel* m_labelLook = nullptr;
+    QComboBox* m_cbPanel = nullptr;
+    QSpinBox* m_spinZoom = nullptr;
     CDisplayView* m_view = nullptr;
     DisplayPicture m_picture;
     // The last Export's choices; the form's settings only give the font.

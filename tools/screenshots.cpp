@@ -21,7 +21,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -94,20 +97,12 @@ int main(int argc, char** argv)
     Shoot(&open, outDir + "/8-open-dialog.png");
     open.close();
 
-    // Save As to a new name: the dialog, then the prompt it asks before it
-    // creates the file, refused.
+    // Save As to a new name: the dialog, which takes it without a prompt.
     CSaveAsDialog save(pFrame);
     save.setDirectory(outDir);
     save.show();
     save.selectFile(outDir + "/glyphs.h");
     Shoot(&save, outDir + "/9-save-as-dialog.png");
-    QTimer::singleShot(100, [&] {
-        if (auto* pPrompt = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            Shoot(pPrompt, outDir + "/10-create-prompt.png");
-            pPrompt->reject();
-        }
-    });
-    save.accept();
     save.close();
 
     // Export of the text as C for an SSD1306, whose preview shows the
@@ -122,6 +117,15 @@ int main(int argc, char** argv)
         pFile->setText(outDir + "/font16.c");
     exportDialog.show();
     Shoot(&exportDialog, outDir + "/11-export-dialog.png");
+    // 导出 over a file that exists asks first: the prompt, refused.
+    QFile(outDir + "/font16.c").open(QIODevice::WriteOnly);
+    QTimer::singleShot(100, [&] {
+        if (auto* pPrompt = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            Shoot(pPrompt, outDir + "/10-export-replace-prompt.png");
+            pPrompt->button(QMessageBox::No)->click();
+        }
+    });
+    exportDialog.accept();
     // As after that export: the next dialog opens with its choices.
     CAppSettings store;
     exportDialog.SaveChoices(store);

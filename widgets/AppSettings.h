@@ -2,7 +2,7 @@
 
 #include <QSettings>
 
-// The program's remembered choices: one INI file, zell/zell.conf under the
+// The program's remembered choices: one INI file, zell/zell.ini under the
 // user's configuration folder ($XDG_CONFIG_HOME, else ~/.config).
 class CAppSettings : public QSettings {
 public:

@@ -1,6 +1,10 @@
 #include "widgets/StatusBar.h"
 
 #include <QLabel>
+#include <QMessageBox>
+#include <QResizeEvent>
+#include <QToolButton>
+
 #include <QList>
 
 CStatusBar::CStatusBar(QWidget* pParent) : QStatusBar(pParent)
@@ -11,6 +15,37 @@ CStatusBar::CStatusBar(QWidget* pParent) : QStatusBar(pParent)
     // A long text must not widen the window; the pane takes what is left.
     pMessage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     addWidget(pMessage, 1);
+    m_pWhole = new QToolButton(this);
+    m_pWhole->setObjectName(QStringLiteral("wholeTextButton"));
+    m_pWhole->setText(QStringLiteral("全文"));
+    m_pWhole->setToolTip(QStringLiteral("显示完整的提示，可以选择复制"));
+    m_pWhole->setAutoRaise(true);
+    m_pWhole->hide();
+    connect(m_pWhole, &QToolButton::clicked, this, &CStatusBar::ShowWholeText);
+    addWidget(m_pWhole);
+}
+
+void CStatusBar::ShowWholeText()
+{
+    QMessageBox box(QMessageBox::Information, window()->windowTitle(), GetPaneText(0), QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("wholeTextBox"));
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box.exec();
+}
+
+void CStatusBar::resizeEvent(QResizeEvent* pEvent)
+{
+    QStatusBar::resizeEvent(pEvent);
+    FitWholeText();
+}
+
+void CStatusBar::FitWholeText()
+{
+    const QLabel* pPane = GetPane(0);
+    const QString strText = pPane->text();
+    const bool bCut = strText.contains(u'\n') ||
+                      pPane->fontMetrics().horizontalAdvance(strText) > pPane->contentsRect().width();
+    m_pWhole->setVisible(bCut);
 }
 
 QString CStatusBar::IdleText()
@@ -59,6 +94,10 @@ bool CStatusBar::SetPaneText(int nPane, const QString& strText, bool bUpdate)
     if (nPane == 0)
         clearMessage();
     pPane->setText(strText);
+    if (nPane == 0) {
+        pPane->setToolTip(strText);
+        FitWholeText();
+    }
     if (bUpdate)
         pPane->repaint();
     return true;

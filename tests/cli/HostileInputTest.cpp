@@ -527,3 +527,21 @@ TEST(HostileOutputTest, AnotherUsersLinkInAStickyFolderIsNotFollowed)
     }
     chown((dir / "shared").c_str(), getuid(), static_cast<gid_t>(-1));
 }
+
+// Bytes that are no text are refused, from a file or standard input, with
+// status 1 and nothing written, unless the encoding is named.
+TEST(HostileInputTest, BinaryGarbageIsNotATextFile)
+{
+    const TestDir dir("zell-hostile");
+    // A PNG's signature and header, then bytes that read as hanzi in GBK.
+    WriteFile(dir / "garbage.txt", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\xC1\xAA\xCD\xA8\xB0\xA1", 22));
+    for (const char* pszArgs : {"garbage.txt -o out.h", "- -o out.h < garbage.txt"}) {
+        const RunResult r = Shell(dir, pszArgs);
+        EXPECT_EQ(r.nStatus, 1) << pszArgs;
+        EXPECT_NE(r.strErr.find("not a text file"), std::string::npos) << pszArgs << ": " << r.strErr;
+        EXPECT_FALSE(fs::exists(dir / "out.h")) << pszArgs;
+    }
+    const RunResult named = Shell(dir, "garbage.txt --encoding gbk -o out.h");
+    EXPECT_EQ(named.nStatus, 0) << named.strErr;
+    EXPECT_TRUE(fs::exists(dir / "out.h"));
+}

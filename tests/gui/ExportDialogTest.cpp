@@ -11,6 +11,7 @@
 #include "shell/NoteTexts.h"
 #include "tests/gui/FormatBox.h"
 #include "tests/gui/ModalDriver.h"
+#include "tests/gui/ModalHandlers.h"
 #include "tests/support/TestFiles.h"
 #include "widgets/StatusBar.h"
 
@@ -22,10 +23,12 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRadioButton>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -144,8 +147,10 @@ TEST_F(ExportDialogTest, ExportWritesTheBytesZellCliWrites)
                                        ? QStringLiteral("将写入的字节数在写完后才知道")
                                        : QStringLiteral("将写入") + SizesText(doc.GetLastReport().sizes);
         EXPECT_EQ(strPlanned, strWritten) << c.pszArgs;
-        EXPECT_TRUE(frame->StatusBar()->GetPaneText(0).startsWith(QStringLiteral("已导出") +
-                                                                  SizesText(doc.GetLastReport().sizes)))
+        EXPECT_TRUE(frame->StatusBar()->GetPaneText(0).startsWith(QStringLiteral("已导出")))
+            << c.pszArgs << " " << frame->StatusBar()->GetPaneText(0).toStdString();
+        EXPECT_TRUE(
+            frame->StatusBar()->GetPaneText(0).contains(QStringLiteral("：") + SizesText(doc.GetLastReport().sizes)))
             << c.pszArgs << " " << frame->StatusBar()->GetPaneText(0).toStdString();
         EXPECT_NE(Slurp(dir / "cli.err").find("note: wrote " + DescribeSizes(doc.GetLastReport().sizes) + "\n"),
                   std::string::npos)
@@ -163,7 +168,8 @@ TEST_F(ExportDialogTest, FileMenuOpensTheDialogAndItsExportButtonWrites)
             auto* pDialog = qobject_cast<CExportDialog*>(pModal);
             ASSERT_NE(pDialog, nullptr);
             auto* pButton = Find<QPushButton>(*pDialog, "exportButton");
-            EXPECT_FALSE(pButton->isEnabled()) << "no file name yet";
+            Find<QLineEdit>(*pDialog, "exportFile")->clear();
+            EXPECT_FALSE(pButton->isEnabled()) << "no file name";
             Choose(*pDialog, kChoices[2], QString::fromStdString(out.string()));
             EXPECT_FALSE(Find<QComboBox>(*pDialog, "exportLayout")->isEnabled()) << "a C source has no layout";
             EXPECT_TRUE(Find<QCheckBox>(*pDialog, "exportAscii")->isEnabled()) << "but half-width glyphs";
@@ -309,6 +315,8 @@ TEST_F(ExportDialogTest, FailedWriteStaysOpenAndTheChoicesAreRemembered)
             EXPECT_TRUE(pDialog->isVisible()) << "a failed write keeps the dialog";
             EXPECT_TRUE(pDialog->Failure().contains(QStringLiteral("无法写入"))) << pDialog->Failure().toStdString();
             EXPECT_TRUE(pDialog->Failure().contains(QString::fromStdString(bad.string())));
+            EXPECT_TRUE(pDialog->Failure().contains(QStringLiteral("文件或文件夹不存在")))
+                << "the system's reason in Chinese: " << pDialog->Failure().toStdString();
             Find<QLineEdit>(*pDialog, "exportFile")->setText(QString::fromStdString(good.string()));
             Find<QPushButton>(*pDialog, "exportButton")->click();
         }});
@@ -325,7 +333,8 @@ TEST_F(ExportDialogTest, FailedWriteStaysOpenAndTheChoicesAreRemembered)
                       EXPECT_EQ(pDialog->Options().strName, "font16");
                       EXPECT_EQ(ToInt(pDialog->Settings().scanOrder), 4);
                       EXPECT_TRUE(pDialog->Settings().bInvert);
-                      EXPECT_EQ(pDialog->FilePath().toStdString(), good.string());
+                      EXPECT_EQ(pDialog->FilePath().toStdString(), (dir / "font16.c").string())
+                          << "the last folder, the name suggested afresh";
                       EXPECT_TRUE(pDialog->Failure().isEmpty());
                       pDialog->reject();
                   }});
@@ -367,5 +376,155 @@ TEST_F(ExportDialogTest, ControllersAreNamedInChineseWithTheirIdAsTheTip)
             EXPECT_EQ(pTarget->itemData(i, Qt::ToolTipRole).toString().toStdString(),
                       DisplayTargets()[static_cast<std::size_t>(i - 1)].strName);
         }
+    }
+}
+
+// An existing file is replaced only once the user says so; what was written
+// is then named in the status bar with its path and its bytes.
+TEST_F(ExportDialogTest, ExportAsksBeforeReplacingAndSaysWhatItWrote)
+{
+    const fs::path out = dir / "font16.c";
+    WriteFile(out, "keep");
+    QString strAsked;
+    const QStringList seen = RunWithModals(
+        [&] { frame->findChild<QAction*>(QStringLiteral("actionExport"))->trigger(); },
+        {[&](QWidget* pModal) {
+             auto* pDialog = qobject_cast<CExportDialog*>(pModal);
+             ASSERT_NE(pDialog, nullptr);
+             Choose(*pDialog, kChoices[2], QString::fromStdString(out.string()));
+             Find<QPushButton>(*pDialog, "exportButton")->click();
+             EXPECT_EQ(Slurp(out), "keep") << "No keeps the file";
+             EXPECT_TRUE(pDialog->isVisible());
+             Find<QPushButton>(*pDialog, "exportButton")->click();
+         },
+         Answer(QMessageBox::No, &strAsked), Answer(QMessageBox::Yes)});
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("exportDialog"), QStringLiteral("replacePrompt"),
+                                 QStringLiteral("replacePrompt")}));
+    EXPECT_TRUE(strAsked.contains(QString::fromStdString(out.string()))) << strAsked.toStdString();
+    const std::string written = Slurp(out);
+    EXPECT_EQ(written, CliBytes(kChoices[2].pszArgs));
+    const QString strStatus = frame->StatusBar()->GetPaneText(0);
+    EXPECT_TRUE(strStatus.contains(QStringLiteral("C 源文件"))) << strStatus.toStdString();
+    EXPECT_TRUE(strStatus.contains(QString::fromStdString(out.string()))) << strStatus.toStdString();
+    EXPECT_TRUE(strStatus.contains(SizesText(doc.GetLastReport().sizes))) << strStatus.toStdString();
+    EXPECT_TRUE(strStatus.contains(QString::number(doc.GetLastReport().sizes.Total()))) << strStatus.toStdString();
+}
+
+// The file name follows the format: its extension, and a stem from the C
+// name or else the face and cell; a name of one's own keeps its stem.
+TEST_F(ExportDialogTest, SuggestedFileNameFollowsTheFormat)
+{
+    CExportDialog dialog(doc, frame->Form()->FormSettings(), frame.get());
+    dialog.SetFolder(QString::fromStdString(dir.String()));
+    auto* pFile = Find<QLineEdit>(dialog, "exportFile");
+    const QString strFolder = QString::fromStdString(dir.String()) + u'/';
+    const struct {
+        const char* pszFormat;
+        const char* pszName;
+        const char* pszFile;
+    } cases[] = {
+        {"c", "", "_16x16.c"},          {"u8g2", "my_font", "my_font.c"}, {"gfx", "my_font", "my_font.h"},
+        {"lvgl-bin", "", "_16x16.bin"}, {"zell", "", "_16x16.txt"},       {"library", "", "_16x16.bin"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(ChooseFormat(*Find<QComboBox>(dialog, "exportFormat"), c.pszFormat));
+        Find<QLineEdit>(dialog, "exportName")->setText(QString::fromLatin1(c.pszName));
+        const QString strPath = pFile->text();
+        EXPECT_TRUE(strPath.startsWith(strFolder)) << strPath.toStdString();
+        EXPECT_TRUE(strPath.endsWith(QLatin1String(c.pszFile))) << c.pszFormat << ": " << strPath.toStdString();
+        if (*c.pszName == '\0') {
+            EXPECT_GT(strPath.size(), strFolder.size() + qsizetype(std::strlen(c.pszFile))) << "the face names it";
+        }
+    }
+    pFile->setText(strFolder + QStringLiteral("mine.bin"));
+    ASSERT_TRUE(ChooseFormat(*Find<QComboBox>(dialog, "exportFormat"), "gfx"));
+    EXPECT_EQ(pFile->text(), strFolder + QStringLiteral("mine.h"));
+    pFile->setText(strFolder + QStringLiteral("other.dat"));
+    ASSERT_TRUE(ChooseFormat(*Find<QComboBox>(dialog, "exportFormat"), "c"));
+    EXPECT_EQ(pFile->text(), strFolder + QStringLiteral("other.dat"));
+}
+
+// A font for a display library stores its bitmaps its own way: the
+// controller, scan order and polarity are disabled for it, with the reason
+// as the tip; every other format takes them.
+TEST_F(ExportDialogTest, OptionsAFormatIgnoresAreDisabledWithTheReason)
+{
+    CExportDialog dialog(doc, frame->Form()->FormSettings(), frame.get());
+    const struct {
+        const char* pszFormat;
+        bool bTakesOrder;
+    } cases[] = {{"zell", true},  {"c", true},    {"bin", true},   {"library", true},
+                 {"u8g2", false}, {"gfx", false}, {"lvgl", false}, {"lvgl-bin", false}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(ChooseFormat(*Find<QComboBox>(dialog, "exportFormat"), c.pszFormat));
+        for (const char* pszControl : {"exportTarget", "exportScanOrder", "exportInvert"}) {
+            const auto* pControl = Find<QWidget>(dialog, pszControl);
+            EXPECT_EQ(pControl->isEnabled(), c.bTakesOrder) << c.pszFormat << " " << pszControl;
+            EXPECT_EQ(pControl->toolTip().contains(QStringLiteral("不用此项")), !c.bTakesOrder)
+                << c.pszFormat << " " << pszControl;
+        }
+    }
+}
+
+// Export starts from the form's scan order and polarity, under the form's
+// names, and what Export writes with becomes the form's, so Output then
+// writes the same order.
+TEST_F(ExportDialogTest, ExportAndTheFormShareTheScanOrderAndPolarity)
+{
+    Find<QRadioButton>(*frame->Form(), "scanOrder2")->click();
+    Find<QCheckBox>(*frame->Form(), "invert")->click();
+    CExportDialog dialog(doc, frame->Form()->FormSettings(), frame.get());
+    auto* pOrder = Find<QComboBox>(dialog, "exportScanOrder");
+    EXPECT_EQ(pOrder->currentIndex(), 2);
+    EXPECT_TRUE(Find<QCheckBox>(dialog, "exportInvert")->isChecked());
+    for (int i = 0; i < 4; ++i) {
+        const QString strName = QStringLiteral("scanOrder") + QString::number(i);
+        EXPECT_EQ(pOrder->itemText(i), Find<QRadioButton>(*frame->Form(), strName.toLatin1().constData())->text());
+    }
+
+    ASSERT_TRUE(ChooseFormat(*Find<QComboBox>(dialog, "exportFormat"), "bin"));
+    pOrder->setCurrentIndex(1);
+    Find<QCheckBox>(dialog, "exportInvert")->setChecked(false);
+    Find<QLineEdit>(dialog, "exportFile")->setText(QString::fromStdString((dir / "font.bin").string()));
+    frame->ExportWith(dialog);
+    EXPECT_TRUE(Find<QRadioButton>(*frame->Form(), "scanOrder1")->isChecked());
+    EXPECT_FALSE(Find<QCheckBox>(*frame->Form(), "invert")->isChecked());
+    EXPECT_EQ(ToInt(frame->Form()->FormSettings().scanOrder), 1);
+
+    // An order the form has no button for checks none, and stays.
+    CExportDialog next(doc, frame->Form()->FormSettings(), frame.get());
+    ASSERT_TRUE(ChooseFormat(*Find<QComboBox>(next, "exportFormat"), "bin"));
+    Find<QComboBox>(next, "exportScanOrder")->setCurrentIndex(5);
+    Find<QLineEdit>(next, "exportFile")->setText(QString::fromStdString((dir / "font5.bin").string()));
+    frame->ExportWith(next);
+    EXPECT_EQ(ToInt(frame->Form()->FormSettings().scanOrder), 5);
+    for (int i = 0; i < 4; ++i) {
+        const QString strName = QStringLiteral("scanOrder") + QString::number(i);
+        EXPECT_FALSE(Find<QRadioButton>(*frame->Form(), strName.toLatin1().constData())->isChecked()) << i;
+    }
+    frame->OnGlyphOutput();
+    EXPECT_EQ(doc.GetOutput(), CliBytes("--scan 5"));
+}
+
+// The preview sizes itself to the glyphs: small ones in whole pixels a
+// dot, giant ones drawn smaller, so the dialog stays within the screen;
+// either way a lit glyph shows its ink.
+TEST(ExportPreviewTest, GlyphsOfAnySizeTakeAtMostTheirSide)
+{
+    const struct {
+        Cell cell;
+        QSize glyph;  // the pixels one glyph takes
+    } cases[] = {{{16, 16}, {48, 48}}, {{12, 24}, {24, 48}}, {{400, 400}, {48, 48}}, {{200, 100}, {48, 24}}};
+    for (const auto& c : cases) {
+        CExportPreview preview;
+        const std::size_t nDots = static_cast<std::size_t>(c.cell.nWidth * c.cell.nHeight);
+        preview.SetGlyphs(c.cell, std::vector<std::vector<std::uint8_t>>(8, std::vector<std::uint8_t>(nDots, 1)));
+        const QSize hint = preview.sizeHint();
+        EXPECT_EQ(hint, QSize(6 + 8 * (c.glyph.width() + 6), c.glyph.height() + 12))
+            << c.cell.nWidth << "x" << c.cell.nHeight;
+        preview.resize(hint);
+        const QImage image = preview.grab().toImage();
+        EXPECT_LT(qGray(image.pixel(6 + c.glyph.width() / 2, 6 + c.glyph.height() / 2)), 100)
+            << c.cell.nWidth << "x" << c.cell.nHeight;
     }
 }

@@ -70,15 +70,22 @@ TEST_F(MainFrameTest, TitleNamesTheOpenFile)
 {
     EXPECT_EQ(m_pFrame->windowTitle(), kTitle);
     m_pFrame->OpenPath(Example("sample.txt"));
-    EXPECT_EQ(m_pFrame->windowTitle(), "sample.txt - " + kTitle);
+    const QString strText = QStringLiteral("sample.txt（%1个字符） - ").arg(m_doc.GetCharCount()) + kTitle;
+    EXPECT_EQ(m_pFrame->windowTitle(), strText);
     m_pFrame->OnGlyphOutput();
     m_pFrame->SaveAsPath(Path("glyphs.c"));
     ASSERT_TRUE(fs::exists(m_dir / "glyphs.c"));
-    EXPECT_EQ(m_pFrame->windowTitle(), "sample.txt - " + kTitle) << "Save As names the output, not the source";
+    EXPECT_EQ(m_pFrame->windowTitle(), strText) << "Save As names the output, not the source";
     m_pFrame->OpenPath(Example("sample.bmp"));
     EXPECT_EQ(m_pFrame->windowTitle(), "sample.bmp - " + kTitle);
     m_pFrame->OnFileCharSet(CharSet::Gb2312);
-    EXPECT_EQ(m_pFrame->windowTitle(), kTitle) << "a character set is no file";
+    EXPECT_EQ(m_pFrame->windowTitle(), "GB2312（7445个字符） - " + kTitle);
+    m_pFrame->OnFileCharSet(CharSet::Gbk);
+    EXPECT_EQ(m_pFrame->windowTitle(), "GBK（21886个字符） - " + kTitle);
+    fs::create_directories(m_dir / "strings");
+    WriteFile(m_dir / "strings" / "main.c", "const char* s = \"永和\";\n");
+    m_pFrame->OpenSourceStrings({Path("strings")});
+    EXPECT_EQ(m_pFrame->windowTitle(), "strings（2个字符） - " + kTitle);
 }
 
 TEST_F(MainFrameTest, MenusReadAsTheCommandsAndShowOnlyShortcutsThatWork)
@@ -103,9 +110,14 @@ TEST_F(MainFrameTest, MenusReadAsTheCommandsAndShowOnlyShortcutsThatWork)
           {"actionExport", "导出(&E)...", QKeySequence(Qt::CTRL | Qt::Key_E)},
           {nullptr, "", {}},
           {"actionExit", "退出(&X)", QKeySequence(Qt::CTRL | Qt::Key_Q)}}},
-        {"menuCommand", "命令", {{"actionOutput", "输出", QKeySequence(Qt::Key_F5)}}},
+        {"menuCommand", "命令(&C)", {{"actionOutput", "输出", QKeySequence(Qt::Key_F5)}}},
         {"menuSettings", "设置(&S)", {{"actionFallbacks", "后备字体(&B)...", {}}}},
-        {"menuView", "查看(&V)", {{"actionStatusBar", "状态栏(&S)", {}}}},
+        {"menuView",
+         "查看(&V)",
+         {{"actionStatusBar", "状态栏(&S)", {}},
+          {nullptr, "", {}},
+          {"actionZoomIn", "放大预览(&I)", QKeySequence(QKeySequence::ZoomIn)},
+          {"actionZoomOut", "缩小预览(&O)", QKeySequence(QKeySequence::ZoomOut)}}},
         {"menuHelp", "帮助(&H)", {{"actionAbout", "关于 Zell(&A)...", {}}}},
     };
     const QList<QAction*> menus = m_pFrame->menuBar()->actions();
@@ -242,11 +254,11 @@ TEST_F(MainFrameTest, ToolbarButtonsRunTheirCommands)
 {
     struct Case {
         const char* pszButton;
-        QStringList modals;  // the windows the command opens, each cancelled
+        QStringList modals;  // the windows the command opens, each cancelled (nothing to save yet)
     };
     const Case cases[] = {
-        {"toolOpen", {"bmpDialog"}}, {"toolSaveAs", {"saveAsDialog"}}, {"toolNote", {"bmpDialog"}},
-        {"toolOutput", {}},          {"toolWizard", {"bmpDialog"}},    {"toolAbout", {"aboutDialog"}},
+        {"toolOpen", {"bmpDialog"}}, {"toolSaveAs", {"QMessageBox"}}, {"toolNote", {"bmpDialog"}},
+        {"toolOutput", {}},          {"toolWizard", {"bmpDialog"}},   {"toolAbout", {"aboutDialog"}},
     };
     for (const Case& c : cases) {
         auto* pButton = Find<QToolButton>(c.pszButton);
@@ -385,21 +397,24 @@ TEST_F(MainFrameTest, StatusBarItemTogglesTheBarWithACheckMark)
     }
 }
 
-TEST_F(MainFrameTest, SaveAsConfirmsANewNameOrAnExistingOneAndShowsAFailure)
+// Save As takes a new name as it is and asks before replacing a file; with
+// nothing output yet it says so before asking for a name, and a failed
+// write is shown with the path and the reason.
+TEST_F(MainFrameTest, SaveAsAsksOnlyToReplaceAndShowsAFailure)
 {
     struct Case {
         const char* pszBehaviour;
         bool bOutputFirst;
         const char* pszTarget;
         bool bExists;
-        const char* pszPrompt;  // the confirmation the name gets
+        QStringList seen;       // the windows that come, in turn
         const char* pszReason;  // null: saved without a message
     };
     const Case cases[] = {
-        {"NoOutputYet", false, "a.h", false, "createPrompt", "还没有可以保存的字模数据，请先输出"},
-        {"MissingFolder", true, "missing/a.h", false, "createPrompt", ""},
-        {"NewName", true, "a.h", false, "createPrompt", nullptr},
-        {"ExistingName", true, "b.h", true, "QMessageBox", nullptr},
+        {"NoOutputYet", false, "a.h", false, {"QMessageBox"}, "请先按F5输出"},
+        {"MissingFolder", true, "missing/a.h", false, {"saveAsDialog", "QMessageBox"}, ""},
+        {"NewName", true, "a.h", false, {"saveAsDialog"}, nullptr},
+        {"ExistingName", true, "b.h", true, {"saveAsDialog", "QMessageBox"}, nullptr},
     };
     // Saved files are not empty, an existing one is empty until replaced.
     m_pFrame->OpenPath(Example("sample.txt"));
@@ -410,59 +425,66 @@ TEST_F(MainFrameTest, SaveAsConfirmsANewNameOrAnExistingOneAndShowsAFailure)
         if (c.bExists)
             QFile(strTarget).open(QIODevice::WriteOnly);
         QStringList filters;
-        QString strPrompt;
         QString strMessage;
-        std::vector<ModalHandler> handlers{[&](QWidget* pModal) {
-                                               const auto* pCombo = pModal->findChild<QComboBox*>(
-                                                   QStringLiteral("fileTypeCombo"));
-                                               for (int i = 0; pCombo && i < pCombo->count(); ++i)
-                                                   filters.append(pCombo->itemText(i));
-                                               ChooseFile(strTarget)(pModal);
-                                           },
-                                           Answer(QMessageBox::Yes, &strPrompt)};
-        if (c.pszReason)
+        std::vector<ModalHandler> handlers;
+        if (c.seen.constFirst() == QStringLiteral("saveAsDialog")) {
+            handlers.push_back([&](QWidget* pModal) {
+                const auto* pCombo = pModal->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+                for (int i = 0; pCombo && i < pCombo->count(); ++i)
+                    filters.append(pCombo->itemText(i));
+                ChooseFile(strTarget)(pModal);
+            });
+        }
+        if (c.bExists)
+            handlers.push_back(Answer(QMessageBox::Yes, &strMessage));
+        else if (c.pszReason)
             handlers.push_back(Answer(QMessageBox::Ok, &strMessage));
         const QStringList seen = RunWithModals([&] { m_pFrame->OnFileSaveAs(); }, handlers);
-        ASSERT_EQ(seen.size(), handlers.size()) << c.pszBehaviour;
-        EXPECT_EQ(seen[1], QString::fromLatin1(c.pszPrompt)) << c.pszBehaviour;
-        EXPECT_TRUE(strPrompt.contains(QFileInfo(strTarget).fileName())) << c.pszBehaviour;
-        EXPECT_EQ(filters, (QStringList{"文本文件 (*.txt)", "C源文件 (*.c)", "C头文件 (*.h)", "所有文件 (*.*)"}))
-            << c.pszBehaviour;
-        if (c.pszReason) {
-            EXPECT_TRUE(strMessage.contains(strTarget)) << c.pszBehaviour << ": " << strMessage.toStdString();
+        EXPECT_EQ(seen, c.seen) << c.pszBehaviour;
+        if (!filters.isEmpty()) {
+            EXPECT_EQ(filters, (QStringList{"文本文件 (*.txt)", "C源文件 (*.c)", "C头文件 (*.h)", "所有文件 (*.*)"}))
+                << c.pszBehaviour;
+        }
+        if (c.bExists) {
+            EXPECT_TRUE(strMessage.contains(QFileInfo(strTarget).fileName())) << c.pszBehaviour;
+        } else if (c.pszReason) {
             EXPECT_TRUE(strMessage.contains(QString::fromUtf8(c.pszReason))) << c.pszBehaviour;
+        }
+        if (c.pszReason && c.bOutputFirst) {
+            EXPECT_TRUE(strMessage.contains(strTarget)) << c.pszBehaviour << ": " << strMessage.toStdString();
             EXPECT_GT(strMessage.size(), strTarget.size() + 8) << c.pszBehaviour << ": a reason follows the path";
-        } else {
+        } else if (!c.pszReason) {
             EXPECT_GT(fs::file_size(strTarget.toStdString()), 0u) << c.pszBehaviour;
         }
     }
 }
 
-TEST_F(MainFrameTest, RefusedNewNameLeavesTheSaveAsDialogOpen)
+// Save As starts in the folder of the file opened; for a character set, in
+// the folder last saved to.
+TEST_F(MainFrameTest, SaveAsStartsInTheSourceFolder)
 {
-    m_pFrame->OpenPath(Example("sample.txt"));
+    const fs::path source = m_dir / "source";
+    const fs::path saved = m_dir / "saved";
+    fs::create_directories(source);
+    fs::create_directories(saved);
+    fs::copy_file(Example("sample.txt").toStdString(), source / "sample.txt");
+    m_pFrame->OpenPath(QString::fromStdString((source / "sample.txt").string()));
     m_pFrame->OnGlyphOutput();
-    const QString strTarget = Path("new.h");
-    QString strPrompt;
-    QWidget* pDialog = nullptr;
-    bool bStillOpen = false;
-    const QStringList seen = RunWithModals([&] { m_pFrame->OnFileSaveAs(); },
-                                           {[&](QWidget* pModal) {
-                                                pDialog = pModal;
-                                                ChooseFile(strTarget)(pModal);
-                                            },
-                                            [&](QWidget* pModal) {
-                                                Answer(QMessageBox::No, &strPrompt)(pModal);
-                                                QTimer::singleShot(20, pDialog, [&] {
-                                                    bStillOpen = pDialog->isVisible();
-                                                    Reject(pDialog);
-                                                });
-                                            }});
-    EXPECT_EQ(seen, (QStringList{"saveAsDialog", "createPrompt"}));
-    EXPECT_TRUE(bStillOpen);
-    EXPECT_EQ(strPrompt, QStringLiteral("%1\n该文件不存在。\n要创建该文件吗？").arg(strTarget));
-    EXPECT_FALSE(fs::exists(strTarget.toStdString()));
-    EXPECT_TRUE(fs::exists(m_doc.GetWorkingFile()));
+    const auto startsIn = [&](const fs::path& folder, const QString& strChoose) {
+        RunWithModals([&] { m_pFrame->OnFileSaveAs(); }, {[&](QWidget* pModal) {
+                          auto* pDialog = qobject_cast<QFileDialog*>(pModal);
+                          ASSERT_NE(pDialog, nullptr);
+                          EXPECT_EQ(pDialog->directory().absolutePath().toStdString(), folder.string());
+                          if (strChoose.isEmpty())
+                              Reject(pModal);
+                          else
+                              ChooseFile(strChoose)(pModal);
+                      }});
+    };
+    startsIn(source, QString::fromStdString((saved / "a.h").string()));
+    startsIn(source, QString());
+    m_pFrame->OnFileCharSet(CharSet::Gb2312);
+    startsIn(saved, QString());
 }
 
 TEST_F(MainFrameTest, FailedGenerationShowsTheFullPathAndTheReason)

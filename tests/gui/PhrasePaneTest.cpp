@@ -201,9 +201,12 @@ TEST(PhrasePaneTest, DrawsAsTheRememberedExportChoicesAndTheCommandLineAgree)
             dialog.findChild<QComboBox*>(QStringLiteral("exportScanOrder"))->setCurrentIndex(c.nScan);
         dialog.findChild<QCheckBox*>(QStringLiteral("exportMonospace"))->setChecked(c.bMonospace);
         dialog.findChild<QComboBox*>(QStringLiteral("exportBpp"))->setCurrentIndex(c.nBppIndex);
+        // As an Export written, the form takes the scan order and polarity.
+        if (!WritesProportional(dialog.Options()))
+            frame.Form()->SetScanOrder(dialog.Settings().scanOrder, dialog.Settings().bInvert);
         QSettings store(QString::fromStdString((dir / "choices.ini").string()), QSettings::IniFormat);
         dialog.SaveChoices(store);
-        pPane->RestoreChoices(store);
+        pPane->TakeExportChoices(store);
 
         const fs::path window = dir / "window.png";
         ASSERT_EQ(pPane->SavePicture(QString::fromStdString(window.string())), QString()) << c.pszArgs;

@@ -1,9 +1,13 @@
 #include "document/ZellDoc.h"
+#include "platform/Cp936.h"
 #include "settings/ZellView.h"
+#include "shell/DisplayView.h"
 #include "shell/MainFrame.h"
+#include "shell/PhrasePane.h"
 #include "shell/RecentFiles.h"
 #include "tests/gui/ModalDriver.h"
 #include "tests/support/TestFiles.h"
+#include "widgets/AppSettings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,6 +15,8 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -111,6 +117,44 @@ TEST_F(RememberedTest, TheNextWindowStartsAsTheLastOneClosed)
     EXPECT_FALSE(NewFrame(fresh, false)->Form()->FormSettings().bUnderline);
 }
 
+// The fallback faces and the phrase dock's choices outlive the window; a
+// fallback face no longer installed is dropped, and the form names the
+// faces while there are any.
+TEST_F(RememberedTest, FallbacksAndThePhraseDockAreRemembered)
+{
+    const std::string zenHei = Utf8ToCp936("文泉驿正黑");
+    CZellDoc doc;
+    auto frame = NewFrame(doc, true);
+    auto* pNote = Find<QLabel>(*frame, "fallbackNote");
+    EXPECT_FALSE(pNote->isVisibleTo(frame.get()));
+    frame->Form()->SetFallbacks({zenHei, Utf8ToCp936("没有这个字体")});
+    EXPECT_TRUE(pNote->isVisibleTo(frame.get()));
+    Find<QLineEdit>(*frame, "phraseText")->setText(QStringLiteral("取模"));
+    Find<QComboBox>(*frame, "phraseDisplay")->setCurrentIndex(5);
+    Find<QSpinBox>(*frame, "phraseWidth")->setValue(77);
+    Find<QSpinBox>(*frame, "phraseHeight")->setValue(33);
+    Find<QComboBox>(*frame, "phrasePanel")->setCurrentIndex(2);
+    Find<QSpinBox>(*frame, "phraseZoom")->setValue(7);
+    frame->close();
+    frame.reset();
+
+    CZellDoc next;
+    auto again = NewFrame(next, true);
+    EXPECT_EQ(again->Form()->FormSettings().fallbacks, std::vector<std::string>{zenHei});
+    auto* pShown = Find<QLabel>(*again, "fallbackNote");
+    EXPECT_TRUE(pShown->isVisibleTo(again.get()));
+    EXPECT_TRUE(pShown->text().contains(QStringLiteral("文泉驿正黑"))) << pShown->text().toStdString();
+    EXPECT_FALSE(pShown->text().contains(QStringLiteral("没有这个字体")));
+    EXPECT_EQ(Find<QLineEdit>(*again, "phraseText")->text(), QStringLiteral("取模"));
+    EXPECT_EQ(again->Phrase()->DisplaySize(), (Cell{77, 33}));
+    EXPECT_EQ(Find<QComboBox>(*again, "phrasePanel")->currentIndex(), 2);
+    EXPECT_EQ(again->Phrase()->View()->Zoom(), 7);
+
+    again->Form()->SetFallbacks({});
+    EXPECT_FALSE(pShown->isVisibleTo(again.get()));
+    EXPECT_TRUE(CAppSettings().fileName().endsWith(QStringLiteral("/zell/zell.ini"))) << "the file the README names";
+}
+
 // 最近打开的文件 keeps the newest first, each once; picking one opens it,
 // and picking one that is gone says so and drops it.
 TEST_F(RememberedTest, RecentFilesOpenAndForgetTheMissing)
@@ -160,4 +204,19 @@ TEST_F(RememberedTest, DroppedFilesOpenOrDraw)
     EXPECT_EQ(doc.GetSettings().strFontFile, kFontFile.toStdString()) << "the document draws with it";
     EXPECT_FALSE(DropFile(*frame, QStringLiteral(ZELL_SOURCE_DIR "/README.md")));
     EXPECT_EQ(doc.GetSourceKind(), SourceKind::Text);
+    // A source file or a folder gives its strings, as 源代码中的字符 does.
+    fs::create_directories(dir / "src");
+    WriteFile(dir / "src" / "ui.c", "const char* s = \"永和\";\n");
+    WriteFile(dir / "ui.po", "msgid \"x\"\nmsgstr \"取模\"\n");
+    const struct {
+        fs::path path;
+        const char* pszChars;
+    } sources[] = {{dir / "src" / "ui.c", "永和"}, {dir / "src", "永和"}, {dir / "ui.po", "取模"}};
+    for (const auto& c : sources) {
+        EXPECT_TRUE(DropFile(*frame, QString::fromStdString(c.path.string()))) << c.path;
+        const std::string list(reinterpret_cast<const char*>(doc.GetCharList().data()),
+                               2 * static_cast<std::size_t>(doc.GetCharCount()));
+        for (const char32_t ch : Cp936ToCodePoints(Utf8ToCp936(c.pszChars)))
+            EXPECT_NE(Cp936ToCodePoints(list).find(ch), std::u32string::npos) << c.path;
+    }
 }

@@ -159,6 +159,24 @@ protected:
         return dots;
     }
 
+    // As many whole steps of three pixels a dot as the preview's room
+    // takes (at least its column), unless not even one fits: then scaled
+    // down into it.
+    void ExpectPreviewFills()
+    {
+        const int nWidth = Preview()->Columns();
+        const int nHeight = Preview()->Rows();
+        const QSize room = Preview()->Bounds();
+        EXPECT_EQ(room.expandedTo(DialogRect(0, 0, 128, 164).size()), room);
+        const int nSteps = std::min((room.width() - 4) / (3 * nWidth), (room.height() - 4) / (3 * nHeight));
+        if (nSteps >= 1) {
+            EXPECT_EQ(Preview()->size(), QSize(3 * nSteps * nWidth + 4, 3 * nSteps * nHeight + 4));
+        } else {
+            EXPECT_EQ(Preview()->size().boundedTo(room), Preview()->size());
+            EXPECT_LT(Preview()->Scale(), 1.0);
+        }
+    }
+
     void ExpectPreviewShowsCell(int nWidth, int nHeight)
     {
         EXPECT_EQ(m_doc.GetSettings().cell, (Cell{nWidth, nHeight}));
@@ -166,16 +184,7 @@ protected:
         EXPECT_EQ(Find<QSpinBox>("cellHeight")->value(), nHeight);
         EXPECT_EQ(Preview()->Columns(), nWidth);
         EXPECT_EQ(Preview()->Rows(), nHeight);
-        // Three pixels a dot, unless that leaves the preview's column: then
-        // scaled down into it.
-        const QSize natural(3 * nWidth + 4, 3 * nHeight + 4);
-        const QSize column = DialogRect(0, 0, 128, 164).size();
-        if (natural.boundedTo(column) == natural) {
-            EXPECT_EQ(Preview()->size(), natural);
-        } else {
-            EXPECT_EQ(Preview()->size().boundedTo(column), Preview()->size());
-            EXPECT_LT(Preview()->Scale(), 1.0);
-        }
+        ExpectPreviewFills();
         EXPECT_EQ(Preview()->Dots(), DocumentGlyph());
     }
 
@@ -198,7 +207,7 @@ TEST_F(SettingsFormTest, StartsWithUnlitCellUntilTheFirstChange)
 {
     EXPECT_EQ(Preview()->Rows(), 16);
     EXPECT_EQ(Preview()->Columns(), 16);
-    EXPECT_EQ(Preview()->size(), QSize(52, 52));
+    ExpectPreviewFills();
     EXPECT_EQ(std::count(Preview()->Dots().begin(), Preview()->Dots().end(), 0), 256);
     EXPECT_EQ(MeasuredText(), QString());
     EXPECT_EQ(Find<QComboBox>("fontSize")->currentText(), QStringLiteral("16"));
@@ -499,7 +508,7 @@ TEST_F(SettingsFormTest, BitmapSourceShowsItsSizeAndMatrix)
         EXPECT_EQ(Find<QSpinBox>("cellHeight")->value(), 3);
         EXPECT_EQ(Preview()->Columns(), 10);
         EXPECT_EQ(Preview()->Rows(), 3);
-        EXPECT_EQ(Preview()->size(), QSize(34, 13));
+        ExpectPreviewFills();
         ASSERT_EQ(m_doc.GetBitmapMatrix().size(), 30u);
         EXPECT_EQ(Preview()->Dots(),
                   std::vector<std::uint8_t>(m_doc.GetBitmapMatrix().begin(), m_doc.GetBitmapMatrix().end()));

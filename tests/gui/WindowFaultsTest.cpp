@@ -12,6 +12,7 @@
 #include "tests/support/TestFiles.h"
 #include "widgets/StatusBar.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +52,8 @@ TEST_F(WindowFaultsTest, FilesTheWindowCannotTakeAreToldAndChangeNothing)
     deep.palette.clear();
     deep.nOffBits = 54;
     deep.bits.assign(256, 0);
+    const fs::path garbage = m_dir / "garbage.txt";
+    WriteFile(garbage, std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\xC1\xAA\xCD\xA8", 20));
     struct Case {
         const char* pszBehaviour;
         QString strPath;
@@ -60,6 +63,7 @@ TEST_F(WindowFaultsTest, FilesTheWindowCannotTakeAreToldAndChangeNothing)
         {"24-bit bitmap", Bmp(deep, "deep.bmp"), "每像素24位"},
         {"missing text", QString::fromStdString((m_dir / "missing.txt").string()), "文件不存在"},
         {"missing bitmap", QString::fromStdString((m_dir / "missing.bmp").string()), "文件不存在"},
+        {"binary bytes named .txt", QString::fromStdString(garbage.string()), "not a text file"},
     };
     for (const Case& c : cases) {
         QString strMessage;
@@ -129,7 +133,8 @@ TEST_F(WindowFaultsTest, RunningOutputLocksTheFormAndCancelKeepsTheLastOutput)
         bool bButton = false;
         QTimer::singleShot(0, m_pFrame.get(), [&] {
             bLocked = m_pFrame->IsRunning() && !m_pFrame->Form()->isEnabled() &&
-                      !m_pFrame->menuBar()->actions().constFirst()->isEnabled();
+                      !m_pFrame->findChild<QAction*>(QStringLiteral("actionOpen"))->isEnabled() &&
+                      m_pFrame->findChild<QAction*>(QStringLiteral("actionExit"))->isEnabled();
             QPushButton* pCancel = m_pFrame->Run()->CancelButton();
             bButton = pCancel && pCancel->isVisible() && pCancel->text() == QStringLiteral("取消");
             if (std::string(pszWay) == "Esc")

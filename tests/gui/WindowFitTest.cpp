@@ -21,3 +21,28 @@ TEST(WindowFitTest, WindowFitsAFullHdScreenAtScaleTwo)
     EXPECT_LE(frame.width(), room.width());
     EXPECT_LE(frame.height(), room.height());
 }
+
+// A window that last closed larger than the screen, and off its edge,
+// starts whole within the screen's free area, its frame included.
+TEST(WindowFitTest, RestoredWindowStartsWithinTheScreen)
+{
+    {
+        CZellApp first;
+        first.InitInstance({QStringLiteral("zell")});
+        CMainFrame& frame = *first.MainFrame();
+        const QRect screen = frame.screen()->availableGeometry();
+        frame.setGeometry(screen.right() - 100, screen.bottom() - 50, screen.width() * 2, screen.height() * 2);
+        frame.SaveState();
+    }
+    CZellApp app;
+    app.InitInstance({QStringLiteral("zell")});
+    CMainFrame& frame = *app.MainFrame();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    const QRect room = frame.screen()->availableGeometry();
+    const QSize least = frame.minimumSizeHint().expandedTo(frame.minimumSize());
+    if (least.width() > room.width() || least.height() > room.height())
+        GTEST_SKIP() << "the screen is smaller than the window's least size";
+    EXPECT_TRUE(room.contains(frame.frameGeometry()))
+        << frame.frameGeometry().x() << "," << frame.frameGeometry().y() << " " << frame.frameGeometry().width() << "x"
+        << frame.frameGeometry().height() << " in " << room.width() << "x" << room.height();
+}

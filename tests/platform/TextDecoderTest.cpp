@@ -68,6 +68,9 @@ const DecodeCase kCases[] = {
     {"NamedUtf8DropsBom", "\xEF\xBB\xBF" + kUtf8, TextEncoding::Utf8, kGbk, {}},
     {"NamedUtf16WithoutBomIsLe", kUtf16Le, TextEncoding::Utf16, kGbk, {}},
     {"NamedUtf16FollowsBeBom", "\xFE\xFF" + kUtf16Be, TextEncoding::Utf16, kGbk, {}},
+    {"NamedGbkReadsNulBytes", "a\0b"s, TextEncoding::Gbk, "a\0b"s, {}},
+    {"NamedUtf8ReadsNulBytes", "a\0b"s, TextEncoding::Utf8, "a\0b"s, {}},
+    {"AFewStrayBytesStayText", kGbk + "\x01\xFF", TextEncoding::Auto, kGbk + "\x01\xFF", {}},
 };
 
 class DecodeCases : public testing::TestWithParam<DecodeCase> {};
@@ -108,6 +111,12 @@ const ErrorCase kErrors[] = {
      "b\0"s,
      TextEncoding::Auto, "invalid UTF-16 at byte 4"},
     {"Utf16LoneLowSurrogate", "\x00\xDC"s, TextEncoding::Utf16, "invalid UTF-16 at byte 0"},
+    {"NulByteIsNoText", "ab\0cd"s, TextEncoding::Auto,
+     "not a text file (a NUL byte at byte 2); name its encoding to read it anyway"},
+    {"NulByteInUtf8IsNoText", kUtf8 + "\0"s, TextEncoding::Auto,
+     "not a text file (a NUL byte at byte 9); name its encoding to read it anyway"},
+    {"MostlyNoCharactersIsNoText", "\x01\x02\x03\xC1\xAA"s, TextEncoding::Auto,
+     "not a text file (3 of its 4 characters are none); name its encoding to read it anyway"},
 };
 
 class DecodeErrors : public testing::TestWithParam<ErrorCase> {};
