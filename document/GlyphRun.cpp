@@ -51,9 +51,8 @@ public:
         result.bFontCellCut = entry.bFontCellCut = report.bFontCellCut;
         result.fallbacks = entry.fallbacks = report.fallbacks;
         result.glyph = entry.glyph;
-        result.text.clear();
         if (format)
-            format(entry, result.text);
+            format(entry, result.prepared);
     }
 
 private:
@@ -160,7 +159,7 @@ RunFailure GlyphRun::RunHere(const RunChars& chars, const RunFormatter& format, 
         EntryRenderer renderer(m_font, m_settings, m_nBpp, m_bWhole);
         for (; nIndex < nCount; ++nIndex) {
             renderer.Render(chars, nIndex, format, result);
-            if (!sink(Delivered(nIndex, result), result.text))
+            if (!sink(Delivered(nIndex, result), result.prepared))
                 break;
         }
     } catch (const std::bad_alloc&) {
@@ -210,7 +209,7 @@ RunFailure GlyphRun::RunOnThreads(const RunChars& chars, int nJobs, const RunFor
     }
     EntryResult result;
     for (int nIndex = 0; window.TakeNext(result); ++nIndex) {
-        if (!sink(Delivered(nIndex, result), result.text))
+        if (!sink(Delivered(nIndex, result), result.prepared))
             break;
     }
     window.Stop();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/PreparedGlyph.h"
 #include "engine/Glyph.h"
 
 #include <condition_variable>
@@ -9,10 +10,11 @@
 #include <utility>
 #include <vector>
 
-// What a worker makes of one index: a drawn glyph and its prepared text.
+// What a worker makes of one index: a drawn glyph and what its format
+// prepared of it.
 struct EntryResult {
     std::vector<std::uint8_t> bytes;  // the glyph's dots, 1-bit rows
-    std::string text;
+    PreparedSlot prepared;
     bool bNoGlyph = false;
     bool bInkCut = false;
     bool bFontCellCut = false;
@@ -22,7 +24,7 @@ struct EntryResult {
     void swap(EntryResult& other) noexcept
     {
         bytes.swap(other.bytes);
-        text.swap(other.text);
+        prepared.swap(other.prepared);
         std::swap(bNoGlyph, other.bNoGlyph);
         std::swap(bInkCut, other.bInkCut);
         std::swap(bFontCellCut, other.bFontCellCut);

@@ -50,20 +50,17 @@ bool GfxFormat::Begin(const GlyphFileSource& source)
     return true;
 }
 
-// The glyph's lit box, then its packed bits.
-void GfxFormat::Prepare(int, const Glyph& glyph, std::string& prepared) const
+// The glyph's lit box and its packed bits.
+void GfxFormat::PrepareGlyph(int, const Glyph& glyph, GfxGlyph& prepared) const
 {
     const LitInk lit = LitInkOf(glyph);
-    prepared.clear();
-    PutBox(prepared, lit.box);
-    prepared += PackGfxBits(lit.levels);
+    prepared = {glyph.codePoint, lit.box, glyph.advance, PackGfxBits(lit.levels)};
 }
 
-bool GfxFormat::Add(const Glyph& glyph, const std::string& prepared)
+bool GfxFormat::AddGlyph(const Glyph&, GfxGlyph& prepared)
 {
-    std::string_view rest = prepared;
-    const InkBox box = TakeBox(rest);
-    m_glyphs.push_back({glyph.codePoint, box, glyph.advance, std::string(rest)});
+    const InkBox box = prepared.ink;
+    m_glyphs.push_back(std::move(prepared));
     // Whole glyphs: the lines move apart to hold each one's ink.
     if (m_bWhole && !box.Empty()) {
         m_nAbove = std::max(m_nAbove, box.top);

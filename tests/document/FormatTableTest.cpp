@@ -28,14 +28,14 @@ struct Received {
 std::vector<Received> g_received;
 
 // Keeps every glyph it is given, with what its Prepare made of it.
-class RecordingFormat : public IGlyphFormat {
+class RecordingFormat : public GlyphFormatOf<std::string> {
 public:
     bool Begin(const GlyphFileSource&) override { return true; }
-    void Prepare(int nIndex, const Glyph& glyph, std::string& prepared) const override
+    void PrepareGlyph(int nIndex, const Glyph& glyph, std::string& prepared) const override
     {
         prepared = std::to_string(nIndex) + ":" + std::string(glyph.chars);
     }
-    bool Add(const Glyph& glyph, const std::string& prepared) override
+    bool AddGlyph(const Glyph& glyph, std::string& prepared) override
     {
         g_received.push_back(
             {glyph, {glyph.dots.bits.begin(), glyph.dots.bits.end()}, LitInkOf(glyph).levels, prepared});

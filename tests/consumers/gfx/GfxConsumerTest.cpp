@@ -33,11 +33,11 @@ struct ZellGlyph {
 
 std::vector<ZellGlyph> g_recorded;
 
-class Recorder : public IGlyphFormat {
+class Recorder : public GlyphFormatOf<std::string> {
 public:
     bool Begin(const GlyphFileSource&) override { return true; }
-    void Prepare(int, const Glyph&, std::string&) const override {}
-    bool Add(const Glyph& glyph, const std::string&) override
+    void PrepareGlyph(int, const Glyph&, std::string&) const override {}
+    bool AddGlyph(const Glyph& glyph, std::string&) override
     {
         ZellGlyph got{glyph.codePoint, glyph.cell, {}, glyph.penX, glyph.baseline, glyph.advance};
         for (int y = 0; y < glyph.cell.nHeight; ++y)
