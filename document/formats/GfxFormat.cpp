@@ -26,6 +26,7 @@ const FormatDescription kGfxFormat = {
     .fileFilter = "GFX 字体 (*.h)",
     .options = OptionBits({FormatOption::Name, FormatOption::Monospace, FormatOption::Toolchain}),
     .index = GlyphIndex::Unicode,
+    .bProportional = true,
     .makeWriter = MakeWriter,
     .read = ReadGfxFont,
     .recognises = RecognisesGfxFont,

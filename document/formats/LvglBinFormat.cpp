@@ -281,6 +281,7 @@ const FormatDescription kLvglBinFormat = {
     .fileFilter = "LVGL 字体 (*.bin)",
     .options = OptionBits({FormatOption::Bpp, FormatOption::Compress}),
     .index = GlyphIndex::Unicode,
+    .bProportional = true,
     .makeWriter = MakeWriter,
     .read = ReadLvglBin,
     .recognises = Recognises,

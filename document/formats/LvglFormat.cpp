@@ -273,6 +273,7 @@ const FormatDescription kLvglFormat = {
     .fileFilter = "C 源文件 (*.c)",
     .options = OptionBits({FormatOption::Name, FormatOption::Bpp, FormatOption::Compress, FormatOption::LvglLinks}),
     .index = GlyphIndex::Unicode,
+    .bProportional = true,
     .makeWriter = MakeWriter,
     .read = ReadLvglSource,
     .recognises = Recognises,

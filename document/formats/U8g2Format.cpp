@@ -102,6 +102,7 @@ const FormatDescription kU8g2Format = {
     .fileFilter = "u8g2 字体 (*.c)",
     .options = OptionBits({FormatOption::Name, FormatOption::Monospace, FormatOption::Toolchain}),
     .index = GlyphIndex::Unicode,
+    .bProportional = true,
     .makeWriter = MakeWriter,
     .read = ReadU8g2Source,
     .recognises = Recognises,

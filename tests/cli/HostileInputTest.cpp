@@ -333,7 +333,7 @@ TEST(HostileInputTest, InkWhollyOutsideTheCellIsAnEmptyGlyph)
         ASSERT_EQ(made.nStatus, 0) << format << ": " << made.strErr;
         const RunResult decoded = Shell(dir, "--decode font --format " + format);
         EXPECT_EQ(decoded.nStatus, 0) << format << ": " << decoded.strErr;
-        EXPECT_EQ(decoded.strOut, "。 U+3002\n") << format << ": no dots, no box";
+        EXPECT_EQ(decoded.strOut, "。 U+3002: box 0x0 at left 0 top 0, advance 100\n") << format << ": no dots";
     }
 }
 

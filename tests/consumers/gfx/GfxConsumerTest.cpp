@@ -61,6 +61,7 @@ constexpr FormatDescription kRecorder = {
     .fileFilter = "*",
     .options = OptionBits({FormatOption::Monospace}),
     .index = GlyphIndex::Unicode,
+    .bProportional = true,
     .makeWriter = MakeRecorder,
 };
 

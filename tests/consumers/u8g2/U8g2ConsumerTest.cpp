@@ -125,6 +125,7 @@ const FormatDescription kRecorder = {
     .fileFilter = "*",
     .options = 0,
     .index = GlyphIndex::Unicode,
+    .bProportional = true,
     .makeWriter = MakeRecorder,
 };
 
