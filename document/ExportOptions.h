@@ -1,8 +1,8 @@
 #pragma once
 
-#include "document/CSourceWriter.h"
-#include "document/FontLibrary.h"
 #include "document/GlyphSettings.h"
+#include "document/formats/CSourceWriter.h"
+#include "document/formats/FontLibrary.h"
 #include "document/formats/FormatTable.h"
 
 #include <string>

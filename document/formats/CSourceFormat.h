@@ -1,7 +1,7 @@
 #pragma once
 
-#include "document/CSourceWriter.h"
 #include "document/ExportOptions.h"
+#include "document/formats/CSourceWriter.h"
 #include "document/formats/FixedCellFormat.h"
 #include "document/formats/FormatDescription.h"
 

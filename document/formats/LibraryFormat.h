@@ -1,7 +1,7 @@
 #pragma once
 
-#include "document/FontLibrary.h"
 #include "document/formats/FixedCellFormat.h"
+#include "document/formats/FontLibrary.h"
 #include "document/formats/FormatDescription.h"
 
 // A positional font library: every slot of the layout, each glyph at the

@@ -6,7 +6,7 @@
 #include "document/GlyphFileWriter.h"
 #include "document/GlyphFormat.h"
 #include "document/ZellDoc.h"
-#include "document/formats/GfxFormat.h"
+#include "document/formats/gfx/GfxFormat.h"
 #include "platform/Cp936.h"
 #include "tests/support/CodePoints.h"
 #include "tests/support/TestFiles.h"

@@ -1,11 +1,11 @@
-#include "document/formats/LvglFormat.h"
+#include "document/formats/lvgl/LvglFormat.h"
 
 #include "document/GlyphFileWriter.h"
 #include "document/TextLines.h"
 #include "document/formats/FormatReading.h"
-#include "document/formats/LvglBits.h"
-#include "document/formats/LvglCmaps.h"
-#include "document/formats/LvglLimits.h"
+#include "document/formats/lvgl/LvglBits.h"
+#include "document/formats/lvgl/LvglCmaps.h"
+#include "document/formats/lvgl/LvglLimits.h"
 #include "platform/Cp936.h"
 #include "version/ZellVersion.h"
 

@@ -2,7 +2,7 @@
 
 #include "document/GlyphFormat.h"
 #include "document/formats/FormatDescription.h"
-#include "document/formats/GfxFont.h"
+#include "document/formats/gfx/GfxFont.h"
 
 struct ExportOptions;
 struct GlyphSettings;

@@ -1,10 +1,10 @@
-#include "document/formats/GfxFormat.h"
+#include "document/formats/gfx/GfxFormat.h"
 
 #include "document/ExportOptions.h"
 #include "document/GlyphFileWriter.h"
-#include "document/formats/GfxBits.h"
-#include "document/formats/GfxReader.h"
 #include "document/formats/InkDots.h"
+#include "document/formats/gfx/GfxBits.h"
+#include "document/formats/gfx/GfxReader.h"
 #include "platform/Cp936.h"
 
 #include <algorithm>

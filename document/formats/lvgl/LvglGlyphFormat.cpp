@@ -1,7 +1,7 @@
-#include "document/formats/LvglGlyphFormat.h"
+#include "document/formats/lvgl/LvglGlyphFormat.h"
 
 #include "document/formats/InkDots.h"
-#include "document/formats/LvglBits.h"
+#include "document/formats/lvgl/LvglBits.h"
 #include "engine/CoverageLevels.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "document/CSourceWriter.h"
 #include "document/GlyphFormat.h"
+#include "document/formats/CSourceWriter.h"
 #include "document/formats/FormatDescription.h"
-#include "document/formats/U8g2Font.h"
+#include "document/formats/u8g2/U8g2Font.h"
 
 // A C source defining one u8g2 font, `const uint8_t NAME[]`, with a
 // proportional glyph for every character of the text.

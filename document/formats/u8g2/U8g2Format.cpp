@@ -1,11 +1,11 @@
-#include "document/formats/U8g2Format.h"
+#include "document/formats/u8g2/U8g2Format.h"
 
 #include "document/ExportOptions.h"
 #include "document/GlyphFileWriter.h"
 #include "document/formats/FormatReading.h"
 #include "document/formats/InkDots.h"
-#include "document/formats/U8g2Reader.h"
-#include "document/formats/U8g2Runs.h"
+#include "document/formats/u8g2/U8g2Reader.h"
+#include "document/formats/u8g2/U8g2Runs.h"
 #include "platform/Cp936.h"
 
 #include <cstdio>

@@ -1,9 +1,9 @@
-#include "document/formats/LvglBinFormat.h"
+#include "document/formats/lvgl/LvglBinFormat.h"
 
 #include "document/GlyphFileWriter.h"
-#include "document/formats/LvglBits.h"
-#include "document/formats/LvglCmaps.h"
-#include "document/formats/LvglLimits.h"
+#include "document/formats/lvgl/LvglBits.h"
+#include "document/formats/lvgl/LvglCmaps.h"
+#include "document/formats/lvgl/LvglLimits.h"
 #include "platform/Cp936.h"
 
 #include <algorithm>
