@@ -7,7 +7,7 @@ int DrawnBpp(const ExportOptions& options)
 
 bool WritesProportional(const ExportOptions& options)
 {
-    return options.format->index == GlyphIndex::Unicode;
+    return options.format->bProportional;
 }
 
 bool DrawsWhole(const ExportOptions& options)

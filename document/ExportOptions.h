@@ -1,9 +1,9 @@
 #pragma once
 
-#include "document/CSourceWriter.h"
-#include "document/FontLibrary.h"
 #include "document/GlyphSettings.h"
+#include "document/formats/CSourceWriter.h"
 #include "document/formats/CText.h"
+#include "document/formats/FontLibrary.h"
 #include "document/formats/FormatTable.h"
 
 #include <functional>
@@ -51,8 +51,8 @@ constexpr bool IsDrawnBpp(int nBpp)
 // The bits a dot the options' format is drawn at: 1 unless it takes grey.
 int DrawnBpp(const ExportOptions& options);
 
-// The options' format keeps each glyph's own box and advance: one found by
-// code point, as display libraries draw text.
+// The options' format keeps each glyph's own box and advance, as display
+// libraries draw text.
 bool WritesProportional(const ExportOptions& options);
 
 // The options' format draws each glyph whole, in no cell (see bGlyphCell).

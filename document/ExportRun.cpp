@@ -223,10 +223,10 @@ std::string ExportRun::WriteTextSource(IGlyphFormat& format)
     if (m_pProgress)
         m_pProgress->Begin("Progress", chars.nCount);
     bool bWritten = true;
-    auto prepare = [&format](const RunEntry& entry, std::string& text) {
-        format.Prepare(entry.nIndex, entry.glyph, text);
+    auto prepare = [&format](const RunEntry& entry, PreparedSlot& prepared) {
+        format.Prepare(entry.nIndex, entry.glyph, prepared);
     };
-    auto add = [&](const RunEntry& entry, const std::string& text) {
+    auto add = [&](const RunEntry& entry, PreparedSlot& prepared) {
         if (m_pProgress) {
             m_pProgress->SetText("完成" + std::to_string(static_cast<long long>(entry.nIndex) * 100 / chars.nCount) +
                                  "% ");
@@ -243,7 +243,7 @@ std::string ExportRun::WriteTextSource(IGlyphFormat& format)
             ++gaps.nLeftOut;
             return true;
         }
-        bWritten = format.Add(entry.glyph, text);
+        bWritten = format.Add(entry.glyph, prepared);
         return bWritten;
     };
     GlyphRun run(*m_pFont, m_settings);
@@ -302,7 +302,7 @@ bool ExportRun::WriteAsciiEntries(IGlyphFormat& format, std::string_view chars, 
     renderer.SetHalfWidth();
     renderer.SetWhole(m_bWhole);
     std::vector<std::uint8_t> rows;
-    std::string prepared;
+    PreparedSlot prepared;
     for (std::size_t i = 0; i < chars.size(); ++i) {
         Glyph glyph = GlyphOfChars(chars.substr(i, 1));
         DrawReport report;
@@ -312,7 +312,6 @@ bool ExportRun::WriteAsciiEntries(IGlyphFormat& format, std::string_view chars, 
             ++m_report.gaps.nLeftOut;
             continue;
         }
-        prepared.clear();
         format.Prepare(static_cast<int>(i), glyph, prepared);
         if (!format.Add(glyph, prepared))
             return false;
@@ -355,7 +354,7 @@ bool ExportRun::WriteBitmapSource(IGlyphFormat& format)
     glyph.dots = {rows, size.nWidth, size.nHeight, static_cast<int>(RowPitch(size.nWidth)), 1};
     glyph.ink = {0, size.nHeight, size.nWidth, size.nHeight};
     glyph.advance = size.nWidth;
-    std::string prepared;
+    PreparedSlot prepared;
     format.Prepare(0, glyph, prepared);
     format.Add(glyph, prepared);
     return true;

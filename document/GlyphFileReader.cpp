@@ -7,9 +7,28 @@ namespace {
 DecodedFile ReadAs(const FormatDescription& format, const std::string& strBytes, const DecodeHints& hints)
 {
     DecodedFile file = format.read(strBytes, hints);
-    // The formats found by code point keep each glyph's own box and advance.
-    file.bProportional = format.index == GlyphIndex::Unicode;
+    file.bProportional = format.bProportional;
     return file;
+}
+
+// Why bytes no format tells as its own are refused: the formats that do,
+// and what reads the others.
+std::string Unrecognised()
+{
+    std::string strTold;
+    std::string strNamed;
+    std::string strFlags;
+    for (const FormatDescription* pFormat : OutputFormats()) {
+        const std::string name(pFormat->name);
+        if (pFormat->recognises) {
+            strTold += (strTold.empty() ? "" : ", ") + name;
+        } else {
+            strNamed += (strNamed.empty() ? "a " : " or ") + name;
+            strFlags += (strFlags.empty() ? "--format " : " or --format ") + name;
+        }
+    }
+    const std::string strWhy = "not a file of the formats that say what they are (" + strTold + ")";
+    return strNamed.empty() ? strWhy : strWhy + ": " + strNamed + " file needs " + strFlags;
 }
 
 }  // namespace
@@ -24,6 +43,6 @@ DecodedFile DecodeGlyphFile(const std::string& strBytes, const DecodeHints& hint
             return ReadAs(*pFormat, strBytes, hints);
     }
     DecodedFile file;
-    file.strError = "neither a glyph data file nor a C source";
+    file.strError = Unrecognised();
     return file;
 }

@@ -47,9 +47,8 @@ public:
             throw std::runtime_error("没有可以绘制的字体");
         result.report = entry.report;
         result.glyph = entry.glyph;
-        result.text.clear();
         if (format)
-            format(entry, result.text);
+            format(entry, result.prepared);
     }
 
 private:
@@ -168,7 +167,7 @@ RunFailure GlyphRun::RunHere(const RunChars& chars, const RunFormatter& format, 
         EntryRenderer renderer(m_font, m_settings, m_nBpp, m_bWhole);
         for (; nIndex < nCount; ++nIndex) {
             renderer.Render(chars, nIndex, format, result);
-            if (!sink(Delivered(nIndex, result), result.text))
+            if (!sink(Delivered(nIndex, result), result.prepared))
                 break;
         }
     } catch (const std::bad_alloc&) {
@@ -218,7 +217,7 @@ RunFailure GlyphRun::RunOnThreads(const RunChars& chars, int nJobs, const RunFor
     }
     EntryResult result;
     for (int nIndex = 0; window.TakeNext(result); ++nIndex) {
-        if (!sink(Delivered(nIndex, result), result.text))
+        if (!sink(Delivered(nIndex, result), result.prepared))
             break;
     }
     window.Stop();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/PreparedGlyph.h"
 #include "engine/Glyph.h"
 #include "engine/GlyphSettings.h"
 #include "platform/FontFace.h"
@@ -20,11 +21,12 @@ struct RunEntry {
     DrawReport report;
 };
 
-// Makes an entry's text, on the thread that drew it: it may touch nothing
-// another thread does.
-using RunFormatter = std::function<void(const RunEntry&, std::string& text)>;
-// Takes the entries and their text in list order; false stops the run.
-using RunSink = std::function<bool(const RunEntry&, const std::string& text)>;
+// Prepares an entry for the sink, on the thread that drew it: it may touch
+// nothing another thread does.
+using RunFormatter = std::function<void(const RunEntry&, PreparedSlot& prepared)>;
+// Takes the entries and what was prepared of them in list order; false
+// stops the run.
+using RunSink = std::function<bool(const RunEntry&, PreparedSlot& prepared)>;
 
 // The characters a run draws: how many, and what entry nIndex is (its code
 // point, code page 936 bytes and GBK code) as a glyph not yet drawn.
@@ -50,8 +52,8 @@ struct RunFailure {
 // Draws the entries of a character list (two bytes each) with a font in the
 // settings' cell and alignment, as glyphs. With more than one
 // job the entries are drawn on that many threads, each with a face of its
-// own, and come back through a bounded reorder window, with their text
-// made by the formatter; either way the sink sees them strictly in list
+// own, and come back through a bounded reorder window, prepared by the
+// formatter; either way the sink sees them strictly in list
 // order, on the calling thread. One job, or a
 // face that cannot be opened apart, draws on the calling thread alone.
 class GlyphRun {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/PreparedGlyph.h"
 #include "engine/Glyph.h"
 #include "platform/FontFace.h"
 
@@ -10,17 +11,18 @@
 #include <utility>
 #include <vector>
 
-// What a worker makes of one index: a drawn glyph and its prepared text.
+// What a worker makes of one index: a drawn glyph and what its format
+// prepared of it.
 struct EntryResult {
     std::vector<std::uint8_t> bytes;  // the glyph's dots, 1-bit rows
-    std::string text;
+    PreparedSlot prepared;
     DrawReport report;
     Glyph glyph;  // what was drawn; its dots are bytes
 
     void swap(EntryResult& other) noexcept
     {
         bytes.swap(other.bytes);
-        text.swap(other.text);
+        prepared.swap(other.prepared);
         std::swap(report, other.report);
         std::swap(glyph, other.glyph);
     }

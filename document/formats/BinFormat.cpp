@@ -1,7 +1,5 @@
 #include "document/formats/BinFormat.h"
 
-#include "document/GlyphFileWriter.h"
-#include "document/formats/CellBytes.h"
 #include "document/formats/FormatReading.h"
 
 namespace {
@@ -29,18 +27,3 @@ const FormatDescription kBinFormat = {
     .read = ReadBin,
     .recognises = nullptr,
 };
-
-void BinFormat::Prepare(int, const Glyph& glyph, std::string& prepared) const
-{
-    AssignCellBytes(glyph, m_settings, prepared);
-}
-
-bool BinFormat::Add(const Glyph&, const std::string& prepared)
-{
-    return m_writer.Write(prepared);
-}
-
-DataSizes BinFormat::Plan(const GlyphFileSource& source) const
-{
-    return PlannedCellSizes(source, m_settings);
-}

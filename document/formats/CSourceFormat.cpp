@@ -2,7 +2,6 @@
 
 #include "document/GlyphFileWriter.h"
 #include "document/TextLines.h"
-#include "document/formats/CellBytes.h"
 #include "document/formats/FormatReading.h"
 #include "engine/DotLayout.h"
 #include "platform/Cp936.h"
@@ -127,6 +126,9 @@ bool Recognises(std::string_view bytes)
     return bytes.starts_with("/* ");
 }
 
+// Each glyph has its code in the code table; a bitmap's is 0.
+constexpr std::size_t kCodeBytes = 2;
+
 }  // namespace
 
 const FormatDescription kCSourceFormat = {
@@ -142,26 +144,20 @@ const FormatDescription kCSourceFormat = {
 };
 
 CSourceFormat::CSourceFormat(const ExportOptions& options, const GlyphSettings& settings, GlyphFileWriter& writer)
-    : m_settings(settings), m_writer(writer)
+    : FixedCellFormat(settings, writer, kCodeBytes)
 {
     m_options.strName = options.strName.empty() ? DefaultCName(settings.cell) : options.strName;
     m_options.toolchain = options.toolchain;
     m_options.bGbkComments = options.toolchain == Toolchain::C51;
 }
 
-DataSizes CSourceFormat::Plan(const GlyphFileSource& source) const
-{
-    // Each glyph has its code in the code table; a bitmap's is 0.
-    return PlannedCellSizes(source, m_settings, 2);
-}
-
 bool CSourceFormat::Begin(const GlyphFileSource& source)
 {
-    const Cell cell = source.bBitmap ? source.bitmap : m_settings.cell;
+    const Cell cell = source.bBitmap ? source.bitmap : Settings().cell;
     m_options.nWidth = cell.nWidth;
     m_options.nHeight = cell.nHeight;
-    m_options.nBytesPerGlyph = GlyphByteCount(cell, m_settings.scanOrder);
-    m_options.vecHeader = HeaderLines(FormatFileHeader(m_settings, source), m_options.bGbkComments);
+    m_options.nBytesPerGlyph = GlyphByteCount(cell, Settings().scanOrder);
+    m_options.vecHeader = HeaderLines(FormatFileHeader(Settings(), source), m_options.bGbkComments);
     // The 8051 holds code and constant data in 64 KiB.
     const bool b8051 = m_options.toolchain == Toolchain::Sdcc || m_options.toolchain == Toolchain::C51;
     if (b8051) {
@@ -178,16 +174,16 @@ bool CSourceFormat::Begin(const GlyphFileSource& source)
         m_codes.push_back(static_cast<std::uint16_t>(source.charList[i] << 8 | source.charList[i + 1]));
     m_options.nAsciiCount = ascii.size();
     m_options.nAsciiWidth = source.asciiCell.nWidth;
-    m_options.nAsciiBytes = ascii.empty() ? 0 : GlyphByteCount(source.asciiCell, m_settings.scanOrder);
+    m_options.nAsciiBytes = ascii.empty() ? 0 : GlyphByteCount(source.asciiCell, Settings().scanOrder);
     PlanCSourceParts(m_options, m_codes.size() - ascii.size());
     const CSourceResult head = CSourceHead(m_options, m_codes);
     m_strError = head.strError;
-    return head.Ok() && m_writer.Write(head.strSource);
+    return head.Ok() && Writer().Write(head.strSource);
 }
 
-void CSourceFormat::Prepare(int, const Glyph& glyph, std::string& prepared) const
+void CSourceFormat::PrepareCell(int, const Glyph& glyph, std::span<const std::uint8_t> bytes,
+                                std::string& prepared) const
 {
-    const std::span<const std::uint8_t> bytes = CellBytes(glyph, m_settings);
     const CSourceGlyph row{glyph.gbk, Cp936ToUtf8(glyph.chars), {bytes.begin(), bytes.end()}};
     prepared.clear();
     // A row is never empty: an empty one tells Add of bytes that do not fit.
@@ -203,7 +199,7 @@ std::size_t CSourceFormat::RowCode(std::size_t nRow) const
     return nRow < nOthers ? nRow + m_options.nAsciiCount : nRow - nOthers;
 }
 
-bool CSourceFormat::Add(const Glyph& glyph, const std::string& prepared)
+bool CSourceFormat::AddGlyph(const Glyph& glyph, std::string& prepared)
 {
     if (m_strError.empty() && m_nAdded >= m_codes.size())
         m_strError = "more glyphs than codes";
@@ -214,7 +210,7 @@ bool CSourceFormat::Add(const Glyph& glyph, const std::string& prepared)
         m_strError = "glyph " + std::to_string(m_nAdded) + " is not the character its code names";
     const std::string strBreak = CSourcePartBreak(m_options, m_nAdded);
     ++m_nAdded;
-    return m_strError.empty() && m_writer.Write(strBreak) && m_writer.Write(prepared);
+    return m_strError.empty() && Writer().Write(strBreak) && Writer().Write(prepared);
 }
 
 std::string CSourceFormat::Finish()
@@ -222,6 +218,6 @@ std::string CSourceFormat::Finish()
     if (m_strError.empty() && m_nAdded != m_codes.size())
         m_strError = std::to_string(m_nAdded) + " glyphs for " + std::to_string(m_codes.size()) + " codes";
     if (m_strError.empty())
-        m_writer.Write(CSourceTail(m_options));
+        Writer().Write(CSourceTail(m_options));
     return m_strError;
 }

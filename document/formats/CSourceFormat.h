@@ -1,29 +1,27 @@
 #pragma once
 
-#include "document/CSourceWriter.h"
 #include "document/ExportOptions.h"
-#include "document/GlyphFormat.h"
+#include "document/formats/CSourceWriter.h"
+#include "document/formats/FixedCellFormat.h"
 #include "document/formats/FormatDescription.h"
 
 // One self-contained C source: the glyph data file's header as comments,
 // size macros, the codes, the glyphs and their lookup. All but the glyph
 // rows is known from the run's characters, so the rows are written as they
 // come and the source is never held whole.
-class CSourceFormat : public IGlyphFormat {
+class CSourceFormat : public FixedCellFormat {
 public:
     CSourceFormat(const ExportOptions& options, const GlyphSettings& settings, GlyphFileWriter& writer);
 
     bool Begin(const GlyphFileSource& source) override;
-    void Prepare(int nIndex, const Glyph& glyph, std::string& prepared) const override;
-    bool Add(const Glyph& glyph, const std::string& prepared) override;
     std::string Finish() override;
-    DataSizes Plan(const GlyphFileSource& source) const override;
 
 private:
+    void PrepareCell(int nIndex, const Glyph& glyph, std::span<const std::uint8_t> bytes,
+                     std::string& prepared) const override;
+    bool AddGlyph(const Glyph& glyph, std::string& prepared) override;
     std::size_t RowCode(std::size_t nRow) const;
 
-    const GlyphSettings& m_settings;
-    GlyphFileWriter& m_writer;
     CSourceOptions m_options;
     std::vector<std::uint16_t> m_codes;  // of every glyph to come, in order
     std::size_t m_nAdded = 0;

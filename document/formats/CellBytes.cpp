@@ -15,12 +15,6 @@ std::span<const std::uint8_t> CellBytes(const Glyph& glyph, const GlyphSettings&
     return t_bytes;
 }
 
-void AssignCellBytes(const Glyph& glyph, const GlyphSettings& settings, std::string& prepared)
-{
-    const std::span<const std::uint8_t> bytes = CellBytes(glyph, settings);
-    prepared.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
-
 DataSizes FixedCellSizes(std::size_t nGlyphs, std::size_t nBytesEach, std::size_t nIndexEach)
 {
     DataSizes sizes;

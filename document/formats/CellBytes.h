@@ -14,9 +14,6 @@
 // reuses.
 std::span<const std::uint8_t> CellBytes(const Glyph& glyph, const GlyphSettings& settings);
 
-// The same bytes as the text a format prepares.
-void AssignCellBytes(const Glyph& glyph, const GlyphSettings& settings, std::string& prepared);
-
 // The sizes of nGlyphs glyphs of nBytesEach bytes, each with nIndexEach
 // bytes of index.
 DataSizes FixedCellSizes(std::size_t nGlyphs, std::size_t nBytesEach, std::size_t nIndexEach = 0);

@@ -54,6 +54,9 @@ struct FormatDescription {
     unsigned options = 0;                              // the FormatOption bits it takes
     std::span<const FormatOwnOption> ownOptions = {};  // the options of its own
     GlyphIndex index = GlyphIndex::Gbk;
+    // Each glyph is its own ink box with an advance, drawn whole unless a
+    // cell is given, instead of a fixed cell of dots.
+    bool bProportional = false;
     std::unique_ptr<IGlyphFormat> (*makeWriter)(const ExportOptions& options, const GlyphSettings& settings,
                                                 GlyphFileWriter& writer) = nullptr;
     // Reads a file of this format back, as the display draws its bytes.

@@ -2,12 +2,12 @@
 
 #include "document/formats/BinFormat.h"
 #include "document/formats/CSourceFormat.h"
-#include "document/formats/GfxFormat.h"
 #include "document/formats/LibraryFormat.h"
-#include "document/formats/LvglBinFormat.h"
-#include "document/formats/LvglFormat.h"
-#include "document/formats/U8g2Format.h"
 #include "document/formats/ZellFormat.h"
+#include "document/formats/gfx/GfxFormat.h"
+#include "document/formats/lvgl/LvglBinFormat.h"
+#include "document/formats/lvgl/LvglFormat.h"
+#include "document/formats/u8g2/U8g2Format.h"
 
 namespace {
 

@@ -3,8 +3,6 @@
 #include "engine/CoverageLevels.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 
 namespace {
 
@@ -52,20 +50,4 @@ LitInk LitInkOf(const Glyph& glyph)
             lit.levels[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint8_t>(
                 LevelAt(glyph.dots, rect.x0 + x, rect.y0 + y));
     return lit;
-}
-
-void PutBox(std::string& prepared, const InkBox& box)
-{
-    const std::array<std::int32_t, 4> values{box.left, box.top, box.width, box.height};
-    prepared.append(reinterpret_cast<const char*>(values.data()), sizeof values);
-}
-
-InkBox TakeBox(std::string_view& prepared)
-{
-    std::array<std::int32_t, 4> values{};
-    if (prepared.size() < sizeof values)
-        return {};
-    std::memcpy(values.data(), prepared.data(), sizeof values);
-    prepared.remove_prefix(sizeof values);
-    return {values[0], values[1], values[2], values[3]};
 }

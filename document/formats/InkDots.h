@@ -3,8 +3,6 @@
 #include "engine/Glyph.h"
 
 #include <cstdint>
-#include <string>
-#include <string_view>
 #include <vector>
 
 // What a format with proportional glyphs stores of a glyph: the part of its
@@ -17,8 +15,3 @@ struct LitInk {
 };
 
 LitInk LitInkOf(const Glyph& glyph);
-
-// A box written before a prepared glyph's own bytes, and read back from
-// them (the view then holds the bytes after it).
-void PutBox(std::string& prepared, const InkBox& box);
-InkBox TakeBox(std::string_view& prepared);

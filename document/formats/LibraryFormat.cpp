@@ -55,7 +55,7 @@ const FormatDescription kLibraryFormat = {
 };
 
 LibraryFormat::LibraryFormat(LibraryLayout layout, const GlyphSettings& settings, GlyphFileWriter& writer)
-    : m_layout(layout), m_settings(settings), m_writer(writer)
+    : FixedCellFormat(settings, writer), m_layout(layout)
 {
     const std::vector<std::uint8_t> none(static_cast<std::size_t>(settings.cell.nWidth) * settings.cell.nHeight, 0);
     m_blank = PackGlyph(none, settings.cell, settings.scanOrder, settings.bInvert);
@@ -70,14 +70,15 @@ bool LibraryFormat::Begin(const GlyphFileSource& source)
     if (source.bAscii) {
         const Cell half = source.asciiCell;
         const std::vector<std::uint8_t> none(static_cast<std::size_t>(half.nWidth) * half.nHeight, 0);
-        m_asciiBlank = PackGlyph(none, half, m_settings.scanOrder, m_settings.bInvert);
+        m_asciiBlank = PackGlyph(none, half, Settings().scanOrder, Settings().bInvert);
     }
     return !m_bBitmap;
 }
 
-void LibraryFormat::Prepare(int, const Glyph& glyph, std::string& prepared) const
+void LibraryFormat::PrepareCell(int, const Glyph& glyph, std::span<const std::uint8_t> bytes,
+                                std::string& prepared) const
 {
-    AssignCellBytes(glyph, m_settings, prepared);
+    prepared.assign(AsText(bytes));
     // A slot holds the blank glyph's length: cut, or padded with its bytes.
     const std::string_view blank = AsText(IsAscii(glyph) && !m_asciiBlank.empty() ? m_asciiBlank : m_blank);
     if (prepared.size() < blank.size())
@@ -87,7 +88,7 @@ void LibraryFormat::Prepare(int, const Glyph& glyph, std::string& prepared) cons
 
 // The glyphs come in ascending code order, which is ascending slot order:
 // each is written at once after the blank slots before it.
-bool LibraryFormat::Add(const Glyph& glyph, const std::string& prepared)
+bool LibraryFormat::AddGlyph(const Glyph& glyph, std::string& prepared)
 {
     if (IsAscii(glyph) && !m_asciiBlank.empty()) {
         const std::size_t nSlot = glyph.gbk - 0x20u;
@@ -96,7 +97,7 @@ bool LibraryFormat::Add(const Glyph& glyph, const std::string& prepared)
             return false;
         }
         const bool bWritten = WriteBlanks(LibrarySlotCount(m_layout)) && WriteAsciiBlanks(nSlot) &&
-                              m_writer.Write(prepared);
+                              Writer().Write(prepared);
         m_nNextAscii = nSlot + 1;
         return bWritten;
     }
@@ -109,7 +110,7 @@ bool LibraryFormat::Add(const Glyph& glyph, const std::string& prepared)
         m_strError = "the characters are not in ascending code order";
         return false;
     }
-    const bool bWritten = WriteBlanks(*slot) && m_writer.Write(prepared);
+    const bool bWritten = WriteBlanks(*slot) && Writer().Write(prepared);
     m_nNextSlot = *slot + 1;
     return bWritten;
 }
@@ -117,7 +118,7 @@ bool LibraryFormat::Add(const Glyph& glyph, const std::string& prepared)
 bool LibraryFormat::WriteBlanks(std::size_t nUntil)
 {
     for (; m_nNextSlot < nUntil; ++m_nNextSlot) {
-        if (!m_writer.Write(AsText(m_blank)))
+        if (!Writer().Write(AsText(m_blank)))
             return false;
     }
     return true;
@@ -126,7 +127,7 @@ bool LibraryFormat::WriteBlanks(std::size_t nUntil)
 bool LibraryFormat::WriteAsciiBlanks(std::size_t nUntil)
 {
     for (; m_nNextAscii < nUntil; ++m_nNextAscii) {
-        if (!m_writer.Write(AsText(m_asciiBlank)))
+        if (!Writer().Write(AsText(m_asciiBlank)))
             return false;
     }
     return true;
@@ -146,7 +147,7 @@ DataSizes LibraryFormat::Plan(const GlyphFileSource& source) const
 {
     DataSizes sizes = FixedCellSizes(source.bBitmap ? 0 : LibrarySlotCount(m_layout), m_blank.size());
     if (source.bAscii && !source.bBitmap) {
-        const std::size_t nAsciiBytes = GlyphByteCount(source.asciiCell, m_settings.scanOrder);
+        const std::size_t nAsciiBytes = GlyphByteCount(source.asciiCell, Settings().scanOrder);
         sizes.nGlyphs += kLibraryAsciiCount;
         sizes.nGlyphBytes += kLibraryAsciiCount * nAsciiBytes;
     }

@@ -2,7 +2,6 @@
 
 #include "document/GlyphFileWriter.h"
 #include "document/TextLines.h"
-#include "document/formats/CellBytes.h"
 #include "document/formats/FormatReading.h"
 #include "platform/Cp936.h"
 
@@ -93,26 +92,18 @@ const FormatDescription kZellFormat = {
 bool ZellFormat::Begin(const GlyphFileSource& source)
 {
     m_bBitmap = source.bBitmap;
-    return m_writer.Write(FormatFileHeader(m_settings, source));
+    return Writer().Write(FormatFileHeader(Settings(), source));
 }
 
-void ZellFormat::Prepare(int nIndex, const Glyph& glyph, std::string& prepared) const
+void ZellFormat::PrepareCell(int nIndex, const Glyph& glyph, std::span<const std::uint8_t> bytes,
+                             std::string& prepared) const
 {
-    const std::span<const std::uint8_t> bytes = CellBytes(glyph, m_settings);
-    if (m_bBitmap)
+    if (m_bBitmap) {
         prepared = FormatGlyphBody(bytes);
-    else if (glyph.chars.size() == 1)
+    } else if (glyph.chars.size() == 1) {
         prepared = FormatAsciiBlock(nIndex, glyph.chars[0], bytes);
-    else
+    } else {
+        prepared.clear();  // a reused slot holds an earlier glyph's text
         AppendGlyphBlock(prepared, nIndex, glyph.chars, bytes);
-}
-
-bool ZellFormat::Add(const Glyph&, const std::string& prepared)
-{
-    return m_writer.Write(prepared);
-}
-
-DataSizes ZellFormat::Plan(const GlyphFileSource& source) const
-{
-    return PlannedCellSizes(source, m_settings);
+    }
 }

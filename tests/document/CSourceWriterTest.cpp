@@ -1,4 +1,4 @@
-#include "document/CSourceWriter.h"
+#include "document/formats/CSourceWriter.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ShellRun.h"
 #include "tests/support/TestFiles.h"

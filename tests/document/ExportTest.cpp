@@ -67,9 +67,9 @@ std::vector<FormatCase> Formats()
 {
     std::vector<FormatCase> formats;
     for (const FormatDescription* pFormat : OutputFormats()) {
-        // Formats of proportional glyphs by code point read back boxes, in
-        // code point order: their own tests check them.
-        if (pFormat->index == GlyphIndex::Unicode)
+        // Formats of proportional glyphs read back boxes, in code point
+        // order: their own tests check them.
+        if (pFormat->bProportional)
             continue;
         formats.push_back({std::string(pFormat->name), pFormat, Toolchain::Generic});
         if (pFormat->Takes(FormatOption::Toolchain)) {

@@ -1,4 +1,4 @@
-#include "document/FontLibrary.h"
+#include "document/formats/FontLibrary.h"
 #include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>

@@ -28,14 +28,14 @@ struct Received {
 std::vector<Received> g_received;
 
 // Keeps every glyph it is given, with what its Prepare made of it.
-class RecordingFormat : public IGlyphFormat {
+class RecordingFormat : public GlyphFormatOf<std::string> {
 public:
     bool Begin(const GlyphFileSource&) override { return true; }
-    void Prepare(int nIndex, const Glyph& glyph, std::string& prepared) const override
+    void PrepareGlyph(int nIndex, const Glyph& glyph, std::string& prepared) const override
     {
         prepared = std::to_string(nIndex) + ":" + std::string(glyph.chars);
     }
-    bool Add(const Glyph& glyph, const std::string& prepared) override
+    bool AddGlyph(const Glyph& glyph, std::string& prepared) override
     {
         g_received.push_back(
             {glyph, {glyph.dots.bits.begin(), glyph.dots.bits.end()}, LitInkOf(glyph).levels, prepared});
@@ -152,16 +152,17 @@ TEST_P(FormatTableTest, AsciiGoesOnlyToAFormatThatTakesIt)
     EXPECT_NE(g_received.back().glyph.chars, "A");
 }
 
-// A format indexed by code points gets the ASCII and the characters without
-// a GBK code too, in code point order, each drawn by code point where code
-// page 936 has no bytes for it; a character no face has is noted and left
-// out, for the library's fallback font to draw.
+// A proportional format indexed by code points gets the ASCII and the
+// characters without a GBK code too, in code point order, each drawn by code
+// point where code page 936 has no bytes for it; a character no face has is
+// noted and left out, for the library's fallback font to draw.
 TEST_P(FormatTableTest, UnicodeFormatTakesEveryCharacterInCodePointOrder)
 {
     WriteFile(dir / "unicode.txt", "A\xED\x95\x9C\xE6\xB0\xB8\xF0\x9F\x98\x80");  // A한永😀
     ASSERT_TRUE(doc.OnFileOpen((dir / "unicode.txt").string()).Ok());
     FormatDescription unicode = kRecorder;
     unicode.index = GlyphIndex::Unicode;
+    unicode.bProportional = true;
     ExportOptions options;
     options.format = &unicode;
     options.bGlyphCell = true;

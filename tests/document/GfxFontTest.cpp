@@ -1,9 +1,9 @@
 // The GFX font source: what its reader gives back, how codes are laid out,
 // and the limits of GFX's fields refused before anything is written.
-#include "document/formats/GfxFont.h"
+#include "document/formats/gfx/GfxFont.h"
 #include "document/GlyphFileReader.h"
-#include "document/formats/GfxBits.h"
-#include "document/formats/GfxReader.h"
+#include "document/formats/gfx/GfxBits.h"
+#include "document/formats/gfx/GfxReader.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // pieces they are made of: the run-length code and the character maps.
 #include "document/GlyphFileReader.h"
 #include "document/ZellDoc.h"
-#include "document/formats/LvglBits.h"
-#include "document/formats/LvglCmaps.h"
+#include "document/formats/lvgl/LvglBits.h"
+#include "document/formats/lvgl/LvglCmaps.h"
 #include "platform/Cp936.h"
 #include "tests/support/TestFiles.h"
 

@@ -1,11 +1,11 @@
 // u8g2 fonts: built from glyph boxes and read back, the run-length field
 // widths chosen, and the limits that refuse a font u8g2 cannot hold.
-#include "document/formats/U8g2Font.h"
+#include "document/formats/u8g2/U8g2Font.h"
 #include "document/GlyphFileReader.h"
 #include "document/ZellDoc.h"
 #include "document/formats/FormatTable.h"
-#include "document/formats/U8g2Reader.h"
-#include "document/formats/U8g2Runs.h"
+#include "document/formats/u8g2/U8g2Reader.h"
+#include "document/formats/u8g2/U8g2Runs.h"
 #include "platform/Cp936.h"
 #include "tests/support/TestFiles.h"
 

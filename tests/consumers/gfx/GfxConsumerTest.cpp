@@ -6,7 +6,7 @@
 #include "document/GlyphFileWriter.h"
 #include "document/GlyphFormat.h"
 #include "document/ZellDoc.h"
-#include "document/formats/GfxFormat.h"
+#include "document/formats/gfx/GfxFormat.h"
 #include "platform/Cp936.h"
 #include "tests/support/CodePoints.h"
 #include "tests/support/TestFiles.h"
@@ -33,11 +33,11 @@ struct ZellGlyph {
 
 std::vector<ZellGlyph> g_recorded;
 
-class Recorder : public IGlyphFormat {
+class Recorder : public GlyphFormatOf<std::string> {
 public:
     bool Begin(const GlyphFileSource&) override { return true; }
-    void Prepare(int, const Glyph&, std::string&) const override {}
-    bool Add(const Glyph& glyph, const std::string&) override
+    void PrepareGlyph(int, const Glyph&, std::string&) const override {}
+    bool AddGlyph(const Glyph& glyph, std::string&) override
     {
         ZellGlyph got{glyph.codePoint, glyph.cell, {}, glyph.penX, glyph.baseline, glyph.advance};
         for (int y = 0; y < glyph.cell.nHeight; ++y)
@@ -61,6 +61,7 @@ constexpr FormatDescription kRecorder = {
     .fileFilter = "*",
     .options = OptionBits({FormatOption::Monospace}),
     .index = GlyphIndex::Unicode,
+    .bProportional = true,
     .makeWriter = MakeRecorder,
 };
 

@@ -98,11 +98,11 @@ struct Drawn {
 
 std::vector<Drawn> g_drawn;
 
-class Recorder : public IGlyphFormat {
+class Recorder : public GlyphFormatOf<std::string> {
 public:
     bool Begin(const GlyphFileSource&) override { return true; }
-    void Prepare(int, const Glyph&, std::string&) const override {}
-    bool Add(const Glyph& glyph, const std::string&) override
+    void PrepareGlyph(int, const Glyph&, std::string&) const override {}
+    bool AddGlyph(const Glyph& glyph, std::string&) override
     {
         Glyph stored = glyph;
         stored.ink = LitInkOf(glyph).box;
@@ -124,6 +124,7 @@ const FormatDescription kRecorder = {
     .fileFilter = "*",
     .options = 0,
     .index = GlyphIndex::Unicode,
+    .bProportional = true,
     .makeWriter = MakeRecorder,
 };
 

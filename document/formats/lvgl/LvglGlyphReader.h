@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/GlyphFileReader.h"
-#include "document/formats/LvglGlyphFormat.h"
+#include "document/formats/lvgl/LvglGlyphFormat.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "document/formats/LvglGlyphReader.h"
+#include "document/formats/lvgl/LvglGlyphReader.h"
 
 #include "document/formats/FormatReading.h"
-#include "document/formats/LvglBits.h"
+#include "document/formats/lvgl/LvglBits.h"
 #include "platform/Cp936.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
-#include "document/formats/GfxReader.h"
+#include "document/formats/gfx/GfxReader.h"
 
 #include "document/TextLines.h"
-#include "document/formats/GfxBits.h"
-#include "document/formats/GfxFont.h"
+#include "document/formats/gfx/GfxBits.h"
+#include "document/formats/gfx/GfxFont.h"
 #include "platform/Cp936.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "document/CSourceWriter.h"
 #include "document/DataSizes.h"
+#include "document/formats/CSourceWriter.h"
 #include "platform/FontFace.h"
 
 #include <span>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/formats/LvglGlyphFormat.h"
+#include "document/formats/lvgl/LvglGlyphFormat.h"
 
 #include <cstdint>
 

@@ -33,13 +33,11 @@ struct LvglFont {
 
 // Collects the glyphs of an LVGL font, each cut to the dots it lights in
 // the cell and coded on its drawing thread; the formats write it in Finish.
-class LvglGlyphFormat : public IGlyphFormat {
+class LvglGlyphFormat : public GlyphFormatOf<LvglGlyph> {
 public:
     LvglGlyphFormat(const ExportOptions& options, const GlyphSettings& settings);
 
     bool Begin(const GlyphFileSource& source) override;
-    void Prepare(int nIndex, const Glyph& glyph, std::string& prepared) const override;
-    bool Add(const Glyph& glyph, const std::string& prepared) override;
     DataSizes Built() const override { return m_sizes; }
 
 protected:
@@ -50,6 +48,8 @@ protected:
     DataSizes m_sizes;
 
 private:
+    void PrepareGlyph(int nIndex, const Glyph& glyph, LvglGlyph& prepared) const override;
+    bool AddGlyph(const Glyph& glyph, LvglGlyph& prepared) override;
     void HoldLine(const LvglGlyph& glyph);
 
     LvglFont m_font;

@@ -1,13 +1,13 @@
-#include "document/formats/LvglFormat.h"
+#include "document/formats/lvgl/LvglFormat.h"
 
 #include "document/GlyphFileWriter.h"
 #include "document/TextLines.h"
 #include "document/formats/CText.h"
 #include "document/formats/FormatReading.h"
-#include "document/formats/LvglBits.h"
-#include "document/formats/LvglCmaps.h"
-#include "document/formats/LvglGlyphReader.h"
-#include "document/formats/LvglLimits.h"
+#include "document/formats/lvgl/LvglBits.h"
+#include "document/formats/lvgl/LvglCmaps.h"
+#include "document/formats/lvgl/LvglGlyphReader.h"
+#include "document/formats/lvgl/LvglLimits.h"
 #include "platform/Cp936.h"
 #include "version/ZellVersion.h"
 
@@ -285,6 +285,7 @@ const FormatDescription kLvglFormat = {
     .options = OptionBits({FormatOption::Name, FormatOption::Bpp, FormatOption::Compress}),
     .ownOptions = kOwnOptions,
     .index = GlyphIndex::Unicode,
+    .bProportional = true,
     .makeWriter = MakeWriter,
     .read = ReadLvglSource,
     .recognises = Recognises,

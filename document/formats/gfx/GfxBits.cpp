@@ -1,4 +1,4 @@
-#include "document/formats/GfxBits.h"
+#include "document/formats/gfx/GfxBits.h"
 
 std::string PackGfxBits(std::span<const std::uint8_t> dots)
 {

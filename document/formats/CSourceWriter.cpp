@@ -1,4 +1,4 @@
-#include "document/CSourceWriter.h"
+#include "document/formats/CSourceWriter.h"
 
 #include "document/GbkCode.h"
 #include "document/formats/CText.h"

@@ -1,4 +1,4 @@
-#include "document/FontLibrary.h"
+#include "document/formats/FontLibrary.h"
 
 #include "engine/DotLayout.h"
 #include "platform/NamedValue.h"

@@ -2,7 +2,7 @@
 
 #include "document/GlyphFormat.h"
 #include "document/formats/FormatDescription.h"
-#include "document/formats/GfxFont.h"
+#include "document/formats/gfx/GfxFont.h"
 
 struct ExportOptions;
 struct GlyphSettings;
@@ -10,17 +10,18 @@ struct GlyphSettings;
 // An Adafruit GFX font source: each character's ink box and advance, on
 // 8-bit codes that ASCII shares with the characters after it. A bitmap,
 // which has no character, is refused.
-class GfxFormat : public IGlyphFormat {
+class GfxFormat : public GlyphFormatOf<GfxGlyph> {
 public:
     GfxFormat(const ExportOptions& options, const GlyphSettings& settings, GlyphFileWriter& writer);
 
     bool Begin(const GlyphFileSource& source) override;
-    void Prepare(int nIndex, const Glyph& glyph, std::string& prepared) const override;
-    bool Add(const Glyph& glyph, const std::string& prepared) override;
     std::string Finish() override;
     DataSizes Built() const override { return m_sizes; }
 
 private:
+    void PrepareGlyph(int nIndex, const Glyph& glyph, GfxGlyph& prepared) const override;
+    bool AddGlyph(const Glyph& glyph, GfxGlyph& prepared) override;
+
     GlyphFileWriter& m_writer;
     GfxFontOptions m_options;
     std::vector<GfxGlyph> m_glyphs;

@@ -1,12 +1,12 @@
-#include "document/formats/U8g2Format.h"
+#include "document/formats/u8g2/U8g2Format.h"
 
 #include "document/ExportOptions.h"
 #include "document/GlyphFileWriter.h"
 #include "document/formats/CText.h"
 #include "document/formats/FormatReading.h"
 #include "document/formats/InkDots.h"
-#include "document/formats/U8g2Reader.h"
-#include "document/formats/U8g2Runs.h"
+#include "document/formats/u8g2/U8g2Reader.h"
+#include "document/formats/u8g2/U8g2Runs.h"
 #include "platform/Cp936.h"
 
 #include <cstring>
@@ -77,6 +77,7 @@ const FormatDescription kU8g2Format = {
     .fileFilter = "u8g2 字体 (*.c)",
     .options = OptionBits({FormatOption::Name, FormatOption::Monospace, FormatOption::Toolchain}),
     .index = GlyphIndex::Unicode,
+    .bProportional = true,
     .makeWriter = MakeWriter,
     .read = ReadU8g2Source,
     .recognises = Recognises,
@@ -97,26 +98,17 @@ bool U8g2Format::Begin(const GlyphFileSource& source)
     return true;
 }
 
-// The glyph's lit box, then the runs of its dots as raw 32-bit values.
-void U8g2Format::Prepare(int, const Glyph& glyph, std::string& prepared) const
+// The glyph's lit box and the runs of its dots.
+void U8g2Format::PrepareGlyph(int, const Glyph& glyph, U8g2Glyph& prepared) const
 {
     const LitInk lit = LitInkOf(glyph);
-    const std::vector<std::uint32_t> runs = DotRuns(lit.levels);
-    prepared.clear();
-    PutBox(prepared, lit.box);
-    if (!runs.empty())  // an empty box has no runs, and append takes no null pointer
-        prepared.append(reinterpret_cast<const char*>(runs.data()), runs.size() * sizeof(std::uint32_t));
+    prepared = {glyph.codePoint, lit.box.left,  lit.box.top,        lit.box.width,
+                lit.box.height,  glyph.advance, DotRuns(lit.levels)};
 }
 
-bool U8g2Format::Add(const Glyph& glyph, const std::string& prepared)
+bool U8g2Format::AddGlyph(const Glyph&, U8g2Glyph& prepared)
 {
-    std::string_view rest = prepared;
-    const InkBox box = TakeBox(rest);
-    U8g2Glyph u8g2{glyph.codePoint, box.left, box.top, box.width, box.height, glyph.advance, {}};
-    u8g2.runs.resize(rest.size() / sizeof(std::uint32_t));
-    if (!u8g2.runs.empty())
-        std::memcpy(u8g2.runs.data(), rest.data(), u8g2.runs.size() * sizeof(std::uint32_t));
-    m_glyphs.push_back(std::move(u8g2));
+    m_glyphs.push_back(std::move(prepared));
     return true;
 }
 

@@ -1,4 +1,4 @@
-#include "document/formats/GfxText.h"
+#include "document/formats/gfx/GfxText.h"
 
 #include <string_view>
 

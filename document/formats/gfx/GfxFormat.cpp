@@ -1,10 +1,10 @@
-#include "document/formats/GfxFormat.h"
+#include "document/formats/gfx/GfxFormat.h"
 
 #include "document/ExportOptions.h"
 #include "document/GlyphFileWriter.h"
-#include "document/formats/GfxBits.h"
-#include "document/formats/GfxReader.h"
 #include "document/formats/InkDots.h"
+#include "document/formats/gfx/GfxBits.h"
+#include "document/formats/gfx/GfxReader.h"
 #include "platform/Cp936.h"
 
 #include <algorithm>
@@ -26,6 +26,7 @@ const FormatDescription kGfxFormat = {
     .fileFilter = "GFX 字体 (*.h)",
     .options = OptionBits({FormatOption::Name, FormatOption::Monospace, FormatOption::Toolchain}),
     .index = GlyphIndex::Unicode,
+    .bProportional = true,
     .makeWriter = MakeWriter,
     .read = ReadGfxFont,
     .recognises = RecognisesGfxFont,
@@ -50,20 +51,17 @@ bool GfxFormat::Begin(const GlyphFileSource& source)
     return true;
 }
 
-// The glyph's lit box, then its packed bits.
-void GfxFormat::Prepare(int, const Glyph& glyph, std::string& prepared) const
+// The glyph's lit box and its packed bits.
+void GfxFormat::PrepareGlyph(int, const Glyph& glyph, GfxGlyph& prepared) const
 {
     const LitInk lit = LitInkOf(glyph);
-    prepared.clear();
-    PutBox(prepared, lit.box);
-    prepared += PackGfxBits(lit.levels);
+    prepared = {glyph.codePoint, lit.box, glyph.advance, PackGfxBits(lit.levels)};
 }
 
-bool GfxFormat::Add(const Glyph& glyph, const std::string& prepared)
+bool GfxFormat::AddGlyph(const Glyph&, GfxGlyph& prepared)
 {
-    std::string_view rest = prepared;
-    const InkBox box = TakeBox(rest);
-    m_glyphs.push_back({glyph.codePoint, box, glyph.advance, std::string(rest)});
+    const InkBox box = prepared.ink;
+    m_glyphs.push_back(std::move(prepared));
     // Whole glyphs: the lines move apart to hold each one's ink.
     if (m_bWhole && !box.Empty()) {
         m_nAbove = std::max(m_nAbove, box.top);

@@ -1,6 +1,6 @@
-#include "document/formats/U8g2Runs.h"
+#include "document/formats/u8g2/U8g2Runs.h"
 
-#include "document/formats/U8g2BitWriter.h"
+#include "document/formats/u8g2/U8g2BitWriter.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
-#include "document/formats/GfxFont.h"
+#include "document/formats/gfx/GfxFont.h"
 
 #include "document/formats/CText.h"
-#include "document/formats/GfxText.h"
+#include "document/formats/gfx/GfxText.h"
+#include "platform/Cp936.h"
 
 #include <algorithm>
 

@@ -1,32 +1,10 @@
-#include "document/formats/LvglGlyphFormat.h"
+#include "document/formats/lvgl/LvglGlyphFormat.h"
 
 #include "document/formats/InkDots.h"
-#include "document/formats/LvglBits.h"
+#include "document/formats/lvgl/LvglBits.h"
 #include "engine/CoverageLevels.h"
 
 #include <algorithm>
-
-namespace {
-
-// The prepared form of a glyph: five numbers, the bit count, the bitmap.
-constexpr std::size_t kHeadInts = 6;
-
-void PutInt(std::string& out, long long v)
-{
-    const auto u = static_cast<std::uint32_t>(v);
-    for (int k = 0; k < 4; ++k)
-        out.push_back(static_cast<char>(u >> (8 * k) & 0xFF));
-}
-
-long long GetInt(const std::string& in, std::size_t i)
-{
-    std::uint32_t u = 0;
-    for (int k = 0; k < 4; ++k)
-        u |= std::uint32_t{static_cast<unsigned char>(in[4 * i + k])} << (8 * k);
-    return static_cast<std::int32_t>(u);
-}
-
-}  // namespace
 
 LvglGlyphFormat::LvglGlyphFormat(const ExportOptions& options, const GlyphSettings& settings)
 {
@@ -51,7 +29,7 @@ bool LvglGlyphFormat::Begin(const GlyphFileSource& source)
     return m_strRefusal.empty();
 }
 
-void LvglGlyphFormat::Prepare(int, const Glyph& glyph, std::string& prepared) const
+void LvglGlyphFormat::PrepareGlyph(int, const Glyph& glyph, LvglGlyph& prepared) const
 {
     const LitInk lit = LitInkOf(glyph);
     const int w = lit.box.width, h = lit.box.height;
@@ -61,35 +39,19 @@ void LvglGlyphFormat::Prepare(int, const Glyph& glyph, std::string& prepared) co
         PutCompressedLevels(levels, w, m_font.bpp, bits);
     else
         PutPlainLevels(levels, m_font.bpp, bits);
-    prepared.clear();
-    PutInt(prepared, w);
-    PutInt(prepared, h);
-    PutInt(prepared, lit.box.left);
-    PutInt(prepared, lit.box.top - h);
-    PutInt(prepared, glyph.advance);
-    PutInt(prepared, static_cast<long long>(bits.BitCount()));
-    prepared.append(reinterpret_cast<const char*>(bits.Bytes().data()), bits.Bytes().size());
+    prepared = {glyph.codePoint, w, h, lit.box.left, lit.box.top - h, glyph.advance, bits.Bytes(), bits.BitCount()};
 }
 
-bool LvglGlyphFormat::Add(const Glyph& glyph, const std::string& prepared)
+bool LvglGlyphFormat::AddGlyph(const Glyph& glyph, LvglGlyph& prepared)
 {
     if (m_font.glyphs.empty() && !m_bWhole)
         m_font.baseLine = glyph.cell.nHeight - glyph.baseline;
     // The same code point twice is one glyph.
     if (!m_font.glyphs.empty() && m_font.glyphs.back().codePoint >= glyph.codePoint)
         return true;
-    LvglGlyph g;
-    g.codePoint = glyph.codePoint;
-    g.boxW = static_cast<int>(GetInt(prepared, 0));
-    g.boxH = static_cast<int>(GetInt(prepared, 1));
-    g.ofsX = static_cast<int>(GetInt(prepared, 2));
-    g.ofsY = static_cast<int>(GetInt(prepared, 3));
-    g.advance = static_cast<int>(GetInt(prepared, 4));
-    g.nBits = static_cast<std::size_t>(GetInt(prepared, 5));
-    g.bitmap.assign(prepared.begin() + 4 * kHeadInts, prepared.end());
-    if (m_bWhole && g.boxH > 0)
-        HoldLine(g);
-    m_font.glyphs.push_back(std::move(g));
+    if (m_bWhole && prepared.boxH > 0)
+        HoldLine(prepared);
+    m_font.glyphs.push_back(std::move(prepared));
     return true;
 }
 

@@ -1,4 +1,4 @@
-#include "document/formats/LvglCmaps.h"
+#include "document/formats/lvgl/LvglCmaps.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/formats/FormatDescription.h"
-#include "document/formats/LvglGlyphFormat.h"
+#include "document/formats/lvgl/LvglGlyphFormat.h"
 
 class GlyphFileWriter;
 

@@ -1,4 +1,4 @@
-#include "document/formats/U8g2BitWriter.h"
+#include "document/formats/u8g2/U8g2BitWriter.h"
 
 void U8g2BitWriter::Put(unsigned value, int nBits)
 {

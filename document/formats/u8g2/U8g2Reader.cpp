@@ -1,4 +1,4 @@
-#include "document/formats/U8g2Reader.h"
+#include "document/formats/u8g2/U8g2Reader.h"
 
 #include "document/formats/FormatReading.h"
 

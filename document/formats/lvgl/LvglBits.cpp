@@ -1,4 +1,4 @@
-#include "document/formats/LvglBits.h"
+#include "document/formats/lvgl/LvglBits.h"
 
 #include <algorithm>
 

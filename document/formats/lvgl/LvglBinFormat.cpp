@@ -1,10 +1,10 @@
-#include "document/formats/LvglBinFormat.h"
+#include "document/formats/lvgl/LvglBinFormat.h"
 
 #include "document/GlyphFileWriter.h"
-#include "document/formats/LvglBits.h"
-#include "document/formats/LvglCmaps.h"
-#include "document/formats/LvglGlyphReader.h"
-#include "document/formats/LvglLimits.h"
+#include "document/formats/lvgl/LvglBits.h"
+#include "document/formats/lvgl/LvglCmaps.h"
+#include "document/formats/lvgl/LvglGlyphReader.h"
+#include "document/formats/lvgl/LvglLimits.h"
 #include "platform/Cp936.h"
 
 #include <algorithm>
@@ -377,6 +377,7 @@ const FormatDescription kLvglBinFormat = {
     .fileFilter = "LVGL 字体 (*.bin)",
     .options = OptionBits({FormatOption::Bpp, FormatOption::Compress}),
     .index = GlyphIndex::Unicode,
+    .bProportional = true,
     .makeWriter = MakeWriter,
     .read = ReadLvglBin,
     .recognises = Recognises,

@@ -1,7 +1,7 @@
-#include "document/formats/U8g2Font.h"
+#include "document/formats/u8g2/U8g2Font.h"
 
-#include "document/formats/U8g2BitWriter.h"
-#include "document/formats/U8g2Runs.h"
+#include "document/formats/u8g2/U8g2BitWriter.h"
+#include "document/formats/u8g2/U8g2Runs.h"
 #include "platform/Cp936.h"
 
 #include <algorithm>
