@@ -922,7 +922,7 @@ TEST_F(ZellCliTest, FallbackDrawsWhatTheFaceLacksAndTheNotesSaySo)
     ASSERT_EQ(missing.nStatus, 0) << missing.strErr;
     EXPECT_EQ(NotesBeforeSizes(missing.strErr),
               "zell-cli: note: 1 character drawn from WenQuanYi Zen Hei\n"
-              "zell-cli: note: 1 character has no glyph in Zell Test or WenQuanYi Zen Hei: \xEE\x80\x80\n");
+              "zell-cli: note: 1 character has no glyph in Zell Test or WenQuanYi Zen Hei: U+E000\n");
 }
 
 // The fallback glyph is the fallback face's own at the same size and weight:
@@ -1212,7 +1212,7 @@ TEST_F(ZellCliTest, StringsOfReadsFormatsAndSymbols)
               std::string::npos)
         << r.strErr;
     const RunResult gbk = Run("--strings-of ui.c --font 'Zell Test' -o out.h");
-    EXPECT_NE(gbk.strErr.find("1 character has no GBK code and was left out: \uF013"), std::string::npos) << gbk.strErr;
+    EXPECT_NE(gbk.strErr.find("1 character has no GBK code and was left out: U+F013"), std::string::npos) << gbk.strErr;
 }
 
 // The last note says what was written; a budget or the 8051's code space
