@@ -1391,3 +1391,28 @@ TEST_F(ZellCliTest, ProportionalBoxesHaveNoBlankEdges)
         }
     }
 }
+
+// With the default settings the proportional formats keep every glyph
+// whole: no GB2312 character loses ink, one-bit or grey, in any of the
+// faces at any size (GFX, whose 8-bit codes hold no whole set, with the
+// characters that reach furthest).
+TEST_F(ZellCliTest, WholeGlyphsLoseNoInk)
+{
+    const char* const kNoto = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+    std::vector<std::string> faces = {"--font 'AR PL SungtiL GB'", "--font 'WenQuanYi Zen Hei'"};
+    if (std::filesystem::exists(kNoto))
+        faces.push_back(std::string("--font-file ") + kNoto + " --face-index 2");
+    else
+        std::cout << "Noto Sans CJK SC left out: " << kNoto << " is not installed\n";
+    for (const std::string& face : faces) {
+        for (const char* size : {"12", "16", "24"}) {
+            for (const char* format : {"--charset gb2312 --format u8g2", "--charset gb2312 --format lvgl --bpp 4",
+                                       "--text '忄土木jgpqy|()[]{}@Q永，。' --format gfx"}) {
+                const std::string args = face + " --size " + size + " " + format;
+                const RunResult r = Run(args + " -o font.c");
+                EXPECT_EQ(r.nStatus, 0) << args << '\n' << r.strErr;
+                EXPECT_EQ(r.strErr.find(" ink "), std::string::npos) << args << '\n' << r.strErr;
+            }
+        }
+    }
+}
