@@ -1352,6 +1352,78 @@ TEST_F(ZellCliTest, ShowDrawsEveryCharacterAsGenerationDoes)
     }
 }
 
+// Grey rows cut to their ink: blank rows and columns at the edges dropped.
+std::string InkOf(const std::vector<std::string>& rows)
+{
+    std::size_t top = rows.size(), bottom = 0, left = std::string::npos, right = 0;
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        const std::size_t first = rows[y].find_first_not_of(' ');
+        if (first == std::string::npos)
+            continue;
+        top = std::min(top, y), bottom = y + 1;
+        left = std::min(left, first), right = std::max(right, rows[y].find_last_not_of(' ') + 1);
+    }
+    std::string ink;
+    for (std::size_t y = top; y < bottom; ++y)
+        ink += rows[y].substr(left, right - left) + "\n";
+    return ink;
+}
+
+// The grey glyphs --decode prints of an LVGL font, each after its "c U+XXXX" line.
+std::vector<std::string> DecodedGreyGlyphs(const std::string& strOut)
+{
+    std::vector<std::vector<std::string>> boxes;
+    std::istringstream lines(strOut);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(" U+") != std::string::npos)
+            boxes.emplace_back();
+        else if (!boxes.empty())
+            boxes.back().push_back(line);
+    }
+    std::vector<std::string> glyphs;
+    for (const auto& rows : boxes)
+        glyphs.push_back(InkOf(rows));
+    return glyphs;
+}
+
+// The grey cells --show prints after its face, extent and nChars box lines.
+std::vector<std::string> ShownGreyGlyphs(const std::string& strOut, int nChars, int nHeight)
+{
+    std::istringstream lines(strOut);
+    std::string line;
+    for (int i = 0; i < 2 + nChars; ++i)
+        std::getline(lines, line);
+    std::vector<std::string> glyphs;
+    std::vector<std::string> rows;
+    while (std::getline(lines, line)) {
+        rows.push_back(line);
+        if (static_cast<int>(rows.size()) == nHeight)
+            glyphs.push_back(InkOf(rows)), rows.clear();
+    }
+    return glyphs;
+}
+
+// --show --bpp draws the grey glyphs an LVGL font of the same settings
+// holds: fitted as that font fits its grey ink, at the size it draws.
+TEST_F(ZellCliTest, ShowDrawsGreyLevelsAsTheLvglFontHoldsThem)
+{
+    const std::string text = " 'g〖永'";  // in code point order, as the font lists them
+    const struct {
+        const char* settings;
+        int nHeight;
+    } cases[] = {{"--cell 14x14 --fit", 14}, {"--cell 16x20 --fit --align 3", 20}, {"--cell 16x16", 16}};
+    for (const auto& [settings, nHeight] : cases) {
+        const std::string font = std::string(" --font 'WenQuanYi Zen Hei' --size 16 --bpp 4 ") + settings;
+        ASSERT_EQ(Run("--text" + text + font + " --format lvgl -o font.c").nStatus, 0) << settings;
+        const RunResult decoded = Run("--decode font.c --format lvgl");
+        const RunResult shown = Run("--show" + text + font);
+        ASSERT_EQ(shown.nStatus, 0) << shown.strErr;
+        const std::vector<std::string> held = DecodedGreyGlyphs(decoded.strOut);
+        ASSERT_EQ(held.size(), 3u) << settings << '\n' << decoded.strOut;
+        EXPECT_EQ(ShownGreyGlyphs(shown.strOut, 3, nHeight), held) << settings << '\n' << shown.strOut;
+    }
+}
+
 // A proportional font's boxes are the glyphs' ink, trimmed: every box
 // --decode prints has ink in its top and bottom rows and its left and right
 // columns.
