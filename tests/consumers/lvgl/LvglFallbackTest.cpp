@@ -2,6 +2,8 @@
 // that LVGL asks the font named by --lv-fallback for it: a label in a font
 // of a hanzi-only face draws its Latin letter from a second font zell-cli
 // made, on the first font's baseline, dot for dot.
+#include "LvglLabel.h"
+
 #include <gtest/gtest.h>
 #include <lvgl.h>
 
@@ -27,30 +29,6 @@ const Letter kLetters[] = {
 };
 constexpr char kText[] = "永A一";
 constexpr int kWidth = 32;
-
-// The text in a label of pFont, white on a black 8-bit display.
-std::vector<std::uint8_t> LabelFrame(const lv_font_t* pFont)
-{
-    const int nHeight = pFont->line_height;
-    std::vector<std::uint8_t> frame(static_cast<std::size_t>(kWidth) * nHeight);
-    lv_display_t* pDisplay = lv_display_create(kWidth, nHeight);
-    lv_display_set_color_format(pDisplay, LV_COLOR_FORMAT_L8);
-    lv_display_set_buffers(pDisplay, frame.data(), nullptr, static_cast<std::uint32_t>(frame.size()),
-                           LV_DISPLAY_RENDER_MODE_FULL);
-    lv_display_set_flush_cb(pDisplay,
-                            [](lv_display_t* d, const lv_area_t*, std::uint8_t*) { lv_display_flush_ready(d); });
-    lv_obj_t* pScreen = lv_display_get_screen_active(pDisplay);
-    lv_obj_set_style_bg_color(pScreen, lv_color_black(), 0);
-    lv_obj_set_style_bg_opa(pScreen, LV_OPA_COVER, 0);
-    lv_obj_t* pLabel = lv_label_create(pScreen);
-    lv_obj_set_style_text_font(pLabel, pFont, 0);
-    lv_obj_set_style_text_color(pLabel, lv_color_white(), 0);
-    lv_obj_set_pos(pLabel, 0, 0);
-    lv_label_set_text(pLabel, kText);
-    lv_refr_now(pDisplay);
-    lv_display_delete(pDisplay);
-    return frame;
-}
 
 // The frame the label should give: each letter's glyph taken from the font
 // that holds it, placed on the label font's baseline.
@@ -101,12 +79,13 @@ TEST_F(LvglFallback, FontOfTheFaceLeavesTheLetterToItsFallback)
 
 TEST_F(LvglFallback, LabelDrawsTheLetterFromTheFallback)
 {
-    EXPECT_EQ(Picture(LabelFrame(&zell_lv_fallback_main)), Picture(ComposedFrame(&zell_lv_fallback_main)));
+    EXPECT_EQ(Picture(DrawLabel(&zell_lv_fallback_main, kText, kWidth)),
+              Picture(ComposedFrame(&zell_lv_fallback_main)));
 
     // The same font without its fallback cannot draw the letter.
     lv_font_t alone = zell_lv_fallback_main;
     alone.fallback = nullptr;
-    EXPECT_NE(Picture(LabelFrame(&alone)), Picture(ComposedFrame(&zell_lv_fallback_main)));
+    EXPECT_NE(Picture(DrawLabel(&alone, kText, kWidth)), Picture(ComposedFrame(&zell_lv_fallback_main)));
 }
 
 }  // namespace
