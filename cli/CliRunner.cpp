@@ -229,9 +229,14 @@ int CliRunner::Show(const CliOptions& options)
     text.resize(std::min(text.size(), text.find(U'\0')));
     // --fit places the shown characters as generation places them as a set.
     const std::string shownText = options.strShowText.substr(0, options.strShowText.find('\0'));
-    if (settings.bFit && doc.OpenTextBytes(shownText, TextEncoding::Utf8, "--show").Ok())
-        settings = doc.FittedSettings(settings, options.exportOptions);
     const int nBpp = options.exportOptions.nBpp;
+    // Grey levels are what the LVGL formats write: their --fit places the
+    // grey ink of the whole text.
+    ExportOptions fitOptions = options.exportOptions;
+    if (nBpp > 1 && !fitOptions.format->Takes(FormatOption::Bpp))
+        fitOptions.format = FindFormat("lvgl");
+    if (settings.bFit && doc.OpenTextBytes(shownText, TextEncoding::Utf8, "--show").Ok())
+        settings = doc.FittedSettings(settings, fitOptions);
     const RenderedGlyph glyph = doc.RenderCodePoints(text.substr(0, 1), settings, nBpp);
     if (!glyph.bUsableFont)
         return FailNoFont(options);

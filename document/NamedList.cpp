@@ -22,6 +22,19 @@ std::size_t SequenceLength(std::string_view s, std::size_t i)
     return n;
 }
 
+// The code point of a three-byte sequence in the Private Use Area
+// (U+E000-U+F8FF), 0 for any other: no ordinary font shows those (LVGL's
+// symbols live there), so they are named by number.
+unsigned PrivateUse(std::string_view s, std::size_t i, std::size_t n)
+{
+    if (n != 3)
+        return 0;
+    const unsigned c = (static_cast<unsigned char>(s[i]) & 0x0Fu) << 12 |
+                       (static_cast<unsigned char>(s[i + 1]) & 0x3Fu) << 6 |
+                       (static_cast<unsigned char>(s[i + 2]) & 0x3Fu);
+    return c >= 0xE000 && c <= 0xF8FF ? c : 0;
+}
+
 }  // namespace
 
 std::string PrintableName(std::string_view utf8)
@@ -36,6 +49,9 @@ std::string PrintableName(std::string_view utf8)
         } else if (b == 0xC2 && static_cast<unsigned char>(utf8[i + 1]) < 0xA0) {
             out += "\\u00" + HexDigits(static_cast<unsigned char>(utf8[i + 1]), 2);
             i += 2;
+        } else if (const unsigned c = PrivateUse(utf8, i, n)) {
+            out += "U+" + HexDigits(c, 4);
+            i += n;
         } else {
             out.append(utf8.substr(i, n));
             i += n;

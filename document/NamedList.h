@@ -8,7 +8,8 @@
 
 // A name (UTF-8) as it may be printed: C0 and C1 control characters and
 // DEL become \xNN or \u00NN, bytes that are no UTF-8 \xNN, so a face, file
-// or character name never sends raw control codes to a terminal.
+// or character name never sends raw control codes to a terminal; a
+// private-use character, which shows as nothing or a box, is U+XXXX.
 std::string PrintableName(std::string_view utf8);
 
 // The first kMaxNamedChars names, each printable, separated by spaces.

@@ -119,7 +119,7 @@ TEST(CliOptionTableTest, ManPageSectionsComeFromTheTable)
         ".B ssd1306\nSSD1306 OLED",
         ".B lvgl\nA C source defining the LVGL font lv_font_t NAME, glyphs by code point, grey with \\-\\-bpp;",
         "; takes \\-\\-name, \\-\\-bpp, \\-\\-compress, \\-\\-lv\\-include, \\-\\-lv\\-fallback.\n",
-        "with NAME_print(gfx, utf8) and NAME_code(cp); takes \\-\\-name, \\-\\-toolchain",
+        "with NAME_print(gfx, utf8), NAME_width(utf8), NAME_code(cp); takes \\-\\-name, \\-\\-toolchain",
         ".TP\n.BI \\-\\-lv\\-include \" PATH\"\nThe header an LVGL font includes (default lvgl.h).\n",
     };
     for (const char* expected : kExpected)

@@ -941,7 +941,7 @@ TEST_F(ZellCliTest, FallbackDrawsWhatTheFaceLacksAndTheNotesSaySo)
     ASSERT_EQ(missing.nStatus, 0) << missing.strErr;
     EXPECT_EQ(NotesBeforeSizes(missing.strErr),
               "zell-cli: note: 1 character drawn from WenQuanYi Zen Hei\n"
-              "zell-cli: note: 1 character has no glyph in Zell Test or WenQuanYi Zen Hei: \xEE\x80\x80\n");
+              "zell-cli: note: 1 character has no glyph in Zell Test or WenQuanYi Zen Hei: U+E000\n");
 }
 
 // The fallback glyph is the fallback face's own at the same size and weight:
@@ -1246,7 +1246,7 @@ TEST_F(ZellCliTest, StringsOfReadsFormatsAndSymbols)
               std::string::npos)
         << r.strErr;
     const RunResult gbk = Run("--strings-of ui.c --font 'Zell Test' -o out.h");
-    EXPECT_NE(gbk.strErr.find("1 character has no GBK code and was left out: \uF013"), std::string::npos) << gbk.strErr;
+    EXPECT_NE(gbk.strErr.find("1 character has no GBK code and was left out: U+F013"), std::string::npos) << gbk.strErr;
 }
 
 // The last note says what was written; a budget or the 8051's code space
@@ -1386,6 +1386,78 @@ TEST_F(ZellCliTest, ShowDrawsEveryCharacterAsGenerationDoes)
     }
 }
 
+// Grey rows cut to their ink: blank rows and columns at the edges dropped.
+std::string InkOf(const std::vector<std::string>& rows)
+{
+    std::size_t top = rows.size(), bottom = 0, left = std::string::npos, right = 0;
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        const std::size_t first = rows[y].find_first_not_of(' ');
+        if (first == std::string::npos)
+            continue;
+        top = std::min(top, y), bottom = y + 1;
+        left = std::min(left, first), right = std::max(right, rows[y].find_last_not_of(' ') + 1);
+    }
+    std::string ink;
+    for (std::size_t y = top; y < bottom; ++y)
+        ink += rows[y].substr(left, right - left) + "\n";
+    return ink;
+}
+
+// The grey glyphs --decode prints of an LVGL font, each after its "c U+XXXX" line.
+std::vector<std::string> DecodedGreyGlyphs(const std::string& strOut)
+{
+    std::vector<std::vector<std::string>> boxes;
+    std::istringstream lines(strOut);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(" U+") != std::string::npos)
+            boxes.emplace_back();
+        else if (!boxes.empty())
+            boxes.back().push_back(line);
+    }
+    std::vector<std::string> glyphs;
+    for (const auto& rows : boxes)
+        glyphs.push_back(InkOf(rows));
+    return glyphs;
+}
+
+// The grey cells --show prints after its face, extent and nChars box lines.
+std::vector<std::string> ShownGreyGlyphs(const std::string& strOut, int nChars, int nHeight)
+{
+    std::istringstream lines(strOut);
+    std::string line;
+    for (int i = 0; i < 2 + nChars; ++i)
+        std::getline(lines, line);
+    std::vector<std::string> glyphs;
+    std::vector<std::string> rows;
+    while (std::getline(lines, line)) {
+        rows.push_back(line);
+        if (static_cast<int>(rows.size()) == nHeight)
+            glyphs.push_back(InkOf(rows)), rows.clear();
+    }
+    return glyphs;
+}
+
+// --show --bpp draws the grey glyphs an LVGL font of the same settings
+// holds: fitted as that font fits its grey ink, at the size it draws.
+TEST_F(ZellCliTest, ShowDrawsGreyLevelsAsTheLvglFontHoldsThem)
+{
+    const std::string text = " 'g〖永'";  // in code point order, as the font lists them
+    const struct {
+        const char* settings;
+        int nHeight;
+    } cases[] = {{"--cell 14x14 --fit", 14}, {"--cell 16x20 --fit --align 3", 20}, {"--cell 16x16", 16}};
+    for (const auto& [settings, nHeight] : cases) {
+        const std::string font = std::string(" --font 'WenQuanYi Zen Hei' --size 16 --bpp 4 ") + settings;
+        ASSERT_EQ(Run("--text" + text + font + " --format lvgl -o font.c").nStatus, 0) << settings;
+        const RunResult decoded = Run("--decode font.c --format lvgl");
+        const RunResult shown = Run("--show" + text + font);
+        ASSERT_EQ(shown.nStatus, 0) << shown.strErr;
+        const std::vector<std::string> held = DecodedGreyGlyphs(decoded.strOut);
+        ASSERT_EQ(held.size(), 3u) << settings << '\n' << decoded.strOut;
+        EXPECT_EQ(ShownGreyGlyphs(shown.strOut, 3, nHeight), held) << settings << '\n' << shown.strOut;
+    }
+}
+
 // A proportional font's boxes are the glyphs' ink, trimmed: every box
 // --decode prints has ink in its top and bottom rows and its left and right
 // columns.
@@ -1421,6 +1493,31 @@ TEST_F(ZellCliTest, ProportionalBoxesHaveNoBlankEdges)
                     }
                 }
                 check();
+            }
+        }
+    }
+}
+
+// With the default settings the proportional formats keep every glyph
+// whole: no GB2312 character loses ink, one-bit or grey, in any of the
+// faces at any size (GFX, whose 8-bit codes hold no whole set, with the
+// characters that reach furthest).
+TEST_F(ZellCliTest, WholeGlyphsLoseNoInk)
+{
+    const char* const kNoto = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+    std::vector<std::string> faces = {"--font 'AR PL SungtiL GB'", "--font 'WenQuanYi Zen Hei'"};
+    if (std::filesystem::exists(kNoto))
+        faces.push_back(std::string("--font-file ") + kNoto + " --face-index 2");
+    else
+        std::cout << "Noto Sans CJK SC left out: " << kNoto << " is not installed\n";
+    for (const std::string& face : faces) {
+        for (const char* size : {"12", "16", "24"}) {
+            for (const char* format : {"--charset gb2312 --format u8g2", "--charset gb2312 --format lvgl --bpp 4",
+                                       "--text '忄土木jgpqy|()[]{}@Q永，。' --format gfx"}) {
+                const std::string args = face + " --size " + size + " " + format;
+                const RunResult r = Run(args + " -o font.c");
+                EXPECT_EQ(r.nStatus, 0) << args << '\n' << r.strErr;
+                EXPECT_EQ(r.strErr.find(" ink "), std::string::npos) << args << '\n' << r.strErr;
             }
         }
     }

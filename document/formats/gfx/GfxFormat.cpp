@@ -22,7 +22,7 @@ std::unique_ptr<IGlyphFormat> MakeWriter(const ExportOptions& options, const Gly
 const FormatDescription kGfxFormat = {
     .name = "gfx",
     .label = "Adafruit GFX 字体",
-    .summary = "an Adafruit GFX font source for setFont, with\nNAME_print(gfx, utf8) and NAME_code(cp)",
+    .summary = "an Adafruit GFX font source for setFont, with\nNAME_print(gfx, utf8), NAME_width(utf8), NAME_code(cp)",
     .fileFilter = "GFX 字体 (*.h)",
     .options = OptionBits({FormatOption::Name, FormatOption::Monospace, FormatOption::Toolchain}),
     .index = GlyphIndex::Unicode,

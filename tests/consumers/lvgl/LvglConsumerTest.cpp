@@ -3,6 +3,7 @@
 // decodes equals Zell's own drawing level for level, and a label LVGL
 // renders puts each glyph where its metrics say.
 #include "LvglCases.h"
+#include "LvglLabel.h"
 #include "document/ExportOptions.h"
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
@@ -114,22 +115,7 @@ protected:
     {
         constexpr int kWidth = 1200;
         const int nHeight = pFont->line_height;
-        std::vector<std::uint8_t> frame(static_cast<std::size_t>(kWidth) * nHeight);
-        lv_display_t* pDisplay = lv_display_create(kWidth, nHeight);
-        lv_display_set_color_format(pDisplay, LV_COLOR_FORMAT_L8);
-        lv_display_set_buffers(pDisplay, frame.data(), nullptr, static_cast<std::uint32_t>(frame.size()),
-                               LV_DISPLAY_RENDER_MODE_FULL);
-        lv_display_set_flush_cb(pDisplay,
-                                [](lv_display_t* d, const lv_area_t*, std::uint8_t*) { lv_display_flush_ready(d); });
-        lv_obj_t* pScreen = lv_display_get_screen_active(pDisplay);
-        lv_obj_set_style_bg_color(pScreen, lv_color_black(), 0);
-        lv_obj_set_style_bg_opa(pScreen, LV_OPA_COVER, 0);
-        lv_obj_t* pLabel = lv_label_create(pScreen);
-        lv_obj_set_style_text_font(pLabel, pFont, 0);
-        lv_obj_set_style_text_color(pLabel, lv_color_white(), 0);
-        lv_obj_set_pos(pLabel, 0, 0);
-        lv_label_set_text(pLabel, ZELL_LVGL_PHRASE);
-        lv_refr_now(pDisplay);
+        const std::vector<std::uint8_t> frame = DrawLabel(pFont, ZELL_LVGL_PHRASE, kWidth);
 
         std::vector<int> expected(frame.size(), 0);
         const int ascent = pFont->line_height - pFont->base_line;
@@ -154,7 +140,6 @@ protected:
                               << ", the glyph gives " << want;
         }
         EXPECT_EQ(nWrong, 0) << c.pName;
-        lv_display_delete(pDisplay);
     }
 
     // The same font as lvgl-bin, made by the document and loaded by LVGL.
