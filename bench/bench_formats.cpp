@@ -1,14 +1,16 @@
 // The library formats (u8g2, gfx, lvgl, lvgl-bin; one bit and four bits a
-// dot) for the 6,763 GB2312 hanzi, each next to a bare FreeType loop that
-// renders the same glyphs into cells of the same depth, and next to LVGL's
-// own converter when lv_font_conv is on PATH; then a one-character run
-// against a bare one-glyph FreeType program. Prints the ratios. Run by
-// hand: see bench/README.md.
+// dot) for a character set (the 6,763 GB2312 hanzi unless --charset names
+// another), each next to a bare FreeType loop that renders the same glyphs
+// into cells of the same depth, and next to LVGL's own converter when
+// lv_font_conv is on PATH; then a one-character run against a bare
+// one-glyph FreeType program. Prints the ratios. Run by hand: see
+// bench/README.md.
 
 #include "BareFreeType.h"
 #include "ChildRun.h"
 
 #include "document/GlyphRun.h"
+#include "platform/CharSets.h"
 #include "platform/Cp936.h"
 #include "platform/FontMapper.h"
 
@@ -28,15 +30,13 @@ namespace {
 constexpr char kSongTi[] = "\xCB\xCE\xCC\xE5";  // 宋体
 const std::string kOut = "/tmp/zell-bench-format.out";
 
-std::u32string Gb2312Hanzi()
-{
+// What every row draws: zell-cli takes the set by name, the bare loop and
+// LVGL's converter by its code points.
+struct Workload {
+    std::string strCharSet;
     std::u32string cps;
-    for (int lead = 0xB0; lead <= 0xF7; ++lead)
-        for (int trail = 0xA1; trail <= 0xFE; ++trail)
-            if (lead != 0xD7 || trail < 0xFA)
-                cps += Cp936ToCodePoints(std::string{static_cast<char>(lead), static_cast<char>(trail)});
-    return cps;
-}
+    MatchedFace face;
+};
 
 // In the child: runs the program with its standard output and its notes on
 // stderr thrown away.
@@ -100,15 +100,15 @@ struct FormatRow {
     const char* pszLabel;
     std::vector<std::string> args;
     bool bGrey;
-    std::size_t nChars = 0;  // the first so many hanzi by code point; 0 for all
+    std::size_t nChars = 0;  // the first so many characters by code point; 0 for all
 };
 
-// GFX codes are 8-bit: beside ASCII, 158 codes are free for hanzi.
+// GFX codes are 8-bit: beside ASCII's own, 158 are free for the set.
 constexpr std::size_t kGfxHanzi = 158;
 
 const FormatRow kRows[] = {
     {"u8g2", {"--format", "u8g2"}, false},
-    {"gfx (158 hanzi)", {"--format", "gfx"}, false, kGfxHanzi},
+    {"gfx (first 158)", {"--format", "gfx"}, false, kGfxHanzi},
     {"lvgl", {"--format", "lvgl"}, false},
     {"lvgl --bpp 4", {"--format", "lvgl", "--bpp", "4"}, true},
     {"lvgl-bin", {"--format", "lvgl-bin"}, false},
@@ -124,16 +124,16 @@ std::string Utf8(const std::u32string& cps)
     return text;
 }
 
-// zell-cli over the whole set, or over the characters of cps when given.
-std::vector<std::string> ZellArgs(const MatchedFace& face, int nSize, const std::vector<std::string>& extra,
-                                  const std::u32string& cps = {})
+// zell-cli over the whole set, or over the characters of subset when given.
+std::vector<std::string> ZellArgs(const Workload& work, int nSize, const std::vector<std::string>& extra,
+                                  const std::u32string& subset = {})
 {
-    std::vector<std::string> args = {ZELL_BINARY_DIR "/zell-cli", "--font-file", face.strFile, "--size",
-                                     std::to_string(nSize),       "-o",          kOut};
-    if (cps.empty())
-        args.insert(args.end(), {"--charset", "gb2312-hanzi"});
+    std::vector<std::string> args = {
+        ZELL_BINARY_DIR "/zell-cli", "--font-file", work.face.strFile, "--size", std::to_string(nSize), "-o", kOut};
+    if (subset.empty())
+        args.insert(args.end(), {"--charset", work.strCharSet});
     else
-        args.insert(args.end(), {"--text", Utf8(cps)});
+        args.insert(args.end(), {"--text", Utf8(subset)});
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
 }
@@ -151,8 +151,10 @@ BareTimes MeasureBare(const MatchedFace& face, const std::u32string& cps, int nS
     return {run(1), run(nCores)};
 }
 
-void FormatTable(const MatchedFace& face, const std::u32string& cps, int nSize, int nRuns, int nCores)
+void FormatTable(const Workload& work, int nSize, int nRuns, int nCores)
 {
+    const MatchedFace& face = work.face;
+    const std::u32string& cps = work.cps;
     const BareTimes bare[2] = {MeasureBare(face, cps, nSize, false, nRuns, nCores),
                                MeasureBare(face, cps, nSize, true, nRuns, nCores)};
     std::printf("%3d px bare loop: mono %.3f s CPU, %.3f s wall on %d threads; grey %.3f s CPU, %.3f s wall\n", nSize,
@@ -170,8 +172,8 @@ void FormatTable(const MatchedFace& face, const std::u32string& cps, int nSize, 
         bool bFailed = false;
         std::vector<std::string> oneJob = row.args;
         oneJob.insert(oneJob.end(), {"--jobs", "1"});
-        const Measured one = Best(nRuns, ZellArgs(face, nSize, oneJob, subset), bFailed);
-        const Measured all = Best(nRuns, ZellArgs(face, nSize, row.args, subset), bFailed);
+        const Measured one = Best(nRuns, ZellArgs(work, nSize, oneJob, subset), bFailed);
+        const Measured all = Best(nRuns, ZellArgs(work, nSize, row.args, subset), bFailed);
         const Measured& bare1 = rowBare.one;
         const Measured& bareN = rowBare.threads;
         std::printf("%3d px %-28s %8.3f %6.2f | %8.3f %6.2f | %7.1f%s\n", nSize, row.pszLabel, one.cpuSeconds,
@@ -185,9 +187,9 @@ void FormatTable(const MatchedFace& face, const std::u32string& cps, int nSize, 
 constexpr int kPeerMaxSize = 64;
 
 // LVGL's converter, once a row (it is slow), against the same run of Zell.
-void PeerRows(const MatchedFace& face, const std::u32string& cps, int nSize, int nRuns)
+void PeerRows(const Workload& work, int nSize, int nRuns)
 {
-    const std::string symbols = Utf8(cps);
+    const std::string symbols = Utf8(work.cps);
     const struct {
         const char* pszLabel;
         std::vector<std::string> zell;
@@ -198,10 +200,18 @@ void PeerRows(const MatchedFace& face, const std::u32string& cps, int nSize, int
     };
     for (const auto& peer : peers) {
         bool bFailed = false;
-        const Measured zell = Best(nRuns, ZellArgs(face, nSize, peer.zell), bFailed);
-        std::vector<std::string> args = {
-            "lv_font_conv", "--font", face.strFile, "--size", std::to_string(nSize), "--bpp", "4",
-            "--symbols",    symbols,  "-o",         kOut};
+        const Measured zell = Best(nRuns, ZellArgs(work, nSize, peer.zell), bFailed);
+        std::vector<std::string> args = {"lv_font_conv",
+                                         "--font",
+                                         work.face.strFile,
+                                         "--size",
+                                         std::to_string(nSize),
+                                         "--bpp",
+                                         "4",
+                                         "--symbols",
+                                         symbols,
+                                         "-o",
+                                         kOut};
         args.insert(args.end(), peer.peer.begin(), peer.peer.end());
         const Measured conv = Best(1, args, bFailed);
         std::printf("%3d px %-28s zell %8.3f s, lv_font_conv %8.3f s wall: %.3f%s\n", nSize, peer.pszLabel,
@@ -240,31 +250,39 @@ bool OnPath(const char* pszProgram)
 int main(int argc, char** argv)
 {
     int nRuns = 3;
+    Workload work{"gb2312-hanzi", {}, {}};
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--runs" && i + 1 < argc)
+        const std::string arg = argv[i];
+        if (arg == "--runs" && i + 1 < argc)
             nRuns = std::atoi(argv[++i]);
+        else if (arg == "--charset" && i + 1 < argc)
+            work.strCharSet = argv[++i];
         else
             sizes.push_back(std::atoi(argv[i]));
     }
-    if (nRuns < 1 || std::any_of(sizes.begin(), sizes.end(), [](int n) { return n < 1 || n > 400; })) {
-        std::fprintf(stderr, "usage: bench_formats [--runs N] [SIZE (1-400)...]\n");
+    CharSet set{};
+    if (nRuns < 1 || !CharSetFromName(work.strCharSet, set) ||
+        std::any_of(sizes.begin(), sizes.end(), [](int n) { return n < 1 || n > 400; })) {
+        std::fprintf(stderr, "usage: bench_formats [--runs N] [--charset %s] [SIZE (1-400)...]\n",
+                     CharSetNames().c_str());
         return 2;
     }
     if (sizes.empty())
         sizes = {16, 64, 128};
-    const std::u32string cps = Gb2312Hanzi();
-    const MatchedFace face = FontMapper::Instance().Match(LogicalFont{kSongTi, 16, 400});
+    work.cps = Cp936ToCodePoints(CharSetText(set));
+    work.face = FontMapper::Instance().Match(LogicalFont{kSongTi, 16, 400});
+    const MatchedFace& face = work.face;
     const int nCores = OnlineCores();
-    std::printf("%zu characters, %s (%s), best of %d runs, %d online cores\n", cps.size(), face.strFamily.c_str(),
-                face.strFile.c_str(), nRuns, nCores);
+    std::printf("%s: %zu characters, %s (%s), best of %d runs, %d online cores\n", work.strCharSet.c_str(),
+                work.cps.size(), face.strFamily.c_str(), face.strFile.c_str(), nRuns, nCores);
     StartRows(face);
     std::printf("%-35s %8s %6s | %8s %6s | %7s\n", "", "j1 CPU s", "/bare1", "def wall", "/bareN", "MiB");
     const bool bConv = OnPath("lv_font_conv");
     for (int nSize : sizes) {
-        FormatTable(face, cps, nSize, nRuns, nCores);
+        FormatTable(work, nSize, nRuns, nCores);
         if (bConv && nSize <= kPeerMaxSize)
-            PeerRows(face, cps, nSize, nRuns);
+            PeerRows(work, nSize, nRuns);
     }
     if (!bConv)
         std::printf("lv_font_conv not on PATH: no LVGL converter rows\n");
