@@ -6,6 +6,8 @@
 // renderer, but the outline is rasterised straight into an N x N cell (top
 // left, baseline at the face's ascender) with no clipping, placement or
 // blitting of its own. The cell's rows are the bytes of scan order 0.
+// RenderGrey does the same for anti-aliased dots: 256 levels from the
+// rasteriser, kept as their top four bits, two dots a byte.
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -43,29 +45,51 @@ public:
     const std::vector<std::uint8_t>& Render(unsigned nGlyph)
     {
         std::fill(m_cell.begin(), m_cell.end(), 0);
-        if (FT_Load_Glyph(m_face, nGlyph,
-                          FT_LOAD_TARGET_MONO | FT_LOAD_NO_AUTOHINT | FT_LOAD_IGNORE_GLOBAL_ADVANCE_WIDTH))
-            return m_cell;
-        FT_GlyphSlot slot = m_face->glyph;
-        if (slot->format != FT_GLYPH_FORMAT_OUTLINE)
-            return m_cell;
-        FT_Bitmap bitmap{};
-        bitmap.rows = static_cast<unsigned>(m_nPixels);
-        bitmap.width = static_cast<unsigned>(m_nPixels);
-        bitmap.pitch = m_nPitch;
-        bitmap.buffer = m_cell.data();
-        bitmap.num_grays = 2;
-        bitmap.pixel_mode = FT_PIXEL_MODE_MONO;
-        FT_Outline_Translate(&slot->outline, 0, m_nDescent * 64);
-        FT_Outline_Get_Bitmap(m_library, &slot->outline, &bitmap);
+        Rasterise(nGlyph, false, m_cell.data(), m_nPitch);
         return m_cell;
     }
 
+    // The glyph's grey cell, (N + 1) / 2 bytes a row, the left dot in the
+    // high nibble.
+    const std::vector<std::uint8_t>& RenderGrey(unsigned nGlyph)
+    {
+        m_levels.assign(static_cast<std::size_t>(m_nPixels) * m_nPixels, 0);
+        m_grey.assign(static_cast<std::size_t>((m_nPixels + 1) / 2) * m_nPixels, 0);
+        Rasterise(nGlyph, true, m_levels.data(), m_nPixels);
+        for (std::size_t i = 0; i < m_levels.size(); ++i) {
+            const std::size_t x = i % static_cast<std::size_t>(m_nPixels), y = i / static_cast<std::size_t>(m_nPixels);
+            m_grey[y * static_cast<std::size_t>((m_nPixels + 1) / 2) + x / 2] |= static_cast<std::uint8_t>(
+                (m_levels[i] >> 4) << (x % 2 ? 0 : 4));
+        }
+        return m_grey;
+    }
+
 private:
+    void Rasterise(unsigned nGlyph, bool bGrey, std::uint8_t* pBuffer, int nPitch)
+    {
+        const FT_Int32 target = bGrey ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO;
+        if (FT_Load_Glyph(m_face, nGlyph, target | FT_LOAD_NO_AUTOHINT | FT_LOAD_IGNORE_GLOBAL_ADVANCE_WIDTH))
+            return;
+        FT_GlyphSlot slot = m_face->glyph;
+        if (slot->format != FT_GLYPH_FORMAT_OUTLINE)
+            return;
+        FT_Bitmap bitmap{};
+        bitmap.rows = static_cast<unsigned>(m_nPixels);
+        bitmap.width = static_cast<unsigned>(m_nPixels);
+        bitmap.pitch = nPitch;
+        bitmap.buffer = pBuffer;
+        bitmap.num_grays = bGrey ? 256 : 2;
+        bitmap.pixel_mode = bGrey ? FT_PIXEL_MODE_GRAY : FT_PIXEL_MODE_MONO;
+        FT_Outline_Translate(&slot->outline, 0, m_nDescent * 64);
+        FT_Outline_Get_Bitmap(m_library, &slot->outline, &bitmap);
+    }
+
     FT_Library m_library = nullptr;
     FT_Face m_face = nullptr;
     int m_nPixels;
     int m_nPitch;
     int m_nDescent = 0;  // rows of the cell below the baseline
     std::vector<std::uint8_t> m_cell;
+    std::vector<std::uint8_t> m_levels;  // RenderGrey's 8-bit dots
+    std::vector<std::uint8_t> m_grey;
 };

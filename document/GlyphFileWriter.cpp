@@ -27,8 +27,9 @@ bool GlyphFileWriter::Open(int nFd, const std::string& strPath)
         return Fail();
     m_pFile = fdopen(nCopy, "wb");
     if (m_pFile) {
-        // glibc ignores the size unless it is given the buffer itself.
-        m_pBuffer = std::make_unique<char[]>(kBufferBytes);
+        // glibc ignores the size unless it is given the buffer itself; left
+        // unset, so a short run touches only the pages it writes.
+        m_pBuffer = std::make_unique_for_overwrite<char[]>(kBufferBytes);
         std::setvbuf(m_pFile, m_pBuffer.get(), _IOFBF, kBufferBytes);
         return true;
     }

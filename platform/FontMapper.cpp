@@ -41,10 +41,19 @@ bool SameName(const std::string& a, const std::string& b)
 }  // namespace
 
 struct FontMapper::Impl {
-    FontCatalog catalog;
+    // Set up on first use: a run that only opens font files never reads
+    // fontconfig's configuration or cache.
+    std::optional<FontCatalog> catalog;
     std::map<std::pair<std::string, int>, CatalogMatch> matches;
     std::map<std::pair<std::string, int>, std::shared_ptr<FaceFile>> files;
     std::optional<std::vector<std::string>> gb2312Faces;
+
+    FontCatalog& Catalog()
+    {
+        if (!catalog)
+            catalog.emplace();
+        return *catalog;
+    }
 
     const CatalogMatch& Lookup(const std::string& strFaceName, int nWeight)
     {
@@ -59,12 +68,12 @@ struct FontMapper::Impl {
     // fontconfig's choice.
     CatalogMatch Resolve(const std::string& strName, int nWeight)
     {
-        for (const CatalogFace& face : catalog.FacesNamed(strName, nWeight)) {
+        for (const CatalogFace& face : Catalog().FacesNamed(strName, nWeight)) {
             const std::shared_ptr<FaceFile> file = OpenFile({face.strFamily, face.strFile, face.nIndex});
             if (file && IsGb2312Face(face, *file))
                 return {{face.strFamily, face.strFile, face.nIndex}, true, true};
         }
-        CatalogMatch match = catalog.Match(strName, nWeight);
+        CatalogMatch match = Catalog().Match(strName, nWeight);
         if (IsMappedAlias(strName, match.face))
             match.bNameExists = match.bFaceNamed = true;
         return match;
@@ -72,9 +81,9 @@ struct FontMapper::Impl {
 
     // Whether the name is one of the program's aliases and the face one it
     // prefers for it.
-    bool IsMappedAlias(const std::string& strName, const MatchedFace& face) const
+    bool IsMappedAlias(const std::string& strName, const MatchedFace& face)
     {
-        for (const FontAlias& alias : catalog.Aliases())
+        for (const FontAlias& alias : Catalog().Aliases())
             if (alias.strName == strName)
                 return std::any_of(alias.preferred.begin(), alias.preferred.end(),
                                    [&](const std::string& strFamily) { return SameName(strFamily, face.strFamily); });
@@ -95,7 +104,7 @@ struct FontMapper::Impl {
     // another name goes to the main face's matching.
     MatchedFace FallbackFace(const std::string& strFaceName, int nWeight)
     {
-        for (const CatalogFace& face : catalog.FacesNamed(Cp936ToUtf8(strFaceName), EffectiveWeight(nWeight)))
+        for (const CatalogFace& face : Catalog().FacesNamed(Cp936ToUtf8(strFaceName), EffectiveWeight(nWeight)))
             if (OpenFile({face.strFamily, face.strFile, face.nIndex}))
                 return {face.strFamily, face.strFile, face.nIndex};
         return Lookup(strFaceName, nWeight).face;
@@ -125,7 +134,7 @@ std::vector<std::string> FontMapper::Impl::CollectGb2312Faces()
         if (std::find(names.begin(), names.end(), strCp936) == names.end())
             names.push_back(strCp936);
     };
-    for (const CatalogFace& face : catalog.ListFaces()) {
+    for (const CatalogFace& face : Catalog().ListFaces()) {
         if (families.count(face.strFamily))
             continue;
         const std::shared_ptr<FaceFile> file = FaceFile::Inspect(face.strFile, face.nIndex);
@@ -135,8 +144,8 @@ std::vector<std::string> FontMapper::Impl::CollectGb2312Faces()
         const std::string strName = file->FullName();
         add(strName.empty() ? face.strFamily : strName);
     }
-    for (const FontAlias& alias : catalog.Aliases())
-        if (IsMappedAlias(alias.strName, catalog.Match(alias.strName, 400).face))
+    for (const FontAlias& alias : Catalog().Aliases())
+        if (IsMappedAlias(alias.strName, Catalog().Match(alias.strName, 400).face))
             add(alias.strName);
     std::sort(names.begin(), names.end());
     return names;

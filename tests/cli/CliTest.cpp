@@ -1081,6 +1081,30 @@ TEST_F(ZellCliTest, FontFileDrawsAsTheInstalledFace)
     }
 }
 
+// fontconfig names itself on stderr when the configuration it is pointed
+// at is missing: a run that looks up no face by name never reads it.
+TEST_F(ZellCliTest, OnlyAFaceLookedUpByNameSetsUpFontconfig)
+{
+    const std::string missing = "FONTCONFIG_FILE='" + (dir / "missing.conf").string() + "'";
+    const std::string outline = std::string(ZELL_FIXTURES) + "/fonts/zelltest-outline.ttf";
+    const struct Case {
+        std::string strArgs;
+        bool bFontconfig;
+    } cases[] = {
+        {"--font-file " + kZenHei, false},
+        {"--font-file " + kZenHei + " --fallback " + outline, false},
+        {"--font-file " + kZenHei + " --fallback 'Zell Outline'", true},
+        {"--font 'WenQuanYi Zen Hei'", true},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = Run("--text 永 -o out.h " + c.strArgs, missing);
+        EXPECT_EQ(r.strErr.find("Fontconfig") != std::string::npos, c.bFontconfig) << c.strArgs << ": " << r.strErr;
+        if (!c.bFontconfig) {
+            EXPECT_EQ(r.nStatus, 0) << c.strArgs << ": " << r.strErr;
+        }
+    }
+}
+
 TEST_F(ZellCliTest, UnusableFontFileOrFallbackFailsAndWritesNothing)
 {
     WriteFile(dir / "notes.txt", "not a font\n");

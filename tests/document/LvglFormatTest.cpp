@@ -9,8 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -161,6 +165,14 @@ TEST(LvglBits, CompressedLevelsReadBackAsWritten)
     }
 }
 
+std::vector<char32_t> EveryOther(char32_t first, std::size_t nCount)
+{
+    std::vector<char32_t> cps;
+    for (std::size_t i = 0; i < nCount; ++i)
+        cps.push_back(first + static_cast<char32_t>(2 * i));
+    return cps;
+}
+
 struct CmapCase {
     const char* name;
     std::vector<char32_t> codePoints;
@@ -178,6 +190,7 @@ const CmapCase kCmapCases[] = {
       0x44, 0x46, 0x48, 0x4A, 0x4C, 0x4E, 0x50, 0x52, 0x54, 0x56},
      {LvglCmapType::Format0Full}},
     {"SpanBeyondSixteenBitsSplits", {0x20, 0x10020}, {LvglCmapType::Format0Tiny, LvglCmapType::Format0Tiny}},
+    {"OffsetsHoldAtMost256CodePoints", EveryOther(0x100, 300), {LvglCmapType::SparseTiny}},
 };
 
 TEST(LvglCmaps, SplitChoosesTheSmallestSubtablesAndFindsEveryGlyph)
@@ -192,6 +205,81 @@ TEST(LvglCmaps, SplitChoosesTheSmallestSubtablesAndFindsEveryGlyph)
             EXPECT_EQ(LookUpGlyphId(cmaps, c.codePoints[i]), i + 1) << c.name;
         EXPECT_EQ(LookUpGlyphId(cmaps, c.codePoints.back() + 1), 0u) << c.name;
         EXPECT_EQ(LookUpGlyphId(cmaps, c.codePoints[0] + 1) != 0, c.codePoints[1] == c.codePoints[0] + 1) << c.name;
+    }
+}
+
+// One subtable as a split is expected to make it: a run of consecutive code
+// points is a range of its own, a byte of offsets a code point beats two
+// bytes a listed one only when strictly smaller, and 16-bit spans.
+struct Subtable {
+    std::size_t cost;
+    LvglCmapType type;
+};
+
+std::optional<Subtable> ExpectedSubtable(const std::vector<char32_t>& cps, std::size_t j, std::size_t i)
+{
+    const std::size_t nCount = i - j + 1;
+    const std::size_t nRange = cps[i] - cps[j] + 1;
+    if (nRange > 0xFFFF)
+        return std::nullopt;
+    if (nRange == nCount)
+        return Subtable{16, LvglCmapType::Format0Tiny};
+    if (nCount <= 256 && nRange < 2 * nCount)
+        return Subtable{16 + nRange, LvglCmapType::Format0Full};
+    return Subtable{16 + 2 * nCount, LvglCmapType::SparseTiny};
+}
+
+// Every way of cutting the code points into subtables; of the smallest,
+// the one whose subtables start latest, compared from the last one back.
+std::vector<std::pair<char32_t, LvglCmapType>> ExhaustiveSplit(const std::vector<char32_t>& cps)
+{
+    const std::size_t n = cps.size();
+    std::optional<std::size_t> bestCost;
+    std::vector<std::size_t> bestStarts;
+    std::vector<std::pair<char32_t, LvglCmapType>> best;
+    for (std::uint32_t cuts = 0; cuts < (1u << (n - 1)); ++cuts) {
+        std::vector<std::size_t> starts{0};
+        for (std::size_t k = 1; k < n; ++k)
+            if (cuts & (1u << (k - 1)))
+                starts.push_back(k);
+        std::size_t nCost = 0;
+        std::vector<std::pair<char32_t, LvglCmapType>> split;
+        bool bValid = true;
+        for (std::size_t s = 0; s < starts.size() && bValid; ++s) {
+            const std::size_t end = s + 1 < starts.size() ? starts[s + 1] - 1 : n - 1;
+            const std::optional<Subtable> sub = ExpectedSubtable(cps, starts[s], end);
+            bValid = sub.has_value();
+            if (bValid) {
+                nCost += sub->cost;
+                split.emplace_back(cps[starts[s]], sub->type);
+            }
+        }
+        const bool bLater = std::lexicographical_compare(bestStarts.rbegin(), bestStarts.rend(), starts.rbegin(),
+                                                         starts.rend());
+        if (bValid && (!bestCost || nCost < *bestCost || (nCost == *bestCost && bLater))) {
+            bestCost = nCost;
+            bestStarts = starts;
+            best = split;
+        }
+    }
+    return best;
+}
+
+TEST(LvglCmaps, SplitMatchesEveryWayOfCuttingSmallSets)
+{
+    std::mt19937 random(31);
+    // Steps that make runs, holes a byte of offsets covers, wide gaps and
+    // spans past 16 bits.
+    const char32_t kSteps[] = {1, 1, 1, 2, 3, 5, 17, 40, 0x4000, 0x9000};
+    for (int nSet = 0; nSet < 3000; ++nSet) {
+        const std::size_t n = 1 + random() % 11;
+        std::vector<char32_t> cps{0x20 + static_cast<char32_t>(random() % 64)};
+        while (cps.size() < n)
+            cps.push_back(cps.back() + kSteps[random() % std::size(kSteps)]);
+        std::vector<std::pair<char32_t, LvglCmapType>> split;
+        for (const LvglCmap& cmap : SplitCmaps(cps))
+            split.emplace_back(cmap.rangeStart, cmap.type);
+        ASSERT_EQ(split, ExhaustiveSplit(cps)) << "set " << nSet;
     }
 }
 

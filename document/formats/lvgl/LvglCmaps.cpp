@@ -1,7 +1,10 @@
 #include "document/formats/lvgl/LvglCmaps.h"
 
 #include <algorithm>
+#include <deque>
+#include <iterator>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -48,23 +51,65 @@ LvglCmap MakeCmap(std::span<const char32_t> cps, std::size_t j, std::size_t i, L
     return cmap;
 }
 
+// The smallest value over a window of indices whose both ends only move
+// forward; of equal values, the latest index.
+class WindowMin {
+public:
+    void Push(std::size_t index, std::int64_t value, std::size_t windowStart)
+    {
+        while (!m_entries.empty() && m_entries.back().second >= value)
+            m_entries.pop_back();
+        m_entries.emplace_back(index, value);
+        while (m_entries.front().first < windowStart)
+            m_entries.pop_front();
+    }
+    std::size_t Index() const { return m_entries.front().first; }
+    std::int64_t Value() const { return m_entries.front().second; }
+
+private:
+    std::deque<std::pair<std::size_t, std::int64_t>> m_entries;
+};
+
 }  // namespace
 
 std::vector<LvglCmap> SplitCmaps(std::span<const char32_t> cps)
 {
     // best[i]: the cheapest maps of the first i + 1 code points, ending in
-    // the subtable best[i] names.
+    // the subtable best[i] names; of equally cheap ones, the one whose last
+    // subtable starts latest. The cost of a last subtable [j, i] splits into
+    // a part of j and a part of i for each kind, so each kind's best start
+    // is the minimum of its part of j over a window of starts that only
+    // moves forward.
     std::vector<Choice> best(cps.size());
+    auto before = [&best](std::size_t j) {
+        return j == 0 ? std::int64_t{0} : static_cast<std::int64_t>(best[j - 1].cost);
+    };
+    WindowMin sparse;  // 16 + 2 (i - j + 1): before(j) - 2 j
+    WindowMin full;    // 16 + cps[i] - cps[j] + 1, at most 256 code points: before(j) - cps[j]
+    WindowMin tiny;    // 16 over a run of consecutive code points: before(j)
+    std::size_t lo = 0;
+    std::size_t runStart = 0;
     for (std::size_t i = 0; i < cps.size(); ++i) {
-        for (std::size_t j = i + 1; j-- > 0;) {
-            if (cps[i] - cps[j] >= kMaxSpan)
-                break;
-            const std::size_t before = j == 0 ? 0 : best[j - 1].cost;
-            Choice choice = Cheapest(cps, j, i);
-            choice.cost += before;
-            if (choice.cost < best[i].cost)
-                best[i] = choice;
-        }
+        while (cps[i] - cps[lo] >= kMaxSpan)
+            ++lo;
+        if (i > 0 && cps[i] != cps[i - 1] + 1)
+            runStart = i;
+        const auto ii = static_cast<std::int64_t>(i);
+        sparse.Push(i, before(i) - 2 * ii, lo);
+        full.Push(i, before(i) - static_cast<std::int64_t>(cps[i]),
+                  std::max(lo, i + 1 - std::min(i + 1, kMaxFormat0Glyphs)));
+        tiny.Push(i, before(i), std::max(lo, runStart));
+        const std::pair<std::int64_t, std::size_t> candidates[] = {
+            {sparse.Value() + 2 * (ii + 1), sparse.Index()},
+            {full.Value() + static_cast<std::int64_t>(cps[i]) + 1, full.Index()},
+            {tiny.Value(), tiny.Index()},
+        };
+        const auto& [cost, j] = *std::min_element(
+            std::begin(candidates), std::end(candidates), [](const auto& a, const auto& b) {
+                return a.first < b.first || (a.first == b.first && a.second > b.second);
+            });
+        best[i] = Cheapest(cps, j, i);
+        best[i].cost += static_cast<std::size_t>(before(j));
     }
     std::vector<LvglCmap> cmaps;
     for (std::size_t end = cps.size(); end > 0;) {

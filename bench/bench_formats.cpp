@@ -1,0 +1,294 @@
+// The library formats (u8g2, gfx, lvgl, lvgl-bin; one bit and four bits a
+// dot) for a character set (the 6,763 GB2312 hanzi unless --charset names
+// another), each next to a bare FreeType loop that renders the same glyphs
+// into cells of the same depth, and next to LVGL's own converter when
+// lv_font_conv is on PATH; then a one-character run against a bare
+// one-glyph FreeType program. Prints the ratios. Run by hand: see
+// bench/README.md.
+
+#include "BareFreeType.h"
+#include "ChildRun.h"
+
+#include "document/GlyphRun.h"
+#include "platform/CharSets.h"
+#include "platform/Cp936.h"
+#include "platform/FontMapper.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+
+namespace {
+
+constexpr char kSongTi[] = "\xCB\xCE\xCC\xE5";  // 宋体
+const std::string kOut = "/tmp/zell-bench-format.out";
+
+// What every row draws: zell-cli takes the set by name, the bare loop and
+// LVGL's converter by its code points.
+struct Workload {
+    std::string strCharSet;
+    std::u32string cps;
+    MatchedFace face;
+};
+
+// In the child: runs the program with its standard output and its notes on
+// stderr thrown away.
+int Exec(const std::vector<std::string>& args)
+{
+    const int nNull = open("/dev/null", O_WRONLY);
+    if (nNull < 0 || dup2(nNull, 1) < 0 || dup2(nNull, 2) < 0)
+        return 126;
+    std::vector<const char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(arg.c_str());
+    argv.push_back(nullptr);
+    execvp(argv[0], const_cast<char* const*>(argv.data()));
+    return 127;
+}
+
+// Best of nRuns in children, each writing a new file; failed is set when a
+// run exits non-zero (lvgl-bin refuses bitmaps past its loader's 1 MiB).
+Measured Best(int nRuns, const std::vector<std::string>& args, bool& bFailed)
+{
+    return BestOf(nRuns, [&] {
+        std::remove(kOut.c_str());
+        const pid_t pid = fork();
+        if (pid == 0)
+            _exit(Exec(args));
+        const auto start = std::chrono::steady_clock::now();
+        int status = 0;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+        bFailed = bFailed || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+        return Measured{wall.count(), CpuSeconds(usage), usage.ru_maxrss};
+    });
+}
+
+// Every glyph rendered into a cell, the cells appended to one buffer per
+// thread, written once at the end.
+int BareLoop(const MatchedFace& face, const std::u32string& cps, int nSize, bool bGrey, int nThreads)
+{
+    std::vector<std::string> parts(static_cast<std::size_t>(nThreads));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < nThreads; ++t)
+        threads.emplace_back([&, t] {
+            BareFreeType bare(face.strFile, face.nIndex, nSize);
+            const std::size_t first = cps.size() * t / nThreads, end = cps.size() * (t + 1) / nThreads;
+            for (std::size_t i = first; i < end; ++i) {
+                const unsigned nGlyph = bare.GlyphIndex(cps[i]);
+                const std::vector<std::uint8_t>& cell = bGrey ? bare.RenderGrey(nGlyph) : bare.Render(nGlyph);
+                parts[t].append(cell.begin(), cell.end());
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    std::ofstream out(kOut, std::ios::binary);
+    for (const std::string& part : parts)
+        out << part;
+    return 0;
+}
+
+struct FormatRow {
+    const char* pszLabel;
+    std::vector<std::string> args;
+    bool bGrey;
+    std::size_t nChars = 0;  // the first so many characters by code point; 0 for all
+};
+
+// GFX codes are 8-bit: beside ASCII's own, 158 are free for the set.
+constexpr std::size_t kGfxHanzi = 158;
+
+const FormatRow kRows[] = {
+    {"u8g2", {"--format", "u8g2"}, false},
+    {"gfx (first 158)", {"--format", "gfx"}, false, kGfxHanzi},
+    {"lvgl", {"--format", "lvgl"}, false},
+    {"lvgl --bpp 4", {"--format", "lvgl", "--bpp", "4"}, true},
+    {"lvgl-bin", {"--format", "lvgl-bin"}, false},
+    {"lvgl-bin --bpp 4", {"--format", "lvgl-bin", "--bpp", "4"}, true},
+    {"lvgl-bin --bpp 4 --compress", {"--format", "lvgl-bin", "--bpp", "4", "--compress"}, true},
+};
+
+std::string Utf8(const std::u32string& cps)
+{
+    std::string text;
+    for (char32_t c : cps)
+        text += CodePointToUtf8(c);
+    return text;
+}
+
+// zell-cli over the whole set, or over the characters of subset when given.
+std::vector<std::string> ZellArgs(const Workload& work, int nSize, const std::vector<std::string>& extra,
+                                  const std::u32string& subset = {})
+{
+    std::vector<std::string> args = {
+        ZELL_BINARY_DIR "/zell-cli", "--font-file", work.face.strFile, "--size", std::to_string(nSize), "-o", kOut};
+    if (subset.empty())
+        args.insert(args.end(), {"--charset", work.strCharSet});
+    else
+        args.insert(args.end(), {"--text", Utf8(subset)});
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+}
+
+struct BareTimes {
+    Measured one;
+    Measured threads;
+};
+
+BareTimes MeasureBare(const MatchedFace& face, const std::u32string& cps, int nSize, bool bGrey, int nRuns, int nCores)
+{
+    auto run = [&](int nThreads) {
+        return BestOf(nRuns, [&] { return InChild([&] { return BareLoop(face, cps, nSize, bGrey, nThreads); }); });
+    };
+    return {run(1), run(nCores)};
+}
+
+void FormatTable(const Workload& work, int nSize, int nRuns, int nCores)
+{
+    const MatchedFace& face = work.face;
+    const std::u32string& cps = work.cps;
+    const BareTimes bare[2] = {MeasureBare(face, cps, nSize, false, nRuns, nCores),
+                               MeasureBare(face, cps, nSize, true, nRuns, nCores)};
+    std::printf("%3d px bare loop: mono %.3f s CPU, %.3f s wall on %d threads; grey %.3f s CPU, %.3f s wall\n", nSize,
+                bare[0].one.cpuSeconds, bare[0].threads.seconds, nCores, bare[1].one.cpuSeconds,
+                bare[1].threads.seconds);
+    for (const FormatRow& row : kRows) {
+        std::u32string subset;
+        if (row.nChars) {
+            subset = cps;
+            std::sort(subset.begin(), subset.end());
+            subset.resize(row.nChars);
+        }
+        const BareTimes rowBare = row.nChars ? MeasureBare(face, subset, nSize, row.bGrey, nRuns, nCores)
+                                             : bare[row.bGrey];
+        bool bFailed = false;
+        std::vector<std::string> oneJob = row.args;
+        oneJob.insert(oneJob.end(), {"--jobs", "1"});
+        const Measured one = Best(nRuns, ZellArgs(work, nSize, oneJob, subset), bFailed);
+        const Measured all = Best(nRuns, ZellArgs(work, nSize, row.args, subset), bFailed);
+        const Measured& bare1 = rowBare.one;
+        const Measured& bareN = rowBare.threads;
+        std::printf("%3d px %-28s %8.3f %6.2f | %8.3f %6.2f | %7.1f%s\n", nSize, row.pszLabel, one.cpuSeconds,
+                    one.cpuSeconds / bare1.cpuSeconds, all.seconds, all.seconds / bareN.seconds,
+                    static_cast<double>(all.peakKiB) / 1024, bFailed ? "  refused (no file)" : "");
+        std::fflush(stdout);
+    }
+}
+
+// LVGL's converter takes minutes a run past this size.
+constexpr int kPeerMaxSize = 64;
+
+// LVGL's converter, once a row (it is slow), against the same run of Zell.
+void PeerRows(const Workload& work, int nSize, int nRuns)
+{
+    const std::string symbols = Utf8(work.cps);
+    const struct {
+        const char* pszLabel;
+        std::vector<std::string> zell;
+        std::vector<std::string> peer;
+    } peers[] = {
+        {"lvgl --bpp 4 --compress", {"--format", "lvgl", "--bpp", "4", "--compress"}, {"--format", "lvgl"}},
+        {"lvgl-bin --bpp 4 --compress", {"--format", "lvgl-bin", "--bpp", "4", "--compress"}, {"--format", "bin"}},
+    };
+    for (const auto& peer : peers) {
+        bool bFailed = false;
+        const Measured zell = Best(nRuns, ZellArgs(work, nSize, peer.zell), bFailed);
+        std::vector<std::string> args = {"lv_font_conv",
+                                         "--font",
+                                         work.face.strFile,
+                                         "--size",
+                                         std::to_string(nSize),
+                                         "--bpp",
+                                         "4",
+                                         "--symbols",
+                                         symbols,
+                                         "-o",
+                                         kOut};
+        args.insert(args.end(), peer.peer.begin(), peer.peer.end());
+        const Measured conv = Best(1, args, bFailed);
+        std::printf("%3d px %-28s zell %8.3f s, lv_font_conv %8.3f s wall: %.3f%s\n", nSize, peer.pszLabel,
+                    zell.seconds, conv.seconds, zell.seconds / conv.seconds, bFailed ? "  (a run failed)" : "");
+        std::fflush(stdout);
+    }
+}
+
+// A one-character run, to a file (through the atomic replacement, synced)
+// and to standard output, against a program that only opens the face with
+// FreeType and writes the glyph's cell.
+void StartRows(const MatchedFace& face)
+{
+    constexpr int kStartRuns = 30;
+    bool bFailed = false;
+    const std::vector<std::string> zell = {ZELL_BINARY_DIR "/zell-cli", "--text", "\xE6\xB0\xB8", "--font-file",
+                                           face.strFile};
+    std::vector<std::string> toFile = zell;
+    toFile.insert(toFile.end(), {"-o", kOut});
+    const Measured file = Best(kStartRuns, toFile, bFailed);
+    const Measured out = Best(kStartRuns, zell, bFailed);
+    const Measured bare = Best(kStartRuns, {ZELL_BINARY_DIR "/bench/bench_bare_glyph", face.strFile, "27704", kOut},
+                               bFailed);
+    std::printf("one character, --font-file: bare %.2f ms; zell -o %.2f ms (%.2f), to stdout %.2f ms (%.2f)%s\n",
+                bare.seconds * 1e3, file.seconds * 1e3, file.seconds / bare.seconds, out.seconds * 1e3,
+                out.seconds / bare.seconds, bFailed ? "  (a run failed)" : "");
+}
+
+bool OnPath(const char* pszProgram)
+{
+    return std::system((std::string("command -v ") + pszProgram + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    int nRuns = 3;
+    Workload work{"gb2312-hanzi", {}, {}};
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--runs" && i + 1 < argc)
+            nRuns = std::atoi(argv[++i]);
+        else if (arg == "--charset" && i + 1 < argc)
+            work.strCharSet = argv[++i];
+        else
+            sizes.push_back(std::atoi(argv[i]));
+    }
+    CharSet set{};
+    if (nRuns < 1 || !CharSetFromName(work.strCharSet, set) ||
+        std::any_of(sizes.begin(), sizes.end(), [](int n) { return n < 1 || n > 400; })) {
+        std::fprintf(stderr, "usage: bench_formats [--runs N] [--charset %s] [SIZE (1-400)...]\n",
+                     CharSetNames().c_str());
+        return 2;
+    }
+    if (sizes.empty())
+        sizes = {16, 64, 128};
+    work.cps = Cp936ToCodePoints(CharSetText(set));
+    work.face = FontMapper::Instance().Match(LogicalFont{kSongTi, 16, 400});
+    const MatchedFace& face = work.face;
+    const int nCores = OnlineCores();
+    std::printf("%s: %zu characters, %s (%s), best of %d runs, %d online cores\n", work.strCharSet.c_str(),
+                work.cps.size(), face.strFamily.c_str(), face.strFile.c_str(), nRuns, nCores);
+    StartRows(face);
+    std::printf("%-35s %8s %6s | %8s %6s | %7s\n", "", "j1 CPU s", "/bare1", "def wall", "/bareN", "MiB");
+    const bool bConv = OnPath("lv_font_conv");
+    for (int nSize : sizes) {
+        FormatTable(work, nSize, nRuns, nCores);
+        if (bConv && nSize <= kPeerMaxSize)
+            PeerRows(work, nSize, nRuns);
+    }
+    if (!bConv)
+        std::printf("lv_font_conv not on PATH: no LVGL converter rows\n");
+    else
+        std::printf("lv_font_conv rows up to %d px only\n", kPeerMaxSize);
+    std::printf("otf2bdf + bdfconv (u8g2) and fontconvert (gfx): not packaged here, no rows\n");
+    std::remove(kOut.c_str());
+    return 0;
+}
