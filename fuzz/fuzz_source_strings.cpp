@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
                                                  TextEncoding::Utf8, strError);
     if (!strError.empty())
         return 0;
-    std::u32string chars;
-    if (!AppendStringsOfText(name, text, chars))
+    SourceStrings strings;
+    if (!AppendStringsOfText(name, text, strings))
         std::abort();
     return 0;
 }
