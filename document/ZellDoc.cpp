@@ -220,6 +220,14 @@ std::vector<std::string> CZellDoc::InputFiles(const GlyphSettings& settings) con
     return files;
 }
 
+std::string CZellDoc::GetOutput() const
+{
+    std::string bytes;
+    if (HasOutput() && !ReadWholeFile(m_strWorkingFile, bytes).Ok())
+        bytes.clear();
+    return bytes;
+}
+
 bool CZellDoc::IsOutputCurrent() const
 {
     return m_nOutputSerial > 0 && m_nOutputSourceSerial == m_nSourceSerial && m_outputSettings == m_settings;
@@ -450,7 +458,6 @@ Outcome CZellDoc::PrepareGenerate(const GlyphSettings& settings)
 Outcome CZellDoc::WriteWorkingFile()
 {
     m_lastReport = {};
-    m_strPendingOutput.clear();
     AtomicFile file;
     Outcome outcome = CreateWorkingFile(file);
     if (outcome.Ok())
@@ -460,9 +467,6 @@ Outcome CZellDoc::WriteWorkingFile()
     if (!outcome.Ok())
         return outcome;
     m_bPendingComplete = true;
-    const Outcome read = ReadWholeFile(m_strWorkingFile, m_strPendingOutput);
-    if (!read.Ok())
-        return {Outcome::Unwritable, read.strPath, read.strReason};
     return outcome;
 }
 
@@ -471,8 +475,6 @@ Outcome CZellDoc::FinishGenerate(Outcome written)
     if (m_bPendingComplete) {
         m_bPendingComplete = false;
         m_bWorkingFileComplete = true;
-        m_strOutput = std::move(m_strPendingOutput);
-        m_strPendingOutput.clear();
         ++m_nOutputSerial;
         m_nOutputSourceSerial = m_nSourceSerial;
         m_outputSettings = m_settings;

@@ -1,0 +1,91 @@
+// The window's memory around a large Output: GBK at a large size (200 px
+// by default, about 670 MB of glyph data) through the frame's command,
+// offscreen, the pane scrolled to its end, then a small run (GB2312 at
+// 12 px). Prints the peak RSS of the process and its RSS after each run,
+// against the target: peak under 400 MB, and after the small run no more
+// than 100 MB above where the window started. Run by hand: see
+// bench/README.md.
+
+#include "document/ZellDoc.h"
+#include "shell/MainFrame.h"
+#include "shell/OutputText.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QScrollBar>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr long kPeakTargetMiB = 400;
+constexpr long kKeptTargetMiB = 100;
+
+long PeakMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+long RssMiB()
+{
+    long nPages = 0;
+    long nResident = 0;
+    std::ifstream("/proc/self/statm") >> nPages >> nResident;
+    return nResident * sysconf(_SC_PAGESIZE) / (1024 * 1024);
+}
+
+void Output(CMainFrame& frame, CharSet set, int nSize)
+{
+    frame.OnFileCharSet(set);
+    frame.findChild<QComboBox*>(QStringLiteral("fontSize"))->setCurrentText(QString::number(nSize));
+    frame.OnGlyphOutput();
+    auto* pText = frame.findChild<COutputText*>(QStringLiteral("outputText"));
+    pText->verticalScrollBar()->setValue(pText->verticalScrollBar()->maximum());
+    pText->viewport()->repaint();
+    QApplication::processEvents();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    const int nSize = argc > 1 ? std::atoi(argv[1]) : 200;
+
+    CZellDoc doc;
+    doc.SetWorkingFile(QDir::tempPath().toStdString() + "/zell-bench-pane.txt");
+    CMainFrame frame(doc);
+    frame.OnInitialUpdate();
+    frame.resize(900, 700);
+    frame.show();
+    QApplication::processEvents();
+    const long nStart = RssMiB();
+
+    Output(frame, CharSet::Gbk, nSize);
+    std::ifstream written(doc.GetWorkingFile(), std::ios::binary | std::ios::ate);
+    const long nWrittenMiB = static_cast<long>(written.tellg()) / (1024 * 1024);
+    const long nAfterLarge = RssMiB();
+    Output(frame, CharSet::Gb2312, 12);
+    const long nAfterSmall = RssMiB();
+    const long nPeak = PeakMiB();
+
+    const bool bMet = nPeak < kPeakTargetMiB && nAfterSmall - nStart <= kKeptTargetMiB;
+    std::printf("GBK at %d px: %ld MiB written\n", nSize, nWrittenMiB);
+    std::printf("RSS MiB: start %ld, after it %ld, after GB2312 at 12 px %ld; peak %ld\n", nStart, nAfterLarge,
+                nAfterSmall, nPeak);
+    std::printf("targets: peak < %ld, small run <= start + %ld: %s\n", kPeakTargetMiB, kKeptTargetMiB,
+                bMet ? "met" : "MISSED");
+    std::remove(doc.GetWorkingFile().c_str());
+    return bMet ? 0 : 1;
+}
