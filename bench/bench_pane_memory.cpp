@@ -1,7 +1,7 @@
 // The window's memory around a large Output: GBK at a large size (200 px
 // by default, about 670 MB of glyph data) through the frame's command,
-// offscreen, the pane scrolled to its end, then a small run (GB2312 at
-// 12 px). Prints the peak RSS of the process and its RSS after each run,
+// offscreen, the pane scrolled to its end and the output saved as another
+// file, then a small run (GB2312 at 12 px). Prints the peak RSS of the process and its RSS after each run,
 // against the target: peak under 400 MB, and after the small run no more
 // than 100 MB above where the window started. Run by hand: see
 // bench/README.md.
@@ -75,6 +75,10 @@ int main(int argc, char** argv)
     Output(frame, CharSet::Gbk, nSize);
     std::ifstream written(doc.GetWorkingFile(), std::ios::binary | std::ios::ate);
     const long nWrittenMiB = static_cast<long>(written.tellg()) / (1024 * 1024);
+    const std::string strSaved = doc.GetWorkingFile() + ".saved";
+    if (!doc.OnFileSaveAs(strSaved).Ok())
+        std::fprintf(stderr, "Save As failed\n");
+    std::remove(strSaved.c_str());
     const long nAfterLarge = RssMiB();
     Output(frame, CharSet::Gb2312, 12);
     const long nAfterSmall = RssMiB();
@@ -82,7 +86,7 @@ int main(int argc, char** argv)
 
     const bool bMet = nPeak < kPeakTargetMiB && nAfterSmall - nStart <= kKeptTargetMiB;
     std::printf("GBK at %d px: %ld MiB written\n", nSize, nWrittenMiB);
-    std::printf("RSS MiB: start %ld, after it %ld, after GB2312 at 12 px %ld; peak %ld\n", nStart, nAfterLarge,
+    std::printf("RSS MiB: start %ld, after it and Save As %ld, after GB2312 at 12 px %ld; peak %ld\n", nStart, nAfterLarge,
                 nAfterSmall, nPeak);
     std::printf("targets: peak < %ld, small run <= start + %ld: %s\n", kPeakTargetMiB, kKeptTargetMiB,
                 bMet ? "met" : "MISSED");
