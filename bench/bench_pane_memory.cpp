@@ -25,22 +25,22 @@
 
 namespace {
 
-constexpr long kPeakTargetMiB = 400;
-constexpr long kKeptTargetMiB = 100;
+constexpr long kPeakTargetMB = 400;
+constexpr long kKeptTargetMB = 100;
 
-long PeakMiB()
+long PeakMB()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
+    return usage.ru_maxrss * 1024 / 1000000;
 }
 
-long RssMiB()
+long RssMB()
 {
     long nPages = 0;
     long nResident = 0;
     std::ifstream("/proc/self/statm") >> nPages >> nResident;
-    return nResident * sysconf(_SC_PAGESIZE) / (1024 * 1024);
+    return nResident * sysconf(_SC_PAGESIZE) / 1000000;
 }
 
 void Output(CMainFrame& frame, CharSet set, int nSize)
@@ -70,25 +70,25 @@ int main(int argc, char** argv)
     frame.resize(900, 700);
     frame.show();
     QApplication::processEvents();
-    const long nStart = RssMiB();
+    const long nStart = RssMB();
 
     Output(frame, CharSet::Gbk, nSize);
     std::ifstream written(doc.GetWorkingFile(), std::ios::binary | std::ios::ate);
-    const long nWrittenMiB = static_cast<long>(written.tellg()) / (1024 * 1024);
+    const long nWrittenMB = static_cast<long>(written.tellg()) / 1000000;
     const std::string strSaved = doc.GetWorkingFile() + ".saved";
     if (!doc.OnFileSaveAs(strSaved).Ok())
         std::fprintf(stderr, "Save As failed\n");
     std::remove(strSaved.c_str());
-    const long nAfterLarge = RssMiB();
+    const long nAfterLarge = RssMB();
     Output(frame, CharSet::Gb2312, 12);
-    const long nAfterSmall = RssMiB();
-    const long nPeak = PeakMiB();
+    const long nAfterSmall = RssMB();
+    const long nPeak = PeakMB();
 
-    const bool bMet = nPeak < kPeakTargetMiB && nAfterSmall - nStart <= kKeptTargetMiB;
-    std::printf("GBK at %d px: %ld MiB written\n", nSize, nWrittenMiB);
-    std::printf("RSS MiB: start %ld, after it and Save As %ld, after GB2312 at 12 px %ld; peak %ld\n", nStart, nAfterLarge,
-                nAfterSmall, nPeak);
-    std::printf("targets: peak < %ld, small run <= start + %ld: %s\n", kPeakTargetMiB, kKeptTargetMiB,
+    const bool bMet = nPeak < kPeakTargetMB && nAfterSmall - nStart <= kKeptTargetMB;
+    std::printf("GBK at %d px: %ld MB written\n", nSize, nWrittenMB);
+    std::printf("RSS MB: start %ld, after it and Save As %ld, after GB2312 at 12 px %ld; peak %ld\n", nStart,
+                nAfterLarge, nAfterSmall, nPeak);
+    std::printf("targets: peak < %ld, small run <= start + %ld: %s\n", kPeakTargetMB, kKeptTargetMB,
                 bMet ? "met" : "MISSED");
     std::remove(doc.GetWorkingFile().c_str());
     return bMet ? 0 : 1;
