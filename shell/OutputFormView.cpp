@@ -47,6 +47,7 @@ COutputFormView::COutputFormView(CZellDoc& doc, QWidget* pParent)
     m_labelCopy->setWordWrap(true);
     m_labelCopy->hide();
     connect(m_ctrlOutput, &COutputText::copyRefused, this, &COutputFormView::ShowCopyRefused);
+    connect(m_ctrlOutput, &COutputText::copied, m_labelCopy, &QWidget::hide);
 
     auto* pLayout = new QVBoxLayout(this);
     pLayout->setContentsMargins(0, 0, 0, 0);

@@ -70,6 +70,7 @@ void COutputText::CopyRange(qint64 nFrom, qint64 nTo)
         return;
     }
     QApplication::clipboard()->setText(m_pFile->Text(nFrom, nTo));
+    emit copied();
 }
 
 void COutputText::LayOut(QTextLayout& layout) const

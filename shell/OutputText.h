@@ -40,6 +40,7 @@ public:
 
 signals:
     void textChanged();
+    void copied();
     // A copy of that many bytes was refused for its size.
     void copyRefused(qint64 nBytes);
 

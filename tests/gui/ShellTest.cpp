@@ -623,6 +623,7 @@ TEST_F(ViewTest, OutputViewReadsTheWorkingFileItShows)
     pText->SetCopyLimit(pText->Size());
     view.OnCopyAll();
     EXPECT_EQ(QApplication::clipboard()->text(), second);
+    EXPECT_TRUE(pNote->isHidden()) << "a copy that went through takes the note away";
     m_doc.RemoveView(&view);
 }
 
