@@ -23,9 +23,13 @@
 #include "platform/TextDecoder.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -202,11 +206,27 @@ Outcome CZellDoc::OnFileSaveAs(const std::string& strPath)
     std::error_code ec;
     if (!std::filesystem::is_regular_file(m_strWorkingFile, ec))
         return {Outcome::NothingToSave, strPath, "还没有可以保存的字模数据，请先输出"};
-    std::string bytes;
-    const Outcome read = ReadWholeFile(m_strWorkingFile, bytes);
-    if (!read.Ok())
-        return {Outcome::Unwritable, strPath, read.strReason};
-    return OutputFile(OutputFile::kRefuseSpecial, InputFiles(m_settings)).Write(strPath, bytes);
+    const int fd = ::open(m_strWorkingFile.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {Outcome::Unwritable, strPath, std::strerror(errno)};
+    OutputFile file(OutputFile::kRefuseSpecial, InputFiles(m_settings));
+    Outcome outcome = file.Open(strPath);
+    const std::string strOpened = outcome.strPath;
+    // A piece at a time: the working file may be hundreds of megabytes.
+    std::string chunk(std::size_t{1} << 20, '\0');
+    while (outcome.Ok()) {
+        const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n < 0)
+                outcome = {Outcome::Unwritable, strPath, std::strerror(errno)};
+            break;
+        }
+        outcome = WriteAllTo(file.Fd(), std::string_view(chunk.data(), static_cast<std::size_t>(n)), strOpened);
+    }
+    ::close(fd);
+    return outcome.Ok() ? file.Commit() : outcome;
 }
 
 std::vector<std::string> CZellDoc::InputFiles(const GlyphSettings& settings) const
@@ -218,6 +238,14 @@ std::vector<std::string> CZellDoc::InputFiles(const GlyphSettings& settings) con
             files.push_back(strFallback);
     }
     return files;
+}
+
+std::string CZellDoc::GetOutput() const
+{
+    std::string bytes;
+    if (HasOutput() && !ReadWholeFile(m_strWorkingFile, bytes).Ok())
+        bytes.clear();
+    return bytes;
 }
 
 bool CZellDoc::IsOutputCurrent() const
@@ -450,7 +478,6 @@ Outcome CZellDoc::PrepareGenerate(const GlyphSettings& settings)
 Outcome CZellDoc::WriteWorkingFile()
 {
     m_lastReport = {};
-    m_strPendingOutput.clear();
     AtomicFile file;
     Outcome outcome = CreateWorkingFile(file);
     if (outcome.Ok())
@@ -460,9 +487,6 @@ Outcome CZellDoc::WriteWorkingFile()
     if (!outcome.Ok())
         return outcome;
     m_bPendingComplete = true;
-    const Outcome read = ReadWholeFile(m_strWorkingFile, m_strPendingOutput);
-    if (!read.Ok())
-        return {Outcome::Unwritable, read.strPath, read.strReason};
     return outcome;
 }
 
@@ -471,8 +495,6 @@ Outcome CZellDoc::FinishGenerate(Outcome written)
     if (m_bPendingComplete) {
         m_bPendingComplete = false;
         m_bWorkingFileComplete = true;
-        m_strOutput = std::move(m_strPendingOutput);
-        m_strPendingOutput.clear();
         ++m_nOutputSerial;
         m_nOutputSourceSerial = m_nSourceSerial;
         m_outputSettings = m_settings;

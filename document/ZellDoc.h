@@ -81,15 +81,15 @@ public:
     // to 1-kMaxCellSide, the face name to what a font holds.
     void ApplyGlyphSettings(const GlyphSettings& settings);
     // Applies the settings, writes the working file for the current source
-    // and reads it back as the output, then updates all views. The new file
+    // and makes it the output, then updates all views. The new file
     // replaces the working file only when complete: a failed run keeps the
     // last complete file and the output. A text source without a usable
     // font fails before anything is written, and the views are not told.
     Outcome Generate(const GlyphSettings& settings);
     // Generate in three steps, so the writing can run on another thread:
     // PrepareGenerate applies the settings and says whether there is
-    // anything to write; WriteWorkingFile writes and reads back the file
-    // and touches no view; FinishGenerate, on the views' thread, makes a
+    // anything to write; WriteWorkingFile writes the file and touches
+    // no view; FinishGenerate, on the views' thread, makes a
     // complete file the output and updates all views. Nothing else may use
     // the document while WriteWorkingFile runs.
     Outcome PrepareGenerate(const GlyphSettings& settings);
@@ -97,8 +97,6 @@ public:
     Outcome FinishGenerate(Outcome written);
     // The last run was stopped by its progress's Cancelled.
     bool WasCancelled() const { return m_lastReport.bCancelled; }
-    // What WriteWorkingFile read back, until FinishGenerate takes it.
-    const std::string& GetPendingOutput() const { return m_strPendingOutput; }
     // Applies the settings and writes the current source in the options'
     // format to strPath, replaced only by a complete file, or to the output
     // stream when one is set. The working file and the output stay as they
@@ -153,8 +151,11 @@ public:
     // too, as Unicode code points in ascending order, each once.
     const std::u32string& GetCodePoints() const { return m_codePoints; }
     const std::string& GetCurChar() const { return m_strCurChar; }
-    // The last generated glyph data file, code page 936.
-    const std::string& GetOutput() const { return m_strOutput; }
+    // The last generated glyph data file, code page 936, read from the
+    // working file (which is not held in memory, as it may be hundreds of
+    // megabytes); empty before the first run.
+    std::string GetOutput() const;
+    bool HasOutput() const { return m_nOutputSerial > 0; }
     // The output was made from the current source with the current
     // settings; false before the first run.
     bool IsOutputCurrent() const;
@@ -235,8 +236,6 @@ private:
 
     GlyphSettings m_settings;
     std::unique_ptr<CFont> m_pFont;  // the settings' font; kept while only the face is rebuilt
-    std::string m_strOutput;
-    std::string m_strPendingOutput;  // read back by WriteWorkingFile
     bool m_bPendingComplete = false;
     unsigned m_nOutputSerial = 0;
     // Counts the sources opened, so the output can tell it is out of date.

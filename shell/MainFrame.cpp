@@ -667,14 +667,14 @@ void CMainFrame::OnGlyphOutput()
     Outcome outcome = m_doc.PrepareGenerate(m_pForm->FormSettings());
     if (outcome.Ok()) {
         SetRunning(true);
-        // The pane's text is laid out on the run's thread too.
-        outcome = m_pRun->Run([this] { m_pOutput->PrepareText(m_doc.GetPendingOutput()); });
+        // The pane indexes the new file on the run's thread too.
+        outcome = m_pRun->Run([this] { m_pOutput->PrepareText(m_doc.GetWorkingFile()); });
         SetRunning(false);
         outcome = m_doc.FinishGenerate(outcome);
     }
     if (m_doc.WasCancelled()) {
-        m_pStatusBar->SetPaneText(0, m_doc.GetOutput().empty() ? QStringLiteral("输出已取消")
-                                                               : QStringLiteral("输出已取消，保留上一次的字模数据"));
+        m_pStatusBar->SetPaneText(0, !m_doc.HasOutput() ? QStringLiteral("输出已取消")
+                                                        : QStringLiteral("输出已取消，保留上一次的字模数据"));
         return;
     }
     if (outcome.kind == Outcome::NothingToSave) {

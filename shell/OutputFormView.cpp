@@ -1,7 +1,6 @@
 #include "shell/OutputFormView.h"
 
 #include "document/ZellDoc.h"
-#include "platform/Cp936.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,41 +9,7 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
-namespace {
-
-// The text in UTF-16 without its carriage returns. The hex rows are ASCII
-// and go over as they are; only the runs of double-byte characters (whose
-// trail bytes may look like ASCII) go through the code page.
-QString OutputString(const std::string& strCp936)
-{
-    QString text;
-    text.reserve(static_cast<qsizetype>(strCp936.size()));
-    std::size_t i = 0;
-    while (i < strCp936.size()) {
-        const std::size_t nStart = i;
-        while (i < strCp936.size() && static_cast<unsigned char>(strCp936[i]) < 0x80)
-            ++i;
-        for (std::size_t j = nStart; j < i;) {
-            const std::size_t nEnd = std::min(strCp936.find('\r', j), i);
-            text.append(QLatin1StringView(strCp936.data() + j, static_cast<qsizetype>(nEnd - j)));
-            j = nEnd + 1;
-        }
-        const std::size_t nWide = i;
-        // A lead byte takes the next byte as its trail; 0x80 and 0xFF stand alone.
-        while (i < strCp936.size() && static_cast<unsigned char>(strCp936[i]) >= 0x80) {
-            const auto c = static_cast<unsigned char>(strCp936[i]);
-            i += (c == 0x80 || c == 0xFF) ? 1 : 2;
-        }
-        i = std::min(i, strCp936.size());
-        if (i > nWide)
-            text.append(QString::fromStdString(Cp936ToUtf8(strCp936.substr(nWide, i - nWide))));
-    }
-    return text;
-}
-
-}  // namespace
+#include <utility>
 
 COutputFormView::COutputFormView(CZellDoc& doc, QWidget* pParent)
     : QWidget(pParent), m_doc(doc), m_ctrlOutput(new COutputText(this))
@@ -74,17 +39,27 @@ COutputFormView::COutputFormView(CZellDoc& doc, QWidget* pParent)
     m_labelStale->setBackgroundRole(QPalette::ToolTipBase);
     m_labelStale->setForegroundRole(QPalette::ToolTipText);
     m_labelStale->hide();
+    m_labelCopy = new QLabel(this);
+    m_labelCopy->setObjectName(QStringLiteral("outputCopyNote"));
+    m_labelCopy->setAutoFillBackground(true);
+    m_labelCopy->setBackgroundRole(QPalette::ToolTipBase);
+    m_labelCopy->setForegroundRole(QPalette::ToolTipText);
+    m_labelCopy->setWordWrap(true);
+    m_labelCopy->hide();
+    connect(m_ctrlOutput, &COutputText::copyRefused, this, &COutputFormView::ShowCopyRefused);
+    connect(m_ctrlOutput, &COutputText::copied, m_labelCopy, &QWidget::hide);
 
     auto* pLayout = new QVBoxLayout(this);
     pLayout->setContentsMargins(0, 0, 0, 0);
     pLayout->setSpacing(0);
     pLayout->addWidget(m_labelStale);
+    pLayout->addWidget(m_labelCopy);
     pLayout->addWidget(m_ctrlOutput);
 }
 
 void COutputFormView::ShowCurrency()
 {
-    m_labelStale->setVisible(!m_doc.GetOutput().empty() && !m_doc.IsOutputCurrent());
+    m_labelStale->setVisible(m_doc.HasOutput() && !m_doc.IsOutputCurrent());
 }
 
 bool COutputFormView::ShowsOutOfDate() const
@@ -106,24 +81,37 @@ void COutputFormView::OnUpdate(IDocView*)
     ShowCurrency();
 }
 
-void COutputFormView::PrepareText(const std::string& strCp936)
+void COutputFormView::PrepareText(const std::string& strPath)
 {
-    m_pPrepared = std::make_unique<COutputText::Lines>(COutputText::Index(OutputString(strCp936)));
-    m_nPreparedSize = strCp936.size();
+    m_pPrepared = std::make_unique<COutputTextFile>();
+    if (!m_pPrepared->Open(strPath))
+        m_pPrepared.reset();
 }
 
 void COutputFormView::ShowOutput()
 {
-    // A text prepared beforehand serves when it is the output's.
-    if (m_pPrepared && m_nPreparedSize == m_doc.GetOutput().size())
-        m_ctrlOutput->SetLines(std::move(*m_pPrepared));
-    else
-        m_ctrlOutput->SetText(OutputString(m_doc.GetOutput()));
-    m_pPrepared.reset();
+    // A file opened beforehand serves when it is still the working file.
+    std::unique_ptr<COutputTextFile> pFile = std::exchange(m_pPrepared, nullptr);
+    const std::string& strPath = m_doc.GetWorkingFile();
+    if (!m_doc.HasOutput()) {
+        pFile = std::make_unique<COutputTextFile>();
+    } else if (!pFile || !pFile->IsFileAt(strPath)) {
+        pFile = std::make_unique<COutputTextFile>();
+        pFile->Open(strPath);
+    }
+    m_ctrlOutput->SetTextFile(std::move(pFile));
+    m_labelCopy->hide();
     m_nShownSerial = m_doc.GetOutputSerial();
 }
 
 void COutputFormView::OnCopyAll()
 {
-    QApplication::clipboard()->setText(m_ctrlOutput->Text());
+    m_ctrlOutput->CopyAll();
+}
+
+void COutputFormView::ShowCopyRefused(qint64 nBytes)
+{
+    m_labelCopy->setText(QStringLiteral("选中的文本有%1 MB，太大，没有复制到剪贴板；整个输出可以用“另存为”保存")
+                             .arg(static_cast<double>(nBytes) / (1 << 20), 0, 'f', 1));
+    m_labelCopy->show();
 }

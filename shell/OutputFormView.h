@@ -14,8 +14,8 @@ class QAction;
 class QLabel;
 
 // The bottom pane: the text of the last glyph data file, read-only, in a
-// text control that fills the pane and lays out only the lines in view. Its
-// context menu copies the whole text.
+// text control that fills the pane and reads from the working file only the
+// lines in view. Its context menu copies the whole text.
 class COutputFormView : public QWidget, public IDocView {
     Q_OBJECT
 public:
@@ -28,20 +28,21 @@ public:
     // Shows or hides the note that the output was made from another source
     // or other settings than the current ones.
     void ShowCurrency();
-    // Converts the text (code page 936) and finds its lines, on any thread;
-    // the next new output shown takes it instead of doing that on the
-    // window's thread.
-    void PrepareText(const std::string& strCp936);
+    // Opens the file (code page 936) and finds its lines, on any thread;
+    // the next new output shown takes it when it is still the working file
+    // instead of doing that on the window's thread.
+    void PrepareText(const std::string& strPath);
     bool ShowsOutOfDate() const;
 
 private:
     void ShowOutput();
+    void ShowCopyRefused(qint64 nBytes);
 
     CZellDoc& m_doc;
     COutputText* m_ctrlOutput;
     QLabel* m_labelStale = nullptr;
+    QLabel* m_labelCopy = nullptr;
     QAction* m_pCopyAll = nullptr;
     unsigned m_nShownSerial = 0;  // the document's output serial on show
-    std::unique_ptr<COutputText::Lines> m_pPrepared;
-    std::size_t m_nPreparedSize = 0;
+    std::unique_ptr<COutputTextFile> m_pPrepared;
 };

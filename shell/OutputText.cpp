@@ -16,40 +16,16 @@ constexpr int kMargin = 4;
 
 }  // namespace
 
-COutputText::Lines COutputText::Index(QString text)
-{
-    Lines lines;
-    text.remove(QLatin1Char('\r'));
-    lines.starts.push_back(0);
-    int nColumns = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (c == u'\n') {
-            lines.nMaxColumns = std::max(lines.nMaxColumns, nColumns);
-            nColumns = 0;
-            lines.starts.push_back(i + 1);
-        } else if (c == u'\t') {
-            nColumns += kTabColumns - nColumns % kTabColumns;
-        } else if (!QChar::isLowSurrogate(c)) {
-            nColumns += c < 0x80 ? 1 : 2;
-        }
-    }
-    lines.nMaxColumns = std::max(lines.nMaxColumns, nColumns);
-    lines.text = std::move(text);
-    return lines;
-}
-
 COutputText::COutputText(QWidget* pParent) : QAbstractScrollArea(pParent)
 {
-    m_lines.starts.push_back(0);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);
 }
 
-void COutputText::SetLines(Lines lines)
+void COutputText::SetTextFile(std::unique_ptr<COutputTextFile> pFile)
 {
-    m_lines = std::move(lines);
+    m_pFile = std::move(pFile);
     m_nAnchor = m_nPosition = 0;
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
@@ -58,36 +34,43 @@ void COutputText::SetLines(Lines lines)
     emit textChanged();
 }
 
-void COutputText::SetSelection(qsizetype nAnchor, qsizetype nPosition)
+void COutputText::SetSelection(qint64 nAnchor, qint64 nPosition)
 {
-    m_nAnchor = std::clamp<qsizetype>(nAnchor, 0, m_lines.text.size());
-    m_nPosition = std::clamp<qsizetype>(nPosition, 0, m_lines.text.size());
+    m_nAnchor = std::clamp<qint64>(nAnchor, 0, m_pFile->Size());
+    m_nPosition = std::clamp<qint64>(nPosition, 0, m_pFile->Size());
     viewport()->update();
 }
 
 void COutputText::SelectAll()
 {
-    SetSelection(0, m_lines.text.size());
+    SetSelection(0, m_pFile->Size());
 }
 
 QString COutputText::SelectedText() const
 {
-    const qsizetype nStart = std::min(m_nAnchor, m_nPosition);
-    return m_lines.text.mid(nStart, std::max(m_nAnchor, m_nPosition) - nStart);
+    return m_pFile->Text(std::min(m_nAnchor, m_nPosition), std::max(m_nAnchor, m_nPosition));
 }
 
-void COutputText::Copy() const
+void COutputText::Copy()
 {
     if (m_nAnchor != m_nPosition)
-        QApplication::clipboard()->setText(SelectedText());
+        CopyRange(std::min(m_nAnchor, m_nPosition), std::max(m_nAnchor, m_nPosition));
 }
 
-QString COutputText::LineText(int nLine) const
+void COutputText::CopyAll()
 {
-    const auto n = static_cast<std::size_t>(nLine);
-    const qsizetype nStart = m_lines.starts[n];
-    const qsizetype nEnd = n + 1 < m_lines.starts.size() ? m_lines.starts[n + 1] - 1 : m_lines.text.size();
-    return m_lines.text.mid(nStart, nEnd - nStart);
+    CopyRange(0, m_pFile->Size());
+}
+
+void COutputText::CopyRange(qint64 nFrom, qint64 nTo)
+{
+    // The clipboard would hold the text several times over.
+    if (nTo - nFrom > m_nCopyLimit) {
+        emit copyRefused(nTo - nFrom);
+        return;
+    }
+    QApplication::clipboard()->setText(m_pFile->Text(nFrom, nTo));
+    emit copied();
 }
 
 void COutputText::LayOut(QTextLayout& layout) const
@@ -117,7 +100,7 @@ void COutputText::UpdateScrollBars()
     const int nPage = std::max(1, viewport()->height() / LineHeight());
     verticalScrollBar()->setRange(0, std::max(0, LineCount() - nPage));
     verticalScrollBar()->setPageStep(nPage);
-    const int nWidth = m_lines.nMaxColumns * ColumnWidth() + 2 * kMargin;
+    const int nWidth = m_pFile->MaxColumns() * ColumnWidth() + 2 * kMargin;
     horizontalScrollBar()->setRange(0, std::max(0, nWidth - viewport()->width()));
     horizontalScrollBar()->setPageStep(viewport()->width());
     horizontalScrollBar()->setSingleStep(ColumnWidth());
@@ -129,22 +112,27 @@ void COutputText::paintEvent(QPaintEvent*)
     const int nHeight = LineHeight();
     const int nFirst = verticalScrollBar()->value();
     const int nLast = std::min(LineCount(), nFirst + viewport()->height() / nHeight + 2);
-    const qsizetype nSelStart = std::min(m_nAnchor, m_nPosition);
-    const qsizetype nSelEnd = std::max(m_nAnchor, m_nPosition);
+    const qint64 nSelStart = std::min(m_nAnchor, m_nPosition);
+    const qint64 nSelEnd = std::max(m_nAnchor, m_nPosition);
     QTextCharFormat selected;
     selected.setBackground(palette().brush(QPalette::Highlight));
     selected.setForeground(palette().brush(QPalette::HighlightedText));
     painter.setPen(palette().color(QPalette::Text));
     for (int nLine = nFirst; nLine < nLast; ++nLine) {
-        QTextLayout layout(LineText(nLine));
+        const COutputTextFile::Line line = m_pFile->LineAt(nLine);
+        QTextLayout layout(line.text);
         LayOut(layout);
-        const qsizetype nStart = m_lines.starts[static_cast<std::size_t>(nLine)];
+        // From units to bytes: the first unit at or after a place.
+        auto unitAt = [&](qint64 nAt) {
+            const auto found = std::lower_bound(line.offsets.begin(), line.offsets.end(), nAt - line.nStart);
+            return static_cast<int>(found - line.offsets.begin());
+        };
         QList<QTextLayout::FormatRange> ranges;
         // The line break counts as selected when the selection runs past it.
-        const qsizetype nFrom = std::max(nSelStart, nStart);
-        const qsizetype nTo = std::min(nSelEnd, nStart + layout.text().size() + 1);
-        if (nFrom < nTo)
-            ranges.append({static_cast<int>(nFrom - nStart), static_cast<int>(nTo - nFrom), selected});
+        const int nFrom = unitAt(nSelStart);
+        const int nTo = nSelEnd > line.nStart + line.offsets.back() ? line.text.size() + 1 : unitAt(nSelEnd);
+        if (nSelStart < nSelEnd && nFrom < nTo)
+            ranges.append({nFrom, nTo - nFrom, selected});
         layout.draw(&painter, QPointF(kMargin - horizontalScrollBar()->value(), (nLine - nFirst) * nHeight), ranges);
     }
 }
@@ -162,20 +150,21 @@ void COutputText::changeEvent(QEvent* pEvent)
         UpdateScrollBars();
 }
 
-qsizetype COutputText::IndexAt(const QPoint& pos) const
+qint64 COutputText::IndexAt(const QPoint& pos) const
 {
     const int nLine = std::clamp(verticalScrollBar()->value() + pos.y() / LineHeight(), 0, LineCount() - 1);
-    QTextLayout layout(LineText(nLine));
+    const COutputTextFile::Line line = m_pFile->LineAt(nLine);
+    QTextLayout layout(line.text);
     LayOut(layout);
-    const int nColumn = layout.lineAt(0).xToCursor(pos.x() + horizontalScrollBar()->value() - kMargin);
-    return m_lines.starts[static_cast<std::size_t>(nLine)] + nColumn;
+    const int nUnit = layout.lineAt(0).xToCursor(pos.x() + horizontalScrollBar()->value() - kMargin);
+    return line.nStart + line.offsets[static_cast<std::size_t>(std::clamp<int>(nUnit, 0, line.text.size()))];
 }
 
 void COutputText::mousePressEvent(QMouseEvent* pEvent)
 {
     if (pEvent->button() != Qt::LeftButton)
         return;
-    const qsizetype nAt = IndexAt(pEvent->position().toPoint());
+    const qint64 nAt = IndexAt(pEvent->position().toPoint());
     SetSelection(pEvent->modifiers() & Qt::ShiftModifier ? m_nAnchor : nAt, nAt);
 }
 

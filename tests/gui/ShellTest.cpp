@@ -10,6 +10,8 @@
 #include "widgets/StatusBar.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QGlyphRun>
 #include <QImageReader>
@@ -574,13 +576,54 @@ TEST_F(ViewTest, OutputViewKeepsItsTextUntilTheOutputChanges)
     m_doc.UpdateAllViews(nullptr);
     m_doc.SetCurChar(Utf8ToCp936("啊"), nullptr);
     EXPECT_EQ(changes.count(), 0);
-    EXPECT_EQ(pText->SelectedText(), shownOutput().mid(2, 6));
+    // The selection is between places in the file.
+    EXPECT_EQ(pText->SelectedText(),
+              QString::fromStdString(Cp936ToUtf8(m_doc.GetOutput().substr(2, 6))).remove(QLatin1Char('\r')));
 
     OpenText("永");
     ASSERT_TRUE(m_doc.Generate(GlyphSettings{}).Ok());
     EXPECT_GT(changes.count(), 0);
     EXPECT_EQ(pText->Text(), shownOutput());
     EXPECT_TRUE(pText->SelectedText().isEmpty());
+    m_doc.RemoveView(&view);
+}
+
+// The pane reads the file it shows: a run that replaces the working file
+// leaves the text shown as it was until the run is finished, which shows
+// the new file; a copy too large for the clipboard says so in the pane.
+TEST_F(ViewTest, OutputViewReadsTheWorkingFileItShows)
+{
+    COutputFormView view(m_doc);
+    m_doc.AddView(&view);
+    auto* pText = view.findChild<COutputText*>(QStringLiteral("outputText"));
+    const auto* pNote = view.findChild<QLabel*>(QStringLiteral("outputCopyNote"));
+    ASSERT_NE(pNote, nullptr);
+    view.OnInitialUpdate();
+    OpenText("你好");
+    ASSERT_TRUE(m_doc.Generate(GlyphSettings{}).Ok());
+    const QString first = pText->Text();
+    ASSERT_TRUE(first.contains(QStringLiteral("//你")));
+
+    OpenText("永");
+    ASSERT_TRUE(m_doc.PrepareGenerate(GlyphSettings{}).Ok());
+    ASSERT_TRUE(m_doc.WriteWorkingFile().Ok());
+    view.PrepareText(m_doc.GetWorkingFile());
+    EXPECT_EQ(pText->Text(), first) << "the file shown, though replaced";
+    EXPECT_TRUE(m_doc.FinishGenerate(Outcome::Success({})).Ok());
+    const QString second = QString::fromStdString(Cp936ToUtf8(m_doc.GetOutput())).remove(QLatin1Char('\r'));
+    EXPECT_TRUE(second.contains(QStringLiteral("//永")));
+    EXPECT_EQ(pText->Text(), second);
+
+    QApplication::clipboard()->setText(QStringLiteral("kept"));
+    pText->SetCopyLimit(pText->Size() - 1);
+    view.OnCopyAll();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("kept"));
+    EXPECT_FALSE(pNote->isHidden());
+    EXPECT_TRUE(pNote->text().contains(QStringLiteral("另存为"))) << pNote->text().toStdString();
+    pText->SetCopyLimit(pText->Size());
+    view.OnCopyAll();
+    EXPECT_EQ(QApplication::clipboard()->text(), second);
+    EXPECT_TRUE(pNote->isHidden()) << "a copy that went through takes the note away";
     m_doc.RemoveView(&view);
 }
 
