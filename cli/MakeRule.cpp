@@ -1,0 +1,47 @@
+#include "cli/MakeRule.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+// A path as Make reads it: absolute, its spaces, '#' and '\' before them
+// escaped with '\', its '$' doubled.
+std::string MakePath(const std::string& strPath)
+{
+    std::error_code ec;
+    const std::string path = std::filesystem::absolute(strPath, ec).lexically_normal().string();
+    std::string escaped;
+    for (const char c : path) {
+        if (c == ' ' || c == '#' || c == '\\')
+            escaped += '\\';
+        escaped += c == '$' ? std::string("$$") : std::string(1, c);
+    }
+    return escaped;
+}
+
+std::vector<std::string> MakePaths(const std::vector<std::string>& paths)
+{
+    std::vector<std::string> made;
+    for (const std::string& path : paths) {
+        if (path.empty())
+            continue;
+        std::string m = MakePath(path);
+        if (std::find(made.begin(), made.end(), m) == made.end())
+            made.push_back(std::move(m));
+    }
+    return made;
+}
+
+}  // namespace
+
+std::string MakeRule(const std::vector<std::string>& targets, const std::vector<std::string>& prerequisites)
+{
+    std::string rule;
+    for (const std::string& target : MakePaths(targets))
+        rule += (rule.empty() ? "" : " ") + target;
+    rule += ":";
+    for (const std::string& prerequisite : MakePaths(prerequisites))
+        rule += " \\\n  " + prerequisite;
+    return rule + "\n";
+}
