@@ -160,6 +160,10 @@ bool CheckOutputOptions(CliOptions& o, std::string& strError)
         strError = "--print shows the outputs of --config";
         return false;
     }
+    if (!o.strDepfile.empty() && o.strOutput.empty()) {
+        strError = "--depfile names the files written: give -o";
+        return false;
+    }
     if (o.bFaceGiven && !o.settings.strFontFile.empty()) {
         strError = "give --font or --font-file, not both";
         return false;
