@@ -1,16 +1,14 @@
 #include "cli/MakeRule.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace {
 
-// A path as Make reads it: absolute, its spaces, '#' and '\' before them
-// escaped with '\', its '$' doubled.
-std::string MakePath(const std::string& strPath)
+// A path as Make reads it: as the run was given it, so that it names the
+// file the makefile names, its spaces, '#' and '\' before them escaped with
+// '\', its '$' doubled.
+std::string MakePath(const std::string& path)
 {
-    std::error_code ec;
-    const std::string path = std::filesystem::absolute(strPath, ec).lexically_normal().string();
     std::string escaped;
     for (const char c : path) {
         if (c == ' ' || c == '#' || c == '\\')

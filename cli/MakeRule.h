@@ -4,6 +4,6 @@
 #include <vector>
 
 // A Make rule without a recipe, as compilers write dependency files:
-// "targets: prerequisites", each path absolute and escaped for Make, each
+// "targets: prerequisites", each path as given, escaped for Make, each
 // prerequisite once, empty names left out.
 std::string MakeRule(const std::vector<std::string>& targets, const std::vector<std::string>& prerequisites);

@@ -197,23 +197,21 @@ TEST_F(ConfigTest, StrictFailsOnWhatWasLeftOutOrCut)
     }
 }
 
-// --depfile names the outputs and every file read, as a Make rule, with
-// absolute paths: the config, the font file, each source file and folder.
+// --depfile names the outputs and every file read, as a Make rule, each
+// path as the run reached it: the config, the font file, each source file
+// and folder.
 TEST_F(ConfigTest, DepfileNamesEveryFileRead)
 {
     WriteConfig("[defaults]\nfont-file = \"latin.ttf\"\n\n[[output]]\nstrings-of = [\"src\"]\noutput = \"out/a.c\"\n"
                 "\n[[output]]\nstrings-of = [\"src/main.c\"]\noutput = \"out/b.c\"\n");
     ASSERT_EQ(Run("--config proj/fonts.toml --depfile proj/fonts.d").nStatus, 0) << Slurp(dir / "stderr");
-    const std::string p = fs::canonical(dir).string() + "/proj/";
-    EXPECT_EQ(Slurp(dir / "proj/fonts.d"), p + "out/a.c " + p + "out/b.c: \\\n  " + p + "fonts.toml \\\n  " + p +
-                                               "latin.ttf \\\n  " + p + "src \\\n  " + p + "src/main.c \\\n  " + p +
-                                               "src/ui/menu.c\n");
+    EXPECT_EQ(Slurp(dir / "proj/fonts.d"), "proj/out/a.c proj/out/b.c: \\\n  proj/fonts.toml \\\n  proj/latin.ttf \\\n"
+                                           "  proj/src \\\n  proj/src/main.c \\\n  proj/src/ui/menu.c\n");
 
     // A single output, its input a text file.
     WriteFile(dir / "my text.txt", "永");
     ASSERT_EQ(Run("'my text.txt' --font-file proj/latin.ttf -o out.bin --depfile out.d").nStatus, 0);
-    const std::string top = fs::canonical(dir).string() + "/";
-    EXPECT_EQ(Slurp(dir / "out.d"), top + "out.bin: \\\n  " + p + "latin.ttf \\\n  " + top + "my\\ text.txt\n");
+    EXPECT_EQ(Slurp(dir / "out.d"), "out.bin: \\\n  proj/latin.ttf \\\n  my\\ text.txt\n");
 }
 
 TEST(CodePointRangesTest, ReadsCodePointsAndRangesOrRefusesThem)
