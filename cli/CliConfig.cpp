@@ -184,6 +184,10 @@ bool ConfigReader::AppendArgs(const CliOption& option, const KeyValue& kv, std::
 
 std::string ConfigReader::Resolved(const CliOption& option, const std::string& v) const
 {
+    if (option.path == OptionPath::FaceAfterEquals) {
+        const std::size_t equals = v.find('=') + 1;
+        return v.substr(0, equals) + Resolved(*FindCliOption("--fallback"), v.substr(equals));
+    }
     const bool bPath = option.path == OptionPath::File ||
                        (option.path == OptionPath::FileWithSlash && v.find('/') != std::string::npos);
     if (!bPath || m_folder.empty() || fs::path(v).is_absolute())

@@ -61,6 +61,21 @@ bool TakeNonEmpty(const std::string& v, std::string& field)
     return !v.empty();
 }
 
+// "RANGES=FACE": the code points FACE draws first.
+bool ParseRangeFace(CliOptions& o, const std::string& v)
+{
+    const std::size_t equals = v.find('=');
+    std::u32string codePoints;
+    if (equals == std::string::npos || equals + 1 == v.size() ||
+        !AppendCodePointRanges(v.substr(0, equals), codePoints))
+        return false;
+    std::sort(codePoints.begin(), codePoints.end());
+    codePoints.erase(std::unique(codePoints.begin(), codePoints.end()), codePoints.end());
+    const std::string face = v.substr(equals + 1);
+    o.settings.rangeFaces.emplace_back(std::move(codePoints), IsFontFilePath(face) ? face : Utf8ToCp936(face));
+    return true;
+}
+
 const char* const kNonEmpty = "a value that is not empty";
 const char* const kCIdentifier = "a C identifier: letters, digits and '_', not first a digit, no keyword";
 
@@ -200,6 +215,16 @@ std::vector<CliOption> SettingsOptions()
             fallback.bRepeats = true;
             fallback.path = OptionPath::FileWithSlash;
             return fallback;
+        }(),
+        [] {
+            CliOption rangeFace = Value("--range-face", "RANGES=FACE", HelpSection::Settings,
+                                        "draw the code points of RANGES (as --range takes them) with\n"
+                                        "FACE first, a face name or a font file as --fallback takes\n"
+                                        "it; the characters FACE lacks fall back as the others do",
+                                        "RANGES=FACE, as 0xF000-0xF2FF=./icons.ttf", ParseRangeFace);
+            rangeFace.bRepeats = true;
+            rangeFace.path = OptionPath::FaceAfterEquals;
+            return rangeFace;
         }(),
         Value("--size", "N", s, "font size in pixels, 1-400 (default 16)", Range(1, kMaxCellSide),
               [](CliOptions& o, const std::string& v) { return ParseInt(v, 1, kMaxCellSide, o.settings.nSize); }),

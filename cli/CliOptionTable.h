@@ -24,8 +24,9 @@ enum class OptionValues {
 // relative to the config file's folder.
 enum class OptionPath {
     None,
-    File,           // always a path
-    FileWithSlash,  // a path when it holds a '/', else a name (a face)
+    File,             // always a path
+    FileWithSlash,    // a path when it holds a '/', else a name (a face)
+    FaceAfterEquals,  // "RANGE=FACE": FACE as FileWithSlash
 };
 
 // A list that follows an option's entry in --help and the man page.

@@ -176,6 +176,10 @@ bool CheckOutputOptions(CliOptions& o, std::string& strError)
         strError = "at most " + std::to_string(kMaxFallbacks) + " --fallback faces";
         return false;
     }
+    if (o.settings.fallbacks.size() + o.settings.rangeFaces.size() > kMaxFallbacks) {
+        strError = "at most " + std::to_string(kMaxFallbacks) + " --fallback and --range-face faces";
+        return false;
+    }
     if (!o.bCellGiven) {
         o.settings.cell = {o.settings.nSize, o.settings.nSize};
     }

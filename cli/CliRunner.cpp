@@ -221,13 +221,24 @@ int CliRunner::CheckFaces(const CliOptions& options, GlyphSettings& settings)
         settings.strFaceName = Utf8ToCp936(CZellDoc::FontFileFamily(settings.strFontFile, settings.nFaceIndex));
     }
     for (const std::string& strFallback : settings.fallbacks) {
-        if (IsFontFilePath(strFallback)) {
-            const std::string strProblem = CZellDoc::FontFileProblem(strFallback, 0);
-            if (!strProblem.empty())
-                return Fail("--fallback " + strFallback + ": " + strProblem);
-        } else if (!CZellDoc::FaceExists(strFallback)) {
-            return Fail("--fallback: no installed face is named '" + Cp936ToUtf8(strFallback) + "'");
-        }
+        if (const int nStatus = CheckFallback("--fallback", strFallback))
+            return nStatus;
+    }
+    for (const auto& [codePoints, strFace] : settings.rangeFaces) {
+        if (const int nStatus = CheckFallback("--range-face", strFace))
+            return nStatus;
+    }
+    return 0;
+}
+
+int CliRunner::CheckFallback(const std::string& strFlag, const std::string& strFace)
+{
+    if (IsFontFilePath(strFace)) {
+        const std::string strProblem = CZellDoc::FontFileProblem(strFace, 0);
+        if (!strProblem.empty())
+            return Fail(strFlag + " " + strFace + ": " + strProblem);
+    } else if (!CZellDoc::FaceExists(strFace)) {
+        return Fail(strFlag + ": no installed face is named '" + Cp936ToUtf8(strFace) + "'");
     }
     return 0;
 }

@@ -35,6 +35,8 @@ private:
     // The settings to draw with: 0, or 1 with a message when a font file or
     // a fallback face cannot be drawn with.
     int CheckFaces(const CliOptions& options, GlyphSettings& settings);
+    // 0, or 1 with a message when a face a flag names cannot be drawn with.
+    int CheckFallback(const std::string& strFlag, const std::string& strFace);
     int Preview(const CliOptions& options);
     // Writes one output to a file held until CommitHeld, noting the files
     // it read.

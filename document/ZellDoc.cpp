@@ -217,6 +217,10 @@ std::vector<std::string> CZellDoc::InputFiles(const GlyphSettings& settings) con
         if (IsFontFilePath(strFallback))
             files.push_back(strFallback);
     }
+    for (const auto& [codePoints, strFace] : settings.rangeFaces) {
+        if (IsFontFilePath(strFace))
+            files.push_back(strFace);
+    }
     return files;
 }
 

@@ -64,6 +64,8 @@ const OutputCase kOutputCases[] = {
     {"format = \"u8g2\"\nfont-file = \"latin.ttf\"\ntext = \"Zell\"",
      "--format u8g2 --font-file latin.ttf --text Zell"},
     {"format = \"gfx\"\nfallback = [\"./latin.ttf\"]\nsize = \"14\"", "--format gfx --fallback ./latin.ttf --size 14"},
+    {"format = \"lvgl\"\ntext = \"永\"\nrange-face = [\"0x6C38=./latin.ttf\"]",
+     "--format lvgl --text 永 --range-face 0x6C38=./latin.ttf"},
 };
 
 // Each output a config writes is the file its command line writes, byte
