@@ -218,9 +218,10 @@ std::vector<CliOption> SettingsOptions()
         }(),
         [] {
             CliOption rangeFace = Value("--range-face", "RANGES=FACE", HelpSection::Settings,
-                                        "draw the code points of RANGES (as --range takes them) with\n"
-                                        "FACE first, a face name or a font file as --fallback takes\n"
-                                        "it; the characters FACE lacks fall back as the others do",
+                                        "draw the code points of RANGES (as --range\n"
+                                        "takes them) with FACE first, a face name or a font file\n"
+                                        "as --fallback takes it; what FACE lacks is drawn as\n"
+                                        "without it",
                                         "RANGES=FACE, as 0xF000-0xF2FF=./icons.ttf", ParseRangeFace);
             rangeFace.bRepeats = true;
             rangeFace.path = OptionPath::FaceAfterEquals;
@@ -363,13 +364,14 @@ std::vector<CliOption> OtherOptions()
                                [](CliOptions& o) { o.mode = CliOptions::kVersion; });
     version.bEndsParsing = true;
     CliOption output = Value("--output", "OUTPUT", s,
-                             "write to OUTPUT (replaced atomically) instead of standard output", kNonEmpty,
+                             "write to OUTPUT (replaced atomically) instead\nof standard output", kNonEmpty,
                              [](CliOptions& o, const std::string& v) { return TakeNonEmpty(v, o.strOutput); });
     output.flags.insert(output.flags.begin(), "-o");
     output.path = OptionPath::File;
     CliOption range = Value("--range", "RANGES", s,
-                            "also the code points of RANGES, as 0x20-0x7E,U+4E00-U+4E10,0xF013\n"
-                            "(hexadecimal after 0x or U+, else decimal); repeat it for more",
+                            "also the code points of RANGES, as\n"
+                            "0x20-0x7E,U+4E00-U+4E10,0xF013 (hexadecimal after 0x\n"
+                            "or U+, else decimal); repeat it for more",
                             "code points and ranges of them, 0-0x10FFFF, as 0x20-0x7E,U+4E00,0xF013",
                             [](CliOptions& o, const std::string& v) { return AppendCodePointRanges(v, o.ranges); });
     range.bRepeats = true;
