@@ -456,6 +456,7 @@ int CliRunner::Generate(const CliOptions& options)
             return FailNoFont(options);
         NoteUnknownFace(options, glyph);
         m_filesRead.push_back(glyph.strFaceFile);
+        m_filesRead.insert(m_filesRead.end(), glyph.fallbackFiles.begin(), glyph.fallbackFiles.end());
     }
     NoteFilesRead(options, doc.InputFiles(settings));
 

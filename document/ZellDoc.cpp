@@ -375,6 +375,8 @@ RenderedGlyph CZellDoc::Render(std::string_view cp936, std::u32string_view codeP
         glyph.strFaceFamily = face.strFamily;
         glyph.strFaceFile = face.strFile;
         const std::vector<MatchedFace> fallbacks = pFont->GetFace()->Fallbacks();
+        for (const MatchedFace& fallback : fallbacks)
+            glyph.fallbackFiles.push_back(fallback.strFile);
         for (std::size_t i = 0; i < fallbacks.size() && i < kMaxFallbackFaces; ++i)
             if (report.fallbacks >> i & 1)
                 glyph.drawnBy.push_back(fallbacks[i].strFamily);

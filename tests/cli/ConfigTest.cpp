@@ -210,10 +210,13 @@ TEST_F(ConfigTest, DepfileNamesEveryFileRead)
     EXPECT_EQ(Slurp(dir / "proj/fonts.d"), "proj/out/a.c proj/out/b.c: \\\n  proj/fonts.toml \\\n  proj/latin.ttf \\\n"
                                            "  proj/src \\\n  proj/src/main.c \\\n  proj/src/ui/menu.c\n");
 
-    // A single output, its input a text file.
+    // A single output, its input a text file, its fallback face found by name.
     WriteFile(dir / "my text.txt", "永");
-    ASSERT_EQ(Run("'my text.txt' --font-file proj/latin.ttf -o out.bin --depfile out.d").nStatus, 0);
-    EXPECT_EQ(Slurp(dir / "out.d"), "out.bin: \\\n  proj/latin.ttf \\\n  my\\ text.txt\n");
+    ASSERT_EQ(
+        Run("'my text.txt' --font-file proj/latin.ttf --fallback 'Zell Outline' -o out.bin --depfile out.d").nStatus,
+        0);
+    EXPECT_EQ(Slurp(dir / "out.d"),
+              "out.bin: \\\n  proj/latin.ttf \\\n  " ZELL_FIXTURES "/fonts/zelltest-outline.ttf \\\n  my\\ text.txt\n");
 }
 
 TEST(CodePointRangesTest, ReadsCodePointsAndRangesOrRefusesThem)
