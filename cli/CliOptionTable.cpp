@@ -1,6 +1,7 @@
 #include "cli/CliOptionTable.h"
 
 #include "cli/CliOptions.h"
+#include "cli/CodePointRanges.h"
 #include "document/DisplayTarget.h"
 #include "document/FontFilePath.h"
 #include "document/ZellDoc.h"
@@ -58,6 +59,21 @@ bool TakeNonEmpty(const std::string& v, std::string& field)
 {
     field = v;
     return !v.empty();
+}
+
+// "RANGES=FACE": the code points FACE draws first.
+bool ParseRangeFace(CliOptions& o, const std::string& v)
+{
+    const std::size_t equals = v.find('=');
+    std::u32string codePoints;
+    if (equals == std::string::npos || equals + 1 == v.size() ||
+        !AppendCodePointRanges(v.substr(0, equals), codePoints))
+        return false;
+    std::sort(codePoints.begin(), codePoints.end());
+    codePoints.erase(std::unique(codePoints.begin(), codePoints.end()), codePoints.end());
+    const std::string face = v.substr(equals + 1);
+    o.settings.rangeFaces.emplace_back(std::move(codePoints), IsFontFilePath(face) ? face : Utf8ToCp936(face));
+    return true;
 }
 
 const char* const kNonEmpty = "a value that is not empty";
@@ -124,6 +140,19 @@ CliOption ShapesFormats(CliOption option, FormatOption bit)
     return option;
 }
 
+CliOption WithPath(CliOption option, OptionPath path)
+{
+    option.path = path;
+    return option;
+}
+
+// An option of the run, not of one output: a config file has no key for it.
+CliOption OfTheRun(CliOption option)
+{
+    option.bOutputKey = false;
+    return option;
+}
+
 CliOption WithProblem(CliOption option, std::function<std::string(const std::string&)> problem)
 {
     option.problem = std::move(problem);
@@ -161,10 +190,12 @@ std::vector<CliOption> SettingsOptions()
                   o.bFaceGiven = true;
                   return !v.empty();
               }),
-        Value("--font-file", "PATH", s,
-              "draw with a font file, installed or not: TrueType,\n"
-              "OpenType, a collection (.ttc), BDF or PCF; instead of --font",
-              kNonEmpty, [](CliOptions& o, const std::string& v) { return TakeNonEmpty(v, o.settings.strFontFile); }),
+        WithPath(Value("--font-file", "PATH", s,
+                       "draw with a font file, installed or not: TrueType,\n"
+                       "OpenType, a collection (.ttc), BDF or PCF; instead of --font",
+                       kNonEmpty,
+                       [](CliOptions& o, const std::string& v) { return TakeNonEmpty(v, o.settings.strFontFile); }),
+                 OptionPath::File),
         Value("--face-index", "N", s, "the face of a collection --font-file draws with (default 0)", Range(0, 0xFFFF),
               [](CliOptions& o, const std::string& v) {
                   o.bFaceIndexGiven = true;
@@ -182,7 +213,19 @@ std::vector<CliOption> SettingsOptions()
                                            return !v.empty();
                                        });
             fallback.bRepeats = true;
+            fallback.path = OptionPath::FileWithSlash;
             return fallback;
+        }(),
+        [] {
+            CliOption rangeFace = Value("--range-face", "RANGES=FACE", HelpSection::Settings,
+                                        "draw the code points of RANGES (as --range\n"
+                                        "takes them) with FACE first, a face name or a font file\n"
+                                        "as --fallback takes it; what FACE lacks is drawn as\n"
+                                        "without it",
+                                        "RANGES=FACE, as 0xF000-0xF2FF=./icons.ttf", ParseRangeFace);
+            rangeFace.bRepeats = true;
+            rangeFace.path = OptionPath::FaceAfterEquals;
+            return rangeFace;
         }(),
         Value("--size", "N", s, "font size in pixels, 1-400 (default 16)", Range(1, kMaxCellSide),
               [](CliOptions& o, const std::string& v) { return ParseInt(v, 1, kMaxCellSide, o.settings.nSize); }),
@@ -320,9 +363,21 @@ std::vector<CliOption> OtherOptions()
     CliOption version = Switch("--version", s, "print 'zell-cli VERSION' and exit",
                                [](CliOptions& o) { o.mode = CliOptions::kVersion; });
     version.bEndsParsing = true;
+    CliOption output = Value("--output", "OUTPUT", s,
+                             "write to OUTPUT (replaced atomically) instead\nof standard output", kNonEmpty,
+                             [](CliOptions& o, const std::string& v) { return TakeNonEmpty(v, o.strOutput); });
+    output.flags.insert(output.flags.begin(), "-o");
+    output.path = OptionPath::File;
+    CliOption range = Value("--range", "RANGES", s,
+                            "also the code points of RANGES, as\n"
+                            "0x20-0x7E,U+4E00-U+4E10,0xF013 (hexadecimal after 0x\n"
+                            "or U+, else decimal); repeat it for more",
+                            "code points and ranges of them, 0-0x10FFFF, as 0x20-0x7E,U+4E00,0xF013",
+                            [](CliOptions& o, const std::string& v) { return AppendCodePointRanges(v, o.ranges); });
+    range.bRepeats = true;
     return {
-        Value("-o", "OUTPUT", s, "write to OUTPUT (replaced atomically) instead of standard output", kNonEmpty,
-              [](CliOptions& o, const std::string& v) { return TakeNonEmpty(v, o.strOutput); }),
+        output,
+        range,
         Value("--encoding", "E", s,
               "how a text is read: auto (default: UTF-8 or UTF-16 by its\n"
               "BOM, UTF-8 when valid with a non-ASCII character, else GBK),\n"
@@ -339,16 +394,24 @@ std::vector<CliOption> OtherOptions()
                              "on stderr",
                              [](CliOptions& o) { o.exportOptions.bAscii = true; }),
                       FormatOption::Ascii),
-        Switch("--progress", s, "show progress on standard error", [](CliOptions& o) { o.bProgress = true; }),
-        Value("--jobs", "N", s,
-              "draw on N threads, 1-1024 (default: one per online core);\n"
-              "the output is the same for any N",
-              Range(1, kMaxJobs),
-              [](CliOptions& o, const std::string& v) { return ParseInt(v, 1, kMaxJobs, o.nJobs); }),
-        Switch("--include-vertical", s, "with --list-fonts, also list '@' faces",
-               [](CliOptions& o) { o.bIncludeVertical = true; }),
-        version,
-        help,
+        OfTheRun(Switch("--progress", s, "show progress on standard error", [](CliOptions& o) { o.bProgress = true; })),
+        OfTheRun(Value("--jobs", "N", s,
+                       "draw on N threads, 1-1024 (default: one per online core);\n"
+                       "the output is the same for any N",
+                       Range(1, kMaxJobs),
+                       [](CliOptions& o, const std::string& v) { return ParseInt(v, 1, kMaxJobs, o.nJobs); })),
+        OfTheRun(Switch("--strict", s,
+                        "end with exit 1 and change no output when a character is left\n"
+                        "out, drawn by no face or cut, or the data is over --budget",
+                        [](CliOptions& o) { o.bStrict = true; })),
+        OfTheRun(Value("--depfile", "FILE", s,
+                       "also write FILE, a Make rule naming the outputs and every\n"
+                       "file the run read: the config, fonts, sources, texts",
+                       kNonEmpty, [](CliOptions& o, const std::string& v) { return TakeNonEmpty(v, o.strDepfile); })),
+        OfTheRun(Switch("--include-vertical", s, "with --list-fonts, also list '@' faces",
+                        [](CliOptions& o) { o.bIncludeVertical = true; })),
+        OfTheRun(version),
+        OfTheRun(help),
     };
 }
 
@@ -363,6 +426,7 @@ std::vector<CliOption> UsageOptions()
     stringsOf.values = OptionValues::Several;
     stringsOf.bRepeats = true;
     stringsOf.missing = "a file or folder";
+    stringsOf.path = OptionPath::File;
     return {
         Value("--text", "TEXT", s, "", kNonEmpty,
               [](CliOptions& o, const std::string& v) {
@@ -375,26 +439,31 @@ std::vector<CliOption> UsageOptions()
                   return CharSetFromName(v, o.charSet);
               }),
         stringsOf,
-        Value("--show", "TEXT", s, "", kNonEmpty,
-              [](CliOptions& o, const std::string& v) {
-                  o.mode = CliOptions::kShow;
-                  return TakeNonEmpty(v, o.strShowText);
-              }),
-        Value("--preview", "TEXT", s, "", kNonEmpty,
-              [](CliOptions& o, const std::string& v) {
-                  o.mode = CliOptions::kPreview;
-                  return TakeNonEmpty(v, o.strPreviewText);
-              }),
-        Value("--display", "WxH", s, "", CellForm(),
-              [](CliOptions& o, const std::string& v) { return ParseCell(v, o.display.nWidth, o.display.nHeight); }),
-        Value("--decode", "FILE", s, "", kNonEmpty,
-              [](CliOptions& o, const std::string& v) {
-                  o.mode = CliOptions::kDecode;
-                  return TakeNonEmpty(v, o.strDecode);
-              }),
-        Value("--png", "OUT.png", s, "", kNonEmpty,
-              [](CliOptions& o, const std::string& v) { return TakeNonEmpty(v, o.strPng); }),
-        Switch("--list-fonts", s, "", [](CliOptions& o) { o.mode = CliOptions::kListFonts; }),
+        OfTheRun(Value("--show", "TEXT", s, "", kNonEmpty,
+                       [](CliOptions& o, const std::string& v) {
+                           o.mode = CliOptions::kShow;
+                           return TakeNonEmpty(v, o.strShowText);
+                       })),
+        OfTheRun(Value("--preview", "TEXT", s, "", kNonEmpty,
+                       [](CliOptions& o, const std::string& v) {
+                           o.mode = CliOptions::kPreview;
+                           return TakeNonEmpty(v, o.strPreviewText);
+                       })),
+        OfTheRun(Value(
+            "--display", "WxH", s, "", CellForm(),
+            [](CliOptions& o, const std::string& v) { return ParseCell(v, o.display.nWidth, o.display.nHeight); })),
+        OfTheRun(Value("--decode", "FILE", s, "", kNonEmpty,
+                       [](CliOptions& o, const std::string& v) {
+                           o.mode = CliOptions::kDecode;
+                           return TakeNonEmpty(v, o.strDecode);
+                       })),
+        OfTheRun(Value("--png", "OUT.png", s, "", kNonEmpty,
+                       [](CliOptions& o, const std::string& v) { return TakeNonEmpty(v, o.strPng); })),
+        OfTheRun(Value("--config", "FILE", s, "", kNonEmpty,
+                       [](CliOptions& o, const std::string& v) { return TakeNonEmpty(v, o.strConfig); })),
+        OfTheRun(Switch("--print", s, "", [](CliOptions& o) { o.bPrint = true; })),
+        OfTheRun(Switch("--dump-config", s, "", [](CliOptions& o) { o.bDumpConfig = true; })),
+        OfTheRun(Switch("--list-fonts", s, "", [](CliOptions& o) { o.mode = CliOptions::kListFonts; })),
     };
 }
 
@@ -448,6 +517,15 @@ const std::vector<CliOption>& CliOptionTable()
 {
     static const std::vector<CliOption> s_table = MakeTable();
     return s_table;
+}
+
+const CliOption* FindCliOptionByKey(std::string_view key)
+{
+    for (const CliOption& option : CliOptionTable()) {
+        if (option.Key() == key)
+            return &option;
+    }
+    return nullptr;
 }
 
 const CliOption* FindCliOption(std::string_view flag)

@@ -20,6 +20,15 @@ enum class OptionValues {
     Several,  // the arguments up to the next option, at least one
 };
 
+// How a config file's value of an option names a file: paths are taken
+// relative to the config file's folder.
+enum class OptionPath {
+    None,
+    File,             // always a path
+    FileWithSlash,    // a path when it holds a '/', else a name (a face)
+    FaceAfterEquals,  // "RANGE=FACE": FACE as FileWithSlash
+};
+
 // A list that follows an option's entry in --help and the man page.
 enum class OptionList { None, Targets, Formats };
 
@@ -44,6 +53,10 @@ struct CliOption {
     unsigned formatOption = 0;             // the FormatOption bit it gives; 0 when it shapes no format
     const FormatOwnOption* own = nullptr;  // the format's own option it gives
     OptionList list = OptionList::None;    // what its entry lists after its text
+    OptionPath path = OptionPath::None;    // how its value names a file
+    // Whether it shapes one output, and so is a key of a config file's
+    // [[output]] and [defaults] tables; else it is the run's, on the command line.
+    bool bOutputKey = true;
 
     // The last flag without its dashes: "font", "o".
     std::string Key() const;
@@ -61,6 +74,9 @@ const std::vector<CliOption>& CliOptionTable();
 
 // The option a flag names; null for none.
 const CliOption* FindCliOption(std::string_view flag);
+
+// The option a config file's key names; null for none.
+const CliOption* FindCliOptionByKey(std::string_view key);
 
 // The format options, in the order --help and the refusals name them.
 std::vector<const CliOption*> FormatOptionsInOrder();

@@ -28,8 +28,10 @@ bool TakeValues(const CliOption& option, const std::vector<std::string>& args, s
                 std::string& strError)
 {
     const std::string& flag = args[i];
-    if (option.values == OptionValues::None)
+    if (option.values == OptionValues::None) {
+        o.given.emplace_back(&option, std::string());
         return option.parse(o, {});
+    }
     const std::size_t nFirst = i + 1;
     do {
         if (i + 1 >= args.size() ||
@@ -41,6 +43,7 @@ bool TakeValues(const CliOption& option, const std::vector<std::string>& args, s
                 strError += ": " + why;
             return false;
         }
+        o.given.emplace_back(&option, args[i]);
     } while (option.values == OptionValues::Several);
     if (i + 1 == nFirst) {
         strError = flag + " needs " + option.missing;
@@ -126,30 +129,40 @@ std::string UnannouncedFormats()
     return names;
 }
 
-}  // namespace
-
-bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& o, std::string& strError)
+// Checks a --config line, which gives only the run's options, and sets its
+// mode; false with a message in strError.
+bool TakeConfigRun(CliOptions& o, std::string& strError)
 {
-    o = CliOptions();
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (const CliOption* pOption = FindCliOption(arg)) {
-            if (!TakeValues(*pOption, args, i, o, strError))
-                return false;
-            if (pOption->bEndsParsing)
-                return true;
-            o.formatOptionsGiven |= pOption->formatOption;
-            continue;
-        }
-        if (arg.size() > 1 && arg[0] == '-') {
-            strError = "unknown option " + arg + " (see --help)";
+    for (const auto& [pOption, value] : o.given) {
+        if (pOption->bOutputKey) {
+            strError = "--config takes " + pOption->flags.back() + " from the file, as the key '" + pOption->Key() +
+                       "'";
             return false;
         }
-        if (!o.strInput.empty()) {
-            strError = "more than one input file: '" + o.strInput + "' and '" + arg + "'";
-            return false;
-        }
-        o.strInput = arg;
+    }
+    if (!o.strInput.empty()) {
+        strError = "--config takes the characters from the file, not from INPUT";
+        return false;
+    }
+    if (o.mode != CliOptions::kHelp || o.bDumpConfig) {
+        strError = "--config cannot be combined with --show, --preview, --list-fonts, --decode or --dump-config";
+        return false;
+    }
+    o.mode = CliOptions::kConfig;
+    return true;
+}
+
+// The checks of an output's options, once they are all read; false with a
+// message in strError.
+bool CheckOutputOptions(CliOptions& o, std::string& strError)
+{
+    if (o.bPrint) {
+        strError = "--print shows the outputs of --config";
+        return false;
+    }
+    if (!o.strDepfile.empty() && o.strOutput.empty()) {
+        strError = "--depfile names the files written: give -o";
+        return false;
     }
     if (o.bFaceGiven && !o.settings.strFontFile.empty()) {
         strError = "give --font or --font-file, not both";
@@ -163,6 +176,10 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& o, std::s
         strError = "at most " + std::to_string(kMaxFallbacks) + " --fallback faces";
         return false;
     }
+    if (o.settings.fallbacks.size() + o.settings.rangeFaces.size() > kMaxFallbacks) {
+        strError = "at most " + std::to_string(kMaxFallbacks) + " --fallback and --range-face faces";
+        return false;
+    }
     if (!o.bCellGiven) {
         o.settings.cell = {o.settings.nSize, o.settings.nSize};
     }
@@ -174,7 +191,7 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& o, std::s
     if (o.target && !o.settings.bInvert)
         o.settings.bInvert = o.target->bInvert;
     // --text, --charset and --strings-of add up; INPUT stands alone.
-    const bool bCharsGiven = o.bTextGiven || o.bCharSetGiven || !o.stringsOf.empty();
+    const bool bCharsGiven = o.bTextGiven || o.bCharSetGiven || !o.stringsOf.empty() || !o.ranges.empty();
     const int nSources = int{!o.strInput.empty()} + int{bCharsGiven};
     if (nSources > 1 || (o.bTextGiven && o.bCharSetGiven && o.stringsOf.empty())) {
         strError = "give exactly one of INPUT, --text and --charset (--strings-of adds to --text and --charset)";
@@ -202,6 +219,36 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& o, std::s
     return true;
 }
 
+}  // namespace
+
+bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& o, std::string& strError)
+{
+    o = CliOptions();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (const CliOption* pOption = FindCliOption(arg)) {
+            if (!TakeValues(*pOption, args, i, o, strError))
+                return false;
+            if (pOption->bEndsParsing)
+                return true;
+            o.formatOptionsGiven |= pOption->formatOption;
+            continue;
+        }
+        if (arg.size() > 1 && arg[0] == '-') {
+            strError = "unknown option " + arg + " (see --help)";
+            return false;
+        }
+        if (!o.strInput.empty()) {
+            strError = "more than one input file: '" + o.strInput + "' and '" + arg + "'";
+            return false;
+        }
+        o.strInput = arg;
+    }
+    if (!o.strConfig.empty())
+        return TakeConfigRun(o, strError);
+    return CheckOutputOptions(o, strError);
+}
+
 const std::string& CliUsage()
 {
     static const std::string s_usage =
@@ -222,6 +269,13 @@ const std::string& CliUsage()
         "      of .json files and the whole of .txt files, each read as --encoding\n"
         "      auto reads; a folder is read recursively. With --text and --charset,\n"
         "      the characters of all of them.\n"
+        "  zell-cli --config FILE [--print] [--depfile FILE] [--strict] [--jobs N]\n"
+        "      Writes each output a TOML file names: an [[output]] table for each, over\n"
+        "      a [defaults] table, their keys the long options' names without dashes\n"
+        "      (output, format, size, strings-of = [\"src\"], ...), switches true or\n"
+        "      false, paths from the file's folder. Every output is written, or on any\n"
+        "      error none is changed. --print shows each as the command line it equals;\n"
+        "      --dump-config on a command line prints the config it equals.\n"
         "  zell-cli --show TEXT [SETTINGS] [--bpp N]\n"
         "      Prints the matched face, the extent of the reference character as cx*cy,\n"
         "      for each character of TEXT its ink box (width x height, left and top\n"

@@ -6,13 +6,15 @@
 #include "platform/TextEncoding.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
+struct CliOption;
 struct DisplayTarget;
 
 // What the command line asked for.
 struct CliOptions {
-    enum Mode { kHelp, kVersion, kListFonts, kShow, kGenerate, kDecode, kPreview };
+    enum Mode { kHelp, kVersion, kListFonts, kShow, kGenerate, kDecode, kPreview, kConfig };
     Mode mode = kHelp;
     bool bIncludeVertical = false;
     std::string strShowText;     // UTF-8, as given
@@ -25,6 +27,7 @@ struct CliOptions {
     bool bCharSetGiven = false;
     CharSet charSet = CharSet::Gb2312;
     std::vector<std::string> stringsOf;          // files and folders whose strings are the characters
+    std::u32string ranges;                       // --range: code points added to the text
     TextEncoding encoding = TextEncoding::Auto;  // how INPUT is read
     std::string strOutput;                       // empty: standard output
     bool bProgress = false;
@@ -41,6 +44,13 @@ struct CliOptions {
     unsigned formatOptionsGiven = 0;  // the FormatOption bits of the options given
     std::string strDecode;            // the file --decode reads
     std::string strPng;               // where --png draws the decoded glyphs
+    std::string strConfig;            // --config: the file naming the outputs
+    bool bPrint = false;              // with --config: print each output as a command line
+    bool bDumpConfig = false;         // print the config the command line equals
+    std::string strDepfile;           // a Make rule of the outputs and the files read
+    bool bStrict = false;             // a note of something left out or cut fails the run
+    // Each option given, with its value (empty for a switch), in order.
+    std::vector<std::pair<const CliOption*, std::string>> given;
 };
 
 // Parses the arguments after the program name; false with a one-line

@@ -1,6 +1,8 @@
 #include "cli/CliRunner.h"
 
 #include "cli/CharNote.h"
+#include "cli/CliConfig.h"
+#include "cli/MakeRule.h"
 #include "cli/RunNoteText.h"
 #include "cli/StderrProgress.h"
 #include "document/DrawingOutOfMemory.h"
@@ -11,6 +13,8 @@
 #include "document/GlyphPicture.h"
 #include "document/NamedList.h"
 #include "document/PhrasePreview.h"
+#include "document/RunNotes.h"
+#include "document/SourceStrings.h"
 #include "document/ZellDoc.h"
 #include "document/formats/CText.h"
 #include "files/FileOps.h"
@@ -87,7 +91,34 @@ void PrintMatrix(std::ostream& out, const std::vector<std::uint8_t>& dots, int n
     }
 }
 
+// Whether the run left out or cut a character, which --strict refuses.
+bool HasStrictNote(const CliOptions& options, const CZellDoc& doc)
+{
+    const ExportReport& report = doc.GetLastReport();
+    if (!report.leftOut.empty() ||
+        (options.exportOptions.format->index == GlyphIndex::Gbk && !doc.GetNoGbkChars().empty()))
+        return true;
+    const std::vector<RunNote> notes = NotesOf(report.gaps);
+    return std::any_of(notes.begin(), notes.end(), [](const RunNote& note) {
+        switch (note.kind) {
+        case RunNote::NoGlyph:
+        case RunNote::InkCut:
+        case RunNote::FontCellCut:
+        case RunNote::FitTooLarge:
+        case RunNote::AsciiLeftOut:
+            return true;
+        case RunNote::FaceStandIn:
+        case RunNote::FitShrunk:
+        case RunNote::FallbackDrew:
+            break;
+        }
+        return false;
+    });
+}
+
 }  // namespace
+
+CliRunner::~CliRunner() = default;
 
 int CliRunner::Run(const CliOptions& options)
 {
@@ -119,7 +150,13 @@ int CliRunner::RunMode(const CliOptions& options)
     case CliOptions::kPreview:
         return Preview(options);
     case CliOptions::kGenerate:
-        return Generate(options);
+        if (options.bDumpConfig)
+            return DumpConfig(options);
+        if (const int nStatus = Generate(options))
+            return nStatus;
+        return CommitHeld(options);
+    case CliOptions::kConfig:
+        return RunConfig(options);
     case CliOptions::kDecode:
         return Decode(options);
     case CliOptions::kVersion:
@@ -184,13 +221,24 @@ int CliRunner::CheckFaces(const CliOptions& options, GlyphSettings& settings)
         settings.strFaceName = Utf8ToCp936(CZellDoc::FontFileFamily(settings.strFontFile, settings.nFaceIndex));
     }
     for (const std::string& strFallback : settings.fallbacks) {
-        if (IsFontFilePath(strFallback)) {
-            const std::string strProblem = CZellDoc::FontFileProblem(strFallback, 0);
-            if (!strProblem.empty())
-                return Fail("--fallback " + strFallback + ": " + strProblem);
-        } else if (!CZellDoc::FaceExists(strFallback)) {
-            return Fail("--fallback: no installed face is named '" + Cp936ToUtf8(strFallback) + "'");
-        }
+        if (const int nStatus = CheckFallback("--fallback", strFallback))
+            return nStatus;
+    }
+    for (const auto& [codePoints, strFace] : settings.rangeFaces) {
+        if (const int nStatus = CheckFallback("--range-face", strFace))
+            return nStatus;
+    }
+    return 0;
+}
+
+int CliRunner::CheckFallback(const std::string& strFlag, const std::string& strFace)
+{
+    if (IsFontFilePath(strFace)) {
+        const std::string strProblem = CZellDoc::FontFileProblem(strFace, 0);
+        if (!strProblem.empty())
+            return Fail(strFlag + " " + strFace + ": " + strProblem);
+    } else if (!CZellDoc::FaceExists(strFace)) {
+        return Fail(strFlag + ": no installed face is named '" + Cp936ToUtf8(strFace) + "'");
     }
     return 0;
 }
@@ -278,8 +326,11 @@ void CliRunner::PrintBox(const std::string& strChar, const RenderedGlyph& glyph)
 int CliRunner::OpenSource(CZellDoc& doc, const CliOptions& options)
 {
     int nStatus = 0;
-    if (!options.stringsOf.empty()) {
-        CharSources sources{options.strText, options.stringsOf, std::nullopt};
+    if (!options.stringsOf.empty() || !options.ranges.empty()) {
+        std::string text = options.strText;
+        for (const char32_t c : options.ranges)
+            text += CodePointToUtf8(c);
+        CharSources sources{text, options.stringsOf, std::nullopt};
         if (options.bCharSetGiven)
             sources.set = options.charSet;
         const Outcome opened = doc.OpenCharSources(sources);
@@ -409,9 +460,13 @@ int CliRunner::Generate(const CliOptions& options)
         if (!glyph.bUsableFont)
             return FailNoFont(options);
         NoteUnknownFace(options, glyph);
+        m_filesRead.push_back(glyph.strFaceFile);
+        m_filesRead.insert(m_filesRead.end(), glyph.fallbackFiles.begin(), glyph.fallbackFiles.end());
     }
+    NoteFilesRead(options, doc.InputFiles(settings));
 
-    OutputFile target(OutputFile::kStreamSpecial, doc.InputFiles(settings));
+    auto pTarget = std::make_unique<OutputFile>(OutputFile::kStreamSpecial, doc.InputFiles(settings));
+    OutputFile& target = *pTarget;
     if (const int nStatus = Written(target.Open(options.strOutput)))
         return nStatus;
     doc.SetOutputStream(target.Fd());
@@ -420,12 +475,10 @@ int CliRunner::Generate(const CliOptions& options)
         doc.SetProgress(&progress);
 
     m_strStep = "while writing " + PrintableName(options.strOutput.empty() ? "standard output" : options.strOutput);
-    Outcome run = doc.Export(settings, options.exportOptions, target.IsStandardOutput() ? "" : options.strOutput);
-    if (run.Ok())
-        run = target.Commit();
+    const Outcome run = doc.Export(settings, options.exportOptions, target.IsStandardOutput() ? "" : options.strOutput);
+    const std::string strName = options.strOutput.empty() ? std::string("standard output") : options.strOutput;
     if (!run.Ok())
-        return Fail((options.strOutput.empty() ? std::string("standard output") : options.strOutput) +
-                    ": cannot be written: " + run.strReason);
+        return Fail(strName + ": cannot be written: " + run.strReason);
     NoteGaps(options, doc);
     NoteLeftOut(options, doc.GetLastReport().leftOut);
     if (!options.stringsOf.empty()) {
@@ -434,6 +487,84 @@ int CliRunner::Generate(const CliOptions& options)
     }
     NoteAsciiBlock(options);
     m_err << "zell-cli: note: wrote " << DescribeSizes(doc.GetLastReport().sizes) << '\n';
+    if (options.bStrict && HasStrictNote(options, doc))
+        return Fail(strName + ": --strict: characters were left out or cut; no output is changed");
+    m_held.push_back({std::move(pTarget), strName});
+    return 0;
+}
+
+void CliRunner::NoteFilesRead(const CliOptions& options, const std::vector<std::string>& inputs)
+{
+    if (options.strDepfile.empty())
+        return;
+    m_filesRead.insert(m_filesRead.end(), inputs.begin(), inputs.end());
+    const SourceFiles sources = SourceFilesOf(options.stringsOf);
+    m_filesRead.insert(m_filesRead.end(), sources.files.begin(), sources.files.end());
+    if (!options.strInput.empty() && options.strInput != "-")
+        m_filesRead.push_back(options.strInput);
+}
+
+int CliRunner::RunConfig(const CliOptions& run)
+{
+    const CliConfig config = ReadCliConfig(run.strConfig);
+    if (!config.Ok()) {
+        m_err << "zell-cli: " << PrintableName(config.strError) << '\n';
+        return 2;
+    }
+    if (run.bPrint) {
+        for (const ConfigOutput& output : config.outputs)
+            m_out << CommandLineOf(output.args) << '\n';
+        return 0;
+    }
+    m_filesRead.push_back(run.strConfig);
+    for (const ConfigOutput& output : config.outputs) {
+        CliOptions options = output.options;
+        options.bStrict = run.bStrict;
+        options.bProgress = run.bProgress;
+        options.nJobs = run.nJobs;
+        options.strDepfile = run.strDepfile;
+        // Each output's notes under its name.
+        m_err << "zell-cli: " << PrintableName(options.strOutput) << ":\n";
+        if (const int nStatus = Generate(options))
+            return nStatus;
+    }
+    return CommitHeld(run);
+}
+
+int CliRunner::CommitHeld(const CliOptions& run)
+{
+    std::vector<HeldOutput> held = std::move(m_held);
+    OutputFile depfile(OutputFile::kRefuseSpecial, m_filesRead);
+    if (!run.strDepfile.empty()) {
+        if (const int nStatus = WriteDepfile(run, held, depfile))
+            return nStatus;
+    }
+    for (HeldOutput& output : held) {
+        if (const Outcome committed = output.file->Commit(); !committed.Ok())
+            return Fail(output.strName + ": cannot be written: " + committed.strReason);
+    }
+    return Written(run.strDepfile.empty() ? Outcome::Success({}) : depfile.Commit());
+}
+
+int CliRunner::WriteDepfile(const CliOptions& run, const std::vector<HeldOutput>& held, OutputFile& depfile)
+{
+    std::vector<std::string> targets;
+    for (const HeldOutput& output : held)
+        targets.push_back(output.strName);
+    if (const int nStatus = Written(depfile.Open(run.strDepfile)))
+        return nStatus;
+    const std::string rule = MakeRule(targets, m_filesRead);
+    const Outcome written = WriteAllTo(depfile.Fd(), rule, run.strDepfile);
+    return written.Ok() ? 0 : Written(written);
+}
+
+int CliRunner::DumpConfig(const CliOptions& options)
+{
+    if (!options.strInput.empty()) {
+        m_err << "zell-cli: INPUT has no key in a config: name a text file with --strings-of\n";
+        return 2;
+    }
+    m_out << ConfigOfOptions(options);
     return 0;
 }
 

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "cli/CliOptions.h"
+#include "files/OutputFile.h"
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CZellDoc;
-class OutputFile;
+
 struct Outcome;
 struct DecodedFile;
 struct RenderedGlyph;
@@ -18,6 +20,9 @@ struct RenderedGlyph;
 class CliRunner {
 public:
     CliRunner(std::istream& in, std::ostream& out, std::ostream& err) : m_in(in), m_out(out), m_err(err) {}
+    ~CliRunner();
+    CliRunner(const CliRunner&) = delete;
+    CliRunner& operator=(const CliRunner&) = delete;
 
     // The exit status: 0 done, 1 failed (standard output too), 2 when -o
     // or --png names the input.
@@ -30,8 +35,22 @@ private:
     // The settings to draw with: 0, or 1 with a message when a font file or
     // a fallback face cannot be drawn with.
     int CheckFaces(const CliOptions& options, GlyphSettings& settings);
+    // 0, or 1 with a message when a face a flag names cannot be drawn with.
+    int CheckFallback(const std::string& strFlag, const std::string& strFace);
     int Preview(const CliOptions& options);
+    // Writes one output to a file held until CommitHeld, noting the files
+    // it read.
     int Generate(const CliOptions& options);
+    // Each output of a config file, all or none.
+    int RunConfig(const CliOptions& run);
+    // Gives the held outputs their names, after the depfile the run asks
+    // for; on a failure before, none is changed.
+    int CommitHeld(const CliOptions& run);
+    struct HeldOutput;
+    int WriteDepfile(const CliOptions& run, const std::vector<HeldOutput>& held, OutputFile& depfile);
+    // Adds the files an output read to those --depfile names.
+    void NoteFilesRead(const CliOptions& options, const std::vector<std::string>& inputs);
+    int DumpConfig(const CliOptions& options);
     int RunMode(const CliOptions& options);
     int Decode(const CliOptions& options);
     // 0 for an output opened or written; else 2 with a message when it is an
@@ -65,4 +84,11 @@ private:
     std::ostream& m_err;
     // What the run is doing, for a message when memory runs out.
     std::string m_strStep = "while starting";
+    // The outputs written, each with the name it takes once the run succeeds.
+    struct HeldOutput {
+        std::unique_ptr<OutputFile> file;
+        std::string strName;
+    };
+    std::vector<HeldOutput> m_held;
+    std::vector<std::string> m_filesRead;  // every input of the run, for --depfile
 };

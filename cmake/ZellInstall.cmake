@@ -22,3 +22,17 @@ if(TARGET zell)
         install(FILES res/icons/zell-${size}.png DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME zell.png)
     endforeach()
 endif()
+
+# The CMake package: find_package(Zell) from the prefix (lib/cmake/Zell), or
+# from the build tree with Zell_DIR set to the build folder.
+include(CMakePackageConfigHelpers)
+set(zell_package_dir "${PROJECT_BINARY_DIR}/cmake-package")
+set(ZELL_CLI_FROM_CONFIG "../../../bin/zell-cli")
+configure_file(cmake/ZellConfig.cmake.in "${zell_package_dir}/ZellConfig.cmake" @ONLY)
+write_basic_package_version_file("${zell_package_dir}/ZellConfigVersion.cmake" COMPATIBILITY SameMajorVersion)
+install(FILES "${zell_package_dir}/ZellConfig.cmake" "${zell_package_dir}/ZellConfigVersion.cmake"
+              cmake/ZellFonts.cmake DESTINATION lib/cmake/Zell)
+set(ZELL_CLI_FROM_CONFIG "zell-cli")
+configure_file(cmake/ZellConfig.cmake.in "${PROJECT_BINARY_DIR}/ZellConfig.cmake" @ONLY)
+configure_file(cmake/ZellFonts.cmake "${PROJECT_BINARY_DIR}/ZellFonts.cmake" COPYONLY)
+write_basic_package_version_file("${PROJECT_BINARY_DIR}/ZellConfigVersion.cmake" COMPATIBILITY SameMajorVersion)

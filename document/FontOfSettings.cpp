@@ -36,14 +36,16 @@ GlyphSettings Bounded(const GlyphSettings& settings)
     bounded.cell.nHeight = std::clamp(settings.cell.nHeight, 1, kMaxCellSide);
     if (bounded.fallbacks.size() > kMaxFallbacks)
         bounded.fallbacks.resize(kMaxFallbacks);
+    if (bounded.rangeFaces.size() > kMaxFallbacks - bounded.fallbacks.size())
+        bounded.rangeFaces.resize(kMaxFallbacks - bounded.fallbacks.size());
     return bounded;
 }
 
 LogicalFont LogicalFontOf(const GlyphSettings& settings, bool bWhole)
 {
-    return LogicalFont{settings.strFaceName, settings.nSize,      settings.nWeightIndex * 100,
-                       settings.bUnderline,  settings.bStrikeOut, settings.strFontFile,
-                       settings.nFaceIndex,  settings.fallbacks,  settings.bFit || bWhole};
+    return LogicalFont{settings.strFaceName,    settings.nSize,       settings.nWeightIndex * 100, settings.bUnderline,
+                       settings.bStrikeOut,     settings.strFontFile, settings.nFaceIndex,         settings.fallbacks,
+                       settings.bFit || bWhole, settings.rangeFaces};
 }
 
 void MakeFont(CFont& font, const LogicalFont& logFont, const FaceSource& faces)

@@ -17,6 +17,7 @@ struct RenderedGlyph {
     bool bUsableFont = false;   // a face opened and its reference character has height
     std::string strFaceFamily;  // UTF-8, the face that drew; empty without a face
     std::string strFaceFile;
+    std::vector<std::string> fallbackFiles;  // the files of the font's fallback and range faces
     // The drawing's ink box shrunk to the dots it lights, the whole of it
     // as a proportional font keeps it, from the pen's start on the baseline (y up),
     // and how far it moved the pen.

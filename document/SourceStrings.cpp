@@ -507,35 +507,44 @@ bool AppendStringsOfText(std::string_view strFileName, const std::u32string& tex
     return false;
 }
 
-SourceStrings StringsOfSources(const std::vector<std::string>& paths)
+SourceFiles SourceFilesOf(const std::vector<std::string>& paths)
 {
-    SourceStrings out;
+    SourceFiles out;
     for (const std::string& strPath : paths) {
         std::error_code ec;
         const fs::file_status status = fs::status(strPath, ec);
         if (!ec && status.type() == fs::file_type::not_found)
             ec = std::make_error_code(std::errc::no_such_file_or_directory);
-        std::vector<std::string> files;
         if (ec) {
             out.strError = PathProblem(strPath, ec);
             return out;
         }
         if (fs::is_directory(status)) {
+            std::vector<std::string> files;
             out.strError = CollectSourceFiles(strPath, files);
-            if (!out.Ok())
+            if (!out.strError.empty())
                 return out;
             std::sort(files.begin(), files.end());
+            out.files.insert(out.files.end(), files.begin(), files.end());
         } else if (KindOfName(strPath) == Kind::None) {
             out.strError = strPath + ": not a C or C++ source, .po, .json or .txt file";
             return out;
         } else {
-            files.push_back(strPath);
+            out.files.push_back(strPath);
         }
-        for (const std::string& strFile : files) {
-            out.strError = ReadSourceFile(strFile, out);
-            if (!out.Ok())
-                return out;
-        }
+    }
+    return out;
+}
+
+SourceStrings StringsOfSources(const std::vector<std::string>& paths)
+{
+    SourceStrings out;
+    const SourceFiles sources = SourceFilesOf(paths);
+    out.strError = sources.strError;
+    for (const std::string& strFile : sources.files) {
+        if (!out.Ok())
+            break;
+        out.strError = ReadSourceFile(strFile, out);
     }
     return out;
 }

@@ -15,6 +15,16 @@ struct SourceStrings {
     bool Ok() const { return strError.empty(); }
 };
 
+// The files a list of source files and folders names.
+struct SourceFiles {
+    std::vector<std::string> files;  // in the order they are read; a folder's sorted by name
+    std::string strError;            // names the path that cannot be listed, and why
+};
+
+// The files StringsOfSources reads for paths: each file named, and in each
+// folder and its subfolders the files of a kind it reads.
+SourceFiles SourceFilesOf(const std::vector<std::string>& paths);
+
 // The characters of the string literals of C and C++ sources (comments,
 // character literals and #include names skipped, escapes decoded) and the
 // code points of LVGL's LV_SYMBOL_* names there, the msgstr strings of .po

@@ -237,6 +237,10 @@ std::vector<std::string> CZellDoc::InputFiles(const GlyphSettings& settings) con
         if (IsFontFilePath(strFallback))
             files.push_back(strFallback);
     }
+    for (const auto& [codePoints, strFace] : settings.rangeFaces) {
+        if (IsFontFilePath(strFace))
+            files.push_back(strFace);
+    }
     return files;
 }
 
@@ -399,6 +403,8 @@ RenderedGlyph CZellDoc::Render(std::string_view cp936, std::u32string_view codeP
         glyph.strFaceFamily = face.strFamily;
         glyph.strFaceFile = face.strFile;
         const std::vector<MatchedFace> fallbacks = pFont->GetFace()->Fallbacks();
+        for (const MatchedFace& fallback : fallbacks)
+            glyph.fallbackFiles.push_back(fallback.strFile);
         for (std::size_t i = 0; i < fallbacks.size() && i < kMaxFallbackFaces; ++i)
             if (report.fallbacks >> i & 1)
                 glyph.drawnBy.push_back(fallbacks[i].strFamily);

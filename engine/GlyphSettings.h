@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Largest cell side and font size the settings can give.
@@ -56,6 +57,10 @@ struct GlyphSettings {
     // Faces that draw the characters the face lacks, in order: face names
     // (code page 936), or font files when they hold a '/'.
     std::vector<std::string> fallbacks{};
+    // Faces that draw some code points before the face does, each the code
+    // points (sorted) and a face name or font file as in fallbacks; they
+    // count among the fallbacks' kMaxFallbacks.
+    std::vector<std::pair<std::u32string, std::string>> rangeFaces{};
     Cell cell;
     Align align = Align::TopLeft;
     ScanOrder scanOrder = ScanOrder::RowsHighLeft;

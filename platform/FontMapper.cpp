@@ -179,14 +179,18 @@ std::shared_ptr<FontFace> FontMapper::CreateFace(const LogicalFont& logFont)
     style.bStrikeOut = logFont.bStrikeOut;
     style.bUnclipped = logFont.bUnclipped;
     std::vector<FallbackFace> fallbacks;
-    for (const std::string& strFallback : logFont.fallbacks) {
+    const auto add = [&](const std::string& strFallback, const std::u32string& preferred) {
         const bool bPath = strFallback.find('/') != std::string::npos;
         const MatchedFace matched = bPath ? m_pImpl->FileFace(strFallback, 0)
                                           : m_pImpl->FallbackFace(strFallback, logFont.nWeight);
         std::shared_ptr<FaceFile> fallbackFile = matched.strFile.empty() ? nullptr : m_pImpl->OpenFile(matched);
         if (fallbackFile && fallbacks.size() < kMaxFallbackFaces)
-            fallbacks.push_back({fallbackFile, matched, Emboldens(logFont, *fallbackFile)});
-    }
+            fallbacks.push_back({fallbackFile, matched, Emboldens(logFont, *fallbackFile), preferred});
+    };
+    for (const std::string& strFallback : logFont.fallbacks)
+        add(strFallback, {});
+    for (const auto& [codePoints, strFace] : logFont.rangeFaces)
+        add(strFace, codePoints);
     return std::make_shared<FreeTypeFace>(std::move(file), face, style, std::move(fallbacks));
 }
 

@@ -142,13 +142,15 @@ FreeTypeFace::Source FreeTypeFace::SourceOf(char32_t c)
         return main;
     auto it = m_drawnBy.find(c);
     if (it == m_drawnBy.end()) {
-        int n = -1;
-        if (!m_pFile->HasGlyph(c)) {
-            const auto has = std::find_if(m_fallbacks.begin(), m_fallbacks.end(),
-                                          [c](const FallbackFace& fallback) { return fallback.pFile->HasGlyph(c); });
-            if (has != m_fallbacks.end())
-                n = static_cast<int>(has - m_fallbacks.begin());
-        }
+        auto has = std::find_if(m_fallbacks.begin(), m_fallbacks.end(), [c](const FallbackFace& fallback) {
+            return std::binary_search(fallback.preferred.begin(), fallback.preferred.end(), c) &&
+                   fallback.pFile->HasGlyph(c);
+        });
+        if (has == m_fallbacks.end() && !m_pFile->HasGlyph(c))
+            has = std::find_if(m_fallbacks.begin(), m_fallbacks.end(), [c](const FallbackFace& fallback) {
+                return fallback.preferred.empty() && fallback.pFile->HasGlyph(c);
+            });
+        const int n = has == m_fallbacks.end() ? -1 : static_cast<int>(has - m_fallbacks.begin());
         it = m_drawnBy.emplace(c, n).first;
     }
     if (it->second < 0)

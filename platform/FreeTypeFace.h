@@ -4,6 +4,7 @@
 #include "platform/FontFace.h"
 
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct FallbackFace {
     std::shared_ptr<FaceFile> pFile;
     MatchedFace matched;
     bool bEmbolden = false;  // the weight asks for bold and this face is not
+    // The code points (sorted) it draws before the main face; a face with
+    // some draws only those.
+    std::u32string preferred{};
 };
 
 // A face at one size with its effects, drawing into glyph cells the way a

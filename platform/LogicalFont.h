@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // What the caller asks of a font, like a GDI LOGFONT made with a negative
@@ -21,6 +22,9 @@ struct LogicalFont {
     // Ink beyond the font's character cell (ascent plus descent) is drawn
     // too, where a monochrome text output clips it.
     bool bUnclipped = false;
+    // Faces that draw some code points (sorted) first, before the face: face
+    // names or font files as in fallbacks.
+    std::vector<std::pair<std::u32string, std::string>> rangeFaces{};
 
     bool operator==(const LogicalFont&) const = default;
 };

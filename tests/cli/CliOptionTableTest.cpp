@@ -46,7 +46,7 @@ TEST(CliOptionTableTest, FlagsAndKeysNameOneOptionEach)
         EXPECT_EQ(option.values == OptionValues::None, option.valueName.empty()) << option.Key();
     }
     EXPECT_EQ(FindCliOption("--lv-include")->Key(), "lv-include");
-    EXPECT_EQ(FindCliOption("-o")->Key(), "o");
+    EXPECT_EQ(FindCliOption("-o")->Key(), "output");
     EXPECT_TRUE(FindCliOption("--fallback")->bRepeats);
     EXPECT_FALSE(FindCliOption("--size")->bRepeats);
 }
@@ -106,7 +106,7 @@ TEST(CliOptionTableTest, ManPageSectionsComeFromTheTable)
 {
     const std::string strTemplate = ".TH Z 1 \"Zell @PROJECT_VERSION@\"\n.SH S\n@ZELL_SETTINGS@\n.SH F\n"
                                     "@ZELL_FORMAT_OPTIONS@\n.SH O\n@ZELL_OTHER_OPTIONS@\n.SH END\n";
-    const std::string bodies = ".\\\" a comment\n.\\\" --size\nThe size, from the bodies.\n.\\\" -o\nWhere.\n";
+    const std::string bodies = ".\\\" a comment\n.\\\" --size\nThe size, from the bodies.\n.\\\" --output\nWhere.\n";
     std::string page;
     std::string error;
     ASSERT_TRUE(ManPage(strTemplate, bodies, "9.9", page, error)) << error;
@@ -114,7 +114,7 @@ TEST(CliOptionTableTest, ManPageSectionsComeFromTheTable)
         ".TH Z 1 \"Zell 9.9\"\n.SH S\n.TP\n.BI \\-\\-font \" FACE\"\nFace name (default 宋体); an unknown name",
         ".TP\n.BI \\-\\-size \" N\"\nThe size, from the bodies.\n.TP\n",
         ".TP\n.B \\-\\-fit\nPlace the whole set by one offset",
-        ".TP\n.BI \\-o \" OUTPUT\"\nWhere.\n",
+        ".TP\n.BI \\-o \", \" \\-\\-output \" OUTPUT\"\nWhere.\n",
         ".TP\n.BR \\-h \", \" \\-\\-help\nShow this text.\n.SH END\n",
         ".B ssd1306\nSSD1306 OLED",
         ".B lvgl\nA C source defining the LVGL font lv_font_t NAME, glyphs by code point, grey with \\-\\-bpp;",

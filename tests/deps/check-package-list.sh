@@ -82,6 +82,8 @@ sources \( -name CMakeLists.txt -o -name '*.cmake' \) |
             ;;
         find_package)
             name=$1
+            # Zell's own package, which a firmware's build finds: no need.
+            [ "$name" != Zell ] || continue
             echo "cmake $name"
             in_components=""
             for w in "$@"; do

@@ -3,7 +3,7 @@
 # there: exactly the files an install holds, a zell-cli that reports the
 # project's version, finds its font aliases relative to itself (from the
 # install and from a copy of it elsewhere, $ZELL_RES_DIR cleared) and writes
-# the build tree's bytes, man pages that document every --help option and
+# the build tree's bytes, a CMake package that finds it, man pages that document every --help option and
 # render without warnings, a valid desktop entry and icons of their sizes.
 #
 # check-install.sh BUILD SOURCE VERSION GUI(ON|OFF) [GROFF] [DESKTOP_FILE_VALIDATE]
@@ -27,6 +27,9 @@ DESTDIR="$tmp/dest" cmake --install "$build" --prefix /usr >"$tmp/install.log" 2
 root=$tmp/dest/usr
 
 expected="bin/zell-cli
+lib/cmake/Zell/ZellConfig.cmake
+lib/cmake/Zell/ZellConfigVersion.cmake
+lib/cmake/Zell/ZellFonts.cmake
 share/man/man1/zell-cli.1
 share/zell/res/fonts/zell-fonts.conf"
 if [ "$gui" = ON ]; then
@@ -114,3 +117,15 @@ for size in 16 32; do
     dims=$(od -An -tu1 -j16 -N8 "$icon" | tr -s ' ' | sed 's/^ //')
     [ "$dims" = "0 0 0 $size 0 0 0 $size" ] || fail "$icon is not $size x $size: $dims"
 done
+
+# The CMake package finds the zell-cli installed beside it and gives
+# zell_add_fonts.
+cat >"$tmp/package.cmake" <<EOF
+include("$root/lib/cmake/Zell/ZellConfig.cmake")
+if(NOT COMMAND zell_add_fonts)
+    message(FATAL_ERROR "no zell_add_fonts")
+endif()
+message("\${ZELL_CLI}")
+EOF
+cli=$(cmake -P "$tmp/package.cmake" 2>&1) || fail "the CMake package cannot be read: $cli"
+[ "$cli" = "$root/bin/zell-cli" ] || fail "the CMake package runs $cli, not $root/bin/zell-cli"
