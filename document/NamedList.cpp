@@ -63,7 +63,8 @@ std::string PrintableName(std::string_view utf8)
 std::string FirstNames(const std::vector<std::string>& names)
 {
     std::string text;
+    // The names stand apart by spaces, so a space among them is named.
     for (std::size_t i = 0; i < names.size() && i < kMaxNamedChars; ++i)
-        text += (i ? " " : "") + PrintableName(names[i]);
+        text += (i ? " " : "") + (names[i] == " " ? std::string("U+0020") : PrintableName(names[i]));
     return text;
 }

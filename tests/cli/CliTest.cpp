@@ -850,12 +850,13 @@ TEST_F(ZellCliTest, AsciiAddsItsCountLineAndBlocksOnlyWhenAsked)
     EXPECT_TRUE(decoded.strOut.ends_with(question)) << decoded.strOut;
 }
 
-// A format found by GBK code names the text's ASCII it leaves out, and
-// how to write it; with --ascii the C source and the library hold it.
+// A format found by GBK code names the text's ASCII it leaves out (a
+// space by its code point, as the names stand apart by spaces), and how to
+// write it; with --ascii the C source and the library hold it.
 TEST_F(ZellCliTest, AsciiLeftOutIsNamedAndAsciiWritesIt)
 {
-    const std::string strNote = "zell-cli: note: 3 characters are ASCII and were left out (--ascii writes ASCII as "
-                                "half-width glyphs): 2 5 C\n";
+    const std::string strNote = "zell-cli: note: 4 characters are ASCII and were left out (--ascii writes ASCII as "
+                                "half-width glyphs): U+0020 2 5 C\n";
     const struct {
         const char* pszArgs;
         std::string note;
@@ -865,12 +866,13 @@ TEST_F(ZellCliTest, AsciiLeftOutIsNamedAndAsciiWritesIt)
         {"--format library", strNote, nullptr},
         {"", strNote, "asc2[]="},
         {"--format bin",
-         "zell-cli: note: 3 characters are ASCII and were left out (--format bin holds no ASCII glyphs): 2 5 C\n",
+         "zell-cli: note: 4 characters are ASCII and were left out (--format bin holds no ASCII glyphs): U+0020 2 5 "
+         "C\n",
          nullptr},
         {"--format u8g2", "", nullptr},
     };
     for (const auto& c : cases) {
-        const std::string args = "--text '温度25C' --font 'Zell Outline' " + std::string(c.pszArgs);
+        const std::string args = "--text '温度 25C' --font 'Zell Outline' " + std::string(c.pszArgs);
         const RunResult plain = Run(args + " -o plain");
         ASSERT_EQ(plain.nStatus, 0) << plain.strErr;
         const std::string strAsciiNote = " are ASCII and were left out ";
