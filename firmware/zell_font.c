@@ -33,6 +33,9 @@
 #define ENTRY_SIZE 18u
 #define BITMAP_RLE 0x80000000u
 
+/* A font fits in 64 bytes of RAM wherever it is built. */
+typedef char zell_font_fits_64_bytes[sizeof(zell_font_t) <= 64 ? 1 : -1];
+
 static uint32_t le16(const uint8_t* p)
 {
     return (uint32_t)p[0] | (uint32_t)p[1] << 8;

@@ -3,7 +3,8 @@
    line) it prints "U+XXXX W H OFSX OFSY ADV LEVELS..." or "U+XXXX absent",
    or the error a call gave. Every read is checked against the image's
    place in the simulated flash; one outside stops the program with 3.
-   The last line is "reads N": the most reads one lookup took. */
+   The last line is "reads MOST TOTAL LOOKUPS": the most reads one lookup
+   took, the reads of all lookups and their number. */
 #include "zell_font.h"
 
 #include <stdio.h>
@@ -48,7 +49,7 @@ static unsigned char* slurp(const char* path, uint32_t* size)
     return bytes;
 }
 
-static void dump_glyph(const zell_font_t* f, flash_t* fl, unsigned long cp, unsigned* most)
+static void dump_glyph(const zell_font_t* f, flash_t* fl, unsigned long cp, unsigned* most, unsigned long* total)
 {
     zell_glyph_t g;
     static uint8_t a8[1u << 20];
@@ -57,6 +58,7 @@ static void dump_glyph(const zell_font_t* f, flash_t* fl, unsigned long cp, unsi
     fl->reads = 0;
     found = zell_font_glyph(f, (uint32_t)cp, &g);
     *most = fl->reads > *most ? fl->reads : *most;
+    *total += fl->reads;
     if (found <= 0) {
         printf(found == 0 ? "U+%04lX absent\n" : "U+%04lX glyph %d\n", cp, found);
         return;
@@ -78,6 +80,7 @@ int main(int argc, char** argv)
     zell_font_t f;
     unsigned long cp;
     unsigned most = 0;
+    unsigned long total = 0, lookups = 0;
     int err;
     FILE* cps;
     if (argc != 3 || !(cps = fopen(argv[2], "r")))
@@ -85,8 +88,8 @@ int main(int argc, char** argv)
     fl.bytes = slurp(argv[1], &fl.size);
     err = zell_font_open(&f, read_flash, &fl, BASE, fl.size);
     printf("open %d count %lu line %u base %u\n", err, (unsigned long)f.count, f.line_height, f.base_line);
-    while (fscanf(cps, "%lx", &cp) == 1)
-        dump_glyph(&f, &fl, cp, &most);
-    printf("reads %u\n", most);
+    for (; fscanf(cps, "%lx", &cp) == 1; ++lookups)
+        dump_glyph(&f, &fl, cp, &most, &total);
+    printf("reads %u %lu %lu\n", most, total, lookups);
     return 0;
 }

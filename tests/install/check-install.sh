@@ -28,6 +28,10 @@ root=$tmp/dest/usr
 
 expected="bin/zell-cli
 share/man/man1/zell-cli.1
+share/zell/firmware/zell_font.c
+share/zell/firmware/zell_font.h
+share/zell/firmware/zell_font_lvgl.c
+share/zell/firmware/zell_font_lvgl.h
 share/zell/res/fonts/zell-fonts.conf"
 if [ "$gui" = ON ]; then
     expected="$expected
