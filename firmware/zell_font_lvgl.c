@@ -24,7 +24,8 @@
 
 #include "zell_font_lvgl.h"
 
-#if LVGL_VERSION_MAJOR >= 9
+/* LVGL 9.2 took the letter out of get_glyph_bitmap's arguments. */
+#if LVGL_VERSION_MAJOR > 9 || (LVGL_VERSION_MAJOR == 9 && LVGL_VERSION_MINOR >= 2)
 
 static bool get_glyph_dsc(const lv_font_t* font, lv_font_glyph_dsc_t* dsc, uint32_t letter, uint32_t next)
 {
@@ -69,7 +70,7 @@ static const void* get_glyph_bitmap(lv_font_glyph_dsc_t* dsc, lv_draw_buf_t* buf
     return buf;
 }
 
-#else
+#elif LVGL_VERSION_MAJOR == 8
 
 #ifndef ZELL_FONT_LVGL_MAX_DOTS
 #define ZELL_FONT_LVGL_MAX_DOTS (64 * 64)
@@ -102,6 +103,8 @@ static const uint8_t* get_glyph_bitmap(const lv_font_t* font, uint32_t letter)
     return a8;
 }
 
+#else
+#error "zell_font_lvgl.c is written for LVGL 8 and for LVGL 9.2 or later"
 #endif
 
 int zell_font_lvgl(lv_font_t* out, zell_font_t* f)

@@ -36,9 +36,9 @@ extern "C" {
 #endif
 
 /* Fills out so that LVGL draws with the open font f, which must outlive it;
-   0 when done, <0 when f is not open. With LVGL 8 each glyph is decoded
-   into a buffer of ZELL_FONT_LVGL_MAX_DOTS bytes; larger glyphs are
-   skipped. */
+   0 when done, <0 when f is not open. For LVGL 9.2 and later, and for
+   LVGL 8, which is handed each glyph decoded into a buffer of
+   ZELL_FONT_LVGL_MAX_DOTS bytes (larger glyphs are skipped). */
 int zell_font_lvgl(lv_font_t* out, zell_font_t* f);
 
 #ifdef __cplusplus
