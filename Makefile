@@ -60,8 +60,9 @@ strict-clang: deps
 # targets and the libraries they link are built. Undefined behaviour is not
 # recoverable: its first report stops the target as a crash does.
 fuzz: deps
-	CXX=clang++ cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 	    -DZELL_GUI=OFF -DZELL_BENCH=OFF -DZELL_TESTS=OFF -DZELL_FUZZ=ON \
+	    -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" \
 	    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
 	cmake --build $(FUZZ) -j $(JOBS) --target fuzzers
 	scripts/run-fuzzers $(FUZZ) $(FUZZ_SECS)

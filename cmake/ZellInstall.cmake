@@ -6,6 +6,10 @@
 install(TARGETS zell-cli RUNTIME DESTINATION bin)
 # Only the files the programs read at run time; the pictures are compiled in.
 install(FILES res/fonts/zell-fonts.conf DESTINATION share/zell/res/fonts)
+# The C reader of --format flash images and its LVGL adapter, for firmware
+# to compile in.
+install(FILES firmware/zell_font.h firmware/zell_font.c firmware/zell_font_lvgl.h firmware/zell_font_lvgl.c
+        DESTINATION share/zell/firmware)
 
 # The man pages carry the version of project(); the build writes zell-cli(1)
 # (cli/CMakeLists.txt).

@@ -19,7 +19,7 @@ fi
 # what scripts/ and bench/ call, the compilers and simulator of the tests.
 programs="cmake ninja g++ clang++ clang-format git make
 xvfb-run xauth xdpyinfo python3 iconv time
-gcc arm-none-eabi-gcc avr-gcc sdcc simavr"
+gcc arm-none-eabi-gcc avr-gcc sdcc simavr xxd"
 # CMake packages found only through CMake's own Find modules: what each
 # module needs, as a need of its own.
 find_modules="PkgConfig=program:pkg-config"

@@ -31,6 +31,10 @@ lib/cmake/Zell/ZellConfig.cmake
 lib/cmake/Zell/ZellConfigVersion.cmake
 lib/cmake/Zell/ZellFonts.cmake
 share/man/man1/zell-cli.1
+share/zell/firmware/zell_font.c
+share/zell/firmware/zell_font.h
+share/zell/firmware/zell_font_lvgl.c
+share/zell/firmware/zell_font_lvgl.h
 share/zell/res/fonts/zell-fonts.conf"
 if [ "$gui" = ON ]; then
     expected="$expected
