@@ -26,7 +26,7 @@ struct Made {
 
 Made MakeGlyph(char32_t c, int left, int top, int width, int height, int advance, Dots dots)
 {
-    return {{c, left, top, width, height, advance, DotRuns(dots)}, std::move(dots)};
+    return {{c, left, top, width, height, advance, DotRuns(dots), {}}, std::move(dots)};
 }
 
 // Dots of a box whose dot (x, y) is ink where ink(x, y) says.

@@ -1,0 +1,112 @@
+#include "files/SpillFile.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Bytes gathered before each write to the file, and read back at a time.
+constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+
+std::string FolderBeside(const std::string& strBeside)
+{
+    if (strBeside.empty()) {
+        const char* pTmp = std::getenv("TMPDIR");
+        return pTmp && *pTmp ? pTmp : "/tmp";
+    }
+    const std::size_t nSlash = strBeside.rfind('/');
+    return nSlash == std::string::npos ? "." : nSlash == 0 ? "/" : strBeside.substr(0, nSlash);
+}
+
+// A file open for reading and writing that no name reaches; -1 on failure.
+int OpenNameless(const std::string& strFolder)
+{
+    const int fd = open(strFolder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
+        return fd;
+    std::string strName = strFolder + "/.zell-spill-XXXXXX";
+    const int named = mkostemp(strName.data(), O_CLOEXEC);
+    if (named >= 0)
+        unlink(strName.c_str());
+    return named;
+}
+
+}  // namespace
+
+SpillFile::SpillFile(std::string strBeside) : m_strBeside(std::move(strBeside)) {}
+
+SpillFile::~SpillFile()
+{
+    if (m_fd >= 0)
+        close(m_fd);
+}
+
+bool SpillFile::Write(std::string_view bytes)
+{
+    if (!m_strError.empty())
+        return false;
+    m_nSize += bytes.size();
+    if (m_buffer.size() + bytes.size() < kPieceBytes) {
+        m_buffer += bytes;
+        return true;
+    }
+    if (!Flush())
+        return false;
+    m_buffer = bytes;
+    return bytes.size() < kPieceBytes || Flush();
+}
+
+bool SpillFile::Flush()
+{
+    if (m_buffer.empty())
+        return true;
+    if (m_fd < 0 && (m_fd = OpenNameless(FolderBeside(m_strBeside))) < 0)
+        return Fail("making");
+    for (std::size_t nDone = 0; nDone < m_buffer.size();) {
+        const ssize_t n = pwrite(m_fd, m_buffer.data() + nDone, m_buffer.size() - nDone,
+                                 static_cast<off_t>(m_nOnDisk + nDone));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return Fail("writing");
+        nDone += static_cast<std::size_t>(n);
+    }
+    m_nOnDisk += m_buffer.size();
+    m_buffer.clear();
+    return true;
+}
+
+bool SpillFile::CopyTo(const std::function<bool(std::string_view)>& sink)
+{
+    if (!m_strError.empty())
+        return false;
+    std::string piece;
+    for (std::size_t nAt = 0; nAt < m_nOnDisk;) {
+        piece.resize(std::min(kPieceBytes, m_nOnDisk - nAt));
+        const ssize_t n = pread(m_fd, piece.data(), piece.size(), static_cast<off_t>(nAt));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return Fail("reading");
+        piece.resize(static_cast<std::size_t>(n));
+        if (!sink(piece))
+            return false;
+        nAt += piece.size();
+    }
+    const bool bCopied = m_buffer.empty() || sink(m_buffer);
+    m_buffer.clear();
+    m_nSize = m_nOnDisk = 0;
+    if (m_fd >= 0 && ftruncate(m_fd, 0) != 0 && bCopied)
+        return Fail("emptying");
+    return bCopied;
+}
+
+bool SpillFile::Fail(const std::string& strWhat)
+{
+    m_strError = strWhat + " the temporary file: " + std::strerror(errno ? errno : EIO);
+    return false;
+}
