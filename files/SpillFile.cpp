@@ -54,20 +54,24 @@ bool SpillFile::Write(std::string_view bytes)
         m_buffer += bytes;
         return true;
     }
-    if (!Flush())
+    // A large piece goes to the file as it is, after what was gathered.
+    if (!WriteOut(m_buffer))
         return false;
+    m_buffer.clear();
+    if (bytes.size() >= kPieceBytes)
+        return WriteOut(bytes);
     m_buffer = bytes;
-    return bytes.size() < kPieceBytes || Flush();
+    return true;
 }
 
-bool SpillFile::Flush()
+bool SpillFile::WriteOut(std::string_view bytes)
 {
-    if (m_buffer.empty())
+    if (bytes.empty())
         return true;
     if (m_fd < 0 && (m_fd = OpenNameless(FolderBeside(m_strBeside))) < 0)
         return Fail("making");
-    for (std::size_t nDone = 0; nDone < m_buffer.size();) {
-        const ssize_t n = pwrite(m_fd, m_buffer.data() + nDone, m_buffer.size() - nDone,
+    for (std::size_t nDone = 0; nDone < bytes.size();) {
+        const ssize_t n = pwrite(m_fd, bytes.data() + nDone, bytes.size() - nDone,
                                  static_cast<off_t>(m_nOnDisk + nDone));
         if (n < 0 && errno == EINTR)
             continue;
@@ -75,8 +79,7 @@ bool SpillFile::Flush()
             return Fail("writing");
         nDone += static_cast<std::size_t>(n);
     }
-    m_nOnDisk += m_buffer.size();
-    m_buffer.clear();
+    m_nOnDisk += bytes.size();
     return true;
 }
 

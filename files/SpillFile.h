@@ -25,7 +25,7 @@ public:
     const std::string& Error() const { return m_strError; }
 
 private:
-    bool Flush();
+    bool WriteOut(std::string_view bytes);
     bool Fail(const std::string& strWhat);
 
     std::string m_strBeside;

@@ -386,8 +386,9 @@ LvglBinFormat::LvglBinFormat(const ExportOptions& options, const GlyphSettings& 
 {
 }
 
-bool LvglBinFormat::TakeBitmap(LvglGlyph& glyph)
+bool LvglBinFormat::TakeBitmap(LvglPrepared& prepared)
 {
+    LvglGlyph& glyph = prepared.glyph;
     const bool bInk = glyph.boxW != 0 && glyph.boxH != 0;
     if (!m_bRefused && (!LvglBoxFits(glyph, kLvglSmallDsc) || (bInk && m_nLeastIndex > kLvglSmallDsc.maxIndex))) {
         m_bRefused = true;

@@ -16,7 +16,7 @@ public:
     std::string Finish() override;
 
 private:
-    bool TakeBitmap(LvglGlyph& glyph) override;
+    bool TakeBitmap(LvglPrepared& prepared) override;
 
     GlyphFileWriter& m_writer;
     // The least the bitmaps so far take in the loader's index: once past

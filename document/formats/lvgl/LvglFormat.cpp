@@ -285,13 +285,22 @@ LvglFormat::LvglFormat(const ExportOptions& options, const GlyphSettings& settin
 {
 }
 
-bool LvglFormat::TakeBitmap(LvglGlyph& glyph)
+// The glyph's part of the bitmap array.
+void LvglFormat::PrepareText(LvglGlyph& glyph, std::string& text) const
 {
-    m_strRows = "    /* " + CharLabel(glyph.codePoint, CharShown::Guarded) + " */\n";
-    AppendHexRows(m_strRows, glyph.bitmap, {2, HexCase::Lower}, 12);
-    m_strRows += "\n";
+    // About six characters a byte: reserved, so that a large glyph's text is
+    // not twice its size while it grows.
+    text.clear();
+    text.reserve(7 * glyph.bitmap.size() + 64);
+    text += "    /* " + CharLabel(glyph.codePoint, CharShown::Guarded) + " */\n";
+    AppendHexRows(text, glyph.bitmap, {2, HexCase::Lower}, 12);
+    text += "\n";
     DropBitmap(glyph);
-    return m_writer.Defer(m_strRows);
+}
+
+bool LvglFormat::TakeBitmap(LvglPrepared& prepared)
+{
+    return m_writer.Defer(prepared.text);
 }
 
 std::string LvglFormat::Finish()

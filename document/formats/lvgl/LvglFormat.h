@@ -15,10 +15,10 @@ public:
     std::string Finish() override;
 
 private:
-    bool TakeBitmap(LvglGlyph& glyph) override;
+    void PrepareText(LvglGlyph& glyph, std::string& text) const override;
+    bool TakeBitmap(LvglPrepared& prepared) override;
 
     GlyphFileWriter& m_writer;
-    std::string m_strRows;  // one glyph's rows of the bitmap array
     std::string m_strName;
     std::string m_strInclude;
     std::string m_strFallback;

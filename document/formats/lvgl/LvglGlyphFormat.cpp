@@ -40,7 +40,7 @@ bool LvglGlyphFormat::Begin(const GlyphFileSource& source)
     return m_strRefusal.empty();
 }
 
-void LvglGlyphFormat::PrepareGlyph(int, const Glyph& glyph, LvglGlyph& prepared) const
+void LvglGlyphFormat::PrepareGlyph(int, const Glyph& glyph, LvglPrepared& slot) const
 {
     // A plain bitmap is the lit box's rows as the cell holds them.
     const bool bPlain = !m_font.bCompressed && glyph.dots.bpp == m_font.bpp;
@@ -53,6 +53,7 @@ void LvglGlyphFormat::PrepareGlyph(int, const Glyph& glyph, LvglGlyph& prepared)
         PutCompressedLevels(lit.levels, w, m_font.bpp, bits);
     else
         PutPlainLevels(lit.levels, m_font.bpp, bits);
+    LvglGlyph& prepared = slot.glyph;
     prepared.codePoint = glyph.codePoint;
     prepared.boxW = w;
     prepared.boxH = h;
@@ -61,10 +62,12 @@ void LvglGlyphFormat::PrepareGlyph(int, const Glyph& glyph, LvglGlyph& prepared)
     prepared.advance = glyph.advance;
     prepared.bitmap = bits.Bytes();
     prepared.nBits = bits.BitCount();
+    PrepareText(prepared, slot.text);
 }
 
-bool LvglGlyphFormat::AddGlyph(const Glyph& glyph, LvglGlyph& prepared)
+bool LvglGlyphFormat::AddGlyph(const Glyph& glyph, LvglPrepared& slot)
 {
+    LvglGlyph& prepared = slot.glyph;
     if (m_font.glyphs.empty() && !m_bWhole)
         m_font.baseLine = glyph.cell.nHeight - glyph.baseline;
     // The same code point twice is one glyph.
@@ -72,7 +75,7 @@ bool LvglGlyphFormat::AddGlyph(const Glyph& glyph, LvglGlyph& prepared)
         return true;
     if (m_bWhole && prepared.boxH > 0)
         HoldLine(prepared);
-    const bool bTaken = TakeBitmap(prepared);
+    const bool bTaken = TakeBitmap(slot);
     m_font.glyphs.push_back(std::move(prepared));
     return bTaken;
 }

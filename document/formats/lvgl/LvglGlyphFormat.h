@@ -37,10 +37,17 @@ struct LvglFont {
     std::vector<LvglGlyph> glyphs;
 };
 
+// What the drawing thread makes of a glyph: its record, and for a format
+// that writes text, its text.
+struct LvglPrepared {
+    LvglGlyph glyph;
+    std::string text;
+};
+
 // Collects the glyphs of an LVGL font, each cut to the dots it lights in
 // the cell and coded on its drawing thread; each format takes the bitmaps
 // as they come (TakeBitmap) and writes the rest in Finish.
-class LvglGlyphFormat : public GlyphFormatOf<LvglGlyph> {
+class LvglGlyphFormat : public GlyphFormatOf<LvglPrepared> {
 public:
     LvglGlyphFormat(const ExportOptions& options, const GlyphSettings& settings);
 
@@ -52,16 +59,19 @@ protected:
     const std::string& Refusal() const { return m_strRefusal; }
     const LvglFont& Font() const { return m_font; }
     LvglFont& Font() { return m_font; }
+    // Makes the glyph's text, on its drawing thread, and may drop the bitmap
+    // it was made from; none by default.
+    virtual void PrepareText(LvglGlyph&, std::string& text) const { text.clear(); }
     // Takes each glyph's bitmap in code point order, as it comes: what the
-    // format leaves in glyph stays in Font(); false once a write failed.
-    virtual bool TakeBitmap(LvglGlyph& glyph) = 0;
+    // format leaves in the glyph stays in Font(); false once a write failed.
+    virtual bool TakeBitmap(LvglPrepared& prepared) = 0;
     static void DropBitmap(LvglGlyph& glyph) { glyph.bitmap = std::vector<std::uint8_t>(); }
     // What Finish built, set before it writes.
     DataSizes m_sizes;
 
 private:
-    void PrepareGlyph(int nIndex, const Glyph& glyph, LvglGlyph& prepared) const override;
-    bool AddGlyph(const Glyph& glyph, LvglGlyph& prepared) override;
+    void PrepareGlyph(int nIndex, const Glyph& glyph, LvglPrepared& prepared) const override;
+    bool AddGlyph(const Glyph& glyph, LvglPrepared& prepared) override;
     void HoldLine(const LvglGlyph& glyph);
 
     LvglFont m_font;

@@ -1,0 +1,89 @@
+// Bytes set aside on disk: the temporary file itself and the glyph data
+// file writer's deferred and held output built on it.
+#include "files/SpillFile.h"
+#include "document/GlyphFileWriter.h"
+#include "tests/support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Bytes that show where a piece was cut or doubled.
+std::string Pattern(std::size_t n, char first)
+{
+    std::string bytes(n, '\0');
+    for (std::size_t i = 0; i < n; ++i)
+        bytes[i] = static_cast<char>(first + i % 61 + i / 4093);
+    return bytes;
+}
+
+}  // namespace
+
+// Small writes, writes that cross the piece size and one larger than it
+// come back whole and in order, and leave no name in the folder.
+TEST(SpillFile, GivesBackEveryByteInOrderAndLeavesNothing)
+{
+    TestDir dir("zell-spill");
+    std::string expected;
+    {
+        SpillFile spill((dir / "out.c").string());
+        for (const std::size_t n :
+             {std::size_t{1}, std::size_t{700000}, std::size_t{700000}, std::size_t{3} << 20, std::size_t{5}}) {
+            const std::string piece = Pattern(n, static_cast<char>('A' + expected.size() % 7));
+            ASSERT_TRUE(spill.Write(piece)) << spill.Error();
+            expected += piece;
+        }
+        EXPECT_EQ(spill.Size(), expected.size());
+        EXPECT_TRUE(fs::is_empty(dir.Path()));
+        std::string copied;
+        ASSERT_TRUE(spill.CopyTo([&](std::string_view piece) {
+            copied += piece;
+            return true;
+        }));
+        EXPECT_TRUE(copied == expected) << copied.size() << " of " << expected.size() << " bytes";
+        EXPECT_EQ(spill.Size(), 0u);
+    }
+    EXPECT_TRUE(fs::is_empty(dir.Path()));
+}
+
+TEST(SpillFile, AFolderThatTakesNoFileIsAnError)
+{
+    TestDir dir("zell-spill");
+    SpillFile spill((dir / "gone" / "out.c").string());
+    EXPECT_FALSE(spill.Write(std::string(std::size_t{2} << 20, 'x')));
+    EXPECT_FALSE(spill.Write("more"));
+    EXPECT_NE(spill.Error().find("temporary file"), std::string::npos) << spill.Error();
+    EXPECT_FALSE(spill.CopyTo([](std::string_view) { return true; }));
+}
+
+// Deferred bytes land where PlaceDeferred is called; held bytes reach the
+// output only on Release, and with a Close before it not at all.
+TEST(GlyphFileWriter, DeferredAndHeldBytesLandInTheirPlace)
+{
+    const std::string big = Pattern(std::size_t{3} << 20, 'a');
+    for (const bool bRelease : {true, false}) {
+        std::string out;
+        GlyphFileWriter writer;
+        writer.OpenMemory(out, "memory");
+        EXPECT_TRUE(writer.Write("head "));
+        EXPECT_TRUE(writer.Defer(big));
+        EXPECT_TRUE(writer.Defer(" tail-of-deferred"));
+        writer.Hold();
+        EXPECT_TRUE(writer.Write("[front]"));
+        EXPECT_TRUE(writer.PlaceDeferred());
+        EXPECT_TRUE(writer.Write(" end"));
+        const std::string whole = "head [front]" + big + " tail-of-deferred end";
+        EXPECT_EQ(writer.BytesWritten(), whole.size());
+        EXPECT_EQ(out, "head ");
+        if (bRelease) {
+            EXPECT_TRUE(writer.Release());
+        }
+        EXPECT_TRUE(writer.Close().Ok());
+        EXPECT_TRUE(out == (bRelease ? whole : "head ")) << out.size() << " bytes";
+    }
+}
