@@ -471,12 +471,18 @@ struct FaceFile::Impl {
     static GlyphImage TrimmedToInk(GlyphImage image)
     {
         int c0 = image.nWidth, c1 = 0, r0 = image.nRows, r1 = 0;
-        for (int r = 0; r < image.nRows; ++r)
-            for (int c = 0; c < image.nWidth; ++c)
-                if (image.pBits[static_cast<std::size_t>(r) * image.nPitch + c] != 0) {
-                    c0 = std::min(c0, c), c1 = std::max(c1, c + 1);
-                    r0 = std::min(r0, r), r1 = std::max(r1, r + 1);
-                }
+        for (int r = 0; r < image.nRows; ++r) {
+            const std::uint8_t* row = image.pBits + static_cast<std::size_t>(r) * image.nPitch;
+            int first = 0, end = image.nWidth;
+            while (first < end && row[first] == 0)
+                ++first;
+            if (first == end)
+                continue;
+            while (row[end - 1] == 0)
+                --end;
+            c0 = std::min(c0, first), c1 = std::max(c1, end);
+            r0 = std::min(r0, r), r1 = r + 1;
+        }
         if (c0 >= c1)
             return {};
         image.pBits += static_cast<std::size_t>(r0) * image.nPitch + c0;
