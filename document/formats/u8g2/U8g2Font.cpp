@@ -92,12 +92,23 @@ bool InField(int n)
 
 using RunBitsArray = std::array<std::uint32_t, kWidthChoices>;
 
+// Widths that split no run group the pairs alike: those are counted once.
 RunBitsArray RunBitsOf(std::span<const std::uint32_t> runs)
 {
+    std::uint32_t nLongestBlank = 0, nLongestInk = 0;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        std::uint32_t& nLongest = i % 2 ? nLongestInk : nLongestBlank;
+        nLongest = std::max(nLongest, runs[i]);
+    }
+    const RunGroups whole = CountGroups(runs, kMaxRunBits, kMaxRunBits);
     RunBitsArray bits{};
-    for (std::size_t c = 0; c < kWidthChoices; ++c)
-        bits[c] = static_cast<std::uint32_t>(
-            RunBits(runs, static_cast<int>(c / kMaxRunBits) + 1, static_cast<int>(c % kMaxRunBits) + 1));
+    for (std::size_t c = 0; c < kWidthChoices; ++c) {
+        const int bits0 = static_cast<int>(c / kMaxRunBits) + 1, bits1 = static_cast<int>(c % kMaxRunBits) + 1;
+        const bool bSplits = nLongestBlank > (1U << bits0) - 1 || nLongestInk > (1U << bits1) - 1;
+        bits[c] = static_cast<std::uint32_t>(bSplits ? RunBits(runs, bits0, bits1)
+                                                     : whole.nFresh * static_cast<std::size_t>(bits0 + bits1 + 1) +
+                                                           whole.nRepeats);
+    }
     return bits;
 }
 
