@@ -83,6 +83,17 @@ bool GlyphFileWriter::PlaceDeferred()
     if (!m_pDeferred)
         return m_strError.empty();
     const std::unique_ptr<SpillFile> pDeferred = std::move(m_pDeferred);
+    // Into a file the kernel moves the bytes itself.
+    if (m_pFile && !m_bHolding && m_strError.empty()) {
+        const std::size_t nBytes = pDeferred->Size();
+        if (std::fflush(m_pFile) != 0)
+            return Fail();
+        const SpillFile::Moved moved = pDeferred->MoveTo(fileno(m_pFile));
+        if (moved == SpillFile::Moved::All)
+            m_nWritten += nBytes;
+        if (moved != SpillFile::Moved::Refused)
+            return moved == SpillFile::Moved::All || Fail(pDeferred->Error());
+    }
     return pDeferred->CopyTo([this](std::string_view piece) { return Write(piece); }) ||
            (m_strError.empty() && Fail(pDeferred->Error()));
 }

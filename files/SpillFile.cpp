@@ -108,6 +108,31 @@ bool SpillFile::CopyTo(const std::function<bool(std::string_view)>& sink)
     return bCopied;
 }
 
+SpillFile::Moved SpillFile::MoveTo(int fd)
+{
+    if (!m_strError.empty() || !WriteOut(m_buffer))
+        return Moved::Failed;
+    m_buffer.clear();
+    loff_t nAt = 0;
+    while (static_cast<std::size_t>(nAt) < m_nOnDisk) {
+        const ssize_t n = copy_file_range(m_fd, &nAt, fd, nullptr, m_nOnDisk - static_cast<std::size_t>(nAt), 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && nAt == 0 && errno != EIO && errno != ENOSPC && errno != EFBIG)
+            return Moved::Refused;
+        if (n <= 0) {
+            Fail("copying");
+            return Moved::Failed;
+        }
+    }
+    m_nSize = m_nOnDisk = 0;
+    if (m_fd >= 0 && ftruncate(m_fd, 0) != 0) {
+        Fail("emptying");
+        return Moved::Failed;
+    }
+    return Moved::All;
+}
+
 bool SpillFile::Fail(const std::string& strWhat)
 {
     m_strError = strWhat + " the temporary file: " + std::strerror(errno ? errno : EIO);

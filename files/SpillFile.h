@@ -22,6 +22,11 @@ public:
     // Hands every byte written, in order and in pieces, to sink, then
     // empties the file; false when reading failed or sink returned false.
     bool CopyTo(const std::function<bool(std::string_view)>& sink);
+    // Moves every byte written to descriptor fd, at its offset, within the
+    // kernel, then empties the file. Refused, with nothing moved, where the
+    // file systems or the descriptor do not allow it: CopyTo then.
+    enum class Moved { All, Refused, Failed };
+    Moved MoveTo(int fd);
     const std::string& Error() const { return m_strError; }
 
 private:

@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <string>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -49,6 +52,38 @@ TEST(SpillFile, GivesBackEveryByteInOrderAndLeavesNothing)
         EXPECT_EQ(spill.Size(), 0u);
     }
     EXPECT_TRUE(fs::is_empty(dir.Path()));
+}
+
+// Into a file the bytes move at its offset; a pipe refuses, and then every
+// byte is still there to copy.
+TEST(SpillFile, MovesIntoAFileAndLeavesAPipeToCopying)
+{
+    TestDir dir("zell-spill");
+    const std::string bytes = Pattern(std::size_t{3} << 20, 'k');
+    {
+        SpillFile spill((dir / "out.c").string());
+        ASSERT_TRUE(spill.Write(bytes));
+        const int fd = ::open((dir / "out.c").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "head", 4), 4);
+        EXPECT_EQ(spill.MoveTo(fd), SpillFile::Moved::All) << spill.Error();
+        ASSERT_EQ(::write(fd, "tail", 4), 4);
+        ::close(fd);
+        EXPECT_TRUE(Slurp(dir / "out.c") == "head" + bytes + "tail");
+    }
+    SpillFile spill((dir / "out.c").string());
+    ASSERT_TRUE(spill.Write(bytes));
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    EXPECT_EQ(spill.MoveTo(pipeFds[1]), SpillFile::Moved::Refused);
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
+    std::string copied;
+    EXPECT_TRUE(spill.CopyTo([&](std::string_view piece) {
+        copied += piece;
+        return true;
+    }));
+    EXPECT_TRUE(copied == bytes);
 }
 
 TEST(SpillFile, AFolderThatTakesNoFileIsAnError)
