@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,14 +13,18 @@ namespace {
 // Bytes gathered before each write to the file, and read back at a time.
 constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
 
-std::string FolderBeside(const std::string& strBeside)
+// Where the file may go, in order: beside the path, then $TMPDIR and /tmp.
+std::vector<std::string> FoldersFor(const std::string& strBeside)
 {
-    if (strBeside.empty()) {
-        const char* pTmp = std::getenv("TMPDIR");
-        return pTmp && *pTmp ? pTmp : "/tmp";
+    std::vector<std::string> folders;
+    if (!strBeside.empty()) {
+        const std::size_t nSlash = strBeside.rfind('/');
+        folders.push_back(nSlash == std::string::npos ? "." : nSlash == 0 ? "/" : strBeside.substr(0, nSlash));
     }
-    const std::size_t nSlash = strBeside.rfind('/');
-    return nSlash == std::string::npos ? "." : nSlash == 0 ? "/" : strBeside.substr(0, nSlash);
+    if (const char* pTmp = std::getenv("TMPDIR"); pTmp && *pTmp)
+        folders.emplace_back(pTmp);
+    folders.emplace_back("/tmp");
+    return folders;
 }
 
 // A file open for reading and writing that no name reaches; -1 on failure.
@@ -68,8 +73,14 @@ bool SpillFile::WriteOut(std::string_view bytes)
 {
     if (bytes.empty())
         return true;
-    if (m_fd < 0 && (m_fd = OpenNameless(FolderBeside(m_strBeside))) < 0)
-        return Fail("making");
+    if (m_fd < 0) {
+        for (const std::string& strFolder : FoldersFor(m_strBeside)) {
+            if ((m_fd = OpenNameless(strFolder)) >= 0)
+                break;
+        }
+        if (m_fd < 0)
+            return Fail("making");
+    }
     for (std::size_t nDone = 0; nDone < bytes.size();) {
         const ssize_t n = pwrite(m_fd, bytes.data() + nDone, bytes.size() - nDone,
                                  static_cast<off_t>(m_nOnDisk + nDone));

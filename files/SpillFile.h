@@ -7,8 +7,9 @@
 
 // Bytes kept on disk rather than in memory until they are copied out: a
 // file without a name (unlinked at once where the file system cannot make
-// one unnamed), made on the first write in the folder of a given path (or
-// $TMPDIR, else /tmp, for none), gone with the object.
+// one unnamed), made on the first write in the folder of a given path, or
+// where that takes none (or no path is given) in $TMPDIR, else /tmp; gone
+// with the object.
 class SpillFile {
 public:
     explicit SpillFile(std::string strBeside);

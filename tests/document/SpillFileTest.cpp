@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -86,14 +87,28 @@ TEST(SpillFile, MovesIntoAFileAndLeavesAPipeToCopying)
     EXPECT_TRUE(copied == bytes);
 }
 
-TEST(SpillFile, AFolderThatTakesNoFileIsAnError)
+// A folder that takes no file (here: none) leaves the bytes to $TMPDIR.
+TEST(SpillFile, AFolderThatTakesNoFileLeavesTheBytesToTheTemporaryFolder)
 {
     TestDir dir("zell-spill");
+    TestDir tmp("zell-spill-tmp");
+    const char* pOld = std::getenv("TMPDIR");
+    const std::string strOld = pOld ? pOld : "";
+    ::setenv("TMPDIR", tmp.Path().c_str(), 1);
+    const std::string bytes = Pattern(std::size_t{2} << 20, 'q');
     SpillFile spill((dir / "gone" / "out.c").string());
-    EXPECT_FALSE(spill.Write(std::string(std::size_t{2} << 20, 'x')));
-    EXPECT_FALSE(spill.Write("more"));
-    EXPECT_NE(spill.Error().find("temporary file"), std::string::npos) << spill.Error();
-    EXPECT_FALSE(spill.CopyTo([](std::string_view) { return true; }));
+    EXPECT_TRUE(spill.Write(bytes)) << spill.Error();
+    std::string copied;
+    EXPECT_TRUE(spill.CopyTo([&](std::string_view piece) {
+        copied += piece;
+        return true;
+    }));
+    EXPECT_TRUE(copied == bytes);
+    EXPECT_TRUE(fs::is_empty(tmp.Path()));
+    if (pOld)
+        ::setenv("TMPDIR", strOld.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
 }
 
 // Deferred bytes land where PlaceDeferred is called; held bytes reach the
