@@ -250,6 +250,17 @@ struct FaceFile::Impl {
     int nActive = 0;
     std::vector<std::uint8_t> bits;
     std::vector<std::uint8_t> wholeBits;  // the outline drawn whole, for InkBeyondRows
+    // The last grey image and what drew it: a glyph drawn whole is drawn
+    // once to learn its box and again into it, alike.
+    struct LastGrey {
+        char32_t c = 0;
+        int nPixels = 0;
+        bool bEmbolden = false;
+        bool bClip = false;
+        GlyphImage image;
+        std::vector<std::uint8_t> bits;  // what image.pBits points into
+    };
+    std::optional<LastGrey> lastGrey;
 
     ~Impl()
     {
@@ -704,6 +715,26 @@ GlyphImage FaceFile::Render(char32_t c, int nPixels, bool bEmbolden, const Glyph
 }
 
 GlyphImage FaceFile::RenderGrey(char32_t c, int nPixels, bool bEmbolden, bool bClip)
+{
+    Impl& d = *m_pImpl;
+    if (d.lastGrey && d.lastGrey->c == c && d.lastGrey->nPixels == nPixels && d.lastGrey->bEmbolden == bEmbolden &&
+        d.lastGrey->bClip == bClip)
+        return d.lastGrey->image;
+    GlyphImage image = DrawGrey(c, nPixels, bEmbolden, bClip);
+    // The image's dots move with the buffer they lie in, out of the way of
+    // the next one-bit drawing.
+    if (!d.lastGrey)
+        d.lastGrey.emplace();
+    std::swap(d.bits, d.lastGrey->bits);
+    d.lastGrey->c = c;
+    d.lastGrey->nPixels = nPixels;
+    d.lastGrey->bEmbolden = bEmbolden;
+    d.lastGrey->bClip = bClip;
+    d.lastGrey->image = image;
+    return image;
+}
+
+GlyphImage FaceFile::DrawGrey(char32_t c, int nPixels, bool bEmbolden, bool bClip)
 {
     Impl& d = *m_pImpl;
     const Impl::SizeSlot& slot = d.Activate(nPixels);
