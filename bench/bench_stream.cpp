@@ -1,7 +1,9 @@
-// Peak memory of zell-cli writing the whole GBK character set in each
-// streaming format (the glyph data file, the C source, the font library)
-// at growing sizes: the target is under 64 MiB whatever the size. Run by
-// hand: see bench/README.md.
+// Peak memory of zell-cli writing many glyphs at growing sizes, in each
+// format: the whole GBK character set in the glyph data file, the C source
+// and the font library, the 6,763 GB2312 hanzi in the library fonts (u8g2,
+// GFX, LVGL's C source and binary font, and a run whose output --budget
+// holds back). The target is under 64 MiB whatever the size. Run by hand:
+// see bench/README.md.
 
 #include "ChildRun.h"
 
@@ -16,15 +18,32 @@ namespace {
 
 constexpr long kTargetKiB = 64 * 1024;
 
-int RunFormat(const std::string& format, int nSize, const std::string& output)
+struct Row {
+    const char* label;
+    const char* charset;
+    std::vector<const char*> args;  // the format and its options
+};
+
+const Row kRows[] = {
+    {"zell", "gbk", {"--format", "zell"}},
+    {"c", "gbk", {"--format", "c"}},
+    {"library", "gbk", {"--format", "library", "--layout", "gbk"}},
+    {"u8g2", "gb2312-hanzi", {"--format", "u8g2"}},
+    {"gfx", "gb2312-hanzi", {"--format", "gfx"}},
+    {"lvgl", "gb2312-hanzi", {"--format", "lvgl"}},
+    {"lvgl-4", "gb2312-hanzi", {"--format", "lvgl", "--bpp", "4"}},
+    {"lvgl-4z", "gb2312-hanzi", {"--format", "lvgl", "--bpp", "4", "--compress"}},
+    {"lvgl-bin-4", "gb2312-hanzi", {"--format", "lvgl-bin", "--bpp", "4"}},
+    {"lvgl-held", "gb2312-hanzi", {"--format", "lvgl", "--budget", "64M"}},
+};
+
+int RunFormat(const Row& row, int nSize, const std::string& output)
 {
     const std::string cli = ZELL_BINARY_DIR "/zell-cli";
     const std::string size = std::to_string(nSize);
-    std::vector<const char*> argv = {cli.c_str(),    "--charset", "gbk", "--size", size.c_str(),  "--format",
-                                     format.c_str(), "--layout",  "gbk", "-o",     output.c_str()};
-    if (format == "zell" || format == "c")
-        argv.erase(argv.begin() + 7, argv.begin() + 9);  // only the library takes a layout
-    argv.push_back(nullptr);
+    std::vector<const char*> argv = {cli.c_str(), "--charset", row.charset, "--size", size.c_str()};
+    argv.insert(argv.end(), row.args.begin(), row.args.end());
+    argv.insert(argv.end(), {"-o", output.c_str(), nullptr});
     // The notes of characters without glyphs are no part of the table.
     if (!std::freopen("/dev/null", "w", stderr))
         return 127;
@@ -34,7 +53,10 @@ int RunFormat(const std::string& format, int nSize, const std::string& output)
 
 }  // namespace
 
-// Arguments: the sizes to run, 16 64 200 400 when none are given.
+// Arguments: the sizes to run, 16 64 200 400 when none are given. u8g2,
+// GFX and the binary LVGL font refuse the large sizes once every glyph is
+// drawn, as do runs past the budget: their children report a failure, and
+// their peak counts all the same.
 int main(int argc, char** argv)
 {
     std::vector<int> sizes;
@@ -44,13 +66,14 @@ int main(int argc, char** argv)
         sizes = {16, 64, 200, 400};
     const std::string output = "/tmp/zell-bench-stream-" + std::to_string(getpid());
     bool bAllUnder = true;
-    std::printf("%-8s %6s %10s %12s %s\n", "format", "size", "seconds", "peak KiB", "under 64 MiB");
-    for (const char* format : {"zell", "c", "library"}) {
+    std::printf("%-10s %6s %10s %12s %s\n", "format", "size", "seconds", "peak KiB", "under 64 MiB");
+    for (const Row& row : kRows) {
         for (const int nSize : sizes) {
-            const Measured m = InChild([&] { return RunFormat(format, nSize, output); });
+            const Measured m = InChild([&] { return RunFormat(row, nSize, output); });
             const bool bUnder = m.peakKiB < kTargetKiB;
             bAllUnder = bAllUnder && bUnder;
-            std::printf("%-8s %6d %10.2f %12ld %s\n", format, nSize, m.seconds, m.peakKiB, bUnder ? "yes" : "NO");
+            std::printf("%-10s %6d %10.2f %12ld %s\n", row.label, nSize, m.seconds, m.peakKiB, bUnder ? "yes" : "NO");
+            std::fflush(stdout);
             std::remove(output.c_str());
         }
     }

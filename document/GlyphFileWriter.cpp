@@ -48,24 +48,66 @@ bool GlyphFileWriter::Write(std::string_view text)
 {
     if ((!m_pFile && !m_pMemory) || !m_strError.empty())
         return false;
-    if (m_bHolding || m_pMemory) {
-        (m_bHolding ? m_strHeld : *m_pMemory) += text;
+    if (m_bHolding) {
+        if (!m_pHeld)
+            m_pHeld = std::make_unique<SpillFile>(m_pMemory ? std::string() : m_strPath);
+        if (!m_pHeld->Write(text))
+            return Fail(m_pHeld->Error());
         m_nWritten += text.size();
         return true;
     }
-    if (std::fwrite(text.data(), 1, text.size(), m_pFile) != text.size())
+    return WriteOut(text);
+}
+
+bool GlyphFileWriter::WriteOut(std::string_view text)
+{
+    if (m_pMemory) {
+        *m_pMemory += text;
+    } else if (std::fwrite(text.data(), 1, text.size(), m_pFile) != text.size()) {
         return Fail();
+    }
     m_nWritten += text.size();
     return true;
+}
+
+bool GlyphFileWriter::Defer(std::string_view text)
+{
+    if ((!m_pFile && !m_pMemory) || !m_strError.empty())
+        return false;
+    if (!m_pDeferred)
+        m_pDeferred = std::make_unique<SpillFile>(m_pMemory ? std::string() : m_strPath);
+    return m_pDeferred->Write(text) || Fail(m_pDeferred->Error());
+}
+
+bool GlyphFileWriter::PlaceDeferred()
+{
+    if (!m_pDeferred)
+        return m_strError.empty();
+    const std::unique_ptr<SpillFile> pDeferred = std::move(m_pDeferred);
+    // Into a file the kernel moves the bytes itself.
+    if (m_pFile && !m_bHolding && m_strError.empty()) {
+        const std::size_t nBytes = pDeferred->Size();
+        if (std::fflush(m_pFile) != 0)
+            return Fail();
+        const SpillFile::Moved moved = pDeferred->MoveTo(fileno(m_pFile));
+        if (moved == SpillFile::Moved::All)
+            m_nWritten += nBytes;
+        if (moved != SpillFile::Moved::Refused)
+            return moved == SpillFile::Moved::All || Fail(pDeferred->Error());
+    }
+    return pDeferred->CopyTo([this](std::string_view piece) { return Write(piece); }) ||
+           (m_strError.empty() && Fail(pDeferred->Error()));
 }
 
 bool GlyphFileWriter::Release()
 {
     m_bHolding = false;
-    const std::string held = std::move(m_strHeld);
-    m_strHeld.clear();
-    m_nWritten -= held.size();
-    return Write(held);
+    if (!m_pHeld)
+        return m_strError.empty();
+    const std::unique_ptr<SpillFile> pHeld = std::move(m_pHeld);
+    m_nWritten -= pHeld->Size();
+    return pHeld->CopyTo([this](std::string_view piece) { return WriteOut(piece); }) ||
+           (m_strError.empty() && Fail(pHeld->Error()));
 }
 
 Outcome GlyphFileWriter::Close()
@@ -78,6 +120,8 @@ Outcome GlyphFileWriter::Close()
         m_pFile = nullptr;
     }
     m_pMemory = nullptr;
+    m_pHeld.reset();
+    m_pDeferred.reset();
     if (!m_strError.empty())
         return {Outcome::Unwritable, m_strPath, m_strError};
     return Outcome::Success(m_strPath);
@@ -85,7 +129,12 @@ Outcome GlyphFileWriter::Close()
 
 bool GlyphFileWriter::Fail()
 {
+    return Fail(std::strerror(errno ? errno : EIO));
+}
+
+bool GlyphFileWriter::Fail(const std::string& strError)
+{
     if (m_strError.empty())
-        m_strError = std::strerror(errno ? errno : EIO);
+        m_strError = strError;
     return false;
 }

@@ -1,18 +1,51 @@
 #include "engine/CoverageLevels.h"
 
+namespace {
+
+// One row at a depth known when compiled: a byte's dots at fixed shifts.
+template <int Bpp>
+void PackRow(const std::uint8_t* src, int nWidth, std::uint8_t* dst)
+{
+    constexpr int kPerByte = 8 / Bpp;
+    const int nWhole = nWidth / kPerByte;
+    for (int b = 0; b < nWhole; ++b, src += kPerByte) {
+        unsigned byte = 0;
+        for (int k = 0; k < kPerByte; ++k)
+            byte = byte << Bpp | static_cast<unsigned>(src[k] >> (8 - Bpp));
+        dst[b] = static_cast<std::uint8_t>(byte);
+    }
+    if (const int nLeft = nWidth - nWhole * kPerByte; nLeft > 0) {
+        unsigned byte = 0;
+        for (int k = 0; k < nLeft; ++k)
+            byte = byte << Bpp | static_cast<unsigned>(src[k] >> (8 - Bpp));
+        dst[nWhole] = static_cast<std::uint8_t>(byte << (Bpp * (kPerByte - nLeft)));
+    }
+}
+
+template <int Bpp>
+void PackRows(const std::uint8_t* coverage, int nWidth, int nHeight, std::size_t nPitch, std::uint8_t* rows)
+{
+    for (int y = 0; y < nHeight; ++y)
+        PackRow<Bpp>(coverage + static_cast<std::size_t>(y) * nWidth, nWidth,
+                     rows + static_cast<std::size_t>(y) * nPitch);
+}
+
+}  // namespace
+
 void PackLevels(std::span<const std::uint8_t> coverage, int nWidth, int nHeight, int nBpp,
                 std::vector<std::uint8_t>& rows)
 {
     const std::size_t nPitch = CoveragePitch(nWidth, nBpp);
     rows.assign(nPitch * static_cast<std::size_t>(nHeight), 0);
-    const int nPerByte = 8 / nBpp;
-    for (int y = 0; y < nHeight; ++y) {
-        const std::uint8_t* src = coverage.data() + static_cast<std::size_t>(y) * nWidth;
-        std::uint8_t* dst = rows.data() + static_cast<std::size_t>(y) * nPitch;
-        for (int x = 0; x < nWidth; ++x) {
-            const int nShift = 8 - nBpp * (x % nPerByte + 1);
-            dst[x / nPerByte] |= static_cast<std::uint8_t>((src[x] >> (8 - nBpp)) << nShift);
-        }
+    switch (nBpp) {
+    case 1:
+        return PackRows<1>(coverage.data(), nWidth, nHeight, nPitch, rows.data());
+    case 2:
+        return PackRows<2>(coverage.data(), nWidth, nHeight, nPitch, rows.data());
+    case 4:
+        return PackRows<4>(coverage.data(), nWidth, nHeight, nPitch, rows.data());
+    default:
+        return PackRows<8>(coverage.data(), nWidth, nHeight, nPitch, rows.data());
     }
 }
 

@@ -250,6 +250,17 @@ struct FaceFile::Impl {
     int nActive = 0;
     std::vector<std::uint8_t> bits;
     std::vector<std::uint8_t> wholeBits;  // the outline drawn whole, for InkBeyondRows
+    // The last grey image and what drew it: a glyph drawn whole is drawn
+    // once to learn its box and again into it, alike.
+    struct LastGrey {
+        char32_t c = 0;
+        int nPixels = 0;
+        bool bEmbolden = false;
+        bool bClip = false;
+        GlyphImage image;
+        std::vector<std::uint8_t> bits;  // what image.pBits points into
+    };
+    std::optional<LastGrey> lastGrey;
 
     ~Impl()
     {
@@ -471,12 +482,18 @@ struct FaceFile::Impl {
     static GlyphImage TrimmedToInk(GlyphImage image)
     {
         int c0 = image.nWidth, c1 = 0, r0 = image.nRows, r1 = 0;
-        for (int r = 0; r < image.nRows; ++r)
-            for (int c = 0; c < image.nWidth; ++c)
-                if (image.pBits[static_cast<std::size_t>(r) * image.nPitch + c] != 0) {
-                    c0 = std::min(c0, c), c1 = std::max(c1, c + 1);
-                    r0 = std::min(r0, r), r1 = std::max(r1, r + 1);
-                }
+        for (int r = 0; r < image.nRows; ++r) {
+            const std::uint8_t* row = image.pBits + static_cast<std::size_t>(r) * image.nPitch;
+            int first = 0, end = image.nWidth;
+            while (first < end && row[first] == 0)
+                ++first;
+            if (first == end)
+                continue;
+            while (row[end - 1] == 0)
+                --end;
+            c0 = std::min(c0, first), c1 = std::max(c1, end);
+            r0 = std::min(r0, r), r1 = r + 1;
+        }
         if (c0 >= c1)
             return {};
         image.pBits += static_cast<std::size_t>(r0) * image.nPitch + c0;
@@ -698,6 +715,26 @@ GlyphImage FaceFile::Render(char32_t c, int nPixels, bool bEmbolden, const Glyph
 }
 
 GlyphImage FaceFile::RenderGrey(char32_t c, int nPixels, bool bEmbolden, bool bClip)
+{
+    Impl& d = *m_pImpl;
+    if (d.lastGrey && d.lastGrey->c == c && d.lastGrey->nPixels == nPixels && d.lastGrey->bEmbolden == bEmbolden &&
+        d.lastGrey->bClip == bClip)
+        return d.lastGrey->image;
+    GlyphImage image = DrawGrey(c, nPixels, bEmbolden, bClip);
+    // The image's dots move with the buffer they lie in, out of the way of
+    // the next one-bit drawing.
+    if (!d.lastGrey)
+        d.lastGrey.emplace();
+    std::swap(d.bits, d.lastGrey->bits);
+    d.lastGrey->c = c;
+    d.lastGrey->nPixels = nPixels;
+    d.lastGrey->bEmbolden = bEmbolden;
+    d.lastGrey->bClip = bClip;
+    d.lastGrey->image = image;
+    return image;
+}
+
+GlyphImage FaceFile::DrawGrey(char32_t c, int nPixels, bool bEmbolden, bool bClip)
 {
     Impl& d = *m_pImpl;
     const Impl::SizeSlot& slot = d.Activate(nPixels);

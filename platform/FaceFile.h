@@ -87,7 +87,8 @@ public:
 
     // The same glyph drawn with anti-aliasing, a byte of coverage a dot,
     // with the advance text measuring gives it; without bClip the rows
-    // beyond the ascent and descent are drawn too.
+    // beyond the ascent and descent are drawn too. The image stays valid
+    // until the next call; the same call again gives it without drawing.
     GlyphImage RenderGrey(char32_t c, int nPixels, bool bEmbolden, bool bClip = true);
 
     // Whether the OS/2 code page range claims Simplified Chinese; nullopt
@@ -104,6 +105,7 @@ public:
 private:
     struct Impl;
     explicit FaceFile(std::unique_ptr<Impl> pImpl);
+    GlyphImage DrawGrey(char32_t c, int nPixels, bool bEmbolden, bool bClip);
     // Opens face nIndex of the bytes with the library; null when it cannot.
     static std::shared_ptr<FaceFile> OpenWith(std::shared_ptr<FT_LibraryRec_> library,
                                               std::shared_ptr<const FontBytes> pBytes, const std::string& strFile,

@@ -12,6 +12,13 @@
 struct LitInk {
     InkBox box;
     std::vector<std::uint8_t> levels;
+    // The box's top-left dot in the glyph's cell.
+    int cellX = 0;
+    int cellY = 0;
 };
 
-LitInk LitInkOf(const Glyph& glyph);
+enum class LitLevels { Made, Skipped };
+
+// The lit box, and its levels unless skipped (for a format that copies the
+// cell's rows as they are).
+LitInk LitInkOf(const Glyph& glyph, LitLevels levels = LitLevels::Made);

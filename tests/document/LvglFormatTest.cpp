@@ -165,6 +165,37 @@ TEST(LvglBits, CompressedLevelsReadBackAsWritten)
     }
 }
 
+// Bits copied from any bit of a buffer onto any bit of a stream, and read
+// back in fields of any width, are the bits one at a time.
+TEST(LvglBits, AppendAndGetMatchSingleBits)
+{
+    const std::vector<std::uint8_t> source = {0xB5, 0x3C, 0xE1, 0x0F, 0x96, 0x7A};
+    const auto bitOf = [](const std::vector<std::uint8_t>& bytes, std::size_t i) {
+        return static_cast<unsigned>(bytes[i / 8] >> (7 - i % 8)) & 1;
+    };
+    for (const int nLead : {0, 1, 3, 7, 8, 13}) {
+        for (std::size_t nFirst = 0; nFirst < 10; ++nFirst) {
+            for (const std::size_t nBits : {0, 1, 5, 7, 8, 9, 16, 23, 38}) {
+                LvglBitWriter appended, single;
+                appended.Put(0x1555, nLead);
+                single.Put(0x1555, nLead);
+                appended.Append(source, nFirst, nBits);
+                for (std::size_t i = 0; i < nBits; ++i)
+                    single.Put(bitOf(source, nFirst + i), 1);
+                ASSERT_EQ(appended.Bytes(), single.Bytes()) << nLead << " " << nFirst << " " << nBits;
+                ASSERT_EQ(appended.BitCount(), single.BitCount());
+            }
+        }
+        for (const int nWidth : {1, 3, 8, 11, 20}) {
+            LvglBitReader in(source, static_cast<std::size_t>(nLead));
+            unsigned expected = 0;
+            for (int i = 0; i < nWidth; ++i)
+                expected = expected << 1 | bitOf(source, static_cast<std::size_t>(nLead + i));
+            EXPECT_EQ(in.Get(nWidth), expected) << nLead << " " << nWidth;
+        }
+    }
+}
+
 std::vector<char32_t> EveryOther(char32_t first, std::size_t nCount)
 {
     std::vector<char32_t> cps;

@@ -26,7 +26,7 @@ struct Made {
 
 Made MakeGlyph(char32_t c, int left, int top, int width, int height, int advance, Dots dots)
 {
-    return {{c, left, top, width, height, advance, DotRuns(dots)}, std::move(dots)};
+    return {{c, left, top, width, height, advance, DotRuns(dots), {}}, std::move(dots)};
 }
 
 // Dots of a box whose dot (x, y) is ink where ink(x, y) says.
@@ -109,6 +109,44 @@ TEST_P(U8g2RoundTrip, ReaderGivesBackEveryGlyph)
 INSTANTIATE_TEST_SUITE_P(U8g2, U8g2RoundTrip, testing::Bool(), [](const testing::TestParamInfo<bool>& param) {
     return param.param ? "Monospace" : "Proportional";
 });
+
+// The run bits counted on the drawing threads are those of every width
+// pair, so the font is the same; a glyph no font can hold keeps no runs and
+// is refused as before.
+TEST(U8g2RunBits, CountedBitsBuildTheSameFontAndDropWhatCannotBeHeld)
+{
+    const std::vector<Made> made = Fixture();
+    std::vector<U8g2Glyph> counted = Glyphs(made);
+    for (U8g2Glyph& glyph : counted) {
+        CountRunBits(glyph);
+        ASSERT_EQ(glyph.runBits.size(), 64u);
+        for (int c = 0; c < 64; ++c)
+            ASSERT_EQ(glyph.runBits[c], RunBits(glyph.runs, c / 8 + 1, c % 8 + 1))
+                << static_cast<unsigned>(glyph.codePoint) << " " << c;
+    }
+    for (const bool bMonospace : {false, true})
+        EXPECT_EQ(BuildU8g2Font(counted, bMonospace, 12).bytes, BuildU8g2Font(Glyphs(made), bMonospace, 12).bytes);
+
+    const auto checkers = [](int x, int y) { return (x + y) % 2 == 0; };
+    const struct {
+        const char* name;
+        U8g2Glyph glyph;
+        bool bBitsKept;
+    } unholdable[] = {
+        {"record over the limit", MakeGlyph(0x4E00, 0, 100, 100, 100, 101, Pattern(100, 100, checkers)).glyph, true},
+        {"box over the fields", MakeGlyph(0x4E00, 0, 10, 130, 3, 131, Pattern(130, 3, checkers)).glyph, false},
+    };
+    for (const auto& c : unholdable) {
+        SCOPED_TRACE(c.name);
+        U8g2Glyph glyph = c.glyph;
+        CountRunBits(glyph);
+        EXPECT_TRUE(glyph.runs.empty());
+        EXPECT_EQ(glyph.runBits.empty(), !c.bBitsKept);
+        const U8g2Font font = BuildU8g2Font(std::vector<U8g2Glyph>{glyph}, false, 100);
+        EXPECT_FALSE(font.Ok());
+        EXPECT_EQ(font.strError, BuildU8g2Font(std::vector<U8g2Glyph>{c.glyph}, false, 100).strError);
+    }
+}
 
 // Rows of a 100-dot box, each a run of blank dots and a run of ink, the
 // lengths going round the given values so that no pair repeats. The widths

@@ -113,3 +113,32 @@ TEST(FaceFileTest, UnusableFilesSayWhy)
         EXPECT_EQ(FaceFile::Inspect(c.file, 0) != nullptr, c.reason.empty()) << c.file;
     }
 }
+
+// A grey glyph asked for again comes from the last image: its dots are
+// those of a fresh face, also when one-bit drawing and another grey glyph
+// came between.
+TEST(FaceFileTest, GreyImageAskedForAgainIsTheGlyphDrawnAfresh)
+{
+    const auto grey = [](FaceFile& face, char32_t c) {
+        const GlyphImage image = face.RenderGrey(c, 24, false);
+        std::vector<int> out{image.nLeft, image.nTop, image.nWidth, image.nRows, image.nAdvance};
+        for (int r = 0; image.pBits && r < image.nRows; ++r)
+            for (int x = 0; x < image.nWidth; ++x)
+                out.push_back(image.pBits[r * image.nPitch + x]);
+        return out;
+    };
+    const std::string file = kFonts + "zelltest-outline.ttf";
+    const std::shared_ptr<FaceFile> fresh = FaceFile::Open(file, 0);
+    const std::shared_ptr<FaceFile> face = FaceFile::Open(file, 0);
+    ASSERT_TRUE(fresh && face);
+    const std::vector<int> yong = grey(*fresh, U'永');
+    const std::vector<int> a = grey(*FaceFile::Open(file, 0), U'A');
+    ASSERT_GT(yong.size(), 5u);
+    EXPECT_EQ(grey(*face, U'永'), yong);
+    Drawn(*face);
+    EXPECT_EQ(grey(*face, U'永'), yong);
+    EXPECT_EQ(grey(*face, U'A'), a);
+    EXPECT_EQ(grey(*face, U'永'), yong);
+    EXPECT_NE(face->RenderGrey(U'永', 24, false, false).nRows, 0);
+    EXPECT_EQ(grey(*face, U'永'), yong);
+}

@@ -16,6 +16,11 @@ public:
     bool Begin(const GlyphFileSource& source) override;
     std::string Finish() override;
 
+protected:
+    // The image's table comes before its bitmaps, so the bitmaps stay with
+    // their glyphs until Finish writes them.
+    bool TakeBitmap(LvglPrepared&) override { return true; }
+
 private:
     GlyphFileWriter& m_writer;
     bool m_bCompress;

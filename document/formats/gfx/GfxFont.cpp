@@ -112,7 +112,7 @@ std::string CheckCodePoints(const std::vector<GfxGlyph>& glyphs)
 std::string CheckCodes(const CodeLayout& layout, const std::vector<GfxGlyph>& glyphs)
 {
     const std::size_t nOthers = glyphs.size() - layout.nAscii;
-    if (nOthers <= kOtherCodes)
+    if (GfxCodesHold(nOthers))
         return {};
     return std::to_string(nOthers) + " characters beyond ASCII, and GFX's codes are 8-bit: beside ASCII's own, " +
            CHex(kFirstHigh, 2) + "-" + CHex(kLastCode, 2) + " and " + CHex(1, 2) + "-" + CHex(0x1F, 2) +
@@ -350,6 +350,11 @@ GfxFontResult WriteGfxFont(const GfxFontOptions& options, const std::vector<GfxG
                     Glyphs(options, layout, glyphs) + CodePoints(options, glyphs) + Font(options, layout) +
                     CodeFunction(options, layout, glyphs.size()) + GfxTextFunctions(options.name, layout.first);
     return result;
+}
+
+bool GfxCodesHold(std::size_t nBeyondAscii)
+{
+    return nBeyondAscii <= kOtherCodes;
 }
 
 std::vector<int> GfxCodes(std::span<const char32_t> codePoints)

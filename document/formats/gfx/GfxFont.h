@@ -45,6 +45,10 @@ inline constexpr std::string_view kGfxFontMarker = "// Adafruit GFX font by Zell
 // on AVR, one array the bitmaps; refused for the C-only 8051 compilers.
 GfxFontResult WriteGfxFont(const GfxFontOptions& options, const std::vector<GfxGlyph>& glyphs);
 
+// Whether GFX's 8-bit codes hold this many characters beyond ASCII beside
+// ASCII's own: a font of more is refused whatever its bitmaps.
+bool GfxCodesHold(std::size_t nBeyondAscii);
+
 // The 8-bit code of each of the ascending code points as WriteGfxFont lays
 // them out; a code may pass 0xFF when they do not fit.
 std::vector<int> GfxCodes(std::span<const char32_t> codePoints);

@@ -61,6 +61,11 @@ void GfxFormat::PrepareGlyph(int, const Glyph& glyph, GfxGlyph& prepared) const
 bool GfxFormat::AddGlyph(const Glyph&, GfxGlyph& prepared)
 {
     const InkBox box = prepared.ink;
+    // Past the codes GFX holds the font is refused: its bitmaps are not kept.
+    if (prepared.codePoint >= 0x80 && !GfxCodesHold(++m_nBeyondAscii)) {
+        prepared.bits.clear();
+        prepared.bits.shrink_to_fit();
+    }
     m_glyphs.push_back(std::move(prepared));
     // Whole glyphs: the lines move apart to hold each one's ink.
     if (m_bWhole && !box.Empty()) {

@@ -30,6 +30,7 @@ private:
     bool m_bWhole = false;  // glyphs drawn whole
     int m_nAbove = 0;       // the line's rows above and below the baseline
     int m_nBelow = 0;
+    std::size_t m_nBeyondAscii = 0;  // characters past ASCII so far
 };
 
 extern const FormatDescription kGfxFormat;

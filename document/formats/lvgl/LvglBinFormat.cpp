@@ -137,9 +137,7 @@ std::string Glyphs(const LvglFont& font, const GlyphBits& bits, std::vector<std:
         w.Put(static_cast<unsigned>(g.ofsY), bits.xy);
         w.Put(static_cast<unsigned>(g.boxW), bits.wh);
         w.Put(static_cast<unsigned>(g.boxH), bits.wh);
-        LvglBitReader in(g.bitmap);
-        for (std::size_t i = 0; i < g.nBits; ++i)
-            w.Put(in.Get(1), 1);
+        w.Append(g.bitmap, 0, g.nBits);
         offsets.push_back(static_cast<std::uint32_t>(8 + body.size()));
         body.append(reinterpret_cast<const char*>(w.Bytes().data()), w.Bytes().size());
     };
@@ -386,6 +384,22 @@ const FormatDescription kLvglBinFormat = {
 LvglBinFormat::LvglBinFormat(const ExportOptions& options, const GlyphSettings& settings, GlyphFileWriter& writer)
     : LvglGlyphFormat(options, settings), m_writer(writer)
 {
+}
+
+bool LvglBinFormat::TakeBitmap(LvglPrepared& prepared)
+{
+    LvglGlyph& glyph = prepared.glyph;
+    const bool bInk = glyph.boxW != 0 && glyph.boxH != 0;
+    if (!m_bRefused && (!LvglBoxFits(glyph, kLvglSmallDsc) || (bInk && m_nLeastIndex > kLvglSmallDsc.maxIndex))) {
+        m_bRefused = true;
+        for (LvglGlyph& g : Font().glyphs)
+            DropBitmap(g);
+    }
+    if (bInk)
+        m_nLeastIndex += glyph.nBits / 8;
+    if (m_bRefused)
+        DropBitmap(glyph);
+    return true;
 }
 
 std::string LvglBinFormat::Finish()

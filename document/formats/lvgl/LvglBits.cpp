@@ -139,22 +139,57 @@ private:
 
 void LvglBitWriter::Put(unsigned value, int n)
 {
-    for (int k = n - 1; k >= 0; --k) {
-        if (m_nBits % 8 == 0)
+    // A byte's worth at a time: as many bits as the last byte has room for.
+    while (n > 0) {
+        const int nUsed = static_cast<int>(m_nBits % 8);
+        if (nUsed == 0)
             m_bytes.push_back(0);
-        if (value >> k & 1)
-            m_bytes.back() |= static_cast<std::uint8_t>(0x80 >> (m_nBits % 8));
-        ++m_nBits;
+        const int nTake = std::min(8 - nUsed, n);
+        n -= nTake;
+        const unsigned chunk = (value >> n) & ((1u << nTake) - 1);
+        m_bytes.back() |= static_cast<std::uint8_t>(chunk << (8 - nUsed - nTake));
+        m_nBits += static_cast<std::size_t>(nTake);
+    }
+}
+
+void LvglBitWriter::Append(std::span<const std::uint8_t> bytes, std::size_t nFirstBit, std::size_t nBits)
+{
+    // The last byte's free bits, then whole bytes, then what is left.
+    const std::size_t nEnd = nFirstBit + nBits;
+    std::size_t at = nFirstBit;
+    const auto take = [&](int n) {
+        const std::size_t nByte = at / 8;
+        const int nShift = static_cast<int>(at % 8);
+        unsigned window = static_cast<unsigned>(bytes[nByte]) << 8;
+        if (nShift + n > 8)
+            window |= bytes[nByte + 1];
+        at += static_cast<std::size_t>(n);
+        return (window >> (16 - nShift - n)) & ((1u << n) - 1);
+    };
+    if (const int nFree = static_cast<int>((8 - m_nBits % 8) % 8); nFree != 0 && at < nEnd) {
+        const int n = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(nFree), nEnd - at));
+        Put(take(n), n);
+    }
+    m_bytes.reserve(m_bytes.size() + (nEnd - at + 7) / 8);
+    for (; nEnd - at >= 8; m_nBits += 8)
+        m_bytes.push_back(static_cast<std::uint8_t>(take(8)));
+    if (at < nEnd) {
+        const int n = static_cast<int>(nEnd - at);
+        Put(take(n), n);
     }
 }
 
 unsigned LvglBitReader::Get(int n)
 {
     unsigned value = 0;
-    for (int k = 0; k < n; ++k, ++m_nBit) {
+    while (n > 0) {
         const std::size_t nByte = m_nBit / 8;
-        const unsigned bit = nByte < m_bytes.size() ? (m_bytes[nByte] >> (7 - m_nBit % 8)) & 1 : 0;
-        value = value << 1 | bit;
+        const int nUsed = static_cast<int>(m_nBit % 8);
+        const int nTake = std::min(8 - nUsed, n);
+        const unsigned byte = nByte < m_bytes.size() ? m_bytes[nByte] : 0;
+        value = value << nTake | ((byte >> (8 - nUsed - nTake)) & ((1u << nTake) - 1));
+        m_nBit += static_cast<std::size_t>(nTake);
+        n -= nTake;
     }
     return value;
 }

@@ -27,21 +27,6 @@ bool Fits(const LvglGlyph& g, std::uint64_t index, const LvglDscLimits& limits)
     return index <= limits.maxIndex && LvglBoxFits(g, limits);
 }
 
-void WriteBitmaps(const LvglFont& font, std::string& out)
-{
-    out += "/*Store the image of the glyphs*/\n"
-           "static LV_ATTRIBUTE_LARGE_CONST const uint8_t glyph_bitmap[] = {\n";
-    for (const LvglGlyph& g : font.glyphs) {
-        out += "    /* " + CharLabel(g.codePoint, CharShown::Guarded) + " */\n";
-        AppendHexRows(out, g.bitmap, {2, HexCase::Lower}, 12);
-        out += "\n";
-    }
-    // LVGL's decompressor may read one byte past a glyph's last.
-    if (font.bCompressed)
-        out += "    0x00\n";
-    out += "};\n\n";
-}
-
 void WriteDescriptions(const LvglFont& font, std::string& out)
 {
     out += "static const lv_font_fmt_txt_glyph_dsc_t glyph_dsc[] = {\n"
@@ -52,7 +37,7 @@ void WriteDescriptions(const LvglFont& font, std::string& out)
         out += ",\n    {.bitmap_index = " + std::to_string(nIndex) + ", .adv_w = " + std::to_string(g.advance * 16) +
                ", .box_w = " + std::to_string(g.boxW) + ", .box_h = " + std::to_string(g.boxH) +
                ", .ofs_x = " + std::to_string(g.ofsX) + ", .ofs_y = " + std::to_string(g.ofsY) + "}";
-        nIndex += g.bitmap.size();
+        nIndex += BitmapBytes(g);
     }
     out += "\n};\n\n";
 }
@@ -101,7 +86,7 @@ DataSizes SizesOf(const LvglFont& font, const std::vector<LvglCmap>& cmaps, bool
     sizes.bCounted = true;
     sizes.nGlyphs = font.glyphs.size();
     for (const LvglGlyph& g : font.glyphs)
-        sizes.nGlyphBytes += g.bitmap.size();
+        sizes.nGlyphBytes += BitmapBytes(g);
     // The decompressor's spare byte, or the one byte an empty array keeps.
     if (font.bCompressed || sizes.nGlyphBytes == 0)
         ++sizes.nGlyphBytes;
@@ -300,6 +285,24 @@ LvglFormat::LvglFormat(const ExportOptions& options, const GlyphSettings& settin
 {
 }
 
+// The glyph's part of the bitmap array.
+void LvglFormat::PrepareText(LvglGlyph& glyph, std::string& text) const
+{
+    // About six characters a byte: reserved, so that a large glyph's text is
+    // not twice its size while it grows.
+    text.clear();
+    text.reserve(7 * glyph.bitmap.size() + 64);
+    text += "    /* " + CharLabel(glyph.codePoint, CharShown::Guarded) + " */\n";
+    AppendHexRows(text, glyph.bitmap, {2, HexCase::Lower}, 12);
+    text += "\n";
+    DropBitmap(glyph);
+}
+
+bool LvglFormat::TakeBitmap(LvglPrepared& prepared)
+{
+    return m_writer.Defer(prepared.text);
+}
+
 std::string LvglFormat::Finish()
 {
     if (!Refusal().empty())
@@ -311,7 +314,7 @@ std::string LvglFormat::Finish()
         if (!Fits(g, nIndex, kLvglLargeDsc))
             return "glyph " + CodePointLabel(g.codePoint) + " is too large for an LVGL font";
         bLarge |= !Fits(g, nIndex, kLvglSmallDsc);
-        nIndex += g.bitmap.size();
+        nIndex += BitmapBytes(g);
     }
     std::vector<char32_t> codePoints;
     for (const LvglGlyph& g : font.glyphs)
@@ -329,9 +332,12 @@ std::string LvglFormat::Finish()
     if (font.bCompressed)
         out += "#if !LV_USE_FONT_COMPRESSED\n#error \"" + m_strName +
                " is compressed: it needs LV_USE_FONT_COMPRESSED 1 in lv_conf.h\"\n#endif\n\n";
+    out += "/*Store the image of the glyphs*/\n"
+           "static LV_ATTRIBUTE_LARGE_CONST const uint8_t glyph_bitmap[] = {\n";
     m_writer.Write(out);
-    out.clear();
-    WriteBitmaps(font, out);
+    m_writer.PlaceDeferred();
+    // LVGL's decompressor may read one byte past a glyph's last.
+    out = font.bCompressed ? "    0x00\n};\n\n" : "};\n\n";
     WriteDescriptions(font, out);
     WriteCmaps(cmaps, out);
     out += Tail(m_strName, m_strFallback, font, cmaps.size());

@@ -6,6 +6,17 @@
 
 #include <algorithm>
 
+namespace {
+
+void PutCellRows(const Coverage& dots, const LitInk& lit, LvglBitWriter& out)
+{
+    const std::size_t nBpp = static_cast<std::size_t>(dots.bpp);
+    for (int y = lit.cellY; y < lit.cellY + lit.box.height; ++y)
+        out.Append(dots.bits.subspan(static_cast<std::size_t>(y) * dots.pitch), nBpp * lit.cellX, nBpp * lit.box.width);
+}
+
+}  // namespace
+
 LvglGlyphFormat::LvglGlyphFormat(const ExportOptions& options, const GlyphSettings& settings)
 {
     m_font.bpp = DrawnBpp(options);
@@ -29,21 +40,34 @@ bool LvglGlyphFormat::Begin(const GlyphFileSource& source)
     return m_strRefusal.empty();
 }
 
-void LvglGlyphFormat::PrepareGlyph(int, const Glyph& glyph, LvglGlyph& prepared) const
+void LvglGlyphFormat::PrepareGlyph(int, const Glyph& glyph, LvglPrepared& slot) const
 {
-    const LitInk lit = LitInkOf(glyph);
+    // A plain bitmap is the lit box's rows as the cell holds them.
+    const bool bPlain = !m_font.bCompressed && glyph.dots.bpp == m_font.bpp;
+    const LitInk lit = LitInkOf(glyph, bPlain ? LitLevels::Skipped : LitLevels::Made);
     const int w = lit.box.width, h = lit.box.height;
-    const std::vector<std::uint8_t>& levels = lit.levels;
     LvglBitWriter bits;
-    if (m_font.bCompressed)
-        PutCompressedLevels(levels, w, m_font.bpp, bits);
+    if (bPlain)
+        PutCellRows(glyph.dots, lit, bits);
+    else if (m_font.bCompressed)
+        PutCompressedLevels(lit.levels, w, m_font.bpp, bits);
     else
-        PutPlainLevels(levels, m_font.bpp, bits);
-    prepared = {glyph.codePoint, w, h, lit.box.left, lit.box.top - h, glyph.advance, bits.Bytes(), bits.BitCount()};
+        PutPlainLevels(lit.levels, m_font.bpp, bits);
+    LvglGlyph& prepared = slot.glyph;
+    prepared.codePoint = glyph.codePoint;
+    prepared.boxW = w;
+    prepared.boxH = h;
+    prepared.ofsX = lit.box.left;
+    prepared.ofsY = lit.box.top - h;
+    prepared.advance = glyph.advance;
+    prepared.bitmap = bits.Bytes();
+    prepared.nBits = bits.BitCount();
+    PrepareText(prepared, slot.text);
 }
 
-bool LvglGlyphFormat::AddGlyph(const Glyph& glyph, LvglGlyph& prepared)
+bool LvglGlyphFormat::AddGlyph(const Glyph& glyph, LvglPrepared& slot)
 {
+    LvglGlyph& prepared = slot.glyph;
     if (m_font.glyphs.empty() && !m_bWhole)
         m_font.baseLine = glyph.cell.nHeight - glyph.baseline;
     // The same code point twice is one glyph.
@@ -51,8 +75,9 @@ bool LvglGlyphFormat::AddGlyph(const Glyph& glyph, LvglGlyph& prepared)
         return true;
     if (m_bWhole && prepared.boxH > 0)
         HoldLine(prepared);
+    const bool bTaken = TakeBitmap(slot);
     m_font.glyphs.push_back(std::move(prepared));
-    return true;
+    return bTaken;
 }
 
 // The line grows from the face's ascent and descent to hold every glyph.

@@ -21,6 +21,12 @@ struct LvglGlyph {
     std::size_t nBits = 0;             // the bitmap's bits before the padding
 };
 
+// The bytes of a glyph's bitmap, whether or not it is still held.
+inline std::size_t BitmapBytes(const LvglGlyph& g)
+{
+    return (g.nBits + 7) / 8;
+}
+
 // What both LVGL formats write: the glyphs in code point order (glyph id
 // i + 1 is glyphs[i]) and the line they sit on.
 struct LvglFont {
@@ -31,9 +37,17 @@ struct LvglFont {
     std::vector<LvglGlyph> glyphs;
 };
 
+// What the drawing thread makes of a glyph: its record, and for a format
+// that writes text, its text.
+struct LvglPrepared {
+    LvglGlyph glyph;
+    std::string text;
+};
+
 // Collects the glyphs of an LVGL font, each cut to the dots it lights in
-// the cell and coded on its drawing thread; the formats write it in Finish.
-class LvglGlyphFormat : public GlyphFormatOf<LvglGlyph> {
+// the cell and coded on its drawing thread; each format takes the bitmaps
+// as they come (TakeBitmap) and writes the rest in Finish.
+class LvglGlyphFormat : public GlyphFormatOf<LvglPrepared> {
 public:
     LvglGlyphFormat(const ExportOptions& options, const GlyphSettings& settings);
 
@@ -44,12 +58,20 @@ protected:
     // Why the options cannot make this font; empty when they can.
     const std::string& Refusal() const { return m_strRefusal; }
     const LvglFont& Font() const { return m_font; }
+    LvglFont& Font() { return m_font; }
+    // Makes the glyph's text, on its drawing thread, and may drop the bitmap
+    // it was made from; none by default.
+    virtual void PrepareText(LvglGlyph&, std::string& text) const { text.clear(); }
+    // Takes each glyph's bitmap in code point order, as it comes: what the
+    // format leaves in the glyph stays in Font(); false once a write failed.
+    virtual bool TakeBitmap(LvglPrepared& prepared) = 0;
+    static void DropBitmap(LvglGlyph& glyph) { glyph.bitmap = std::vector<std::uint8_t>(); }
     // What Finish built, set before it writes.
     DataSizes m_sizes;
 
 private:
-    void PrepareGlyph(int nIndex, const Glyph& glyph, LvglGlyph& prepared) const override;
-    bool AddGlyph(const Glyph& glyph, LvglGlyph& prepared) override;
+    void PrepareGlyph(int nIndex, const Glyph& glyph, LvglPrepared& prepared) const override;
+    bool AddGlyph(const Glyph& glyph, LvglPrepared& prepared) override;
     void HoldLine(const LvglGlyph& glyph);
 
     LvglFont m_font;

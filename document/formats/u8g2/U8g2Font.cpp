@@ -90,6 +90,31 @@ bool InField(int n)
     return n >= -kU8g2MaxField - 1 && n <= kU8g2MaxField;
 }
 
+using RunBitsArray = std::array<std::uint32_t, kWidthChoices>;
+
+// Widths that split no run group the pairs alike: those are counted once.
+RunBitsArray RunBitsOf(std::span<const std::uint32_t> runs)
+{
+    std::uint32_t nLongestBlank = 0, nLongestInk = 0;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        std::uint32_t& nLongest = i % 2 ? nLongestInk : nLongestBlank;
+        nLongest = std::max(nLongest, runs[i]);
+    }
+    const RunGroups whole = CountGroups(runs, kMaxRunBits, kMaxRunBits);
+    RunBitsArray bits{};
+    for (std::size_t c = 0; c < kWidthChoices; ++c) {
+        const int bits0 = static_cast<int>(c / kMaxRunBits) + 1, bits1 = static_cast<int>(c % kMaxRunBits) + 1;
+        const bool bSplits = nLongestBlank > (1U << bits0) - 1 || nLongestInk > (1U << bits1) - 1;
+        bits[c] = static_cast<std::uint32_t>(bSplits ? RunBits(runs, bits0, bits1)
+                                                     : whole.nFresh * static_cast<std::size_t>(bits0 + bits1 + 1) +
+                                                           whole.nRepeats);
+    }
+    return bits;
+}
+
+// The fields before the runs take one bit each at the least.
+constexpr std::size_t kLeastFieldBits = 5;
+
 class FontBuilder {
 public:
     FontBuilder(std::span<const U8g2Glyph> glyphs, bool bMonospace, int nSize)
@@ -117,7 +142,7 @@ private:
     Fields m_fields;
     Extent m_extent;
     // Bits of each glyph's runs for each choice of run field widths.
-    std::vector<std::array<std::uint32_t, kWidthChoices>> m_runBits;
+    std::vector<RunBitsArray> m_runBits;
     int m_nBits0 = 1;
     int m_nBits1 = 1;
     U8g2Font m_font;
@@ -175,13 +200,10 @@ std::string FontBuilder::ChooseRunWidths()
 {
     m_runBits.resize(m_glyphs.size());
     for (std::size_t i = 0; i < m_glyphs.size(); ++i) {
-        for (std::size_t c = 0; c < kWidthChoices; ++c) {
-            m_runBits[i][c] = m_boxes[i].width == 0
-                                  ? 0
-                                  : static_cast<std::uint32_t>(RunBits(m_glyphs[i].runs,
-                                                                       static_cast<int>(c / kMaxRunBits) + 1,
-                                                                       static_cast<int>(c % kMaxRunBits) + 1));
-        }
+        if (m_glyphs[i].runBits.size() == kWidthChoices)
+            std::copy(m_glyphs[i].runBits.begin(), m_glyphs[i].runBits.end(), m_runBits[i].begin());
+        else
+            m_runBits[i] = m_boxes[i].width == 0 ? RunBitsArray{} : RunBitsOf(m_glyphs[i].runs);
     }
     std::size_t nBest = kWidthChoices;
     std::size_t nBestTotal = std::numeric_limits<std::size_t>::max();
@@ -355,6 +377,22 @@ U8g2Font FontBuilder::Build()
 }
 
 }  // namespace
+
+void CountRunBits(U8g2Glyph& glyph)
+{
+    glyph.runBits.clear();
+    const Box box = BoxOf(glyph, glyph.advance);
+    if (box.width > kU8g2MaxField || box.height > kU8g2MaxField || !InField(box.x) || !InField(box.y)) {
+        glyph.runs = std::vector<std::uint32_t>();
+        return;
+    }
+    const RunBitsArray bits = box.width == 0 ? RunBitsArray{} : RunBitsOf(glyph.runs);
+    glyph.runBits.assign(bits.begin(), bits.end());
+    const std::size_t nHead = glyph.codePoint <= 0xFF ? 2 : 3;
+    const std::size_t nLeast = nHead + (kLeastFieldBits + *std::min_element(bits.begin(), bits.end()) + 7) / 8;
+    if (nLeast > kU8g2MaxRecord)
+        glyph.runs = std::vector<std::uint32_t>();
+}
 
 U8g2Font BuildU8g2Font(std::span<const U8g2Glyph> glyphs, bool bMonospace, int nSize)
 {

@@ -10,7 +10,9 @@
 
 // One glyph: its box from the pen's start on the baseline (the top-left dot
 // left columns right of the pen and top rows above the baseline), how far
-// the pen moves past it, and the runs of the box's dots (DotRuns).
+// the pen moves past it, and the runs of the box's dots (DotRuns); with
+// the bits those runs take for each pair of run field widths when
+// CountRunBits counted them.
 struct U8g2Glyph {
     char32_t codePoint = 0;
     int left = 0;
@@ -19,6 +21,7 @@ struct U8g2Glyph {
     int height = 0;
     int advance = 0;
     std::vector<std::uint32_t> runs;
+    std::vector<std::uint32_t> runBits;
 };
 
 // Where a piece of the font starts: the header, a glyph (codePoint set),
@@ -41,6 +44,11 @@ struct U8g2Font {
 // u8g2's limits for a glyph record and the fields of its box.
 inline constexpr std::size_t kU8g2MaxRecord = 255;
 inline constexpr int kU8g2MaxField = 127;
+
+// Counts the glyph's run bits for every pair of field widths, and drops
+// its runs when no font can hold it (its box too large for u8g2's fields
+// or its record for every pair), so a font that is refused keeps little.
+void CountRunBits(U8g2Glyph& glyph);
 
 // The font of the glyphs, given in code point order, with the run-length
 // field widths that make it smallest. Monospace gives every glyph the

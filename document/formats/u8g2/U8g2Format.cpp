@@ -98,12 +98,13 @@ bool U8g2Format::Begin(const GlyphFileSource& source)
     return true;
 }
 
-// The glyph's lit box and the runs of its dots.
+// The glyph's lit box, the runs of its dots and the bits they take.
 void U8g2Format::PrepareGlyph(int, const Glyph& glyph, U8g2Glyph& prepared) const
 {
     const LitInk lit = LitInkOf(glyph);
-    prepared = {glyph.codePoint, lit.box.left,  lit.box.top,        lit.box.width,
-                lit.box.height,  glyph.advance, DotRuns(lit.levels)};
+    prepared = {glyph.codePoint, lit.box.left,  lit.box.top,         lit.box.width,
+                lit.box.height,  glyph.advance, DotRuns(lit.levels), {}};
+    CountRunBits(prepared);
 }
 
 bool U8g2Format::AddGlyph(const Glyph&, U8g2Glyph& prepared)

@@ -60,14 +60,18 @@ std::vector<std::uint32_t> DotRuns(std::span<const std::uint8_t> dots)
     return runs;
 }
 
+RunGroups CountGroups(std::span<const std::uint32_t> runs, int bits0, int bits1)
+{
+    RunGroups groups;
+    ForEachGroup(
+        runs, bits0, bits1, [&](std::uint32_t, std::uint32_t, bool) { ++groups.nFresh; }, [&] { ++groups.nRepeats; });
+    return groups;
+}
+
 std::size_t RunBits(std::span<const std::uint32_t> runs, int bits0, int bits1)
 {
-    std::size_t nBits = 0;
-    const auto fresh = [&](std::uint32_t, std::uint32_t, bool) {
-        nBits += static_cast<std::size_t>(bits0 + bits1 + 1);
-    };
-    ForEachGroup(runs, bits0, bits1, fresh, [&] { ++nBits; });
-    return nBits;
+    const RunGroups groups = CountGroups(runs, bits0, bits1);
+    return groups.nFresh * static_cast<std::size_t>(bits0 + bits1 + 1) + groups.nRepeats;
 }
 
 void WriteRuns(std::span<const std::uint32_t> runs, int bits0, int bits1, U8g2BitWriter& bits)

@@ -16,6 +16,14 @@ class U8g2BitWriter;
 // (that one may be 0); dots are one byte each, nonzero for ink.
 std::vector<std::uint32_t> DotRuns(std::span<const std::uint8_t> dots);
 
+// How many pairs start a group and how many repeat the one before, with
+// fields of bits0 and bits1 bits; the same for every width that splits no run.
+struct RunGroups {
+    std::size_t nFresh = 0;
+    std::size_t nRepeats = 0;
+};
+RunGroups CountGroups(std::span<const std::uint32_t> runs, int bits0, int bits1);
+
 // Bits the runs take with fields of bits0 and bits1 bits.
 std::size_t RunBits(std::span<const std::uint32_t> runs, int bits0, int bits1);
 
