@@ -163,6 +163,8 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& o, std::s
         strError = "at most " + std::to_string(kMaxFallbacks) + " --fallback faces";
         return false;
     }
+    if ((o.formatOptionsGiven & static_cast<unsigned>(FormatOption::Bpp)) == 0)
+        o.exportOptions.nBpp = o.exportOptions.format->nDefaultBpp;
     if (!o.bCellGiven) {
         o.settings.cell = {o.settings.nSize, o.settings.nSize};
     }

@@ -67,6 +67,8 @@ struct FormatDescription {
     // With the Ascii option: every printable ASCII character (0x20-0x7E),
     // not only the text's.
     bool bWholeAscii = false;
+    // The bits a dot when --bpp is not given, for a format that takes it.
+    int nDefaultBpp = 1;
 
     bool Takes(FormatOption option) const { return (options & static_cast<unsigned>(option)) != 0; }
     bool Declares(std::string_view ownName) const

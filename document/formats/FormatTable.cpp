@@ -8,13 +8,14 @@
 #include "document/formats/lvgl/LvglBinFormat.h"
 #include "document/formats/lvgl/LvglFormat.h"
 #include "document/formats/u8g2/U8g2Format.h"
+#include "document/formats/vlw/VlwFormat.h"
 
 namespace {
 
 // Adding a format: its file pair, and its description here.
 constexpr const FormatDescription* kFormats[] = {
-    &kZellFormat, &kCSourceFormat, &kBinFormat,  &kLibraryFormat,
-    &kU8g2Format, &kGfxFormat,     &kLvglFormat, &kLvglBinFormat,
+    &kZellFormat, &kCSourceFormat, &kBinFormat,     &kLibraryFormat, &kU8g2Format,
+    &kGfxFormat,  &kLvglFormat,    &kLvglBinFormat, &kVlwFormat,
 };
 
 }  // namespace
