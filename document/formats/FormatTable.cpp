@@ -7,6 +7,7 @@
 #include "document/formats/gfx/GfxFormat.h"
 #include "document/formats/lvgl/LvglBinFormat.h"
 #include "document/formats/lvgl/LvglFormat.h"
+#include "document/formats/micropython/MicroPythonFormat.h"
 #include "document/formats/u8g2/U8g2Format.h"
 #include "document/formats/vlw/VlwFormat.h"
 
@@ -15,7 +16,7 @@ namespace {
 // Adding a format: its file pair, and its description here.
 constexpr const FormatDescription* kFormats[] = {
     &kZellFormat, &kCSourceFormat, &kBinFormat,     &kLibraryFormat, &kU8g2Format,
-    &kGfxFormat,  &kLvglFormat,    &kLvglBinFormat, &kVlwFormat,
+    &kGfxFormat,  &kLvglFormat,    &kLvglBinFormat, &kVlwFormat,     &kMicroPythonFormat,
 };
 
 }  // namespace

@@ -244,8 +244,8 @@ TEST_P(TftConsumerTest, EveryGlyphIsZellsDrawingAtItsPlace)
         // The line from the cursor's row down yAdvance rows holds the ink.
         const int cursorY = m + glyph.baseline - Ascent();
         for (int r = 0; r < static_cast<int>(got.size()); ++r) {
-            if (got[static_cast<std::size_t>(r)].find_first_not_of('0') != std::string::npos)
-                EXPECT_TRUE(r >= cursorY && r < cursorY + yAdvance) << "row " << r;
+            const bool bInked = got[static_cast<std::size_t>(r)].find_first_not_of('0') != std::string::npos;
+            EXPECT_TRUE(!bInked || (r >= cursorY && r < cursorY + yAdvance)) << "row " << r;
         }
     }
 }
