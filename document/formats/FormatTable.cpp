@@ -4,6 +4,7 @@
 #include "document/formats/CSourceFormat.h"
 #include "document/formats/LibraryFormat.h"
 #include "document/formats/ZellFormat.h"
+#include "document/formats/bdf/BdfFormat.h"
 #include "document/formats/gfx/GfxFormat.h"
 #include "document/formats/lvgl/LvglBinFormat.h"
 #include "document/formats/lvgl/LvglFormat.h"
@@ -15,8 +16,8 @@ namespace {
 
 // Adding a format: its file pair, and its description here.
 constexpr const FormatDescription* kFormats[] = {
-    &kZellFormat, &kCSourceFormat, &kBinFormat,     &kLibraryFormat, &kU8g2Format,
-    &kGfxFormat,  &kLvglFormat,    &kLvglBinFormat, &kVlwFormat,     &kMicroPythonFormat,
+    &kZellFormat, &kCSourceFormat, &kBinFormat, &kLibraryFormat,     &kU8g2Format, &kGfxFormat,
+    &kLvglFormat, &kLvglBinFormat, &kVlwFormat, &kMicroPythonFormat, &kBdfFormat,
 };
 
 }  // namespace

@@ -207,11 +207,11 @@ std::string VlwFormat::Refusal()
         return "a bitmap has no character to place in a smooth font";
     for (const VlwGlyph& g : m_glyphs) {
         if (g.codePoint > 0xFFFF)
-            return CodePointLabel(g.codePoint) +
+            return CharLabel(g.codePoint, CharShown::Bare) +
                    " lies beyond U+FFFF: TFT_eSPI keeps 16-bit code points, so leave it out of the text";
         if (!Fits(g)) {
             m_tooLarge = g.codePoint;
-            return CodePointLabel(g.codePoint) + " at " + std::to_string(m_nSize) + " px is a " +
+            return CharLabel(g.codePoint, CharShown::Bare) + " at " + std::to_string(m_nSize) + " px is a " +
                    std::to_string(g.box.width) + " x " + std::to_string(g.box.height) + " box advancing " +
                    std::to_string(g.advance) +
                    ": a smooth font holds boxes and advances of at most 255 dots, left offsets of -128 to 127";

@@ -1,0 +1,225 @@
+// The smooth font, the MicroPython module and the BDF font read back by
+// their own readers (what --decode and --preview show): every glyph's dots
+// where Zell drew them from the pen, its advance as the library moves on;
+// and what each format refuses, with why.
+#include "document/GlyphFileReader.h"
+#include "document/GlyphFileWriter.h"
+#include "document/GlyphFormat.h"
+#include "document/ZellDoc.h"
+#include "document/formats/FormatTable.h"
+#include "engine/CoverageLevels.h"
+#include "tests/support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Dots by their column right of the pen and row above the baseline.
+using Ink = std::map<std::pair<int, int>, unsigned>;
+
+struct Drawn {
+    Ink ink;
+    int advance = 0;
+};
+
+std::map<char32_t, Drawn> g_drawn;
+
+class Recorder : public GlyphFormatOf<int> {
+public:
+    bool Begin(const GlyphFileSource&) override { return true; }
+    void PrepareGlyph(int, const Glyph&, int&) const override {}
+    bool AddGlyph(const Glyph& glyph, int&) override
+    {
+        Drawn drawn{{}, glyph.advance};
+        for (int y = 0; y < glyph.cell.nHeight; ++y)
+            for (int x = 0; x < glyph.cell.nWidth; ++x)
+                if (const unsigned level = LevelAt(glyph.dots, x, y))
+                    drawn.ink[{x - glyph.penX, glyph.baseline - y}] = level;
+        g_drawn.emplace(glyph.codePoint, std::move(drawn));
+        return true;
+    }
+    std::string Finish() override { return {}; }
+};
+
+std::unique_ptr<IGlyphFormat> MakeRecorder(const ExportOptions&, const GlyphSettings&, GlyphFileWriter&)
+{
+    return std::make_unique<Recorder>();
+}
+
+constexpr FormatDescription kRecorder = {
+    .name = "recorder",
+    .label = "recorder",
+    .summary = "records what it receives",
+    .fileFilter = "*",
+    .options = OptionBits({FormatOption::Bpp}),
+    .index = GlyphIndex::Unicode,
+    .bProportional = true,
+    .makeWriter = MakeRecorder,
+};
+
+struct Case {
+    const char* name;
+    const char* format;
+    int bpp;  // drawn at; a format without grey reads back 1 for ink
+    ScanOrder scan = ScanOrder::RowsHighLeft;
+    const char* array = nullptr;  // --vlw-array
+    bool bCell = false;
+};
+
+const Case kCases[] = {
+    {"Vlw", "vlw", 8},
+    {"VlwOneBit", "vlw", 1},
+    {"VlwFourBitArray", "vlw", 4, ScanOrder::RowsHighLeft, "zell_font"},
+    {"VlwInCell", "vlw", 8, ScanOrder::RowsHighLeft, nullptr, true},
+    {"Bdf", "bdf", 1},
+    {"BdfInCell", "bdf", 1, ScanOrder::RowsHighLeft, nullptr, true},
+    {"MicroPythonRows", "micropython", 1},
+    {"MicroPythonRowsReversed", "micropython", 1, ScanOrder::RowsHighRight},
+    {"MicroPythonColumns", "micropython", 1, ScanOrder::WholeColumnsHighBottom},
+    {"MicroPythonColumnsReversed", "micropython", 1, ScanOrder::WholeColumnsHighTop},
+};
+
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+// A sung face and punctuation whose ink starts left of the pen or passes
+// the advance.
+constexpr const char* kPhrase = "永和九年，岁在癸丑。Temp 25°C！gj(f)";
+
+GlyphSettings Settings(ScanOrder scan)
+{
+    GlyphSettings settings;
+    settings.strFaceName = "AR PL SungtiL GB";
+    settings.nSize = 16;
+    settings.cell = {16, 16};
+    settings.scanOrder = scan;
+    return settings;
+}
+
+class FontFormatsReadBack : public testing::TestWithParam<Case> {};
+
+TEST_P(FontFormatsReadBack, GlyphsComeBackAsDrawnFromThePen)
+{
+    const Case& c = GetParam();
+    TestDir dir("zell-font-formats");
+    WriteFile(dir / "text.txt", kPhrase);
+    CZellDoc doc;
+    doc.SetTextEncoding(TextEncoding::Utf8);
+    ASSERT_TRUE(doc.OnFileOpen((dir / "text.txt").string()).Ok());
+    const GlyphSettings settings = Settings(c.scan);
+    ExportOptions options;
+    options.format = &kRecorder;
+    options.nBpp = c.bpp;
+    options.bGlyphCell = c.bCell;
+    g_drawn.clear();
+    ASSERT_TRUE(doc.Export(settings, options, (dir / "recorded").string()).Ok());
+    options.format = FindFormat(c.format);
+    if (c.array)
+        options.formatValues["vlw-array"] = c.array;
+    const Outcome outcome = doc.Export(settings, options, (dir / "font").string());
+    ASSERT_TRUE(outcome.Ok()) << outcome.strReason;
+
+    const DecodedFile file = DecodeGlyphFile(Slurp(dir / "font"), {});
+    ASSERT_TRUE(file.Ok()) << file.strError;
+    ASSERT_EQ(file.glyphs.size(), g_drawn.size());
+    const bool bGrey = std::string(c.format) == "vlw";
+    const bool bModule = std::string(c.format) == "micropython";
+    for (const DecodedGlyph& glyph : file.glyphs) {
+        SCOPED_TRACE("U+" + std::to_string(glyph.codePoint));
+        ASSERT_TRUE(g_drawn.contains(glyph.codePoint));
+        const Drawn& drawn = g_drawn.at(glyph.codePoint);
+        Ink want;
+        int first = 0, end = drawn.advance;  // the columns a module's glyph spans from the pen
+        for (const auto& [at, level] : drawn.ink) {
+            want[at] = bGrey ? level * 255 / ((1u << c.bpp) - 1) : 1;
+            first = std::min(first, at.first);
+            end = std::max(end, at.first + 1);
+        }
+        // A module's glyph starts where its ink or its pen does.
+        const int penShift = bModule ? -first : 0;
+        Ink got;
+        for (int y = 0; y < glyph.cell.nHeight; ++y)
+            for (int x = 0; x < glyph.cell.nWidth; ++x)
+                if (const unsigned v = glyph.dots[static_cast<std::size_t>(y * glyph.cell.nWidth + x)])
+                    got[{glyph.inkLeft + x - penShift, glyph.inkTop - y}] = v;
+        EXPECT_EQ(got, want);
+        EXPECT_EQ(glyph.advance, bModule ? end - first : drawn.advance);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, FontFormatsReadBack, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+struct Refusal {
+    const char* name;
+    const char* format;
+    const char* text;  // UTF-8
+    int size;
+    ScanOrder scan;
+    const char* says;
+    const char* fallback = nullptr;
+};
+
+const Refusal kRefusals[] = {
+    {"VlwBeyondFFFF", "vlw", "永\xF0\x9F\x98\x80", 16, ScanOrder::RowsHighLeft,
+     "U+1F600 \xF0\x9F\x98\x80 lies beyond U+FFFF", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+    {"VlwBoxOver255", "vlw", "永和", 300, ScanOrder::RowsHighLeft, "the largest size that holds it is "},
+    {"MicroPythonBands", "micropython", "永", 16, ScanOrder::ColumnsHighTop, "not bands of columns"},
+};
+
+void PrintTo(const Refusal& r, std::ostream* out)
+{
+    *out << r.name;
+}
+
+class FontFormatsRefusal : public testing::TestWithParam<Refusal> {};
+
+TEST_P(FontFormatsRefusal, SaysWhyAndWritesNothing)
+{
+    const Refusal& r = GetParam();
+    TestDir dir("zell-font-formats-refusal");
+    WriteFile(dir / "text.txt", r.text);
+    CZellDoc doc;
+    doc.SetTextEncoding(TextEncoding::Utf8);
+    ASSERT_TRUE(doc.OnFileOpen((dir / "text.txt").string()).Ok());
+    GlyphSettings settings = Settings(r.scan);
+    settings.strFaceName = "WenQuanYi Zen Hei";
+    settings.nSize = r.size;
+    settings.cell = {r.size, r.size};
+    if (r.fallback)
+        settings.fallbacks = {r.fallback};
+    ExportOptions options;
+    options.format = FindFormat(r.format);
+    const Outcome outcome = doc.Export(settings, options, (dir / "font").string());
+    EXPECT_FALSE(outcome.Ok());
+    EXPECT_NE(outcome.strReason.find(r.says), std::string::npos) << outcome.strReason;
+    EXPECT_FALSE(std::filesystem::exists(dir / "font"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, FontFormatsRefusal, testing::ValuesIn(kRefusals),
+                         [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+// A picture has no character to place in a font of code points.
+TEST(FontFormats, RefuseABitmap)
+{
+    TestDir dir("zell-font-formats-bitmap");
+    CZellDoc doc;
+    ASSERT_TRUE(doc.OnFileOpen(ZELL_SOURCE_DIR "/examples/sample.bmp").Ok());
+    for (const char* name : {"vlw", "micropython", "bdf"}) {
+        ExportOptions options;
+        options.format = FindFormat(name);
+        const Outcome outcome = doc.Export(Settings(ScanOrder::RowsHighLeft), options, (dir / name).string());
+        EXPECT_NE(outcome.strReason.find("a bitmap has no character"), std::string::npos) << name;
+        EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+    }
+}
+
+}  // namespace
