@@ -521,8 +521,9 @@ TEST_F(ZellCliTest, DecodeDrawsAPictureAndRefusesAFileItCannotRead)
     ASSERT_EQ(Run("src.txt -o out.bin --format bin").nStatus, 0);
     const RunResult r = Run("--decode out.bin");
     EXPECT_EQ(r.nStatus, 1);
-    EXPECT_NE(r.strErr.find("out.bin: not a file of the formats that say what they are (zell, c, u8g2, gfx, lvgl, "
-                            "lvgl-bin): a bin or library file needs --format bin or --format library\n"),
+    EXPECT_NE(r.strErr.find(
+                  "out.bin: not a file of the formats that say what they are (zell, c, u8g2, gfx, lvgl, "
+                  "lvgl-bin, vlw, micropython, bdf): a bin or library file needs --format bin or --format library\n"),
               std::string::npos)
         << r.strErr;
 }
