@@ -166,6 +166,8 @@ struct Refusal {
     ScanOrder scan;
     const char* says;
     const char* fallback = nullptr;
+    Toolchain toolchain = Toolchain::Generic;
+    const char* array = nullptr;  // --vlw-array
 };
 
 const Refusal kRefusals[] = {
@@ -173,6 +175,10 @@ const Refusal kRefusals[] = {
      "U+1F600 \xF0\x9F\x98\x80 lies beyond U+FFFF", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
     {"VlwBoxOver255", "vlw", "永和", 300, ScanOrder::RowsHighLeft, "the largest size that holds it is "},
     {"MicroPythonBands", "micropython", "永", 16, ScanOrder::ColumnsHighTop, "not bands of columns"},
+    // Ten glyphs of some 70 x 70 alpha pass what one avr-gcc array holds.
+    {"VlwArrayOverAvrArray", "vlw", "永和九年暮春之初会于", 80, ScanOrder::RowsHighLeft,
+     "passes the 32,767 bytes one avr-gcc array holds: the first ", nullptr, Toolchain::Avr, "zell_font"},
+    {"Vlw8051", "vlw", "永", 16, ScanOrder::RowsHighLeft, "no 8051 toolchain", nullptr, Toolchain::Sdcc},
 };
 
 void PrintTo(const Refusal& r, std::ostream* out)
@@ -198,6 +204,9 @@ TEST_P(FontFormatsRefusal, SaysWhyAndWritesNothing)
         settings.fallbacks = {r.fallback};
     ExportOptions options;
     options.format = FindFormat(r.format);
+    options.toolchain = r.toolchain;
+    if (r.array)
+        options.formatValues["vlw-array"] = r.array;
     const Outcome outcome = doc.Export(settings, options, (dir / "font").string());
     EXPECT_FALSE(outcome.Ok());
     EXPECT_NE(outcome.strReason.find(r.says), std::string::npos) << outcome.strReason;

@@ -155,7 +155,7 @@ const FormatDescription kVlwFormat = {
     .summary = "a TFT_eSPI smooth font for loadFont, 8-bit alpha\n"
                "from --bpp (default 8), code points to U+FFFF",
     .fileFilter = "平滑字体 (*.vlw *.h)",
-    .options = OptionBits({FormatOption::Bpp}),
+    .options = OptionBits({FormatOption::Bpp, FormatOption::Toolchain}),
     .ownOptions = kOwnOptions,
     .index = GlyphIndex::Unicode,
     .bProportional = true,
@@ -169,6 +169,7 @@ VlwFormat::VlwFormat(const ExportOptions& options, const GlyphSettings& settings
     : m_writer(writer),
       m_strArray(OwnValue(options, kArray)),
       m_nBpp(DrawnBpp(options)),
+      m_toolchain(options.toolchain),
       m_nSize(settings.nSize),
       m_line(DrawsWhole(options))
 {
@@ -205,6 +206,8 @@ std::string VlwFormat::Refusal()
 {
     if (m_bBitmap)
         return "a bitmap has no character to place in a smooth font";
+    if (m_toolchain == Toolchain::Sdcc || m_toolchain == Toolchain::C51)
+        return "TFT_eSPI is C++: no 8051 toolchain builds it";
     for (const VlwGlyph& g : m_glyphs) {
         if (g.codePoint > 0xFFFF)
             return CharLabel(g.codePoint, CharShown::Bare) +
@@ -217,7 +220,26 @@ std::string VlwFormat::Refusal()
                    ": a smooth font holds boxes and advances of at most 255 dots, left offsets of -128 to 127";
         }
     }
-    return {};
+    return ArrayRefusal();
+}
+
+// avr-gcc takes no array over 32,767 bytes: the characters that fit, in
+// code point order.
+std::string VlwFormat::ArrayRefusal() const
+{
+    if (m_strArray.empty() || m_toolchain != Toolchain::Avr)
+        return {};
+    std::size_t nBytes = kHeaderBytes, nFit = 0;
+    for (const VlwGlyph& g : m_glyphs) {
+        nBytes += kRecordBytes + g.alpha.size();
+        if (nBytes > kLargestAvrArray)
+            break;
+        ++nFit;
+    }
+    if (nFit == m_glyphs.size())
+        return {};
+    return "a smooth font array passes the 32,767 bytes one avr-gcc array holds: the first " + std::to_string(nFit) +
+           " of its " + std::to_string(m_glyphs.size()) + " characters (in code point order) fit";
 }
 
 std::string VlwFormat::Bytes() const
@@ -255,8 +277,13 @@ std::string VlwFormat::Finish()
                       "#if defined(__AVR__)\n#include <avr/pgmspace.h>\n#elif !defined(PROGMEM)\n#define PROGMEM\n"
                       "#endif\n\nconst uint8_t " +
                       m_strArray + "[] PROGMEM = {\n";
-    AppendHexRows(out, bytes, {2, HexCase::Lower}, 16);
-    out += "};\n";
-    m_writer.Write(out);
+    // Whole rows at a time, so that the text is never held whole.
+    constexpr std::size_t kChunk = 16 * 256;
+    for (std::size_t at = 0; at < bytes.size(); at += kChunk) {
+        AppendHexRows(out, std::string_view(bytes).substr(at, kChunk), {2, HexCase::Lower}, 16);
+        m_writer.Write(out);
+        out.clear();
+    }
+    m_writer.Write("};\n");
     return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/GlyphFormat.h"
+#include "document/formats/CSourceWriter.h"
 #include "document/formats/FormatDescription.h"
 #include "document/formats/GlyphLine.h"
 
@@ -36,11 +37,13 @@ private:
     void PrepareGlyph(int nIndex, const Glyph& glyph, VlwGlyph& prepared) const override;
     bool AddGlyph(const Glyph& glyph, VlwGlyph& prepared) override;
     std::string Refusal();
+    std::string ArrayRefusal() const;
     std::string Bytes() const;
 
     GlyphFileWriter& m_writer;
     std::string m_strArray;  // the C array's name; empty for the .vlw file itself
     int m_nBpp = 8;
+    Toolchain m_toolchain;
     int m_nSize = 0;
     GlyphLine m_line;
     std::vector<VlwGlyph> m_glyphs;
