@@ -1,16 +1,16 @@
 #include "document/formats/FormatTable.h"
 
+#include "document/formats/BdfFormat.h"
 #include "document/formats/BinFormat.h"
 #include "document/formats/CSourceFormat.h"
 #include "document/formats/LibraryFormat.h"
+#include "document/formats/MicroPythonFormat.h"
+#include "document/formats/VlwFormat.h"
 #include "document/formats/ZellFormat.h"
-#include "document/formats/bdf/BdfFormat.h"
 #include "document/formats/gfx/GfxFormat.h"
 #include "document/formats/lvgl/LvglBinFormat.h"
 #include "document/formats/lvgl/LvglFormat.h"
-#include "document/formats/micropython/MicroPythonFormat.h"
 #include "document/formats/u8g2/U8g2Format.h"
-#include "document/formats/vlw/VlwFormat.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "document/GlyphFileWriter.h"
 #include "document/GlyphFormat.h"
 #include "document/ZellDoc.h"
-#include "document/formats/micropython/MicroPythonFormat.h"
+#include "document/formats/MicroPythonFormat.h"
 #include "platform/Cp936.h"
 #include "tests/support/CodePoints.h"
 #include "tests/support/TestFiles.h"

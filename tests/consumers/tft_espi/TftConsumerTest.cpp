@@ -5,7 +5,7 @@
 #include "document/GlyphFileWriter.h"
 #include "document/GlyphFormat.h"
 #include "document/ZellDoc.h"
-#include "document/formats/vlw/VlwFormat.h"
+#include "document/formats/VlwFormat.h"
 #include "engine/CoverageLevels.h"
 #include "tests/support/TestFiles.h"
 

@@ -1,4 +1,4 @@
-#include "document/formats/micropython/MicroPythonFormat.h"
+#include "document/formats/MicroPythonFormat.h"
 
 #include "document/ExportOptions.h"
 #include "document/GlyphFileReader.h"
@@ -301,6 +301,7 @@ const FormatDescription kMicroPythonFormat = {
     .makeWriter = MakeWriter,
     .read = ReadMicroPython,
     .recognises = Recognises,
+    .bFollowsScanOrder = true,
 };
 
 MicroPythonFormat::MicroPythonFormat(const ExportOptions& options, const GlyphSettings& settings,

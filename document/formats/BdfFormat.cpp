@@ -1,4 +1,4 @@
-#include "document/formats/bdf/BdfFormat.h"
+#include "document/formats/BdfFormat.h"
 
 #include "document/ExportOptions.h"
 #include "document/GlyphFileReader.h"

@@ -1,4 +1,4 @@
-#include "document/formats/vlw/VlwFormat.h"
+#include "document/formats/VlwFormat.h"
 
 #include "document/ExportOptions.h"
 #include "document/GlyphFileReader.h"
