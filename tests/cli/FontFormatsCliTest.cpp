@@ -2,6 +2,7 @@
 // them: the grey of --bpp, the C array of --vlw-array (the file's bytes, in
 // flash on the AVR), and a BDF font that bdftopcf converts and that Zell,
 // reading it back with --font-file, writes again byte for byte.
+#include "tests/support/ShellRun.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -26,11 +27,6 @@ int Shell(const std::string& cmd)
 int Zell(const TestDir& dir, const std::string& args)
 {
     return Shell("cd '" + dir.String() + "' && '" ZELL_BINARY_DIR "/zell-cli' " + args + " 2> err.txt");
-}
-
-bool HasTool(const std::string& name)
-{
-    return Shell("command -v " + name + " > /dev/null") == 0;
 }
 
 const std::string kText = "--text '永和九年，岁在癸丑。Temp 25°C！' --font 'WenQuanYi Zen Hei' --size 16";

@@ -3,11 +3,9 @@
 // where Zell drew them from the pen, its advance as the library moves on;
 // and what each format refuses, with why.
 #include "document/GlyphFileReader.h"
-#include "document/GlyphFileWriter.h"
-#include "document/GlyphFormat.h"
 #include "document/ZellDoc.h"
 #include "document/formats/FormatTable.h"
-#include "engine/CoverageLevels.h"
+#include "tests/support/GlyphRecorder.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -28,40 +26,15 @@ struct Drawn {
     int advance = 0;
 };
 
-std::map<char32_t, Drawn> g_drawn;
-
-class Recorder : public GlyphFormatOf<int> {
-public:
-    bool Begin(const GlyphFileSource&) override { return true; }
-    void PrepareGlyph(int, const Glyph&, int&) const override {}
-    bool AddGlyph(const Glyph& glyph, int&) override
-    {
-        Drawn drawn{{}, glyph.advance};
-        for (int y = 0; y < glyph.cell.nHeight; ++y)
-            for (int x = 0; x < glyph.cell.nWidth; ++x)
-                if (const unsigned level = LevelAt(glyph.dots, x, y))
-                    drawn.ink[{x - glyph.penX, glyph.baseline - y}] = level;
-        g_drawn.emplace(glyph.codePoint, std::move(drawn));
-        return true;
-    }
-    std::string Finish() override { return {}; }
-};
-
-std::unique_ptr<IGlyphFormat> MakeRecorder(const ExportOptions&, const GlyphSettings&, GlyphFileWriter&)
+Drawn DrawnOf(const RecordedGlyph& glyph)
 {
-    return std::make_unique<Recorder>();
+    Drawn drawn{{}, glyph.advance};
+    for (int y = 0; y < glyph.cell.nHeight; ++y)
+        for (int x = 0; x < glyph.cell.nWidth; ++x)
+            if (const unsigned level = glyph.At(x, y))
+                drawn.ink[{x - glyph.penX, glyph.baseline - y}] = level;
+    return drawn;
 }
-
-constexpr FormatDescription kRecorder = {
-    .name = "recorder",
-    .label = "recorder",
-    .summary = "records what it receives",
-    .fileFilter = "*",
-    .options = OptionBits({FormatOption::Bpp}),
-    .index = GlyphIndex::Unicode,
-    .bProportional = true,
-    .makeWriter = MakeRecorder,
-};
 
 struct Case {
     const char* name;
@@ -116,11 +89,13 @@ TEST_P(FontFormatsReadBack, GlyphsComeBackAsDrawnFromThePen)
     ASSERT_TRUE(doc.OnFileOpen((dir / "text.txt").string()).Ok());
     const GlyphSettings settings = Settings(c.scan);
     ExportOptions options;
-    options.format = &kRecorder;
     options.nBpp = c.bpp;
     options.bGlyphCell = c.bCell;
-    g_drawn.clear();
-    ASSERT_TRUE(doc.Export(settings, options, (dir / "recorded").string()).Ok());
+    std::vector<RecordedGlyph> recorded;
+    ASSERT_TRUE(RecordGlyphs(doc, settings, options, (dir / "recorded").string(), recorded));
+    std::map<char32_t, Drawn> drawn;
+    for (const RecordedGlyph& glyph : recorded)
+        drawn.emplace(glyph.codePoint, DrawnOf(glyph));
     options.format = FindFormat(c.format);
     if (c.array)
         options.formatValues["vlw-array"] = c.array;
@@ -129,16 +104,16 @@ TEST_P(FontFormatsReadBack, GlyphsComeBackAsDrawnFromThePen)
 
     const DecodedFile file = DecodeGlyphFile(Slurp(dir / "font"), {});
     ASSERT_TRUE(file.Ok()) << file.strError;
-    ASSERT_EQ(file.glyphs.size(), g_drawn.size());
+    ASSERT_EQ(file.glyphs.size(), drawn.size());
     const bool bGrey = std::string(c.format) == "vlw";
     const bool bModule = std::string(c.format) == "micropython";
     for (const DecodedGlyph& glyph : file.glyphs) {
         SCOPED_TRACE("U+" + std::to_string(glyph.codePoint));
-        ASSERT_TRUE(g_drawn.contains(glyph.codePoint));
-        const Drawn& drawn = g_drawn.at(glyph.codePoint);
+        ASSERT_TRUE(drawn.contains(glyph.codePoint));
+        const Drawn& drew = drawn.at(glyph.codePoint);
         Ink want;
-        int first = 0, end = drawn.advance;  // the columns a module's glyph spans from the pen
-        for (const auto& [at, level] : drawn.ink) {
+        int first = 0, end = drew.advance;  // the columns a module's glyph spans from the pen
+        for (const auto& [at, level] : drew.ink) {
             want[at] = bGrey ? level * 255 / ((1u << c.bpp) - 1) : 1;
             first = std::min(first, at.first);
             end = std::max(end, at.first + 1);
@@ -151,7 +126,7 @@ TEST_P(FontFormatsReadBack, GlyphsComeBackAsDrawnFromThePen)
                 if (const unsigned v = glyph.dots[static_cast<std::size_t>(y * glyph.cell.nWidth + x)])
                     got[{glyph.inkLeft + x - penShift, glyph.inkTop - y}] = v;
         EXPECT_EQ(got, want);
-        EXPECT_EQ(glyph.advance, bModule ? end - first : drawn.advance);
+        EXPECT_EQ(glyph.advance, bModule ? end - first : drew.advance);
     }
 }
 

@@ -1,12 +1,11 @@
 // Zell's font modules imported by CPython and drawn by MicroPython's own
 // writer.py: a phrase comes out as Zell drew each character, every glyph
 // on the module's baseline, the pen moving on by each glyph's width.
-#include "document/GlyphFileWriter.h"
-#include "document/GlyphFormat.h"
 #include "document/ZellDoc.h"
 #include "document/formats/MicroPythonFormat.h"
 #include "platform/Cp936.h"
 #include "tests/support/CodePoints.h"
+#include "tests/support/GlyphRecorder.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -19,48 +18,6 @@
 #include <vector>
 
 namespace {
-
-// A glyph as Zell drew it in its cell, with where the pen stood.
-struct ZellGlyph {
-    Cell cell{0, 0};
-    std::vector<std::uint8_t> dots;  // W x H, 1 for ink
-    int penX = 0;
-    int baseline = 0;
-    int advance = 0;
-};
-
-std::map<char32_t, ZellGlyph> g_recorded;
-
-class Recorder : public GlyphFormatOf<int> {
-public:
-    bool Begin(const GlyphFileSource&) override { return true; }
-    void PrepareGlyph(int, const Glyph&, int&) const override {}
-    bool AddGlyph(const Glyph& glyph, int&) override
-    {
-        ZellGlyph got{glyph.cell, {}, glyph.penX, glyph.baseline, glyph.advance};
-        for (int y = 0; y < glyph.cell.nHeight; ++y)
-            for (int x = 0; x < glyph.cell.nWidth; ++x)
-                got.dots.push_back((glyph.dots.bits[y * glyph.dots.pitch + x / 8] >> (7 - x % 8)) & 1);
-        g_recorded.emplace(glyph.codePoint, std::move(got));
-        return true;
-    }
-    std::string Finish() override { return {}; }
-};
-
-std::unique_ptr<IGlyphFormat> MakeRecorder(const ExportOptions&, const GlyphSettings&, GlyphFileWriter&)
-{
-    return std::make_unique<Recorder>();
-}
-
-constexpr FormatDescription kRecorder = {
-    .name = "recorder",
-    .label = "recorder",
-    .summary = "records what it receives",
-    .fileFilter = "*",
-    .index = GlyphIndex::Unicode,
-    .bProportional = true,
-    .makeWriter = MakeRecorder,
-};
 
 constexpr const char* kPhrase = "永和九年，岁在癸丑。Temp 25°C！gj";
 constexpr const char* kHanziPhrase = "永和九年，岁在癸丑。暮春之初，会于会稽山阴之兰亭";
@@ -97,12 +54,12 @@ std::string Shown(const Picture& picture)
 
 // The columns of the glyph's lit dots from its pen, [first, last + 1);
 // empty for none.
-std::pair<int, int> LitColumns(const ZellGlyph& glyph)
+std::pair<int, int> LitColumns(const RecordedGlyph& glyph)
 {
     int first = glyph.cell.nWidth, end = 0;
     for (int y = 0; y < glyph.cell.nHeight; ++y)
         for (int x = 0; x < glyph.cell.nWidth; ++x)
-            if (glyph.dots[static_cast<std::size_t>(y * glyph.cell.nWidth + x)])
+            if (glyph.At(x, y))
                 first = std::min(first, x), end = std::max(end, x + 1);
     return {first - glyph.penX, end - glyph.penX};
 }
@@ -134,11 +91,12 @@ protected:
         settings.cell = {c.size, c.size};
         settings.scanOrder = c.scan;
         ExportOptions options;
-        options.format = &kRecorder;
         options.bGlyphCell = c.bCell;
-        g_recorded.clear();
-        if (!doc.Export(settings, options, (m_dir / "recorded").string()).Ok())
+        std::vector<RecordedGlyph> glyphs;
+        if (!RecordGlyphs(doc, settings, options, (m_dir / "recorded").string(), glyphs))
             return "cannot draw the text";
+        for (RecordedGlyph& glyph : glyphs)
+            m_glyphs.emplace(glyph.codePoint, std::move(glyph));
         options.format = &kMicroPythonFormat;
         options.bMonospace = c.bMonospace;
         const Outcome written = doc.Export(settings, options, (m_dir / "zellfont.py").string());
@@ -146,6 +104,7 @@ protected:
     }
 
     std::filesystem::path m_dir;
+    std::map<char32_t, RecordedGlyph> m_glyphs;
 };
 
 TEST_P(MicroPythonConsumerTest, WriterDrawsThePhraseAsZellDrewIt)
@@ -166,13 +125,13 @@ TEST_P(MicroPythonConsumerTest, WriterDrawsThePhraseAsZellDrewIt)
     ASSERT_EQ(static_cast<int>(got.size()), height + 1);
 
     int widest = 0;
-    for (const auto& [cp, glyph] : g_recorded)
+    for (const auto& [cp, glyph] : m_glyphs)
         widest = std::max(widest, glyph.advance);
     Picture want(got.size(), std::string(got.front().size(), '0'));
     int col = 0;
     for (const char32_t cp : CodePointsOfUtf8(c.phrase)) {
-        ASSERT_TRUE(g_recorded.contains(cp)) << "U+" << std::hex << static_cast<unsigned>(cp);
-        const ZellGlyph& glyph = g_recorded.at(cp);
+        ASSERT_TRUE(m_glyphs.contains(cp)) << "U+" << std::hex << static_cast<unsigned>(cp);
+        const RecordedGlyph& glyph = m_glyphs.at(cp);
         // A glyph is as wide as its advance, or as its ink where that passes it.
         const auto [first, end] = LitColumns(glyph);
         const int advance = c.bMonospace ? widest : glyph.advance;
@@ -181,7 +140,7 @@ TEST_P(MicroPythonConsumerTest, WriterDrawsThePhraseAsZellDrewIt)
         const int left = col - x0 - glyph.penX, top = baseline - glyph.baseline;
         for (int y = 0; y < glyph.cell.nHeight; ++y)
             for (int x = 0; x < glyph.cell.nWidth; ++x)
-                if (glyph.dots[static_cast<std::size_t>(y * glyph.cell.nWidth + x)]) {
+                if (glyph.At(x, y)) {
                     ASSERT_TRUE(top + y >= 0 && top + y < height) << "ink outside the module's line";
                     want[static_cast<std::size_t>(top + y)][static_cast<std::size_t>(left + x)] = '1';
                 }

@@ -2,11 +2,9 @@
 // .vlw file and from a flash array: every glyph is Zell's drawing level for
 // level, at the place its metrics give from the cursor, and a line of them
 // moves on by their advances.
-#include "document/GlyphFileWriter.h"
-#include "document/GlyphFormat.h"
 #include "document/ZellDoc.h"
 #include "document/formats/VlwFormat.h"
-#include "engine/CoverageLevels.h"
+#include "tests/support/GlyphRecorder.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -17,51 +15,6 @@
 #include <vector>
 
 namespace {
-
-// A glyph as Zell drew it in its cell, levels of the run's bpp.
-struct ZellGlyph {
-    char32_t codePoint = 0;
-    Cell cell{0, 0};
-    std::vector<unsigned> levels;  // W x H
-    int penX = 0;
-    int baseline = 0;
-    int advance = 0;
-};
-
-std::vector<ZellGlyph> g_recorded;
-
-class Recorder : public GlyphFormatOf<int> {
-public:
-    bool Begin(const GlyphFileSource&) override { return true; }
-    void PrepareGlyph(int, const Glyph&, int&) const override {}
-    bool AddGlyph(const Glyph& glyph, int&) override
-    {
-        ZellGlyph got{glyph.codePoint, glyph.cell, {}, glyph.penX, glyph.baseline, glyph.advance};
-        for (int y = 0; y < glyph.cell.nHeight; ++y)
-            for (int x = 0; x < glyph.cell.nWidth; ++x)
-                got.levels.push_back(LevelAt(glyph.dots, x, y));
-        if (g_recorded.empty() || g_recorded.back().codePoint < glyph.codePoint)
-            g_recorded.push_back(std::move(got));
-        return true;
-    }
-    std::string Finish() override { return {}; }
-};
-
-std::unique_ptr<IGlyphFormat> MakeRecorder(const ExportOptions&, const GlyphSettings&, GlyphFileWriter&)
-{
-    return std::make_unique<Recorder>();
-}
-
-constexpr FormatDescription kRecorder = {
-    .name = "recorder",
-    .label = "recorder",
-    .summary = "records what it receives",
-    .fileFilter = "*",
-    .options = OptionBits({FormatOption::Bpp}),
-    .index = GlyphIndex::Unicode,
-    .bProportional = true,
-    .makeWriter = MakeRecorder,
-};
 
 constexpr const char* kPhrase = "永和九年，岁在癸丑。Temp 25°C！gj";
 
@@ -87,7 +40,7 @@ constexpr int kMargin = 2;
 
 // Columns more before a glyph's cell than the margin, so that the cursor is
 // never at column 0, where drawGlyph moves it to the glyph's left edge.
-int Left(const ZellGlyph& glyph)
+int Left(const RecordedGlyph& glyph)
 {
     return std::max(0, 1 - (kMargin + glyph.penX));
 }
@@ -114,13 +67,13 @@ Picture Blank(int w, int h)
 }
 
 // Zell's glyph, its levels as 8-bit alpha, with its cell's top-left dot at (x, y).
-void Paste(const ZellGlyph& glyph, int bpp, int x, int y, Picture& picture)
+void Paste(const RecordedGlyph& glyph, int bpp, int x, int y, Picture& picture)
 {
     static const char kHex[] = "0123456789abcdef";
     const unsigned full = (1u << bpp) - 1;
     for (int r = 0; r < glyph.cell.nHeight; ++r)
         for (int c = 0; c < glyph.cell.nWidth; ++c) {
-            const unsigned alpha = glyph.levels[static_cast<std::size_t>(r * glyph.cell.nWidth + c)] * 255 / full;
+            const unsigned alpha = glyph.At(c, r) * 255 / full;
             if (alpha == 0)
                 continue;
             std::string& row = picture[static_cast<std::size_t>(y + r)];
@@ -164,13 +117,10 @@ protected:
         settings.nSize = c.size;
         settings.cell = {c.size, c.size};
         ExportOptions options;
-        options.format = &kRecorder;
         options.nBpp = c.bpp;
         options.bGlyphCell = c.bCell;
-        g_recorded.clear();
-        if (!m_doc.Export(settings, options, (m_dir / "recorded").string()).Ok())
+        if (!RecordGlyphs(m_doc, settings, options, (m_dir / "recorded").string(), m_glyphs))
             return "cannot draw the text";
-        m_glyphs = g_recorded;
         options.format = &kVlwFormat;
         const Outcome file = m_doc.Export(settings, options, (m_dir / "zell.vlw").string());
         if (!file.Ok())
@@ -210,7 +160,7 @@ protected:
 
     CZellDoc m_doc;
     std::filesystem::path m_dir;
-    std::vector<ZellGlyph> m_glyphs;
+    std::vector<RecordedGlyph> m_glyphs;
     std::string m_vlw;
 };
 
@@ -223,7 +173,7 @@ TEST_P(TftConsumerTest, EveryGlyphIsZellsDrawingAtItsPlace)
     ASSERT_FALSE(m_glyphs.empty());
     const int m = kMargin;
     std::string commands;
-    for (const ZellGlyph& glyph : m_glyphs)
+    for (const RecordedGlyph& glyph : m_glyphs)
         commands += std::to_string(glyph.cell.nWidth + 2 * m + Left(glyph)) + " " +
                     std::to_string(glyph.cell.nHeight + 2 * m) + " " + std::to_string(m + Left(glyph) + glyph.penX) +
                     " " + std::to_string(m + glyph.baseline - Ascent()) + " " + std::to_string(glyph.codePoint) + "\n";
@@ -233,7 +183,7 @@ TEST_P(TftConsumerTest, EveryGlyphIsZellsDrawingAtItsPlace)
     std::istringstream(lines.front()) >> maxAscent >> yAdvance;
     EXPECT_EQ(maxAscent, Ascent());
     std::size_t at = 1;
-    for (const ZellGlyph& glyph : m_glyphs) {
+    for (const RecordedGlyph& glyph : m_glyphs) {
         SCOPED_TRACE("U+" + std::to_string(glyph.codePoint));
         Picture want = Blank(glyph.cell.nWidth + 2 * m + Left(glyph), glyph.cell.nHeight + 2 * m);
         Paste(glyph, GetParam().bpp, m + Left(glyph), m, want);
@@ -256,7 +206,7 @@ TEST_P(TftConsumerTest, EveryGlyphIsZellsDrawingAtItsPlace)
 TEST_P(TftConsumerTest, ALineMovesOnByTheAdvances)
 {
     ASSERT_EQ(Make(), "");
-    std::erase_if(m_glyphs, [](const ZellGlyph& glyph) { return glyph.codePoint == U' '; });
+    std::erase_if(m_glyphs, [](const RecordedGlyph& glyph) { return glyph.codePoint == U' '; });
     const std::size_t n = std::min<std::size_t>(m_glyphs.size(), 24);
     const int m = GetParam().size;
     int width = 2 * m, top = 0, bottom = 0;
@@ -271,7 +221,7 @@ TEST_P(TftConsumerTest, ALineMovesOnByTheAdvances)
                           std::to_string(baseline - Ascent());
     int pen = m;
     for (std::size_t i = 0; i < n; ++i) {
-        const ZellGlyph& glyph = m_glyphs[i];
+        const RecordedGlyph& glyph = m_glyphs[i];
         Paste(glyph, GetParam().bpp, pen - glyph.penX, baseline - glyph.baseline, want);
         pen += glyph.advance;
         command += " " + std::to_string(glyph.codePoint);
