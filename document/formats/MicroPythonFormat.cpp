@@ -329,11 +329,7 @@ void MicroPythonFormat::PrepareGlyph(int, const Glyph& glyph, PyGlyph& prepared)
 
 bool MicroPythonFormat::AddGlyph(const Glyph& glyph, PyGlyph& prepared)
 {
-    // The same code point twice is one glyph.
-    if (!m_glyphs.empty() && m_glyphs.back().codePoint >= glyph.codePoint)
-        return true;
-    m_line.Hold(glyph, prepared.box);
-    m_glyphs.push_back(std::move(prepared));
+    m_line.Keep(glyph, prepared, m_glyphs);
     return true;
 }
 

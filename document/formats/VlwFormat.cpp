@@ -194,11 +194,7 @@ void VlwFormat::PrepareGlyph(int, const Glyph& glyph, VlwGlyph& prepared) const
 
 bool VlwFormat::AddGlyph(const Glyph& glyph, VlwGlyph& prepared)
 {
-    // The same code point twice is one glyph.
-    if (!m_glyphs.empty() && m_glyphs.back().codePoint >= glyph.codePoint)
-        return true;
-    m_line.Hold(glyph, prepared.box);
-    m_glyphs.push_back(std::move(prepared));
+    m_line.Keep(glyph, prepared, m_glyphs);
     return true;
 }
 
