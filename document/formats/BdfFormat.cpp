@@ -87,9 +87,9 @@ private:
         if (line.starts_with("CHARSET_REGISTRY ") && line.find("ISO10646") == std::string_view::npos)
             return Fail("Zell reads BDF fonts encoded by Unicode code point (ISO10646) only");
         if (Fields(line, "FONT_ASCENT", v, 1))
-            m_nAscent = v[0];
+            m_nAscent = std::clamp(v[0], 0, kMaxCellSide);
         else if (Fields(line, "FONT_DESCENT", v, 1))
-            m_nDescent = v[0];
+            m_nDescent = std::clamp(v[0], 0, kMaxCellSide);
         else if (line.starts_with("STARTCHAR"))
             return StartChar();
         else if (line == "ENDFONT")
@@ -125,8 +125,8 @@ private:
 
     bool Box(const int* v)
     {
-        if (v[0] < 0 || v[1] < 0 || v[0] > kMaxCellSide || v[1] > kMaxCellSide || std::abs(v[2]) > kMaxCellSide ||
-            std::abs(v[3]) > kMaxCellSide)
+        const auto outside = [](int value, int low) { return value < low || value > kMaxCellSide; };
+        if (outside(v[0], 0) || outside(v[1], 0) || outside(v[2], -kMaxCellSide) || outside(v[3], -kMaxCellSide))
             return Fail("a BDF glyph's box is outside 0-" + std::to_string(kMaxCellSide) + " dots");
         if (TooManyDots(m_nDots, static_cast<std::size_t>(v[0]) * v[1], m_file))
             return false;

@@ -233,8 +233,8 @@ std::string ReadModule(std::string_view text, Module& m)
         return "not a whole font module: a function, a constant or a table is missing";
     m.mapping = {TrueOf(text, "def hmap():\n    return "), TrueOf(text, "def reverse():\n    return ")};
     const auto outside = [](long long v, long long low, long long high) { return v < low || v > high; };
-    if (outside(m.height, 1, kMaxCellSide) || outside(m.codeBytes, 2, 4) || outside(m.offsetBytes, 2, 4) ||
-        outside(m.count, 0, static_cast<long long>(kMaxDecodedGlyphs)) ||
+    if (outside(m.height, 1, kMaxCellSide) || outside(m.baseline, 0, m.height) || outside(m.codeBytes, 2, 4) ||
+        outside(m.offsetBytes, 2, 4) || outside(m.count, 0, static_cast<long long>(kMaxDecodedGlyphs)) ||
         static_cast<std::size_t>(m.count * m.codeBytes) != m.codes.size() ||
         static_cast<std::size_t>(m.count * m.offsetBytes) != m.offsets.size())
         return "the font module's tables do not match its counts";

@@ -126,7 +126,10 @@ DecodedFile ReadVlw(const std::string& bytes, const DecodeHints&)
     }
     // Past the bitmaps a file may hold its maker's names, which the loader
     // never reads.
-    file.cell = {widest, Int32At(vlw, 16) + Int32At(vlw, 20)};
+    // The line as the loader reads it: ascent and descent in 16 bits each.
+    const auto ascent = static_cast<std::int16_t>(Int32At(vlw, 16));
+    const auto descent = static_cast<std::int16_t>(Int32At(vlw, 20));
+    file.cell = {widest, std::clamp(ascent + descent, 0, kMaxCellSide)};
     return file;
 }
 

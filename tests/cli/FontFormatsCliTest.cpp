@@ -131,6 +131,6 @@ TEST_P(BdfRoundTrip, ReadBackWritesTheSameFont)
 INSTANTIATE_TEST_SUITE_P(Fonts, BdfRoundTrip,
                          testing::Values(BdfCase{"Phrase", "--text '永和九年，岁在癸丑。Temp 25°C！gj'", 16},
                                          BdfCase{"Gb2312", "--charset gb2312", 24}),
-                         [](const testing::TestParamInfo<BdfCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<BdfCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -131,7 +131,7 @@ TEST_P(FontFormatsReadBack, GlyphsComeBackAsDrawnFromThePen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, FontFormatsReadBack, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
 struct Refusal {
     const char* name;
@@ -189,7 +189,7 @@ TEST_P(FontFormatsRefusal, SaysWhyAndWritesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, FontFormatsRefusal, testing::ValuesIn(kRefusals),
-                         [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Refusal>& param) { return std::string(param.param.name); });
 
 // A picture has no character to place in a font of code points.
 TEST(FontFormats, RefuseABitmap)
@@ -207,3 +207,74 @@ TEST(FontFormats, RefuseABitmap)
 }
 
 }  // namespace
+
+namespace {
+
+// The bytes of a small font of the format, as written.
+std::string Written(const char* format, const TestDir& dir)
+{
+    WriteFile(dir / "text.txt", "永和A");
+    CZellDoc doc;
+    doc.SetTextEncoding(TextEncoding::Utf8);
+    EXPECT_TRUE(doc.OnFileOpen((dir / "text.txt").string()).Ok());
+    ExportOptions options;
+    options.format = FindFormat(format);
+    EXPECT_TRUE(doc.Export(Settings(ScanOrder::RowsHighLeft), options, (dir / format).string()).Ok());
+    return Slurp(dir / format);
+}
+
+std::string WithInt32(std::string bytes, std::size_t at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (24 - 8 * i));
+    return bytes;
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+// A damaged or cut file is refused with what is wrong, before anything it
+// states is allocated; what a file holds past a smooth font's bitmaps (the
+// names Processing writes there) is passed over.
+TEST(FontFormats, DamagedFilesAreRefusedWithTheReason)
+{
+    TestDir dir("zell-font-formats-damaged");
+    const std::string vlw = Written("vlw", dir), bdf = Written("bdf", dir), py = Written("micropython", dir);
+    const DecodedFile whole = DecodeGlyphFile(vlw + std::string("\x09SungtiL\0\x09SungtiL\0\x01", 21), {});
+    ASSERT_TRUE(whole.Ok()) << whole.strError;
+    EXPECT_EQ(whole.glyphs.size(), 3u);
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"VlwCount", WithInt32(vlw, 0, 0xFFFF), "cut short in its glyph records"},
+        {"VlwNegativeCount", WithInt32(vlw, 0, 0x80000000), "outside 0-65535"},
+        {"VlwWideBox", WithInt32(vlw, 24 + 8, 256), "glyph record 0 lies outside"},
+        {"VlwCut", vlw.substr(0, vlw.size() - 1), "cut short in the bitmap of U+6C38"},
+        {"BdfHugeBox", Replaced(bdf, "BBX ", "BBX 99999 "), "box is outside 0-400"},
+        {"BdfLeastOffset", Replaced(bdf, "BBX ", "BBX 1 1 -2147483648 0 "), "box is outside 0-400"},
+        {"BdfCut", bdf.substr(0, bdf.size() / 2), "cut short"},
+        {"BdfFewRows", Replaced(bdf, "\nENDCHAR", "\nXX\nENDCHAR"), "does not match its box"},
+        {"BdfOtherEncoding", Replaced(bdf, "\"ISO10646\"", "\"GB2312.1980\""), "(ISO10646) only"},
+        {"ModuleBaseline", Replaced(py, "def baseline():\n    return ", "def baseline():\n    return 9"),
+         "tables do not match"},
+        {"ModuleCount", Replaced(py, "_COUNT = 3", "_COUNT = 4"), "tables do not match"},
+        {"ModuleCut", py.substr(0, py.find("_offsets")), "a table is missing"},
+    };
+    for (const auto& c : cases) {
+        // Read by the format's own reader: a damaged file may no longer announce it.
+        const char* format = std::string_view(c.name).starts_with("Vlw")   ? "vlw"
+                             : std::string_view(c.name).starts_with("Bdf") ? "bdf"
+                                                                           : "micropython";
+        const DecodedFile file = FindFormat(format)->read(c.bytes, {});
+        EXPECT_FALSE(file.Ok()) << c.name;
+        EXPECT_NE(file.strError.find(c.says), std::string::npos) << c.name << ": " << file.strError;
+    }
+}

@@ -150,6 +150,6 @@ TEST_P(MicroPythonConsumerTest, WriterDrawsThePhraseAsZellDrewIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, MicroPythonConsumerTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -233,6 +233,6 @@ TEST_P(TftConsumerTest, ALineMovesOnByTheAdvances)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, TftConsumerTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
 }  // namespace
