@@ -246,7 +246,8 @@ TEST(FontFormats, DamagedFilesAreRefusedWithTheReason)
 {
     TestDir dir("zell-font-formats-damaged");
     const std::string vlw = Written("vlw", dir), bdf = Written("bdf", dir), py = Written("micropython", dir);
-    const DecodedFile whole = DecodeGlyphFile(vlw + std::string("\x09SungtiL\0\x09SungtiL\0\x01", 21), {});
+    constexpr char kNames[] = "\x07SungtiL\0\x07SungtiL\0\x01";  // as Processing writes them
+    const DecodedFile whole = DecodeGlyphFile(vlw + std::string(kNames, sizeof kNames - 1), {});
     ASSERT_TRUE(whole.Ok()) << whole.strError;
     EXPECT_EQ(whole.glyphs.size(), 3u);
     const struct {
