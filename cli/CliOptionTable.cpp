@@ -318,8 +318,9 @@ std::vector<CliOption> FormatChoiceOptions()
                              [](CliOptions& o) { o.exportOptions.bMonospace = true; }),
                       FormatOption::Monospace),
         ShapesFormats(Value("--bpp", "N", s,
-                            "bits a dot: 1 (default, the one-bit drawing), or 2, 4, 8 for\n"
-                            "anti-aliased grey levels, each the top bits of the coverage",
+                            "bits a dot: 1 (the one-bit drawing), or 2, 4, 8 for\n"
+                            "anti-aliased grey levels, each the top bits of the coverage\n"
+                            "(default 1; 8 for vlw)",
                             "1|2|4|8",
                             [](CliOptions& o, const std::string& v) {
                                 return ParseInt(v, 1, 8, o.exportOptions.nBpp) && IsDrawnBpp(o.exportOptions.nBpp);

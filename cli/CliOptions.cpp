@@ -180,6 +180,8 @@ bool CheckOutputOptions(CliOptions& o, std::string& strError)
         strError = "at most " + std::to_string(kMaxFallbacks) + " --fallback and --range-face faces";
         return false;
     }
+    if ((o.formatOptionsGiven & static_cast<unsigned>(FormatOption::Bpp)) == 0)
+        o.exportOptions.nBpp = o.exportOptions.format->nDefaultBpp;
     if (!o.bCellGiven) {
         o.settings.cell = {o.settings.nSize, o.settings.nSize};
     }
@@ -265,10 +267,11 @@ const std::string& CliUsage()
         "  zell-cli --strings-of PATH... [--text TEXT] [--charset SET] [-o OUTPUT] ...\n"
         "      The same for the characters a firmware shows: the string literals of its\n"
         "      C and C++ sources (comments, character literals and #include names\n"
-        "      skipped, escapes decoded), the msgstr of .po files, the string values\n"
-        "      of .json files and the whole of .txt files, each read as --encoding\n"
-        "      auto reads; a folder is read recursively. With --text and --charset,\n"
-        "      the characters of all of them.\n"
+        "      skipped, escapes decoded), the str literals of .py files (comments and\n"
+        "      bytes skipped), the msgstr of .po files, the string values of .json\n"
+        "      files and the whole of .txt files, each read as --encoding auto reads;\n"
+        "      a folder is read recursively. With --text and --charset, the\n"
+        "      characters of all of them.\n"
         "  zell-cli --config FILE [--print] [--depfile FILE] [--strict] [--jobs N]\n"
         "      Writes each output a TOML file names: an [[output]] table for each, over\n"
         "      a [defaults] table, their keys the long options' names without dashes\n"

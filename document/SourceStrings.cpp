@@ -18,7 +18,7 @@ namespace {
 // Source files are read whole; none a firmware holds comes near this.
 constexpr std::size_t kMaxSourceFileBytes = std::size_t{64} << 20;
 
-enum class Kind { None, CSource, Po, Json, Text };
+enum class Kind { None, CSource, Po, Json, Python, Text };
 
 Kind KindOfName(std::string_view strName)
 {
@@ -32,6 +32,8 @@ Kind KindOfName(std::string_view strName)
         return Kind::Po;
     if (ext == ".json")
         return Kind::Json;
+    if (ext == ".py")
+        return Kind::Python;
     if (ext == ".txt")
         return Kind::Text;
     return Kind::None;
@@ -410,6 +412,92 @@ void AppendJsonStrings(const std::u32string& text, StringSink& sink)
     }
 }
 
+// The letters of a Python string's prefix: r (raw), b (bytes), f
+// (formatted), u; empty when what stands before the quote is no prefix.
+std::u32string PythonPrefix(const std::u32string& text, std::size_t at)
+{
+    std::u32string prefix = PrefixBefore(text, at);
+    for (char32_t& c : prefix) {
+        c |= 0x20;
+        if (c != U'r' && c != U'b' && c != U'f' && c != U'u')
+            return {};
+    }
+    return prefix;
+}
+
+// One escape of a Python string after its backslash: \x takes two digits
+// and gives a code point, \N{NAME} is left out.
+void TakePythonEscape(Scanner& in, Literal& literal)
+{
+    if (in.Peek() == U'x') {
+        in.Take();
+        literal.AddChar(in.TakeNumber(16, 2));
+    } else if (in.Peek() == U'N' && in.Peek(1) == U'{') {
+        in.SkipPast(U"}");
+    } else {
+        TakeEscape(in, literal);
+    }
+}
+
+// A Python string after its opening quotes, up to the closing ones; a
+// formatted string's {fields} are left out, its {{ and }} are braces.
+void TakePythonString(Scanner& in, std::u32string_view close, const std::u32string& prefix, Literal& literal)
+{
+    const bool bRaw = prefix.find(U'r') != std::u32string::npos;
+    const bool bFormatted = prefix.find(U'f') != std::u32string::npos;
+    int nDepth = 0;  // braces open in a formatted string's field
+    while (!in.AtEnd()) {
+        if (in.Peek() == close[0] && (close.size() == 1 || (in.Peek(1) == close[0] && in.Peek(2) == close[0]))) {
+            for (std::size_t i = 0; i < close.size(); ++i)
+                in.Take();
+            return;
+        }
+        const char32_t c = in.Take();
+        if (c == U'\n' && close.size() == 1)
+            return;
+        if (bFormatted && (c == U'{' || c == U'}') && in.Peek() == c && nDepth == 0) {
+            literal.AddChar(in.Take());
+        } else if (bFormatted && (c == U'{' || (c == U'}' && nDepth > 0))) {
+            nDepth += c == U'{' ? 1 : -1;
+        } else if (c == U'\\' && !bRaw) {
+            TakePythonEscape(in, literal);
+        } else if (nDepth == 0) {
+            literal.AddChar(c);
+            if (c == U'\\' && !in.AtEnd())
+                literal.AddChar(in.Take());
+        }
+    }
+}
+
+// The str literals of Python source, comments and bytes literals skipped.
+void AppendPythonStrings(const std::u32string& text, StringSink& sink)
+{
+    Scanner in(text);
+    while (!in.AtEnd()) {
+        const std::size_t at = in.Position();
+        const char32_t c = in.Take();
+        if (c == U'#') {
+            in.SkipPast(U"\n");
+            continue;
+        }
+        if (c != U'\'' && c != U'"')
+            continue;
+        const std::u32string prefix = PythonPrefix(text, at);
+        const bool bTriple = in.Peek() == c && in.Peek(1) == c;
+        if (bTriple) {
+            in.Take();
+            in.Take();
+        }
+        const std::u32string close(bTriple ? 3 : 1, c);
+        Literal literal(true);
+        TakePythonString(in, close, prefix, literal);
+        std::u32string str;
+        literal.AppendTo(str);
+        if (prefix.find(U'b') == std::u32string::npos)
+            sink.AddString(str, false, at);
+    }
+}
+
 void Normalise(std::u32string& chars)
 {
     std::erase_if(chars, [](char32_t c) { return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || c > 0x10FFFF; });
@@ -497,6 +585,9 @@ bool AppendStringsOfText(std::string_view strFileName, const std::u32string& tex
         return true;
     case Kind::Json:
         AppendJsonStrings(text, sink);
+        return true;
+    case Kind::Python:
+        AppendPythonStrings(text, sink);
         return true;
     case Kind::Text:
         out.chars += text;

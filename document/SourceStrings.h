@@ -27,8 +27,10 @@ SourceFiles SourceFilesOf(const std::vector<std::string>& paths);
 
 // The characters of the string literals of C and C++ sources (comments,
 // character literals and #include names skipped, escapes decoded) and the
-// code points of LVGL's LV_SYMBOL_* names there, the msgstr strings of .po
-// files, the string values of .json files and the whole text of .txt files,
+// code points of LVGL's LV_SYMBOL_* names there, the str literals of .py
+// files (comments, bytes literals and f-string fields skipped), the msgstr
+// strings of .po files, the string values of .json files and the whole
+// text of .txt files,
 // each file read through the text decoder. A string's printf conversions
 // bring the characters they can print; in a direct argument of a function
 // whose name ends in "printf" or "_fmt" the conversions' own text is not

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr std::string_view kNames[] = {"a.c", "a.cpp", "a.h", "a.po", "a.json", "a.txt"};
+constexpr std::string_view kNames[] = {"a.c", "a.cpp", "a.h", "a.po", "a.json", "a.txt", "a.py"};
 
 }  // namespace
 

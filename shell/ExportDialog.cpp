@@ -26,6 +26,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <bit>
 #include <iterator>
 #include <string_view>
 #include <utility>
@@ -253,6 +254,9 @@ void CExportDialog::FollowFormat()
         m_editFile->setText(strText.left(strText.size() - m_strSuffix.size()) + strSuffix);
     }
     m_strSuffix = strSuffix;
+    // A format drawn grey unless told otherwise starts at its own depth.
+    if (const int nBpp = Options().format->nDefaultBpp; nBpp != 1)
+        m_cbBpp->setCurrentIndex(std::bit_width(static_cast<unsigned>(nBpp)) - 1);
 }
 
 bool CExportDialog::MayReplace(const QString& strPath)
@@ -283,8 +287,9 @@ void CExportDialog::OnOptionChanged()
     const QString strWhy = bOwnOrder ? QStringLiteral("%1按其库自己的方式存放点阵，不用此项").arg(Utf8(format.label))
                                      : QString();
     for (QWidget* pControl : std::initializer_list<QWidget*>{m_cbTarget, m_cbScanOrder, m_checkInvert}) {
-        pControl->setEnabled(!bOwnOrder);
-        pControl->setToolTip(strWhy);
+        const bool bTaken = !bOwnOrder || (pControl == m_cbScanOrder && format.bFollowsScanOrder);
+        pControl->setEnabled(bTaken);
+        pControl->setToolTip(bTaken ? QString() : strWhy);
     }
     m_btnExport->setEnabled(!m_editFile->text().isEmpty());
     const DataSizes sizes = m_doc.PlanSizes(Settings(), Options());

@@ -67,6 +67,10 @@ struct FormatDescription {
     // With the Ascii option: every printable ASCII character (0x20-0x7E),
     // not only the text's.
     bool bWholeAscii = false;
+    // The bits a dot when --bpp is not given, for a format that takes it.
+    int nDefaultBpp = 1;
+    // A proportional format whose bytes run in the settings' scan order.
+    bool bFollowsScanOrder = false;
 
     bool Takes(FormatOption option) const { return (options & static_cast<unsigned>(option)) != 0; }
     bool Declares(std::string_view ownName) const

@@ -1,8 +1,11 @@
 #include "document/formats/FormatTable.h"
 
+#include "document/formats/BdfFormat.h"
 #include "document/formats/BinFormat.h"
 #include "document/formats/CSourceFormat.h"
 #include "document/formats/LibraryFormat.h"
+#include "document/formats/MicroPythonFormat.h"
+#include "document/formats/VlwFormat.h"
 #include "document/formats/ZellFormat.h"
 #include "document/formats/flash/FlashFormat.h"
 #include "document/formats/gfx/GfxFormat.h"
@@ -14,8 +17,8 @@ namespace {
 
 // Adding a format: its file pair, and its description here.
 constexpr const FormatDescription* kFormats[] = {
-    &kZellFormat, &kCSourceFormat, &kBinFormat,     &kLibraryFormat, &kU8g2Format,
-    &kGfxFormat,  &kLvglFormat,    &kLvglBinFormat, &kFlashFormat,
+    &kZellFormat, &kCSourceFormat, &kBinFormat,   &kLibraryFormat, &kU8g2Format,        &kGfxFormat,
+    &kLvglFormat, &kLvglBinFormat, &kFlashFormat, &kVlwFormat,     &kMicroPythonFormat, &kBdfFormat,
 };
 
 }  // namespace

@@ -522,7 +522,8 @@ TEST_F(ZellCliTest, DecodeDrawsAPictureAndRefusesAFileItCannotRead)
     const RunResult r = Run("--decode out.bin");
     EXPECT_EQ(r.nStatus, 1);
     EXPECT_NE(r.strErr.find("out.bin: not a file of the formats that say what they are (zell, c, u8g2, gfx, lvgl, "
-                            "lvgl-bin, flash): a bin or library file needs --format bin or --format library\n"),
+                            "lvgl-bin, flash, vlw, micropython, bdf): a bin or library file needs --format bin or "
+                            "--format library\n"),
               std::string::npos)
         << r.strErr;
 }

@@ -79,6 +79,30 @@ TEST(SourceStringsTest, CLiteralsDecodeEscapesAndSkipWhatIsNoText)
     EXPECT_FALSE(AppendStringsOfText("x.md", U"\"不\"", out));
 }
 
+// Python: str literals in every quoting, escapes decoded but in raw
+// strings, a formatted string's fields and every bytes literal and
+// comment left out.
+TEST(SourceStringsTest, PythonStringsDecodeEscapesAndSkipWhatIsNoText)
+{
+    const struct {
+        std::u32string source;
+        std::u32string expected;
+    } cases[] = {
+        {U"a = '\\x41B' + \"\\u6c38\\U00000044\"", U"ABD永"},
+        {U"# '不'\ns = \"是\"  # \"否\"", U"是"},
+        {U"s = '''一\n'二'\n'''\nt = \"\"\"三\"\"\"", U"\n''一二三"},
+        {U"s = r'\\n\\'' + R\"x\"", U"\\n'x"},
+        {U"s = f'温{t:.1f}度 {{}}'", U"温度 {}"},
+        {U"b = b'\\xd3\\xc0' + rb'不'; s = u'是'", U"是"},
+        {U"s = '\\N{BULLET}点'", U"点"},
+    };
+    for (const auto& c : cases) {
+        SourceStrings out;
+        ASSERT_TRUE(AppendStringsOfText("main.py", c.source, out));
+        EXPECT_EQ(Sorted(out.chars), Sorted(c.expected)) << std::string(c.source.begin(), c.source.end());
+    }
+}
+
 const std::u32string kDecimal = U"0123456789-";
 
 // A literal's printf conversions bring what they print. In a direct

@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -444,23 +445,41 @@ TEST_F(ExportDialogTest, SuggestedFileNameFollowsTheFormat)
     EXPECT_EQ(pFile->text(), strFolder + QStringLiteral("other.dat"));
 }
 
+// A smooth font is grey unless told otherwise: choosing it starts the
+// depth at 8 bits, which the next format keeps.
+TEST_F(ExportDialogTest, ChoosingTheSmoothFontStartsAtEightBits)
+{
+    CExportDialog dialog(doc, frame->Form()->FormSettings(), frame.get());
+    auto* pFormat = Find<QComboBox>(dialog, "exportFormat");
+    ASSERT_TRUE(ChooseFormat(*pFormat, "lvgl"));
+    EXPECT_EQ(dialog.Options().nBpp, 1);
+    ASSERT_TRUE(ChooseFormat(*pFormat, "vlw"));
+    EXPECT_EQ(dialog.Options().nBpp, 8);
+    ASSERT_TRUE(ChooseFormat(*pFormat, "lvgl"));
+    EXPECT_EQ(dialog.Options().nBpp, 8);
+}
+
 // A font for a display library stores its bitmaps its own way: the
 // controller, scan order and polarity are disabled for it, with the reason
-// as the tip; every other format takes them.
+// as the tip (a MicroPython module takes the scan order); every other
+// format takes them.
 TEST_F(ExportDialogTest, OptionsAFormatIgnoresAreDisabledWithTheReason)
 {
     CExportDialog dialog(doc, frame->Form()->FormSettings(), frame.get());
     const struct {
         const char* pszFormat;
         bool bTakesOrder;
-    } cases[] = {{"zell", true},  {"c", true},    {"bin", true},   {"library", true},
-                 {"u8g2", false}, {"gfx", false}, {"lvgl", false}, {"lvgl-bin", false}};
+        bool bTakesScan;
+    } cases[] = {{"zell", true, true},   {"c", true, true},     {"bin", true, true},         {"library", true, true},
+                 {"u8g2", false, false}, {"gfx", false, false}, {"lvgl", false, false},      {"lvgl-bin", false, false},
+                 {"vlw", false, false},  {"bdf", false, false}, {"micropython", false, true}};
     for (const auto& c : cases) {
         ASSERT_TRUE(ChooseFormat(*Find<QComboBox>(dialog, "exportFormat"), c.pszFormat));
         for (const char* pszControl : {"exportTarget", "exportScanOrder", "exportInvert"}) {
             const auto* pControl = Find<QWidget>(dialog, pszControl);
-            EXPECT_EQ(pControl->isEnabled(), c.bTakesOrder) << c.pszFormat << " " << pszControl;
-            EXPECT_EQ(pControl->toolTip().contains(QStringLiteral("不用此项")), !c.bTakesOrder)
+            const bool bTaken = std::string_view(pszControl) == "exportScanOrder" ? c.bTakesScan : c.bTakesOrder;
+            EXPECT_EQ(pControl->isEnabled(), bTaken) << c.pszFormat << " " << pszControl;
+            EXPECT_EQ(pControl->toolTip().contains(QStringLiteral("不用此项")), !bTaken)
                 << c.pszFormat << " " << pszControl;
         }
     }
