@@ -77,13 +77,9 @@ void RemoveIfLeftOver(int dirFd, const char* pszName)
 
 void SweepLeftovers(const std::string& strFolder)
 {
-    const int dirFd = open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* pDir = dirFd < 0 ? nullptr : fdopendir(dirFd);
-    if (!pDir) {
-        if (dirFd >= 0)
-            close(dirFd);
+    DIR* pDir = FolderStream(open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!pDir)
         return;
-    }
     while (const dirent* pEntry = readdir(pDir)) {
         if (IsTemporaryName(pEntry->d_name))
             RemoveIfLeftOver(dirfd(pDir), pEntry->d_name);
