@@ -419,13 +419,13 @@ int CliRunner::Generate(const CliOptions& options)
     if (options.bProgress)
         doc.SetProgress(&progress);
 
-    m_strStep = "while writing " + PrintableName(options.strOutput.empty() ? "standard output" : options.strOutput);
+    const std::string strName = options.strOutput.empty() ? std::string("standard output") : options.strOutput;
+    m_strStep = "while writing " + PrintableName(strName);
     Outcome run = doc.Export(settings, options.exportOptions, target.IsStandardOutput() ? "" : options.strOutput);
     if (run.Ok())
         run = target.Commit();
     if (!run.Ok())
-        return Fail((options.strOutput.empty() ? std::string("standard output") : options.strOutput) +
-                    ": cannot be written: " + run.strReason);
+        return Fail(strName + ": cannot be written: " + run.strReason);
     NoteGaps(options, doc);
     NoteLeftOut(options, doc.GetLastReport().leftOut);
     if (!options.stringsOf.empty()) {
