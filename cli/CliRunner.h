@@ -20,7 +20,7 @@ public:
     CliRunner(std::istream& in, std::ostream& out, std::ostream& err) : m_in(in), m_out(out), m_err(err) {}
 
     // The exit status: 0 done, 1 failed (standard output too), 2 when -o
-    // or --png names the input.
+    // or --png names a file the run reads.
     int Run(const CliOptions& options);
 
 private:
