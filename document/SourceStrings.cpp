@@ -485,6 +485,12 @@ std::string CollectSourceFiles(const fs::path& folder, std::vector<std::string>&
 
 }  // namespace
 
+bool IsStringsFileName(std::string_view strFileName)
+{
+    const Kind kind = KindOfName(strFileName);
+    return kind == Kind::CSource || kind == Kind::Po || kind == Kind::Json;
+}
+
 bool AppendStringsOfText(std::string_view strFileName, const std::u32string& text, SourceStrings& out)
 {
     StringSink sink(strFileName, text, out);

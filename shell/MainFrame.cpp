@@ -3,6 +3,7 @@
 #include "dialogs/BmpDialog.h"
 #include "dialogs/SaveAsDialog.h"
 #include "document/GbkCode.h"
+#include "document/SourceStrings.h"
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
 #include "settings/FontCombo.h"
@@ -74,12 +75,7 @@ bool IsSourceFile(const QString& strPath)
 // A folder, or a file whose strings become the source as 源代码中的字符 takes.
 bool IsStringsSource(const QString& strPath)
 {
-    static const QStringList suffixes = {QStringLiteral("c"),   QStringLiteral("h"),   QStringLiteral("cc"),
-                                         QStringLiteral("cpp"), QStringLiteral("cxx"), QStringLiteral("hh"),
-                                         QStringLiteral("hpp"), QStringLiteral("hxx"), QStringLiteral("ino"),
-                                         QStringLiteral("po"),  QStringLiteral("json")};
-    const QFileInfo info(strPath);
-    return info.isDir() || suffixes.contains(info.suffix(), Qt::CaseInsensitive);
+    return QFileInfo(strPath).isDir() || IsStringsFileName(QFile::encodeName(strPath).toStdString());
 }
 
 // The one local file a drag carries; empty for anything else.

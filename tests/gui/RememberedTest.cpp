@@ -208,10 +208,12 @@ TEST_F(RememberedTest, DroppedFilesOpenOrDraw)
     fs::create_directories(dir / "src");
     WriteFile(dir / "src" / "ui.c", "const char* s = \"永和\";\n");
     WriteFile(dir / "ui.po", "msgid \"x\"\nmsgstr \"取模\"\n");
+    WriteFile(dir / "menu.h++", "auto s = \"设置\";\n");
     const struct {
         fs::path path;
         const char* pszChars;
-    } sources[] = {{dir / "src" / "ui.c", "永和"}, {dir / "src", "永和"}, {dir / "ui.po", "取模"}};
+    } sources[] = {
+        {dir / "src" / "ui.c", "永和"}, {dir / "src", "永和"}, {dir / "ui.po", "取模"}, {dir / "menu.h++", "设置"}};
     for (const auto& c : sources) {
         EXPECT_TRUE(DropFile(*frame, QString::fromStdString(c.path.string()))) << c.path;
         const std::string list(reinterpret_cast<const char*>(doc.GetCharList().data()),
