@@ -245,12 +245,12 @@ int CliRunner::Show(const CliOptions& options)
     m_out << "face: " << PrintableName(glyph.strFaceFamily) << " (" << PrintableName(glyph.strFaceFile) << ")\n";
     m_out << "extent: " << glyph.cxRef << '*' << glyph.cyRef << '\n';
     std::vector<RenderedGlyph> glyphs;
+    glyphs.push_back(glyph);
     for (std::size_t i = 0; i < text.size(); ++i) {
-        glyphs.push_back(doc.RenderCodePoints(text.substr(i, 1), settings, nBpp));
+        if (i > 0)
+            glyphs.push_back(doc.RenderCodePoints(text.substr(i, 1), settings, nBpp));
         PrintBox(CodePointToUtf8(text[i]), glyphs.back());
     }
-    if (glyphs.empty())
-        glyphs.push_back(glyph);
     for (const RenderedGlyph& shown : glyphs) {
         if (shown.bpp != (nBpp > 1 ? nBpp : 1))
             return Fail("the face cannot draw grey levels");
