@@ -515,7 +515,7 @@ void CMainFrame::OnFileSourceStrings()
     if (ask.clickedButton() == pFiles)
         paths = QFileDialog::getOpenFileNames(
             this, strTitle, {},
-            QStringLiteral("源代码、翻译和文本 (*.c *.h *.cc *.cpp *.cxx *.hh *.hpp *.hxx *.ino *.po *.json *.txt)"));
+            QStringLiteral("源代码、翻译和文本 (%1)").arg(QString::fromStdString(SourceFilePatterns())));
     else if (ask.clickedButton() == pFolder)
         paths = QStringList{QFileDialog::getExistingDirectory(this, strTitle)};
     paths.removeAll(QString());
