@@ -140,8 +140,8 @@ int CliRunner::Fail(const std::string& strMessage)
 
 int CliRunner::FailStandardOutput()
 {
-    return Fail(std::string("standard output: cannot be written") +
-                (OutputFile::IsStandardOutputClosed() ? ": the descriptor is closed" : ""));
+    const std::string strClosed = OutputFile::StandardOutputClosed();
+    return Fail("standard output: cannot be written" + (strClosed.empty() ? "" : ": " + strClosed));
 }
 
 int CliRunner::FailNoFont(const CliOptions& options)

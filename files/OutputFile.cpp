@@ -99,10 +99,10 @@ bool OutputFile::IsAnInput(const struct stat& st) const
     return false;
 }
 
-bool OutputFile::IsStandardOutputClosed()
+std::string OutputFile::StandardOutputClosed()
 {
     struct stat st {};
-    return StandardOutputProblem(st) == kClosed;
+    return StandardOutputProblem(st);
 }
 
 Outcome OutputFile::Open(const std::string& strName)
