@@ -177,8 +177,8 @@ int CliRunner::Fail(const std::string& strMessage)
 
 int CliRunner::FailStandardOutput()
 {
-    return Fail(std::string("standard output: cannot be written") +
-                (OutputFile::IsStandardOutputClosed() ? ": the descriptor is closed" : ""));
+    const std::string strClosed = OutputFile::StandardOutputClosed();
+    return Fail("standard output: cannot be written" + (strClosed.empty() ? "" : ": " + strClosed));
 }
 
 int CliRunner::FailNoFont(const CliOptions& options)
@@ -293,12 +293,12 @@ int CliRunner::Show(const CliOptions& options)
     m_out << "face: " << PrintableName(glyph.strFaceFamily) << " (" << PrintableName(glyph.strFaceFile) << ")\n";
     m_out << "extent: " << glyph.cxRef << '*' << glyph.cyRef << '\n';
     std::vector<RenderedGlyph> glyphs;
+    glyphs.push_back(glyph);
     for (std::size_t i = 0; i < text.size(); ++i) {
-        glyphs.push_back(doc.RenderCodePoints(text.substr(i, 1), settings, nBpp));
+        if (i > 0)
+            glyphs.push_back(doc.RenderCodePoints(text.substr(i, 1), settings, nBpp));
         PrintBox(CodePointToUtf8(text[i]), glyphs.back());
     }
-    if (glyphs.empty())
-        glyphs.push_back(glyph);
     for (const RenderedGlyph& shown : glyphs) {
         if (shown.bpp != (nBpp > 1 ? nBpp : 1))
             return Fail("the face cannot draw grey levels");
@@ -474,9 +474,9 @@ int CliRunner::Generate(const CliOptions& options)
     if (options.bProgress)
         doc.SetProgress(&progress);
 
-    m_strStep = "while writing " + PrintableName(options.strOutput.empty() ? "standard output" : options.strOutput);
-    const Outcome run = doc.Export(settings, options.exportOptions, target.IsStandardOutput() ? "" : options.strOutput);
     const std::string strName = options.strOutput.empty() ? std::string("standard output") : options.strOutput;
+    m_strStep = "while writing " + PrintableName(strName);
+    const Outcome run = doc.Export(settings, options.exportOptions, target.IsStandardOutput() ? "" : options.strOutput);
     if (!run.Ok())
         return Fail(strName + ": cannot be written: " + run.strReason);
     NoteGaps(options, doc);

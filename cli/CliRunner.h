@@ -25,7 +25,7 @@ public:
     CliRunner& operator=(const CliRunner&) = delete;
 
     // The exit status: 0 done, 1 failed (standard output too), 2 when -o
-    // or --png names the input.
+    // or --png names a file the run reads.
     int Run(const CliOptions& options);
 
 private:

@@ -294,7 +294,7 @@ std::string_view ExportRun::AsciiChars() const
     return m_options.format->bWholeAscii ? std::string_view(s_printable) : std::string_view(m_source.asciiList);
 }
 
-bool ExportRun::WriteAsciiEntries(IGlyphFormat& format, std::string_view chars, bool bLeaveOutMissing)
+void ExportRun::WriteAsciiEntries(IGlyphFormat& format, std::string_view chars, bool bLeaveOutMissing)
 {
     CGlyphRenderer renderer;
     renderer.Measure(m_pFont);
@@ -314,9 +314,8 @@ bool ExportRun::WriteAsciiEntries(IGlyphFormat& format, std::string_view chars, 
         }
         format.Prepare(static_cast<int>(i), glyph, prepared);
         if (!format.Add(glyph, prepared))
-            return false;
+            return;
     }
-    return true;
 }
 
 void ExportRun::NoteGaps(const Glyph& glyph, const DrawReport& report)

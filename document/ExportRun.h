@@ -70,9 +70,10 @@ private:
     // every other character, those without a GBK code too, in code point
     // order.
     std::vector<Glyph> UnicodeEntries() const;
-    // False once the format failed to take one.
+    // Stops at the first write that fails, which the writer keeps for
+    // Close.
     // bLeaveOutMissing: characters no face has are not written.
-    bool WriteAsciiEntries(IGlyphFormat& format, std::string_view chars, bool bLeaveOutMissing);
+    void WriteAsciiEntries(IGlyphFormat& format, std::string_view chars, bool bLeaveOutMissing);
     // The ASCII characters --ascii draws for the format: the text's, or all
     // the printable ones for a format that holds them all.
     std::string_view AsciiChars() const;

@@ -1,6 +1,7 @@
 #include "document/NamedList.h"
 
 #include "document/formats/CText.h"
+#include "platform/Cp936.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ std::string PrintableName(std::string_view utf8)
             out += "\\u00" + HexDigits(static_cast<unsigned char>(utf8[i + 1]), 2);
             i += 2;
         } else if (const unsigned c = PrivateUse(utf8, i, n)) {
-            out += "U+" + HexDigits(c, 4);
+            out += CodePointLabel(c);
             i += n;
         } else {
             out.append(utf8.substr(i, n));

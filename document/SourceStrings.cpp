@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
+#include <span>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -20,12 +21,14 @@ constexpr std::size_t kMaxSourceFileBytes = std::size_t{64} << 20;
 
 enum class Kind { None, CSource, Po, Json, Python, Text };
 
+constexpr std::string_view kCExtensions[] = {".c",  ".h",   ".cc",  ".cpp", ".cxx", ".c++",
+                                             ".hh", ".hpp", ".hxx", ".h++", ".ino", ".inl"};
+constexpr std::string_view kOtherExtensions[] = {".po", ".json", ".txt"};
+
 Kind KindOfName(std::string_view strName)
 {
     std::string ext = fs::path(strName).extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(c | 0x20); });
-    static constexpr std::string_view kCExtensions[] = {".c",  ".h",   ".cc",  ".cpp", ".cxx", ".c++",
-                                                        ".hh", ".hpp", ".hxx", ".h++", ".ino", ".inl"};
     if (std::find(std::begin(kCExtensions), std::end(kCExtensions), ext) != std::end(kCExtensions))
         return Kind::CSource;
     if (ext == ".po")
@@ -572,6 +575,23 @@ std::string CollectSourceFiles(const fs::path& folder, std::vector<std::string>&
 }
 
 }  // namespace
+
+std::string SourceFilePatterns()
+{
+    std::string patterns;
+    using Extensions = std::span<const std::string_view>;
+    for (const Extensions extensions : {Extensions(kCExtensions), Extensions(kOtherExtensions)}) {
+        for (const std::string_view ext : extensions)
+            patterns.append(patterns.empty() ? "*" : " *").append(ext);
+    }
+    return patterns;
+}
+
+bool IsStringsFileName(std::string_view strFileName)
+{
+    const Kind kind = KindOfName(strFileName);
+    return kind == Kind::CSource || kind == Kind::Po || kind == Kind::Json;
+}
 
 bool AppendStringsOfText(std::string_view strFileName, const std::u32string& text, SourceStrings& out)
 {

@@ -38,6 +38,14 @@ SourceFiles SourceFilesOf(const std::vector<std::string>& paths);
 // a file named with another extension is an error.
 SourceStrings StringsOfSources(const std::vector<std::string>& paths);
 
+// Whether a file of this name is read for its strings: a C or C++ source,
+// a .po or a .json file (a .txt file gives its whole text).
+bool IsStringsFileName(std::string_view strFileName);
+
+// The file name patterns of every kind read, "*.c *.h ... *.txt", for a
+// file dialog's filter.
+std::string SourceFilePatterns();
+
 // The same for one file's text (code points), by the file name's extension,
 // added to out unsorted; false for an extension of none of those kinds.
 bool AppendStringsOfText(std::string_view strFileName, const std::u32string& text, SourceStrings& out);

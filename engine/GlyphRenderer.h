@@ -67,11 +67,11 @@ public:
     TextExtent GetReferenceExtent() const { return {m_cxRef, m_cyRef}; }
 
 private:
-    // Draw as RenderGlyph does into the current cell.
     // Draws the text once into one dot to learn its ink box, then into a
     // cell of exactly that box.
     template <class Text>
     bool DrawWhole(Text text, std::vector<std::uint8_t>& rows, Glyph& glyph, DrawReport* pReport);
+    // Draw as RenderGlyph does into the current cell.
     bool DrawGlyph(std::string_view text, std::vector<std::uint8_t>& rows, Glyph& glyph, DrawReport* pReport);
     bool DrawGlyph(std::u32string_view text, std::vector<std::uint8_t>& rows, Glyph& glyph, DrawReport* pReport);
     // Zeroed rows of the cell, and the rows view of them the face draws into.

@@ -77,13 +77,9 @@ void RemoveIfLeftOver(int dirFd, const char* pszName)
 
 void SweepLeftovers(const std::string& strFolder)
 {
-    const int dirFd = open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* pDir = dirFd < 0 ? nullptr : fdopendir(dirFd);
-    if (!pDir) {
-        if (dirFd >= 0)
-            close(dirFd);
+    DIR* pDir = FolderStream(open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!pDir)
         return;
-    }
     while (const dirent* pEntry = readdir(pDir)) {
         if (IsTemporaryName(pEntry->d_name))
             RemoveIfLeftOver(dirfd(pDir), pEntry->d_name);
@@ -145,28 +141,36 @@ bool AtomicFile::CreateUnnamed(const std::string& strFolder, std::string& strErr
     return true;
 }
 
-bool AtomicFile::CreateNamed(const std::string& strFolder, std::string& strError)
+template <class Make>
+bool AtomicFile::ClaimTemporaryName(const std::string& strFolder, Make make)
 {
-    for (int nTry = 0; nTry < 100 && m_fd < 0; ++nTry) {
+    for (int nTry = 0; nTry < 100; ++nTry) {
         const std::string strName = strFolder + "/" + TemporaryName();
         m_nCleanupSlot = SignalCleanup::Hold(strName);
         m_strName = strName;
+        if (make(strName))
+            return true;
+        const int nError = errno;
+        ForgetName();
+        if (nError != EEXIST) {
+            errno = nError;
+            return false;
+        }
+    }
+    errno = EEXIST;
+    return false;
+}
+
+bool AtomicFile::CreateNamed(const std::string& strFolder, std::string& strError)
+{
+    const bool bMade = ClaimTemporaryName(strFolder, [this](const std::string& strName) {
         // Private until Commit, so a sweep takes only a file no one else
         // could have written.
         m_fd = open(strName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (m_fd < 0) {
-            const int nError = errno;
-            ForgetName();
-            if (nError != EEXIST) {
-                errno = nError;
-                return Fail(strError);
-            }
-        }
-    }
-    if (m_fd < 0) {
-        errno = EEXIST;
+        return m_fd >= 0;
+    });
+    if (!bMade)
         return Fail(strError);
-    }
     // Held while the process lives: a later run removes the file only
     // once the lock is gone with its process.
     flock(m_fd, LOCK_EX | LOCK_NB);
@@ -198,23 +202,8 @@ bool AtomicFile::LinkTo(const std::string& strPath) const
 
 bool AtomicFile::LinkBesideAndRename(const std::string& strFolder, std::string& strError)
 {
-    for (int nTry = 0; nTry < 100; ++nTry) {
-        const std::string strName = strFolder + "/" + TemporaryName();
-        m_nCleanupSlot = SignalCleanup::Hold(strName);
-        m_strName = strName;
-        if (LinkTo(strName))
-            break;
-        const int nError = errno;
-        ForgetName();
-        if (nError != EEXIST) {
-            errno = nError;
-            return Fail(strError);
-        }
-    }
-    if (m_strName.empty()) {
-        errno = EEXIST;
+    if (!ClaimTemporaryName(strFolder, [this](const std::string& strName) { return LinkTo(strName); }))
         return Fail(strError);
-    }
     if (rename(m_strName.c_str(), m_strTarget.c_str()) != 0) {
         const int nError = errno;
         unlink(m_strName.c_str());

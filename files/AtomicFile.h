@@ -40,6 +40,11 @@ private:
     void TakeModeOfTarget();
     bool LinkTo(const std::string& strPath) const;
     bool LinkBesideAndRename(const std::string& strFolder, std::string& strError);
+    // Makes something at a fresh temporary name in strFolder with make
+    // (false, errno set, when it cannot), held for the signal clean-up,
+    // trying another name while one is taken; false, errno set, otherwise.
+    template <class Make>
+    bool ClaimTemporaryName(const std::string& strFolder, Make make);
     void ForgetName();
     void Discard();
 

@@ -24,12 +24,9 @@ bool IsOwnAndPrivate(const struct stat& st)
 void RemoveFolderAt(int dirFd, const char* pszName, int nDepth)
 {
     const int folderFd = OpenOwnFolder(dirFd, pszName);
-    DIR* pDir = folderFd < 0 ? nullptr : fdopendir(folderFd);
-    if (!pDir) {
-        if (folderFd >= 0)
-            close(folderFd);
+    DIR* pDir = FolderStream(folderFd);
+    if (!pDir)
         return;
-    }
     while (const dirent* pEntry = readdir(pDir)) {
         if (std::strcmp(pEntry->d_name, ".") == 0 || std::strcmp(pEntry->d_name, "..") == 0)
             continue;
@@ -70,6 +67,14 @@ int OpenOwnFolder(int dirFd, const char* pszName)
         return fd;
     close(fd);
     return -1;
+}
+
+DIR* FolderStream(int dirFd)
+{
+    DIR* pDir = dirFd < 0 ? nullptr : fdopendir(dirFd);
+    if (!pDir && dirFd >= 0)
+        close(dirFd);
+    return pDir;
 }
 
 void RemoveFolderAt(int dirFd, const char* pszName)

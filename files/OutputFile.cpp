@@ -13,6 +13,8 @@
 namespace {
 
 const char kForeignLink[] = "a link of another user's in a shared folder is not followed";
+const char kIsAnInput[] = "is a file the run reads";
+const char kNotRegular[] = "not a regular file (a device, FIFO or socket is never replaced)";
 
 bool SameFile(const struct stat& a, const struct stat& b)
 {
@@ -59,7 +61,8 @@ std::string FollowLinks(std::string& strPath)
 const char kClosed[] = "the descriptor is closed";
 
 // Standard output as a stream, or the reason it is none: a descriptor the
-// program found closed holds a folder opened for reading in its place.
+// program found closed holds a folder opened for reading in its place. st
+// is filled whenever the descriptor is open.
 std::string StandardOutputProblem(struct stat& st)
 {
     const int nFlags = fcntl(STDOUT_FILENO, F_GETFL);
@@ -96,10 +99,10 @@ bool OutputFile::IsAnInput(const struct stat& st) const
     return false;
 }
 
-bool OutputFile::IsStandardOutputClosed()
+std::string OutputFile::StandardOutputClosed()
 {
     struct stat st {};
-    return StandardOutputProblem(st) == kClosed;
+    return StandardOutputProblem(st);
 }
 
 Outcome OutputFile::Open(const std::string& strName)
@@ -111,7 +114,7 @@ Outcome OutputFile::Open(const std::string& strName)
         if (m_special != kStreamSpecial || !strProblem.empty())
             return Refused(Outcome::Unwritable, strProblem.empty() ? std::strerror(ENOENT) : strProblem);
         if (IsAnInput(out))
-            return Refused(Outcome::IsAnInput, "is a file the run reads");
+            return Refused(Outcome::IsAnInput, kIsAnInput);
         m_fd = STDOUT_FILENO;
         return Outcome::Success("standard output");
     }
@@ -119,10 +122,10 @@ Outcome OutputFile::Open(const std::string& strName)
     // named, or standard output itself (/dev/stdout).
     if (stat(strName.c_str(), &out) == 0) {
         if (IsAnInput(out))
-            return Refused(Outcome::IsAnInput, "is a file the run reads");
+            return Refused(Outcome::IsAnInput, kIsAnInput);
         struct stat own {};
         const std::string strProblem = StandardOutputProblem(own);
-        if (fstat(STDOUT_FILENO, &own) == 0 && SameFile(out, own)) {
+        if (SameFile(out, own)) {
             if (!strProblem.empty())
                 return Refused(Outcome::Unwritable, strProblem);
             if (m_special == kStreamSpecial) {
@@ -140,14 +143,14 @@ Outcome OutputFile::Open(const std::string& strName)
     if (lstat(strPath.c_str(), &out) != 0)
         return strName.back() == '/' ? Refused(Outcome::NotAFile, "names a folder") : OpenReplacing(strPath);
     if (IsAnInput(out))
-        return Refused(Outcome::IsAnInput, "is a file the run reads");
+        return Refused(Outcome::IsAnInput, kIsAnInput);
     if (S_ISDIR(out.st_mode))
         return Refused(Outcome::NotAFile, "is a folder");
     if (S_ISREG(out.st_mode))
         return OpenReplacing(strPath);
     if (m_special == kStreamSpecial && (S_ISFIFO(out.st_mode) || S_ISCHR(out.st_mode)))
         return OpenStream(strPath);
-    return Refused(Outcome::NotAFile, "not a regular file (a device, FIFO or socket is never replaced)");
+    return Refused(Outcome::NotAFile, kNotRegular);
 }
 
 Outcome OutputFile::OpenReplacing(const std::string& strPath)
@@ -179,7 +182,7 @@ Outcome OutputFile::Commit()
     // What took the name meanwhile is not replaced unless a regular file.
     struct stat now {};
     if (lstat(m_strPath.c_str(), &now) == 0 && !S_ISREG(now.st_mode))
-        return Refused(Outcome::NotAFile, "not a regular file (a device, FIFO or socket is never replaced)");
+        return Refused(Outcome::NotAFile, kNotRegular);
     const Outcome committed = m_file.Commit();
     m_fd = -1;
     m_bAtomic = false;

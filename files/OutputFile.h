@@ -33,8 +33,9 @@ public:
     // Makes what was written the file's: a replaced file takes its name,
     // flushed to disk first; a stream has nothing more to do.
     Outcome Commit();
-    // Found closed at start (a folder opened for reading holds its place).
-    static bool IsStandardOutputClosed();
+    // "the descriptor is closed" when standard output was found closed at
+    // start (a folder opened for reading holds its place); empty otherwise.
+    static std::string StandardOutputClosed();
     // Open, all of bytes, Commit.
     Outcome Write(const std::string& strName, std::string_view bytes);
 

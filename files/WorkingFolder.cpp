@@ -86,12 +86,9 @@ bool IsFolderName(std::string_view name)
 void SweepFolder(const std::string& strOwn)
 {
     const int ownFd = OpenOwnFolder(AT_FDCWD, strOwn.c_str());
-    DIR* pDir = ownFd < 0 ? nullptr : fdopendir(ownFd);
-    if (!pDir) {
-        if (ownFd >= 0)
-            close(ownFd);
+    DIR* pDir = FolderStream(ownFd);
+    if (!pDir)
         return;
-    }
     while (const dirent* pEntry = readdir(pDir)) {
         if (!IsFolderName(pEntry->d_name))
             continue;

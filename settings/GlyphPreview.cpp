@@ -157,20 +157,18 @@ void CGlyphPreview::paintEvent(QPaintEvent* pEvent)
             DotImage());
         return;
     }
-    const int nZoom = static_cast<int>(scale);
-    if (nZoom > 1) {
+    if (const int nZoom = static_cast<int>(scale); nZoom > 1) {
         PaintSquares(painter, client, m_nDotWidth * nZoom);
         return;
     }
+    // One step: the dot bitmap as it is.
     const QImage dots = MappedDotBitmap(m_clrOn);
     if (dots.isNull() || m_nDotWidth <= 0 || m_nDotHeight <= 0)
         return;
     painter.translate(client.topLeft());
-    painter.scale(nZoom, nZoom);
     // Only the dots inside the exposed area: a large bitmap source makes a
     // control far bigger than what is visible.
-    const QRect exposed(pEvent->rect().translated(-client.topLeft()).topLeft() / nZoom,
-                        pEvent->rect().translated(-client.topLeft()).bottomRight() / nZoom);
+    const QRect exposed = pEvent->rect().translated(-client.topLeft());
     const int nFirstRow = std::max(exposed.top() / m_nDotHeight, 0);
     const int nLastRow = std::min(exposed.bottom() / m_nDotHeight, m_nRows - 1);
     const int nFirstColumn = std::max(exposed.left() / m_nDotWidth, 0);

@@ -4,14 +4,16 @@
 #include <QFrame>
 #include <QString>
 
-class QPainter;
-
 #include <cstdint>
 #include <vector>
 
-// A glyph matrix shown magnified: every dot is a small square drawn from a
+class QPainter;
+
+// A glyph matrix shown magnified: at one step every dot is drawn from a
 // two-image dot bitmap (unlit, lit) whose colours are replaced at paint
-// time; a grey level is lit in a colour between the unlit and the lit one.
+// time, at larger steps as a square in a one-pixel grid, and scaled down
+// one pixel a dot; a grey level is lit in a colour between the unlit and
+// the lit one.
 // The control keeps its own copy of the matrix and sizes itself to it.
 class CGlyphPreview : public QFrame {
     Q_OBJECT

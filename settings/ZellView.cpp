@@ -1,5 +1,6 @@
 #include "settings/ZellView.h"
 
+#include "document/FontFilePath.h"
 #include "document/GlyphFile.h"
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
@@ -35,6 +36,16 @@ namespace {
 
 // Closed combo boxes and edits stand 14 units high.
 constexpr int kFieldHeight = 14;
+
+// The fallbacks as the settings file and the form's note hold them: a font
+// file's path as it is, a face's name in UTF-8.
+QStringList FallbackTexts(const std::vector<std::string>& fallbacks)
+{
+    QStringList texts;
+    for (const std::string& stored : fallbacks)
+        texts.append(QString::fromStdString(IsFontFilePath(stored) ? stored : Cp936ToUtf8(stored)));
+    return texts;
+}
 
 const QColor kPreviewBack(165, 181, 66);
 const QColor kPreviewOn(0, 0, 0);
@@ -331,9 +342,7 @@ void CZellView::SetScanOrder(ScanOrder order, bool bInvert)
 
 void CZellView::ShowFallbacks()
 {
-    QStringList names;
-    for (const std::string& face : m_settings.fallbacks)
-        names.append(QString::fromStdString(Cp936ToUtf8(face)));
+    const QStringList names = FallbackTexts(m_settings.fallbacks);
     m_labelFallbacks->setText(QStringLiteral("后备字体：") + names.join(QStringLiteral("、")));
     m_labelFallbacks->setVisible(!names.isEmpty());
 }
@@ -507,10 +516,7 @@ void CZellView::SaveChoices(QSettings& store) const
     store.setValue(QStringLiteral("align"), static_cast<int>(m_settings.align));
     store.setValue(QStringLiteral("width"), m_settings.cell.nWidth);
     store.setValue(QStringLiteral("height"), m_settings.cell.nHeight);
-    QStringList fallbacks;
-    for (const std::string& face : m_settings.fallbacks)
-        fallbacks.append(QString::fromStdString(Cp936ToUtf8(face)));
-    store.setValue(QStringLiteral("fallbacks"), fallbacks);
+    store.setValue(QStringLiteral("fallbacks"), FallbackTexts(m_settings.fallbacks));
     store.endGroup();
 }
 
@@ -540,10 +546,12 @@ void CZellView::RestoreChoices(const QSettings& store)
     m_settings.cell.nWidth = std::clamp(value("width", m_settings.cell.nWidth).toInt(), 1, kMaxCellSide);
     m_settings.cell.nHeight = std::clamp(value("height", m_settings.cell.nHeight).toInt(), 1, kMaxCellSide);
     m_settings.fallbacks.clear();
+    // A font file stays while it can be drawn with, a face while installed.
     for (const QString& name : value("fallbacks", QStringList()).toStringList()) {
-        const std::string face = Utf8ToCp936(name.toStdString());
-        if (CZellDoc::FaceExists(face))
-            m_settings.fallbacks.push_back(face);
+        const bool bFile = IsFontFilePath(name.toStdString());
+        const std::string stored = bFile ? name.toStdString() : Utf8ToCp936(name.toStdString());
+        if (bFile ? CZellDoc::FontFileProblem(stored, 0).empty() : CZellDoc::FaceExists(stored))
+            m_settings.fallbacks.push_back(stored);
     }
     ShowFallbacks();
     UpdateData(false);

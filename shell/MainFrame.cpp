@@ -3,6 +3,7 @@
 #include "dialogs/BmpDialog.h"
 #include "dialogs/SaveAsDialog.h"
 #include "document/GbkCode.h"
+#include "document/SourceStrings.h"
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
 #include "settings/FontCombo.h"
@@ -74,12 +75,7 @@ bool IsSourceFile(const QString& strPath)
 // A folder, or a file whose strings become the source as 源代码中的字符 takes.
 bool IsStringsSource(const QString& strPath)
 {
-    static const QStringList suffixes = {QStringLiteral("c"),   QStringLiteral("h"),   QStringLiteral("cc"),
-                                         QStringLiteral("cpp"), QStringLiteral("cxx"), QStringLiteral("hh"),
-                                         QStringLiteral("hpp"), QStringLiteral("hxx"), QStringLiteral("ino"),
-                                         QStringLiteral("po"),  QStringLiteral("json")};
-    const QFileInfo info(strPath);
-    return info.isDir() || suffixes.contains(info.suffix(), Qt::CaseInsensitive);
+    return QFileInfo(strPath).isDir() || IsStringsFileName(QFile::encodeName(strPath).toStdString());
 }
 
 // The one local file a drag carries; empty for anything else.
@@ -519,7 +515,7 @@ void CMainFrame::OnFileSourceStrings()
     if (ask.clickedButton() == pFiles)
         paths = QFileDialog::getOpenFileNames(
             this, strTitle, {},
-            QStringLiteral("源代码、翻译和文本 (*.c *.h *.cc *.cpp *.cxx *.hh *.hpp *.hxx *.ino *.po *.json *.txt)"));
+            QStringLiteral("源代码、翻译和文本 (%1)").arg(QString::fromStdString(SourceFilePatterns())));
     else if (ask.clickedButton() == pFolder)
         paths = QStringList{QFileDialog::getExistingDirectory(this, strTitle)};
     paths.removeAll(QString());

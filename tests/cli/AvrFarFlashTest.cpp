@@ -2,6 +2,7 @@
 // whose data passes 64 KiB: built for the ATmega2560 and run in simavr,
 // every glyph read back through the lookup matches the bin format's bytes,
 // and each half-width ASCII glyph those of the font library's ASCII block.
+#include "tests/support/Hanzi.h"
 #include "tests/support/ShellRun.h"
 #include "tests/support/TestFiles.h"
 
@@ -12,17 +13,6 @@
 #include <string>
 
 namespace {
-
-// The first nCount GB2312 hanzi (rows B0 on, cells A1-FE), GBK bytes.
-std::string Hanzi(int nCount)
-{
-    std::string text;
-    for (int i = 0; i < nCount; ++i) {
-        text += static_cast<char>(0xB0 + i / 94);
-        text += static_cast<char>(0xA1 + i % 94);
-    }
-    return text;
-}
 
 std::uint32_t Fnv1a(const std::string& bytes, std::uint32_t h = 2166136261u)
 {

@@ -3,6 +3,7 @@
 // symbols' sizes, the bytes the note says; --budget of that many takes the
 // font, and one byte less refuses it and leaves the file as it was.
 #include "platform/Cp936.h"
+#include "tests/support/Hanzi.h"
 #include "tests/support/ShellRun.h"
 #include "tests/support/TestFiles.h"
 
@@ -15,18 +16,7 @@
 
 namespace {
 
-// The first nCount GB2312 hanzi (rows B0 on, cells A1-FE), GBK bytes.
-std::string Hanzi(int nCount)
-{
-    std::string text;
-    for (int i = 0; i < nCount; ++i) {
-        text += static_cast<char>(0xB0 + i / 94);
-        text += static_cast<char>(0xA1 + i % 94);
-    }
-    return text;
-}
-
-// The first nCount of those hanzi in code point order, the order of the
+// The first nCount of Hanzi(nAmong) in code point order, the order of the
 // fonts' glyphs, as UTF-8.
 std::string HanziByCodePoint(int nAmong, std::size_t nCount)
 {

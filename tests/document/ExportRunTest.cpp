@@ -5,6 +5,7 @@
 #include "document/ZellDoc.h"
 #include "document/formats/FormatTable.h"
 #include "platform/Cp936.h"
+#include "tests/support/FixtureSettings.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -14,20 +15,6 @@
 namespace {
 
 constexpr const char* kText = "永一口二AB";
-
-// The fixture font at 6 px in a 9 x 10 cell: rows of two bytes, columns of
-// two bands, so every order has fill bits.
-GlyphSettings FixtureSettings(ScanOrder order = ScanOrder::RowsHighLeft, bool bInvert = false)
-{
-    GlyphSettings settings;
-    settings.strFaceName = "Zell Test";
-    settings.nSize = 6;
-    settings.cell = {9, 10};
-    settings.align = Align::BottomRight;
-    settings.scanOrder = order;
-    settings.bInvert = bInvert;
-    return settings;
-}
 
 ExportOptions OptionsOf(const char* pszFormat, bool bAscii = false)
 {

@@ -4,6 +4,7 @@
 #include "document/ZellDoc.h"
 #include "engine/PackGlyph.h"
 #include "platform/Cp936.h"
+#include "tests/support/FixtureSettings.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -18,20 +19,6 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-// The fixture font at 6 px in a 9 x 10 cell: rows of two bytes, columns of
-// two bands, so every order has fill bits.
-GlyphSettings FixtureSettings(ScanOrder order, bool bInvert)
-{
-    GlyphSettings settings;
-    settings.strFaceName = "Zell Test";
-    settings.nSize = 6;
-    settings.cell = {9, 10};
-    settings.align = Align::BottomRight;
-    settings.scanOrder = order;
-    settings.bInvert = bInvert;
-    return settings;
-}
 
 class ExportTest : public ::testing::Test {
 protected:

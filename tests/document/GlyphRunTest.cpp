@@ -6,6 +6,7 @@
 #include "platform/Cp936.h"
 #include "platform/FontFace.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/Hanzi.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -75,17 +76,6 @@ struct CountingView : IDocView {
     void OnUpdate(IDocView*) override { ++nUpdates; }
     int nUpdates = 0;
 };
-
-// The first nCount GB2312 hanzi from 啊 (B0A1) on, in code page 936.
-std::string Hanzi(int nCount)
-{
-    std::string text;
-    for (int i = 0; i < nCount; ++i) {
-        text += static_cast<char>(0xB0 + i / 94);
-        text += static_cast<char>(0xA1 + i % 94);
-    }
-    return text;
-}
 
 constexpr int kJobs[] = {1, 2, 8};
 

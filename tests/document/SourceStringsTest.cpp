@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include <unistd.h>
@@ -190,6 +191,28 @@ TEST(SourceStringsTest, UnreadablePathsAreNamed)
     doc.OpenCharSet(CharSet::Gb2312Hanzi);
     EXPECT_FALSE(doc.OpenCharSources({"", {(dir / "odd.json").string()}, std::nullopt}).Ok());
     EXPECT_EQ(doc.GetCharCount(), 6763);
+}
+
+// The window's file filter and its drops follow what the reader takes: each
+// pattern names files read for their strings, all but .txt by its literals.
+TEST(SourceStringsTest, FilterPatternsAreTheKindsRead)
+{
+    TestDir dir{"source-strings"};
+    std::istringstream patterns(SourceFilePatterns());
+    std::string pattern;
+    int nPatterns = 0;
+    while (patterns >> pattern) {
+        ASSERT_TRUE(pattern.starts_with("*.")) << pattern;
+        const std::string name = "s" + pattern.substr(1);
+        WriteFile(dir / name, "msgstr \"永\"\n");
+        const SourceStrings strings = StringsOfSources({(dir / name).string()});
+        EXPECT_TRUE(strings.Ok()) << name << ": " << strings.strError;
+        EXPECT_NE(strings.chars.find(U'永'), std::u32string::npos) << name;
+        EXPECT_EQ(IsStringsFileName(name), pattern != "*.txt") << name;
+        ++nPatterns;
+    }
+    EXPECT_GT(nPatterns, 0);
+    EXPECT_FALSE(IsStringsFileName("notes.md"));
 }
 
 TEST(SourceStringsTest, SourcesAddUpWithTextAndSet)

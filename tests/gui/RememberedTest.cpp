@@ -117,9 +117,9 @@ TEST_F(RememberedTest, TheNextWindowStartsAsTheLastOneClosed)
     EXPECT_FALSE(NewFrame(fresh, false)->Form()->FormSettings().bUnderline);
 }
 
-// The fallback faces and the phrase dock's choices outlive the window; a
-// fallback face no longer installed is dropped, and the form names the
-// faces while there are any.
+// The fallback faces and font files and the phrase dock's choices outlive
+// the window; a fallback face no longer installed is dropped, and the form
+// names the faces while there are any.
 TEST_F(RememberedTest, FallbacksAndThePhraseDockAreRemembered)
 {
     const std::string zenHei = Utf8ToCp936("文泉驿正黑");
@@ -127,7 +127,8 @@ TEST_F(RememberedTest, FallbacksAndThePhraseDockAreRemembered)
     auto frame = NewFrame(doc, true);
     auto* pNote = Find<QLabel>(*frame, "fallbackNote");
     EXPECT_FALSE(pNote->isVisibleTo(frame.get()));
-    frame->Form()->SetFallbacks({zenHei, Utf8ToCp936("没有这个字体")});
+    const std::string fontFile = kFontFile.toStdString();
+    frame->Form()->SetFallbacks({zenHei, Utf8ToCp936("没有这个字体"), fontFile});
     EXPECT_TRUE(pNote->isVisibleTo(frame.get()));
     Find<QLineEdit>(*frame, "phraseText")->setText(QStringLiteral("取模"));
     Find<QComboBox>(*frame, "phraseDisplay")->setCurrentIndex(5);
@@ -140,7 +141,7 @@ TEST_F(RememberedTest, FallbacksAndThePhraseDockAreRemembered)
 
     CZellDoc next;
     auto again = NewFrame(next, true);
-    EXPECT_EQ(again->Form()->FormSettings().fallbacks, std::vector<std::string>{zenHei});
+    EXPECT_EQ(again->Form()->FormSettings().fallbacks, (std::vector<std::string>{zenHei, fontFile}));
     auto* pShown = Find<QLabel>(*again, "fallbackNote");
     EXPECT_TRUE(pShown->isVisibleTo(again.get()));
     EXPECT_TRUE(pShown->text().contains(QStringLiteral("文泉驿正黑"))) << pShown->text().toStdString();
@@ -208,10 +209,12 @@ TEST_F(RememberedTest, DroppedFilesOpenOrDraw)
     fs::create_directories(dir / "src");
     WriteFile(dir / "src" / "ui.c", "const char* s = \"永和\";\n");
     WriteFile(dir / "ui.po", "msgid \"x\"\nmsgstr \"取模\"\n");
+    WriteFile(dir / "menu.h++", "auto s = \"设置\";\n");
     const struct {
         fs::path path;
         const char* pszChars;
-    } sources[] = {{dir / "src" / "ui.c", "永和"}, {dir / "src", "永和"}, {dir / "ui.po", "取模"}};
+    } sources[] = {
+        {dir / "src" / "ui.c", "永和"}, {dir / "src", "永和"}, {dir / "ui.po", "取模"}, {dir / "menu.h++", "设置"}};
     for (const auto& c : sources) {
         EXPECT_TRUE(DropFile(*frame, QString::fromStdString(c.path.string()))) << c.path;
         const std::string list(reinterpret_cast<const char*>(doc.GetCharList().data()),
