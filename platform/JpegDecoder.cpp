@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 
 namespace {
 
@@ -13,6 +15,7 @@ struct JpegError {
     jpeg_error_mgr mgr;
     std::jmp_buf jump;
     char szMessage[JMSG_LENGTH_MAX];
+    bool bEnded = false;  // the data ended early; libjpeg would fill the rest with grey
 };
 
 void OnJpegError(j_common_ptr pInfo)
@@ -22,7 +25,12 @@ void OnJpegError(j_common_ptr pInfo)
     std::longjmp(pError->jump, 1);
 }
 
-void OnJpegWarning(j_common_ptr, int) {}
+void OnJpegMessage(j_common_ptr pInfo, int nLevel)
+{
+    JpegError* pError = reinterpret_cast<JpegError*>(pInfo->err);
+    if (nLevel < 0 && pInfo->err->msg_code == JWRN_JPEG_EOF)
+        pError->bEnded = true;
+}
 
 // Adobe writes CMYK inverted (0 is full ink), which is what the decoder
 // hands back for CMYK and YCCK pictures.
@@ -66,7 +74,7 @@ Picture DecodeJpeg(std::span<const std::uint8_t> bytes)
     JpegError error{};
     info.err = jpeg_std_error(&error.mgr);
     error.mgr.error_exit = OnJpegError;
-    error.mgr.emit_message = OnJpegWarning;
+    error.mgr.emit_message = OnJpegMessage;
     Picture picture;
     std::vector<JSAMPLE> cmykRow;
     if (setjmp(error.jump)) {
@@ -78,5 +86,7 @@ Picture DecodeJpeg(std::span<const std::uint8_t> bytes)
     jpeg_read_header(&info, TRUE);
     const char* pszRefusal = ReadLines(info, picture, cmykRow);
     jpeg_destroy_decompress(&info);
+    if (!pszRefusal && error.bEnded)
+        pszRefusal = "a broken JPEG: the file ends before the last row of pixels";
     return pszRefusal ? PictureError(pszRefusal) : picture;
 }
