@@ -295,6 +295,7 @@ int CliRunner::OpenSource(CZellDoc& doc, const CliOptions& options)
         nStatus = OpenTextBytes(doc, bytes, options.encoding, "standard input");
     } else {
         doc.SetTextEncoding(options.encoding);
+        doc.SetPictureConversion(options.picture);
         nStatus = OpenInput(doc, options.strInput);
     }
     // A format indexed by code points takes them.

@@ -141,10 +141,12 @@ Outcome CZellDoc::OpenBitmap(const std::string& strPath)
         const Outcome read = ReadWholeFile(strPath, bytes, kMaxPictureBytes);
         if (!read.Ok())
             return read;
-        const std::string strRefusal = m_picture.Load(
-            {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+        const std::span<const std::uint8_t> content(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        const std::string strRefusal = m_picture.Load(content);
+        // A bitmap both refuse keeps the reason the 1-bit rule gave it.
+        const bool bBitmapReason = SniffPicture(content) == PictureKind::Bmp && !probe.GetRefusal().empty();
         if (!strRefusal.empty())
-            return {Outcome::Unsupported, strPath, probe.GetRefusal().empty() ? strRefusal : probe.GetRefusal()};
+            return {Outcome::Unsupported, strPath, bBitmapReason ? probe.GetRefusal() : strRefusal};
         m_picture.Convert(m_pictureConversion);
         m_bmpImage.Unload();
     }
