@@ -201,9 +201,9 @@ TEST_F(ZellDocTest, NothingToEncodeIsRefusedAndWritesNoFile)
               (std::vector<std::uint8_t>{1, 0}));
     // A new conversion remakes the held picture's dots at once; a 1-bit
     // bitmap keeps its palette-index rule whatever the conversion.
-    PictureConversion none;
-    none.nThreshold = 0;
-    doc.SetPictureConversion(none);
+    PictureConversion noInk;
+    noInk.nThreshold = 0;
+    doc.SetPictureConversion(noInk);
     EXPECT_EQ(std::vector<std::uint8_t>(doc.GetBitmapMatrix().begin(), doc.GetBitmapMatrix().end()),
               (std::vector<std::uint8_t>{0, 0}));
     ASSERT_TRUE(doc.OnFileOpen(SampleBitmap()).Ok());
