@@ -14,6 +14,9 @@
 #include <QTreeView>
 #include <QtEndian>
 
+#include <algorithm>
+#include <iterator>
+
 bool g_bShowPreview = true;
 
 namespace {
@@ -32,7 +35,7 @@ int ReadBitCount(const QString& strPath)
     if (!file.open(QIODevice::ReadOnly))
         return 0;
     const QByteArray header = file.read(30);
-    if (header.size() < 30)
+    if (header.size() < 30 || !header.startsWith("BM"))
         return 0;
     const auto* p = reinterpret_cast<const uchar*>(header.constData());
     // The old 12-byte core header keeps the count 4 bytes earlier.
@@ -79,7 +82,8 @@ CBmpDialog::CBmpDialog(QWidget* pParent) : QFileDialog(pParent)
     FitFileList();
     // Only the last parenthesised part is the pattern list and is hidden,
     // so each entry reads as its display text.
-    setNameFilters({QStringLiteral("位图文件 (*.bmp) 文本文件(*.txt *.c) (*.bmp *.c *.txt)"),
+    setNameFilters({QStringLiteral("图片文件 (*.png *.jpg *.gif *.bmp) 文本文件(*.txt *.c) "
+                                   "(*.png *.jpg *.jpeg *.gif *.bmp *.c *.txt)"),
                     QStringLiteral("所有文件 (*.*) (*)")});
 
     auto* pGrid = qobject_cast<QGridLayout*>(layout());
@@ -128,12 +132,15 @@ void CBmpDialog::OnSelChange(const QString& strPath)
 {
     if (!m_pShowPreview->isChecked())
         return;
-    // Only Windows bitmaps are previewed, whatever the file's name says.
+    // The pictures the document opens are previewed, told by their
+    // content as the document tells them, whatever the file's name says.
     QImage image;
     if (QFileInfo(strPath).isFile()) {
-        QImageReader reader(strPath, "bmp");
-        reader.setAutoDetectImageFormat(false);
-        image = reader.read();
+        QImageReader reader(strPath);
+        reader.setDecideFormatFromContent(true);
+        static const QByteArray kOpened[] = {"bmp", "png", "jpeg", "gif"};
+        if (std::find(std::begin(kOpened), std::end(kOpened), reader.format()) != std::end(kOpened))
+            image = reader.read();
     }
     m_pFrame->SetPicture(image);
     if (image.isNull()) {

@@ -108,13 +108,34 @@ TEST_F(BmpDialogTest, SelectedBitmapFillsTheFourLines)
     }
 }
 
+// PNG and JPEG are previewed by content, whatever their names; only a
+// bitmap has a colour line.
+TEST_F(BmpDialogTest, PicturesOfEachKindTheDocumentOpensArePreviewed)
+{
+    const struct {
+        const char* pszName;
+        const char* pszFormat;
+    } kCases[] = {{"logo.png", "PNG"}, {"photo.jpg", "JPEG"}, {"photo", "JPEG"}, {"named.bmp", "PNG"}};
+    for (const auto& c : kCases) {
+        const QString strPath = m_dir.filePath(QString::fromLatin1(c.pszName));
+        ASSERT_TRUE(QImage(6, 3, QImage::Format_RGB32).save(strPath, c.pszFormat)) << c.pszName;
+        Select(strPath);
+        const Lines shown = Shown();
+        EXPECT_EQ(shown.strWidth, "宽度: 6 像素") << c.pszName;
+        EXPECT_EQ(shown.strHeight, "高度: 3 像素") << c.pszName;
+        EXPECT_EQ(shown.strColour, "") << c.pszName;
+        EXPECT_FALSE(shown.strSize.isEmpty()) << c.pszName;
+        EXPECT_TRUE(HasPicture()) << c.pszName;
+    }
+}
+
 TEST_F(BmpDialogTest, UnreadableSelectionClearsFrameAndLines)
 {
     const QString strBmp = WriteBmp("a.bmp", {48, 16, 1});
-    // A picture by content but not a bitmap, a bitmap name over text, a
-    // folder: none is previewed.
-    QImage(4, 4, QImage::Format_RGB32).save(m_dir.filePath("png.bmp"), "PNG");
-    const QString strUnreadable[] = {WriteText("b.txt"), WriteText("c.bmp"), m_dir.filePath("png.bmp"), m_dir.path()};
+    // A picture Zell does not open (an icon, whatever its name), a bitmap
+    // name over text, a folder: none is previewed.
+    QImage(4, 4, QImage::Format_RGB32).save(m_dir.filePath("icon.bmp"), "ICO");
+    const QString strUnreadable[] = {WriteText("b.txt"), WriteText("c.bmp"), m_dir.filePath("icon.bmp"), m_dir.path()};
     for (const QString& strPath : strUnreadable) {
         Select(strBmp);
         ASSERT_TRUE(HasPicture());
@@ -179,7 +200,7 @@ TEST_F(BmpDialogTest, FilterListsBitmapsAndTextFilesThenAllFiles)
 {
     auto* pTypes = Find<QComboBox>("fileTypeCombo");
     ASSERT_EQ(pTypes->count(), 2);
-    EXPECT_EQ(pTypes->itemText(0), "位图文件 (*.bmp) 文本文件(*.txt *.c)");
+    EXPECT_EQ(pTypes->itemText(0), "图片文件 (*.png *.jpg *.gif *.bmp) 文本文件(*.txt *.c)");
     EXPECT_EQ(pTypes->itemText(1), "所有文件 (*.*)");
     EXPECT_EQ(pTypes->currentIndex(), 0);
 }
