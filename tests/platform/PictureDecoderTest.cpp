@@ -252,7 +252,7 @@ TEST(PictureDecoder, BrokenPngsAreRefused)
     }
 }
 
-Bytes WriteJpeg(int nWidth, int nHeight, const Bytes& rgb)
+Bytes WriteJpeg(int nWidth, int nHeight, const Bytes& samples, J_COLOR_SPACE space = JCS_RGB, int nComponents = 3)
 {
     jpeg_compress_struct info{};
     jpeg_error_mgr err{};
@@ -263,8 +263,8 @@ Bytes WriteJpeg(int nWidth, int nHeight, const Bytes& rgb)
     jpeg_mem_dest(&info, &pOut, &nSize);
     info.image_width = static_cast<JDIMENSION>(nWidth);
     info.image_height = static_cast<JDIMENSION>(nHeight);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
+    info.input_components = nComponents;
+    info.in_color_space = space;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 100, TRUE);
     // Full-resolution colour, so the two halves keep their colours to the edge.
@@ -272,7 +272,7 @@ Bytes WriteJpeg(int nWidth, int nHeight, const Bytes& rgb)
     info.comp_info[0].v_samp_factor = 1;
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPLE*>(rgb.data() + info.next_scanline * nWidth * 3);
+        JSAMPROW row = const_cast<JSAMPLE*>(samples.data() + info.next_scanline * nWidth * nComponents);
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
@@ -304,6 +304,24 @@ TEST(PictureDecoder, JpegDecodesNearItsColoursAndRefusesACutFile)
     const Picture cut = DecodePicture(Bytes(jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() / 2)));
     EXPECT_FALSE(cut.Ok());
     EXPECT_NE(cut.strError.find("JPEG"), std::string::npos) << cut.strError;
+}
+
+// CMYK as Adobe writes it, inverted (255 is no ink): white, and red as
+// full magenta and yellow.
+TEST(PictureDecoder, CmykJpegBecomesRgb)
+{
+    Bytes cmyk;
+    for (int i = 0; i < 64; ++i) {
+        const Bytes px = i % 8 < 4 ? Bytes{255, 255, 255, 255} : Bytes{255, 0, 0, 255};
+        cmyk.insert(cmyk.end(), px.begin(), px.end());
+    }
+    const Picture picture = DecodePicture(WriteJpeg(8, 8, cmyk, JCS_CMYK, 4));
+    ASSERT_TRUE(picture.Ok()) << picture.strError;
+    for (std::size_t i = 0; i < 64; ++i) {
+        const Bytes expected = i % 8 < 4 ? Bytes{255, 255, 255} : Bytes{255, 0, 0};
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(picture.rgba[4 * i + c], expected[c], 8) << i;
+    }
 }
 
 int WriteToBytes(GifFileType* pGif, const GifByteType* p, int n)
@@ -339,6 +357,26 @@ Bytes WriteGif()
     EGifCloseFile(pGif, &nError);
     GifFreeMapObject(pMap);
     return out;
+}
+
+// An interlaced frame's lines come in the order 0, 2, 1, 3 for four rows;
+// the picture has them top to bottom.
+TEST(PictureDecoder, InterlacedGifRowsAreInPlace)
+{
+    Bytes out;
+    int nError = 0;
+    GifFileType* pGif = EGifOpen(&out, WriteToBytes, &nError);
+    const GifColorType colours[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    ColorMapObject* pMap = GifMakeMapObject(4, colours);
+    EGifPutScreenDesc(pGif, 1, 4, 2, 0, pMap);
+    EGifPutImageDesc(pGif, 0, 0, 1, 4, true, nullptr);
+    for (GifPixelType row : {0, 2, 1, 3})
+        EGifPutLine(pGif, &row, 1);
+    EGifCloseFile(pGif, &nError);
+    GifFreeMapObject(pMap);
+    const Picture picture = DecodePicture(out);
+    ASSERT_TRUE(picture.Ok()) << picture.strError;
+    EXPECT_EQ(PixelsOf(picture), (Pixels{kRed, kGreen, kBlue, kWhite}));
 }
 
 TEST(PictureDecoder, GifGivesItsFirstFrameWithTransparency)
