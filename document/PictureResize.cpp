@@ -29,11 +29,15 @@ void Resample(const double* pSrc, std::size_t nStep, int n, double* pDst, std::s
 
 GreyPlane Scale(const GreyPlane& plane, int w, int h)
 {
+    // Row by row, so a large source costs one row of doubles, not a copy.
     const std::size_t nW = static_cast<std::size_t>(plane.nWidth);
-    std::vector<double> src(plane.values.begin(), plane.values.end());
+    std::vector<double> row(nW);
     std::vector<double> across(static_cast<std::size_t>(w) * plane.nHeight);
-    for (int y = 0; y < plane.nHeight; ++y)
-        Resample(src.data() + y * nW, 1, plane.nWidth, across.data() + static_cast<std::size_t>(y) * w, 1, w);
+    for (int y = 0; y < plane.nHeight; ++y) {
+        const auto first = plane.values.begin() + static_cast<std::ptrdiff_t>(y * nW);
+        std::copy(first, first + static_cast<std::ptrdiff_t>(nW), row.begin());
+        Resample(row.data(), 1, plane.nWidth, across.data() + static_cast<std::size_t>(y) * w, 1, w);
+    }
     std::vector<double> down(static_cast<std::size_t>(w) * h);
     for (int x = 0; x < w; ++x)
         Resample(across.data() + x, static_cast<std::size_t>(w), plane.nHeight, down.data() + x,
