@@ -54,7 +54,7 @@ struct Bmp {
     Bytes Serialize() const
     {
         Bytes out = {'B', 'M'};
-        Put(out, 0, 8);
+        out.insert(out.end(), 8, 0);  // file size and reserved, not read
         Put(out, 14 + nInfoSize + extra.size(), 4);
         Put(out, nInfoSize, 4);
         if (nInfoSize == 12) {
@@ -68,7 +68,7 @@ struct Bmp {
             Put(out, 1, 2);
             Put(out, static_cast<std::uint32_t>(nBitCount), 2);
             Put(out, nCompression, 4);
-            Put(out, 0, 20);
+            out.insert(out.end(), 20, 0);  // image size, resolution, colours
             out.insert(out.end(), masks.begin(), masks.end());
             if (nInfoSize >= 56)
                 Put(out, nAlphaMask, 4);
