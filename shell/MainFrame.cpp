@@ -65,10 +65,13 @@ bool IsFontFile(const QString& strPath)
                        [&](const QString& s) { return strPath.endsWith(s, Qt::CaseInsensitive); });
 }
 
+// A text or a picture by its name; the document tells a picture by its bytes.
 bool IsSourceFile(const QString& strPath)
 {
-    return strPath.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive) ||
-           strPath.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive);
+    static const QStringList suffixes = {QStringLiteral(".txt"), QStringLiteral(".bmp"),  QStringLiteral(".png"),
+                                         QStringLiteral(".jpg"), QStringLiteral(".jpeg"), QStringLiteral(".gif")};
+    return std::any_of(suffixes.begin(), suffixes.end(),
+                       [&](const QString& s) { return strPath.endsWith(s, Qt::CaseInsensitive); });
 }
 
 // A folder, or a file whose strings become the source as 源代码中的字符 takes.
@@ -404,7 +407,8 @@ void CMainFrame::OpenPath(const QString& strPath)
     }
     const Outcome outcome = m_doc.OnFileOpen(QFile::encodeName(strPath).toStdString());
     if (outcome.kind == Outcome::Ignored) {
-        ShowFailure(QStringLiteral("无法打开"), strPath, QStringLiteral("只能打开 .txt 文本文件或 .bmp 位图文件"));
+        ShowFailure(QStringLiteral("无法打开"), strPath,
+                    QStringLiteral("只能打开 .txt 文本文件或图片（PNG、JPEG、GIF、BMP）"));
         return;
     }
     if (!outcome.Ok()) {
