@@ -127,11 +127,11 @@ Outcome CZellDoc::OnFileOpen(const std::string& strPath)
 
 Outcome CZellDoc::OpenBitmap(const std::string& strPath)
 {
-    // A 1-bit bitmap the glyph rule takes keeps its palette-index rule;
-    // any other picture is decoded and converted. Either is read whole
-    // before it replaces the held one.
+    // A 1-bit bitmap the glyph rule takes keeps its palette-index rule
+    // unless a conversion was asked for; any other picture is decoded and
+    // converted. Either is read whole before it replaces the held one.
     CBmpImage probe;
-    if (probe.Load(strPath) && probe.GetBitCount() == 1) {
+    if (probe.Load(strPath) && probe.GetBitCount() == 1 && m_pictureConversion == PictureConversion{}) {
         if (!m_bmpImage.Load(strPath))
             return {Outcome::Unsupported, strPath, m_bmpImage.GetRefusal()};
         m_bmpImage.MakeGlyphMatrix();
@@ -161,6 +161,11 @@ void CZellDoc::SetPictureConversion(const PictureConversion& conversion)
     if (conversion == m_pictureConversion)
         return;
     m_pictureConversion = conversion;
+    // A held 1-bit bitmap changes rule with the conversion: it is read again.
+    if (m_sourceKind == SourceKind::Bitmap && m_bmpImage.IsLoaded()) {
+        OpenBitmap(std::string(m_bmpImage.GetPath()));
+        return;
+    }
     if (!m_picture.IsLoaded())
         return;
     m_picture.Convert(conversion);

@@ -200,14 +200,21 @@ TEST_F(ZellDocTest, NothingToEncodeIsRefusedAndWritesNoFile)
     EXPECT_EQ(std::vector<std::uint8_t>(doc.GetBitmapMatrix().begin(), doc.GetBitmapMatrix().end()),
               (std::vector<std::uint8_t>{1, 0}));
     // A new conversion remakes the held picture's dots at once; a 1-bit
-    // bitmap keeps its palette-index rule whatever the conversion.
+    // bitmap keeps its palette-index rule only without one.
     PictureConversion noInk;
     noInk.nThreshold = 0;
     doc.SetPictureConversion(noInk);
     EXPECT_EQ(std::vector<std::uint8_t>(doc.GetBitmapMatrix().begin(), doc.GetBitmapMatrix().end()),
               (std::vector<std::uint8_t>{0, 0}));
     ASSERT_TRUE(doc.OnFileOpen(SampleBitmap()).Ok());
+    EXPECT_TRUE(std::all_of(doc.GetBitmapMatrix().begin(), doc.GetBitmapMatrix().end(), [](auto d) { return d == 0; }));
+    doc.SetPictureConversion({});
     EXPECT_TRUE(std::equal(held.begin(), held.end(), doc.GetBitmapMatrix().begin(), doc.GetBitmapMatrix().end()));
+    PictureConversion smaller;
+    smaller.nResizeWidth = 3;
+    smaller.nResizeHeight = 2;
+    doc.SetPictureConversion(smaller);
+    EXPECT_EQ(doc.GetBitmapSize(), (Cell{3, 2}));
 }
 
 TEST_F(ZellDocTest, InkLightPaletteIsToldAndStillIndexZeroIsInk)
