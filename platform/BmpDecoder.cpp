@@ -198,14 +198,22 @@ std::uint8_t* OutRow(Picture& picture, const BmpHeader& h, std::int64_t nFileRow
     return picture.rgba.data() + static_cast<std::size_t>(y) * picture.nWidth * 4;
 }
 
-const char* DecodeRows(std::span<const std::uint8_t> b, const BmpHeader& h, Picture& picture)
+std::uint64_t RowStride(const BmpHeader& h)
 {
-    const std::uint64_t nStride = (static_cast<std::uint64_t>(picture.nWidth) * h.nBitCount + 31) / 32 * 4;
-    if (h.nOffBits >= b.size() || (b.size() - h.nOffBits) / nStride < static_cast<std::uint64_t>(picture.nHeight))
-        return "the file ends before the last row of pixels";
+    return (static_cast<std::uint64_t>(h.nWidth) * static_cast<std::uint64_t>(h.nBitCount) + 31) / 32 * 4;
+}
+
+// Checked before the pixels are allocated, so a lying height costs nothing.
+bool HoldsEveryRow(std::span<const std::uint8_t> b, const BmpHeader& h, std::int64_t nRows)
+{
+    return h.nOffBits < b.size() && (b.size() - h.nOffBits) / RowStride(h) >= static_cast<std::uint64_t>(nRows);
+}
+
+void DecodeRows(std::span<const std::uint8_t> b, const BmpHeader& h, Picture& picture)
+{
+    const std::uint64_t nStride = RowStride(h);
     for (int r = 0; r < picture.nHeight; ++r)
         DecodeRow(h, b.data() + h.nOffBits + r * nStride, OutRow(picture, h, r), picture.nWidth);
-    return nullptr;
 }
 
 // Run-length data: pixels a run skips (delta, early end) stay transparent.
@@ -309,15 +317,17 @@ Picture DecodeBmp(std::span<const std::uint8_t> bytes)
         return PictureError(pszBad);
     if (const char* pszBad = CheckPictureSize(h.nWidth, nRows))
         return PictureError(pszBad);
+    const bool bRuns = h.nCompression == kRle8 || h.nCompression == kRle4;
+    if (bRuns && h.nOffBits >= bytes.size())
+        return PictureError("the file ends before its pixels");
+    if (!bRuns && !HoldsEveryRow(bytes, h, nRows))
+        return PictureError("the file ends before the last row of pixels");
     Picture picture;
     AllocPicture(picture, static_cast<int>(h.nWidth), static_cast<int>(nRows));
-    if (h.nCompression == kRle8 || h.nCompression == kRle4) {
-        if (h.nOffBits >= bytes.size())
-            return PictureError("the file ends before its pixels");
+    if (bRuns)
         RleReader(bytes, h, picture).Run();
-    } else if (const char* pszBad = DecodeRows(bytes, h, picture)) {
-        return PictureError(pszBad);
-    }
+    else
+        DecodeRows(bytes, h, picture);
     if (h.masks[3].nMax != 0)
         OpaqueWhenAllClear(picture);
     return picture;

@@ -163,6 +163,7 @@ TEST(PictureDecoder, BrokenBitmapsAreRefusedWithTheirReason)
 {
     Bmp huge{.nWidth = 100000, .nHeight = 100000, .pixels = Bytes(16, 0)};
     Bmp cut{.nHeight = 3, .pixels = Bytes(16, 0)};
+    Bmp lying{.nWidth = 4096, .nHeight = 4096, .pixels = Bytes(16, 0)};  // 16 Mi pixels: allowed, if they were there
     Bmp deep{.nBitCount = 64, .pixels = Bytes(64, 0)};
     Bytes inside = Bmp{}.Serialize();
     inside[10] = 20;  // pixels at byte 20, inside the info header
@@ -173,6 +174,7 @@ TEST(PictureDecoder, BrokenBitmapsAreRefusedWithTheirReason)
     } kCases[] = {
         {"huge", huge.Serialize(), "too large"},
         {"cut", cut.Serialize(), "last row"},
+        {"lying size", lying.Serialize(), "last row"},
         {"64 bits", deep.Serialize(), "depth"},
         {"headers only", Bytes{'B', 'M', 0, 0, 0, 0}, "within its headers"},
         {"pixels inside the header", inside, "inside the info header"},
