@@ -1,7 +1,9 @@
 #include "platform/PictureDecoders.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include <gif_lib.h>
 
@@ -32,26 +34,39 @@ std::string GifReason(int nError)
     return std::string("a broken GIF: ") + (pszText ? pszText : "unknown error");
 }
 
-// The first frame on a transparent canvas of the screen's size; pixels
-// outside the frame, and of its transparent index, stay transparent.
-void DrawFirstFrame(const GifFileType& gif, Picture& picture)
+// The frame's indices, row by row from the top; an interlaced frame's
+// lines come in four passes.
+bool ReadFrameRows(GifFileType& gif, std::vector<GifPixelType>& indices)
 {
-    const SavedImage& frame = gif.SavedImages[0];
-    const GifImageDesc& desc = frame.ImageDesc;
+    const GifImageDesc& desc = gif.Image;
+    indices.assign(static_cast<std::size_t>(desc.Width) * static_cast<std::size_t>(desc.Height), 0);
+    static constexpr int kStart[] = {0, 4, 2, 1};
+    static constexpr int kStep[] = {8, 8, 4, 2};
+    const int nPasses = desc.Interlace ? 4 : 1;
+    for (int pass = 0; pass < nPasses; ++pass) {
+        const int nStep = desc.Interlace ? kStep[pass] : 1;
+        for (int y = desc.Interlace ? kStart[pass] : 0; y < desc.Height; y += nStep) {
+            if (DGifGetLine(&gif, indices.data() + static_cast<std::size_t>(y) * desc.Width, desc.Width) != GIF_OK)
+                return false;
+        }
+    }
+    return true;
+}
+
+// The frame on a transparent canvas of the screen's size; pixels outside
+// the frame, and of its transparent index, stay transparent.
+void DrawFrame(const GifFileType& gif, const std::vector<GifPixelType>& indices, int nTransparent, Picture& picture)
+{
+    const GifImageDesc& desc = gif.Image;
     const ColorMapObject* pMap = desc.ColorMap ? desc.ColorMap : gif.SColorMap;
-    GraphicsControlBlock gcb{};
-    gcb.TransparentColor = NO_TRANSPARENT_COLOR;
-    DGifSavedExtensionToGCB(const_cast<GifFileType*>(&gif), 0, &gcb);
     for (std::size_t i = 3; i < picture.rgba.size(); i += 4)
         picture.rgba[i] = 0;
     for (int y = 0; y < desc.Height; ++y) {
         const int nCanvasY = desc.Top + y;
-        if (nCanvasY < 0 || nCanvasY >= picture.nHeight)
-            continue;
         for (int x = 0; x < desc.Width; ++x) {
             const int nCanvasX = desc.Left + x;
-            const int nIndex = frame.RasterBits[static_cast<std::size_t>(y) * desc.Width + x];
-            if (nCanvasX < 0 || nCanvasX >= picture.nWidth || nIndex == gcb.TransparentColor || !pMap ||
+            const int nIndex = indices[static_cast<std::size_t>(y) * desc.Width + x];
+            if (nCanvasY >= picture.nHeight || nCanvasX >= picture.nWidth || nIndex == nTransparent || !pMap ||
                 nIndex >= pMap->ColorCount)
                 continue;
             std::uint8_t* p = picture.rgba.data() +
@@ -65,8 +80,30 @@ void DrawFirstFrame(const GifFileType& gif, Picture& picture)
     }
 }
 
+// Reads the extensions before the first frame, keeping the transparent
+// index of a graphics control block; false at a read error.
+bool ReadExtension(GifFileType& gif, int& nTransparent)
+{
+    int nCode = 0;
+    GifByteType* pBlock = nullptr;
+    if (DGifGetExtension(&gif, &nCode, &pBlock) != GIF_OK)
+        return false;
+    if (nCode == GRAPHICS_EXT_FUNC_CODE && pBlock) {
+        GraphicsControlBlock gcb{};
+        if (DGifExtensionToGCB(pBlock[0], pBlock + 1, &gcb) == GIF_OK)
+            nTransparent = gcb.TransparentColor;
+    }
+    while (pBlock) {
+        if (DGifGetExtensionNext(&gif, &pBlock) != GIF_OK)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
+// Only the records up to the first frame are read: an animation's later
+// frames cost nothing.
 Picture DecodeGif(std::span<const std::uint8_t> bytes)
 {
     GifInput input{bytes};
@@ -76,14 +113,28 @@ Picture DecodeGif(std::span<const std::uint8_t> bytes)
         return PictureError(GifReason(nError));
     if (const char* pszTooLarge = CheckPictureSize(pGif->SWidth, pGif->SHeight))
         return PictureError(pszTooLarge);
-    // A file cut after its first frame still shows that frame: a second
-    // one has begun only once the first was read whole.
-    if (DGifSlurp(pGif.get()) != GIF_OK && pGif->ImageCount < 2)
+    int nTransparent = NO_TRANSPARENT_COLOR;
+    for (;;) {
+        GifRecordType record = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(pGif.get(), &record) != GIF_OK)
+            return PictureError(GifReason(pGif->Error));
+        if (record == TERMINATE_RECORD_TYPE)
+            return PictureError("a GIF without a frame");
+        if (record == EXTENSION_RECORD_TYPE && !ReadExtension(*pGif, nTransparent))
+            return PictureError(GifReason(pGif->Error));
+        if (record == IMAGE_DESC_RECORD_TYPE)
+            break;
+    }
+    if (DGifGetImageDesc(pGif.get()) != GIF_OK)
         return PictureError(GifReason(pGif->Error));
-    if (pGif->ImageCount == 0 || !pGif->SavedImages || !pGif->SavedImages[0].RasterBits)
-        return PictureError("a GIF without a frame");
+    const GifImageDesc& desc = pGif->Image;
+    if (desc.Left < 0 || desc.Top < 0 || CheckPictureSize(desc.Width, desc.Height))
+        return PictureError("a GIF whose first frame has no pixels or more than 16 Mi");
+    std::vector<GifPixelType> indices;
+    if (!ReadFrameRows(*pGif, indices))
+        return PictureError(GifReason(pGif->Error));
     Picture picture;
     AllocPicture(picture, pGif->SWidth, pGif->SHeight);
-    DrawFirstFrame(*pGif, picture);
+    DrawFrame(*pGif, indices, nTransparent, picture);
     return picture;
 }
