@@ -5,12 +5,14 @@
 #include "widgets/Placement.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QImageReader>
 #include <QLabel>
+#include <QSpinBox>
 #include <QTreeView>
 #include <QtEndian>
 
@@ -18,6 +20,8 @@
 #include <iterator>
 
 bool g_bShowPreview = true;
+int g_nPictureDither = 0;
+int g_nPictureThreshold = 128;
 
 namespace {
 
@@ -90,6 +94,10 @@ CBmpDialog::CBmpDialog(QWidget* pParent) : QFileDialog(pParent)
     pGrid->addWidget(CreatePanel(), pGrid->rowCount(), 0, 1, pGrid->columnCount());
 
     m_pShowPreview->setChecked(g_bShowPreview);
+    m_pDither->setCurrentIndex(g_nPictureDither);
+    m_pThreshold->setValue(g_nPictureThreshold);
+    connect(m_pDither, &QComboBox::currentIndexChanged, this, [](int nIndex) { g_nPictureDither = nIndex; });
+    connect(m_pThreshold, &QSpinBox::valueChanged, this, [](int nValue) { g_nPictureThreshold = nValue; });
     connect(this, &QFileDialog::currentChanged, this, &CBmpDialog::OnSelChange);
     connect(m_pShowPreview, &QCheckBox::clicked, this, &CBmpDialog::OnShowPreviewClicked);
 }
@@ -120,12 +128,30 @@ QWidget* CBmpDialog::CreatePanel()
     m_pColourLine = Place(new QLabel(pPanel), Dlu(143, 73, 86, 9), "colourLine");
     m_pSizeLine = Place(new QLabel(pPanel), Dlu(143, 89, 86, 9), "sizeLine");
     m_pShowPreview = Place(new QCheckBox(QStringLiteral("显示预览"), pPanel), Dlu(143, 8, 86, 13), "showPreviewCheck");
+    m_pDither = Place(new QComboBox(pPanel), Dlu(143, 104, 46, 13), "ditherCombo");
+    m_pDither->addItems({QStringLiteral("不抖动"), QStringLiteral("Floyd-Steinberg"), QStringLiteral("Atkinson"),
+                         QStringLiteral("Bayer 4×4"), QStringLiteral("Bayer 8×8")});
+    m_pDither->setToolTip(QStringLiteral("图片（单色位图除外）变为点阵的抖动方式"));
+    m_pThreshold = Place(new QSpinBox(pPanel), Dlu(192, 104, 44, 13), "thresholdSpin");
+    m_pThreshold->setRange(0, 255);
+    m_pThreshold->setPrefix(QStringLiteral("阈值 "));
+    m_pThreshold->setToolTip(QStringLiteral("阈值：亮度低于它的点为亮点（墨）"));
     return pPanel;
 }
 
 std::string CBmpDialog::GetPathName() const
 {
     return QFile::encodeName(selectedFiles().value(0)).toStdString();
+}
+
+int CBmpDialog::GetDither() const
+{
+    return m_pDither->currentIndex();
+}
+
+int CBmpDialog::GetThreshold() const
+{
+    return m_pThreshold->value();
 }
 
 void CBmpDialog::OnSelChange(const QString& strPath)

@@ -396,6 +396,13 @@ void CMainFrame::OnFileOpen()
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     RememberFolder(kOpenFolderKey, dialog.selectedFiles().constFirst());
+    // The dialog's choices shape the picture opened now and later ones.
+    static constexpr Dither kDithers[] = {Dither::None, Dither::FloydSteinberg, Dither::Atkinson, Dither::Bayer4,
+                                          Dither::Bayer8};
+    PictureConversion conversion = m_doc.GetPictureConversion();
+    conversion.dither = kDithers[std::clamp(dialog.GetDither(), 0, static_cast<int>(std::size(kDithers)) - 1)];
+    conversion.nThreshold = dialog.GetThreshold();
+    m_doc.SetPictureConversion(conversion);
     OpenPath(dialog.selectedFiles().constFirst());
 }
 

@@ -8,6 +8,7 @@
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QListView>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,11 +33,18 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         g_bShowPreview = true;
+        g_nPictureDither = 0;
+        g_nPictureThreshold = 128;
         m_pDialog = std::make_unique<CBmpDialog>();
         m_pDialog->setDirectory(m_dir.path());
     }
 
-    void TearDown() override { g_bShowPreview = true; }
+    void TearDown() override
+    {
+        g_bShowPreview = true;
+        g_nPictureDither = 0;
+        g_nPictureThreshold = 128;
+    }
 
     QString WriteBmp(const QString& strName, const TestBmp& bmp)
     {
@@ -179,6 +187,21 @@ TEST_F(BmpDialogTest, CheckBoxStateSurvivesTheNextShowing)
     Find<QCheckBox>("showPreviewCheck")->click();
     m_pDialog = std::make_unique<CBmpDialog>();
     EXPECT_TRUE(Find<QCheckBox>("showPreviewCheck")->isChecked());
+}
+
+// The dither and threshold start as no dither at 128, what the document
+// takes by default, and the last choice is offered at the next showing.
+TEST_F(BmpDialogTest, PictureChoicesStartAtTheDefaultsAndSurviveTheNextShowing)
+{
+    auto* pDither = Find<QComboBox>("ditherCombo");
+    ASSERT_EQ(pDither->count(), 5);
+    EXPECT_EQ(m_pDialog->GetDither(), 0);
+    EXPECT_EQ(m_pDialog->GetThreshold(), 128);
+    pDither->setCurrentIndex(3);
+    Find<QSpinBox>("thresholdSpin")->setValue(300);
+    m_pDialog = std::make_unique<CBmpDialog>();
+    EXPECT_EQ(m_pDialog->GetDither(), 3);
+    EXPECT_EQ(m_pDialog->GetThreshold(), 255) << "bounded to 0-255";
 }
 
 TEST_F(BmpDialogTest, ChoosingAFileInTheListPreviewsItAndGivesItsPath)
