@@ -280,6 +280,74 @@ std::vector<CliOption> SettingsOptions()
     };
 }
 
+// A colour as RRGGBB or #RRGGBB, hexadecimal, or black or white.
+bool ParseColour(const std::string& s, std::uint32_t& colour)
+{
+    if (s == "white" || s == "black") {
+        colour = s == "white" ? 0xFFFFFF : 0;
+        return true;
+    }
+    const std::string hex = !s.empty() && s[0] == '#' ? s.substr(1) : s;
+    const char* end = hex.data() + hex.size();
+    auto [p, ec] = std::from_chars(hex.data(), end, colour, 16);
+    return hex.size() == 6 && ec == std::errc() && p == end;
+}
+
+bool ParseThreshold(const std::string& s, PictureConversion& conversion)
+{
+    conversion.bAutoThreshold = s == "auto";
+    return conversion.bAutoThreshold || ParseInt(s, 0, 255, conversion.nThreshold);
+}
+
+bool ParseDither(const std::string& s, Dither& dither)
+{
+    static const std::pair<const char*, Dither> kNames[] = {{"none", Dither::None},
+                                                            {"floyd-steinberg", Dither::FloydSteinberg},
+                                                            {"atkinson", Dither::Atkinson},
+                                                            {"bayer4", Dither::Bayer4},
+                                                            {"bayer8", Dither::Bayer8}};
+    for (const auto& [pszName, value] : kNames)
+        if (s == pszName)
+            dither = value;
+    return std::any_of(std::begin(kNames), std::end(kNames), [&s](const auto& n) { return s == n.first; });
+}
+
+bool ParseResizeMode(const std::string& s, ResizeMode& mode)
+{
+    mode = s == "fill" ? ResizeMode::Fill : s == "stretch" ? ResizeMode::Stretch : ResizeMode::Fit;
+    return s == "fit" || s == "fill" || s == "stretch";
+}
+
+// How a picture (any INPUT but a 1-bit bitmap) becomes dots.
+std::vector<CliOption> PictureOptions()
+{
+    const HelpSection s = HelpSection::Settings;
+    return {
+        Value("--background", "COLOUR", s,
+              "a picture's transparent pixels are laid over this colour:\n"
+              "RRGGBB in hexadecimal, black or white (default white)",
+              "RRGGBB in hexadecimal (#RRGGBB), black or white",
+              [](CliOptions& o, const std::string& v) { return ParseColour(v, o.picture.nBackground); }),
+        Value("--threshold", "N", s,
+              "a picture's dot is ink where its luma is below N, 0-255\n"
+              "(default 128), or auto: Otsu's threshold of the picture",
+              "0-255 or auto", [](CliOptions& o, const std::string& v) { return ParseThreshold(v, o.picture); }),
+        Value("--dither", "D", s, "dither a picture: none, floyd-steinberg, atkinson, bayer4,\nbayer8 (default none)",
+              "none|floyd-steinberg|atkinson|bayer4|bayer8",
+              [](CliOptions& o, const std::string& v) { return ParseDither(v, o.picture.dither); }),
+        Value("--resize", "WxH", s, "scale a picture to W x H dots, 1-400 each, before its dots", CellForm(),
+              [](CliOptions& o, const std::string& v) {
+                  return ParseCell(v, o.picture.nResizeWidth, o.picture.nResizeHeight);
+              }),
+        Value("--resize-mode", "M", s,
+              "how --resize keeps the proportions: fit (inside, margins of\n"
+              "the background), fill (covering, cropped) or stretch\n"
+              "(default fit)",
+              "fit|fill|stretch",
+              [](CliOptions& o, const std::string& v) { return ParseResizeMode(v, o.picture.resizeMode); }),
+    };
+}
+
 // The Format options up to the formats' own ones.
 std::vector<CliOption> FormatChoiceOptions()
 {
@@ -484,8 +552,8 @@ std::vector<CliOption> OwnOptions()
 
 std::vector<CliOption> MakeTable()
 {
-    std::vector<CliOption> parts[] = {SettingsOptions(),    FormatChoiceOptions(), OwnOptions(),
-                                      FormatLimitOptions(), OtherOptions(),        UsageOptions()};
+    std::vector<CliOption> parts[] = {SettingsOptions(),    PictureOptions(), FormatChoiceOptions(), OwnOptions(),
+                                      FormatLimitOptions(), OtherOptions(),   UsageOptions()};
     std::vector<CliOption> table;
     for (std::vector<CliOption>& part : parts)
         std::move(part.begin(), part.end(), std::back_inserter(table));

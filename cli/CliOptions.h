@@ -2,6 +2,7 @@
 
 #include "document/ExportOptions.h"
 #include "document/GlyphSettings.h"
+#include "document/PictureConversion.h"
 #include "platform/CharSet.h"
 #include "platform/TextEncoding.h"
 
@@ -38,6 +39,7 @@ struct CliOptions {
     bool bScanGiven = false;  // else --target presets the scan order
     GlyphSettings settings;   // the cell follows the size unless --cell is given
     ExportOptions exportOptions;
+    PictureConversion picture;  // how a picture INPUT becomes dots
     // --target: the controller --preview reads the bytes as
     const DisplayTarget* target = nullptr;
     bool bFormatGiven = false;        // --format was given

@@ -346,6 +346,7 @@ int CliRunner::OpenSource(CZellDoc& doc, const CliOptions& options)
         nStatus = OpenTextBytes(doc, bytes, options.encoding, "standard input");
     } else {
         doc.SetTextEncoding(options.encoding);
+        doc.SetPictureConversion(options.picture);
         nStatus = OpenInput(doc, options.strInput);
     }
     // A format indexed by code points takes them.
@@ -418,16 +419,13 @@ int CliRunner::OpenInput(CZellDoc& doc, const std::string& input)
     case Outcome::Done:
         break;
     case Outcome::Ignored:
-        return Fail(input + ": the name must end in .txt (GBK text) or .bmp (bitmap)");
+        return Fail(input + ": neither a picture (PNG, JPEG, GIF, BMP) nor a name ending in .txt (GBK text)");
     case Outcome::NotAFile:
         return Fail(input + ": not a regular file (a FIFO or device is never read)");
     case Outcome::Unsupported:
-        if (doc.GetRefusedBitCount() > 0)
-            return Fail(input + ": the bitmap has " + std::to_string(doc.GetRefusedBitCount()) +
-                        " bits per pixel; only 1-bit bitmaps become glyph data");
         if (doc.GetSourceKind() == SourceKind::Text)
             return Fail(input + ": " + opened.strReason);
-        return Fail(input + ": not a bitmap Zell can use: " + opened.strReason);
+        return Fail(input + ": not a picture Zell can use: " + opened.strReason);
     case Outcome::Unreadable:
     case Outcome::NoUsableFont:
     case Outcome::NothingToSave:

@@ -5,16 +5,23 @@
 #include "widgets/Placement.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QImageReader>
 #include <QLabel>
+#include <QSpinBox>
 #include <QTreeView>
 #include <QtEndian>
 
+#include <algorithm>
+#include <iterator>
+
 bool g_bShowPreview = true;
+int g_nPictureDither = 0;
+int g_nPictureThreshold = 128;
 
 namespace {
 
@@ -32,7 +39,7 @@ int ReadBitCount(const QString& strPath)
     if (!file.open(QIODevice::ReadOnly))
         return 0;
     const QByteArray header = file.read(30);
-    if (header.size() < 30)
+    if (header.size() < 30 || !header.startsWith("BM"))
         return 0;
     const auto* p = reinterpret_cast<const uchar*>(header.constData());
     // The old 12-byte core header keeps the count 4 bytes earlier.
@@ -79,13 +86,18 @@ CBmpDialog::CBmpDialog(QWidget* pParent) : QFileDialog(pParent)
     FitFileList();
     // Only the last parenthesised part is the pattern list and is hidden,
     // so each entry reads as its display text.
-    setNameFilters({QStringLiteral("位图文件 (*.bmp) 文本文件(*.txt *.c) (*.bmp *.c *.txt)"),
+    setNameFilters({QStringLiteral("图片文件 (*.png *.jpg *.gif *.bmp) 文本文件(*.txt *.c) "
+                                   "(*.png *.jpg *.jpeg *.gif *.bmp *.c *.txt)"),
                     QStringLiteral("所有文件 (*.*) (*)")});
 
     auto* pGrid = qobject_cast<QGridLayout*>(layout());
     pGrid->addWidget(CreatePanel(), pGrid->rowCount(), 0, 1, pGrid->columnCount());
 
     m_pShowPreview->setChecked(g_bShowPreview);
+    m_pDither->setCurrentIndex(g_nPictureDither);
+    m_pThreshold->setValue(g_nPictureThreshold);
+    connect(m_pDither, &QComboBox::currentIndexChanged, this, [](int nIndex) { g_nPictureDither = nIndex; });
+    connect(m_pThreshold, &QSpinBox::valueChanged, this, [](int nValue) { g_nPictureThreshold = nValue; });
     connect(this, &QFileDialog::currentChanged, this, &CBmpDialog::OnSelChange);
     connect(m_pShowPreview, &QCheckBox::clicked, this, &CBmpDialog::OnShowPreviewClicked);
 }
@@ -116,6 +128,14 @@ QWidget* CBmpDialog::CreatePanel()
     m_pColourLine = Place(new QLabel(pPanel), Dlu(143, 73, 86, 9), "colourLine");
     m_pSizeLine = Place(new QLabel(pPanel), Dlu(143, 89, 86, 9), "sizeLine");
     m_pShowPreview = Place(new QCheckBox(QStringLiteral("显示预览"), pPanel), Dlu(143, 8, 86, 13), "showPreviewCheck");
+    m_pDither = Place(new QComboBox(pPanel), Dlu(143, 104, 46, 13), "ditherCombo");
+    m_pDither->addItems({QStringLiteral("不抖动"), QStringLiteral("Floyd-Steinberg"), QStringLiteral("Atkinson"),
+                         QStringLiteral("Bayer 4×4"), QStringLiteral("Bayer 8×8")});
+    m_pDither->setToolTip(QStringLiteral("图片（单色位图除外）变为点阵的抖动方式"));
+    m_pThreshold = Place(new QSpinBox(pPanel), Dlu(192, 104, 44, 13), "thresholdSpin");
+    m_pThreshold->setRange(0, 255);
+    m_pThreshold->setPrefix(QStringLiteral("阈值 "));
+    m_pThreshold->setToolTip(QStringLiteral("阈值：亮度低于它的点为亮点（墨）"));
     return pPanel;
 }
 
@@ -124,16 +144,29 @@ std::string CBmpDialog::GetPathName() const
     return QFile::encodeName(selectedFiles().value(0)).toStdString();
 }
 
+int CBmpDialog::GetDither() const
+{
+    return m_pDither->currentIndex();
+}
+
+int CBmpDialog::GetThreshold() const
+{
+    return m_pThreshold->value();
+}
+
 void CBmpDialog::OnSelChange(const QString& strPath)
 {
     if (!m_pShowPreview->isChecked())
         return;
-    // Only Windows bitmaps are previewed, whatever the file's name says.
+    // The pictures the document opens are previewed, told by their
+    // content as the document tells them, whatever the file's name says.
     QImage image;
     if (QFileInfo(strPath).isFile()) {
-        QImageReader reader(strPath, "bmp");
-        reader.setAutoDetectImageFormat(false);
-        image = reader.read();
+        QImageReader reader(strPath);
+        reader.setDecideFormatFromContent(true);
+        static const QByteArray kOpened[] = {"bmp", "png", "jpeg", "gif"};
+        if (std::find(std::begin(kOpened), std::end(kOpened), reader.format()) != std::end(kOpened))
+            image = reader.read();
     }
     m_pFrame->SetPicture(image);
     if (image.isNull()) {

@@ -20,12 +20,15 @@
 #include "platform/FaceFile.h"
 #include "platform/Font.h"
 #include "platform/FontMapper.h"
+#include "platform/Picture.h"
 #include "platform/TextDecoder.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -45,6 +48,20 @@ bool IsNotAFile(const std::string& strPath)
 {
     struct stat st {};
     return stat(strPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+// A picture file larger than this is refused unread: its pixels would be
+// refused anyway.
+constexpr std::size_t kMaxPictureBytes = std::size_t{256} << 20;
+
+// The first bytes say PNG, JPEG, GIF or BMP.
+bool IsPictureFile(const std::string& strPath)
+{
+    std::ifstream file(strPath, std::ios::binary);
+    std::array<char, 8> head{};
+    file.read(head.data(), head.size());
+    const std::size_t nRead = static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0));
+    return SniffPicture({reinterpret_cast<const std::uint8_t*>(head.data()), nRead}) != PictureKind::None;
 }
 
 // The text's coverage at nBpp bits (1: ink or not) into the glyph's dots, a
@@ -96,12 +113,15 @@ CZellDoc::~CZellDoc() = default;
 
 Outcome CZellDoc::OnFileOpen(const std::string& strPath)
 {
-    // Told apart by the last four bytes, case-sensitively: ".BMP" or ".c"
-    // names are left alone.
-    const bool bBitmap = EndsWith(strPath, ".bmp");
-    if ((bBitmap || EndsWith(strPath, ".txt")) && IsNotAFile(strPath))
+    // A ".txt" name is text; a ".bmp" name, or a regular file whose first
+    // bytes are a picture's, is a picture. Names are compared
+    // case-sensitively, and a FIFO or device is never read to find out.
+    const bool bText = EndsWith(strPath, ".txt");
+    const bool bNamedBitmap = !bText && EndsWith(strPath, ".bmp");
+    if ((bText || bNamedBitmap) && IsNotAFile(strPath))
         return {Outcome::NotAFile, strPath, "不是普通文件"};
-    if (!bBitmap && !EndsWith(strPath, ".txt"))
+    const bool bBitmap = bNamedBitmap || (!bText && !IsNotAFile(strPath) && IsPictureFile(strPath));
+    if (!bBitmap && !bText)
         return {Outcome::Ignored, strPath, {}};
     const Outcome opened = bBitmap ? OpenBitmap(strPath) : OpenText(strPath);
     if (opened.Ok())
@@ -111,24 +131,50 @@ Outcome CZellDoc::OnFileOpen(const std::string& strPath)
 
 Outcome CZellDoc::OpenBitmap(const std::string& strPath)
 {
-    // Only a 1-bit picture becomes glyph data; any other is refused before
-    // it replaces the held one.
-    m_nRefusedBitCount = 0;
+    // A 1-bit bitmap the glyph rule takes keeps its palette-index rule
+    // unless a conversion was asked for; any other picture is decoded and
+    // converted. Either is read whole before it replaces the held one.
     CBmpImage probe;
-    if (!probe.Load(strPath))
-        return {Outcome::Unsupported, strPath, probe.GetRefusal()};
-    if (probe.GetBitCount() != 1) {
-        m_nRefusedBitCount = probe.GetBitCount();
-        return {Outcome::Unsupported, strPath,
-                "位图每像素" + std::to_string(m_nRefusedBitCount) + "位，只有单色（每像素1位）位图可以取模"};
+    if (probe.Load(strPath) && probe.GetBitCount() == 1 && m_pictureConversion == PictureConversion{}) {
+        if (!m_bmpImage.Load(strPath))
+            return {Outcome::Unsupported, strPath, m_bmpImage.GetRefusal()};
+        m_bmpImage.MakeGlyphMatrix();
+        m_picture.Unload();
+    } else {
+        std::string bytes;
+        const Outcome read = ReadWholeFile(strPath, bytes, kMaxPictureBytes);
+        if (!read.Ok())
+            return read;
+        const std::span<const std::uint8_t> content(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        const std::string strRefusal = m_picture.Load(content);
+        // A bitmap both refuse keeps the reason the 1-bit rule gave it.
+        const bool bBitmapReason = SniffPicture(content) == PictureKind::Bmp && !probe.GetRefusal().empty();
+        if (!strRefusal.empty())
+            return {Outcome::Unsupported, strPath, bBitmapReason ? probe.GetRefusal() : strRefusal};
+        m_picture.Convert(m_pictureConversion);
+        m_bmpImage.Unload();
     }
-    if (!m_bmpImage.Load(strPath))
-        return {Outcome::Unsupported, strPath, m_bmpImage.GetRefusal()};
-    m_bmpImage.MakeGlyphMatrix();
     m_sourceKind = SourceKind::Bitmap;
     ++m_nSourceSerial;
     UpdateAllViews(nullptr);
     return Outcome::Success(strPath);
+}
+
+void CZellDoc::SetPictureConversion(const PictureConversion& conversion)
+{
+    if (conversion == m_pictureConversion)
+        return;
+    m_pictureConversion = conversion;
+    // A held 1-bit bitmap changes rule with the conversion: it is read again.
+    if (m_sourceKind == SourceKind::Bitmap && m_bmpImage.IsLoaded()) {
+        OpenBitmap(std::string(m_bmpImage.GetPath()));
+        return;
+    }
+    if (!m_picture.IsLoaded())
+        return;
+    m_picture.Convert(conversion);
+    ++m_nSourceSerial;
+    UpdateAllViews(nullptr);
 }
 
 Outcome CZellDoc::OpenText(const std::string& strPath)
@@ -309,6 +355,8 @@ void CZellDoc::UpdateAllViews(IDocView* pSender)
 
 std::span<const std::uint8_t> CZellDoc::GetBitmapMatrix() const
 {
+    if (m_picture.IsLoaded())
+        return m_picture.GetDots();
     if (!m_bmpImage.GetMatrix())
         return {};
     return {m_bmpImage.GetMatrix(), DotCount(GetBitmapSize())};
@@ -316,6 +364,8 @@ std::span<const std::uint8_t> CZellDoc::GetBitmapMatrix() const
 
 Cell CZellDoc::GetBitmapSize() const
 {
+    if (m_picture.IsLoaded())
+        return {m_picture.GetDotsWidth(), m_picture.GetDotsHeight()};
     return {m_bmpImage.GetWidth(), m_bmpImage.GetHeight()};
 }
 

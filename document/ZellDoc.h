@@ -9,6 +9,7 @@
 #include "document/FaceSource.h"
 #include "document/GenerationProgress.h"
 #include "document/GlyphSettings.h"
+#include "document/PictureSource.h"
 #include "document/RenderedGlyph.h"
 #include "files/Outcome.h"
 #include "files/WorkingFolder.h"
@@ -159,9 +160,10 @@ public:
     // The output was made from the current source with the current
     // settings; false before the first run.
     bool IsOutputCurrent() const;
-    // The bits per pixel of the last bitmap refused for not being 1-bit; 0
-    // when the last open refused none.
-    int GetRefusedBitCount() const { return m_nRefusedBitCount; }
+    // How the next picture, and the held one at once, become dots (a 1-bit
+    // bitmap keeps its palette-index rule).
+    void SetPictureConversion(const PictureConversion& conversion);
+    const PictureConversion& GetPictureConversion() const { return m_pictureConversion; }
     // The bitmap source's palette gives index 0 (ink) the lighter colour,
     // so the glyph comes out as the picture's negative.
     bool IsBitmapInkLight() const { return HasGlyphBitmap() && m_bmpImage.IsInkLighter(); }
@@ -172,10 +174,14 @@ public:
     // empty picture or without a bitmap.
     std::span<const std::uint8_t> GetBitmapMatrix() const;
     Cell GetBitmapSize() const;
+    // The bitmap's bits per pixel; 0 for a decoded picture.
     int GetBitmapBitCount() const { return m_bmpImage.GetBitCount(); }
-    // The source is a bitmap that becomes glyph data: only a 1-bit picture
-    // does; the others are shown but give no glyph.
-    bool HasGlyphBitmap() const { return m_sourceKind == SourceKind::Bitmap && m_bmpImage.GetBitCount() == 1; }
+    // The source is a picture that becomes glyph data: a 1-bit bitmap or a
+    // decoded picture.
+    bool HasGlyphBitmap() const
+    {
+        return m_sourceKind == SourceKind::Bitmap && (m_picture.IsLoaded() || m_bmpImage.GetBitCount() == 1);
+    }
     // The settings as last applied and bounded.
     const GlyphSettings& GetSettings() const { return m_settings; }
 
@@ -242,7 +248,6 @@ private:
     unsigned m_nSourceSerial = 0;
     unsigned m_nOutputSourceSerial = 0;
     GlyphSettings m_outputSettings;
-    int m_nRefusedBitCount = 0;
     std::string m_strCurChar;  // code page 936, "永" at start
     ExportSource m_text;       // the last text source's characters
     std::vector<std::string> m_vecNoGbk;
@@ -251,6 +256,8 @@ private:
     TextEncoding m_textEncoding = TextEncoding::Auto;
     ExportReport m_lastReport;
     CBmpImage m_bmpImage;
+    CPictureSource m_picture;  // a picture other than a 1-bit bitmap
+    PictureConversion m_pictureConversion;
     SourceKind m_sourceKind = SourceKind::None;
     std::string m_strWorkingFile;
     std::vector<std::string> m_sourceFiles;  // the files the source was read from

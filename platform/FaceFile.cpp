@@ -230,6 +230,17 @@ std::string Utf16BeToUtf8(const FT_Byte* p, FT_UInt nBytes)
     return out;
 }
 
+// The last grey image drawn, kept for the same glyph asked for again (it
+// stands outside Impl so that it is complete where optional needs it).
+struct LastGrey {
+    char32_t c = 0;
+    int nPixels = 0;
+    bool bEmbolden = false;
+    bool bClip = false;
+    GlyphImage image;
+    std::vector<std::uint8_t> bits;  // what image.pBits points into
+};
+
 }  // namespace
 
 struct FaceFile::Impl {
@@ -252,14 +263,6 @@ struct FaceFile::Impl {
     std::vector<std::uint8_t> wholeBits;  // the outline drawn whole, for InkBeyondRows
     // The last grey image and what drew it: a glyph drawn whole is drawn
     // once to learn its box and again into it, alike.
-    struct LastGrey {
-        char32_t c = 0;
-        int nPixels = 0;
-        bool bEmbolden = false;
-        bool bClip = false;
-        GlyphImage image;
-        std::vector<std::uint8_t> bits;  // what image.pBits points into
-    };
     std::optional<LastGrey> lastGrey;
 
     ~Impl()

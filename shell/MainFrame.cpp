@@ -66,10 +66,13 @@ bool IsFontFile(const QString& strPath)
                        [&](const QString& s) { return strPath.endsWith(s, Qt::CaseInsensitive); });
 }
 
+// A text or a picture by its name; the document tells a picture by its bytes.
 bool IsSourceFile(const QString& strPath)
 {
-    return strPath.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive) ||
-           strPath.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive);
+    static const QStringList suffixes = {QStringLiteral(".txt"), QStringLiteral(".bmp"),  QStringLiteral(".png"),
+                                         QStringLiteral(".jpg"), QStringLiteral(".jpeg"), QStringLiteral(".gif")};
+    return std::any_of(suffixes.begin(), suffixes.end(),
+                       [&](const QString& s) { return strPath.endsWith(s, Qt::CaseInsensitive); });
 }
 
 // A folder, or a file whose strings become the source as 源代码中的字符 takes.
@@ -389,6 +392,13 @@ void CMainFrame::OnFileOpen()
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     RememberFolder(kOpenFolderKey, dialog.selectedFiles().constFirst());
+    // The dialog's choices shape the picture opened now and later ones.
+    static constexpr Dither kDithers[] = {Dither::None, Dither::FloydSteinberg, Dither::Atkinson, Dither::Bayer4,
+                                          Dither::Bayer8};
+    PictureConversion conversion = m_doc.GetPictureConversion();
+    conversion.dither = kDithers[std::clamp(dialog.GetDither(), 0, static_cast<int>(std::size(kDithers)) - 1)];
+    conversion.nThreshold = dialog.GetThreshold();
+    m_doc.SetPictureConversion(conversion);
     OpenPath(dialog.selectedFiles().constFirst());
 }
 
@@ -400,7 +410,8 @@ void CMainFrame::OpenPath(const QString& strPath)
     }
     const Outcome outcome = m_doc.OnFileOpen(QFile::encodeName(strPath).toStdString());
     if (outcome.kind == Outcome::Ignored) {
-        ShowFailure(QStringLiteral("无法打开"), strPath, QStringLiteral("只能打开 .txt 文本文件或 .bmp 位图文件"));
+        ShowFailure(QStringLiteral("无法打开"), strPath,
+                    QStringLiteral("只能打开 .txt 文本文件或图片（PNG、JPEG、GIF、BMP）"));
         return;
     }
     if (!outcome.Ok()) {

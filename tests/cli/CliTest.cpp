@@ -386,8 +386,8 @@ TEST_F(ZellCliTest, EachErrorHasItsMessageAndStatus)
         const char* pszMessage;
     } cases[] = {
         {"missing.txt -o out.h", 1, "no such file"},
-        {"notes.md -o out.h", 1, "must end in .txt"},
-        {"bad.bmp -o out.h", 1, "not a bitmap"},
+        {"notes.md -o out.h", 1, "neither a picture"},
+        {"bad.bmp -o out.h", 1, "not a picture"},
         {"pipe.txt -o out.h", 1, "pipe.txt: not a regular file"},
         {"'" + sample + "' -o no-such-dir/out.h", 1, "cannot be written"},
         {"'" + sample + "' --size big", 2, "bad value for --size"},

@@ -177,25 +177,44 @@ TEST_F(ZellDocTest, NothingToEncodeIsRefusedAndWritesNoFile)
     EXPECT_EQ(doc.Export(GlyphSettings{}, {}, (dir / "out.h").string()).kind, Outcome::NothingToSave);
     EXPECT_FALSE(fs::exists(dir / "out.h"));
 
-    // A picture of any depth but 1 bit is refused at open, naming its
-    // depth, and the held source stays.
+    // A deeper picture becomes dots by its luma; a broken one is refused
+    // with its reason and the held source stays.
     ASSERT_TRUE(doc.OnFileOpen(SampleBitmap()).Ok());
     const std::vector<std::uint8_t> held(doc.GetBitmapMatrix().begin(), doc.GetBitmapMatrix().end());
-    for (const std::uint16_t nBits : {4, 8, 24}) {
-        BmpFile deep;
-        deep.nBitCount = nBits;
-        deep.palette.assign(nBits <= 8 ? 4u << nBits : 0u, 0);
-        deep.nOffBits = static_cast<std::uint32_t>(54 + deep.palette.size());
-        deep.bits.assign(256, 0);
-        const Outcome refused = doc.OnFileOpen(WriteBmp(deep, "deep" + std::to_string(nBits)));
-        EXPECT_EQ(refused.kind, Outcome::Unsupported) << nBits;
-        EXPECT_NE(refused.strReason.find(std::to_string(nBits)), std::string::npos) << refused.strReason;
-        EXPECT_EQ(doc.GetRefusedBitCount(), nBits);
-        EXPECT_EQ(doc.GetSourceKind(), SourceKind::Bitmap);
-        EXPECT_TRUE(std::equal(held.begin(), held.end(), doc.GetBitmapMatrix().begin(), doc.GetBitmapMatrix().end()));
-    }
+    BmpFile deep;
+    deep.nBitCount = 24;
+    deep.nWidth = 2;
+    deep.nHeight = 1;
+    deep.palette.clear();
+    deep.nOffBits = 54;
+    deep.bits = {0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0, 0};  // black, white
+    BmpFile cut = deep;
+    cut.nHeight = 3;
+    const Outcome refused = doc.OnFileOpen(WriteBmp(cut, "cut24"));
+    EXPECT_EQ(refused.kind, Outcome::Unsupported);
+    EXPECT_NE(refused.strReason.find("last row"), std::string::npos) << refused.strReason;
+    EXPECT_TRUE(std::equal(held.begin(), held.end(), doc.GetBitmapMatrix().begin(), doc.GetBitmapMatrix().end()));
+    ASSERT_TRUE(doc.OnFileOpen(WriteBmp(deep, "deep24")).Ok());
+    EXPECT_EQ(doc.GetSourceKind(), SourceKind::Bitmap);
+    EXPECT_TRUE(doc.HasGlyphBitmap());
+    EXPECT_EQ(std::vector<std::uint8_t>(doc.GetBitmapMatrix().begin(), doc.GetBitmapMatrix().end()),
+              (std::vector<std::uint8_t>{1, 0}));
+    // A new conversion remakes the held picture's dots at once; a 1-bit
+    // bitmap keeps its palette-index rule only without one.
+    PictureConversion noInk;
+    noInk.nThreshold = 0;
+    doc.SetPictureConversion(noInk);
+    EXPECT_EQ(std::vector<std::uint8_t>(doc.GetBitmapMatrix().begin(), doc.GetBitmapMatrix().end()),
+              (std::vector<std::uint8_t>{0, 0}));
     ASSERT_TRUE(doc.OnFileOpen(SampleBitmap()).Ok());
-    EXPECT_EQ(doc.GetRefusedBitCount(), 0);
+    EXPECT_TRUE(std::all_of(doc.GetBitmapMatrix().begin(), doc.GetBitmapMatrix().end(), [](auto d) { return d == 0; }));
+    doc.SetPictureConversion({});
+    EXPECT_TRUE(std::equal(held.begin(), held.end(), doc.GetBitmapMatrix().begin(), doc.GetBitmapMatrix().end()));
+    PictureConversion smaller;
+    smaller.nResizeWidth = 3;
+    smaller.nResizeHeight = 2;
+    doc.SetPictureConversion(smaller);
+    EXPECT_EQ(doc.GetBitmapSize(), (Cell{3, 2}));
 }
 
 TEST_F(ZellDocTest, InkLightPaletteIsToldAndStillIndexZeroIsInk)

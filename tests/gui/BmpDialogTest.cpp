@@ -8,6 +8,7 @@
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QListView>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,11 +33,18 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         g_bShowPreview = true;
+        g_nPictureDither = 0;
+        g_nPictureThreshold = 128;
         m_pDialog = std::make_unique<CBmpDialog>();
         m_pDialog->setDirectory(m_dir.path());
     }
 
-    void TearDown() override { g_bShowPreview = true; }
+    void TearDown() override
+    {
+        g_bShowPreview = true;
+        g_nPictureDither = 0;
+        g_nPictureThreshold = 128;
+    }
 
     QString WriteBmp(const QString& strName, const TestBmp& bmp)
     {
@@ -108,13 +116,34 @@ TEST_F(BmpDialogTest, SelectedBitmapFillsTheFourLines)
     }
 }
 
+// PNG and JPEG are previewed by content, whatever their names; only a
+// bitmap has a colour line.
+TEST_F(BmpDialogTest, PicturesOfEachKindTheDocumentOpensArePreviewed)
+{
+    const struct {
+        const char* pszName;
+        const char* pszFormat;
+    } kCases[] = {{"logo.png", "PNG"}, {"photo.jpg", "JPEG"}, {"photo", "JPEG"}, {"named.bmp", "PNG"}};
+    for (const auto& c : kCases) {
+        const QString strPath = m_dir.filePath(QString::fromLatin1(c.pszName));
+        ASSERT_TRUE(QImage(6, 3, QImage::Format_RGB32).save(strPath, c.pszFormat)) << c.pszName;
+        Select(strPath);
+        const Lines shown = Shown();
+        EXPECT_EQ(shown.strWidth, "宽度: 6 像素") << c.pszName;
+        EXPECT_EQ(shown.strHeight, "高度: 3 像素") << c.pszName;
+        EXPECT_EQ(shown.strColour, "") << c.pszName;
+        EXPECT_FALSE(shown.strSize.isEmpty()) << c.pszName;
+        EXPECT_TRUE(HasPicture()) << c.pszName;
+    }
+}
+
 TEST_F(BmpDialogTest, UnreadableSelectionClearsFrameAndLines)
 {
     const QString strBmp = WriteBmp("a.bmp", {48, 16, 1});
-    // A picture by content but not a bitmap, a bitmap name over text, a
-    // folder: none is previewed.
-    QImage(4, 4, QImage::Format_RGB32).save(m_dir.filePath("png.bmp"), "PNG");
-    const QString strUnreadable[] = {WriteText("b.txt"), WriteText("c.bmp"), m_dir.filePath("png.bmp"), m_dir.path()};
+    // A picture Zell does not open (an icon, whatever its name), a bitmap
+    // name over text, a folder: none is previewed.
+    QImage(4, 4, QImage::Format_RGB32).save(m_dir.filePath("icon.bmp"), "ICO");
+    const QString strUnreadable[] = {WriteText("b.txt"), WriteText("c.bmp"), m_dir.filePath("icon.bmp"), m_dir.path()};
     for (const QString& strPath : strUnreadable) {
         Select(strBmp);
         ASSERT_TRUE(HasPicture());
@@ -160,6 +189,21 @@ TEST_F(BmpDialogTest, CheckBoxStateSurvivesTheNextShowing)
     EXPECT_TRUE(Find<QCheckBox>("showPreviewCheck")->isChecked());
 }
 
+// The dither and threshold start as no dither at 128, what the document
+// takes by default, and the last choice is offered at the next showing.
+TEST_F(BmpDialogTest, PictureChoicesStartAtTheDefaultsAndSurviveTheNextShowing)
+{
+    auto* pDither = Find<QComboBox>("ditherCombo");
+    ASSERT_EQ(pDither->count(), 5);
+    EXPECT_EQ(m_pDialog->GetDither(), 0);
+    EXPECT_EQ(m_pDialog->GetThreshold(), 128);
+    pDither->setCurrentIndex(3);
+    Find<QSpinBox>("thresholdSpin")->setValue(300);
+    m_pDialog = std::make_unique<CBmpDialog>();
+    EXPECT_EQ(m_pDialog->GetDither(), 3);
+    EXPECT_EQ(m_pDialog->GetThreshold(), 255) << "bounded to 0-255";
+}
+
 TEST_F(BmpDialogTest, ChoosingAFileInTheListPreviewsItAndGivesItsPath)
 {
     const QString strPath = WriteBmp("字模.bmp", {30, 40, 8});
@@ -179,7 +223,7 @@ TEST_F(BmpDialogTest, FilterListsBitmapsAndTextFilesThenAllFiles)
 {
     auto* pTypes = Find<QComboBox>("fileTypeCombo");
     ASSERT_EQ(pTypes->count(), 2);
-    EXPECT_EQ(pTypes->itemText(0), "位图文件 (*.bmp) 文本文件(*.txt *.c)");
+    EXPECT_EQ(pTypes->itemText(0), "图片文件 (*.png *.jpg *.gif *.bmp) 文本文件(*.txt *.c)");
     EXPECT_EQ(pTypes->itemText(1), "所有文件 (*.*)");
     EXPECT_EQ(pTypes->currentIndex(), 0);
 }

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -189,7 +190,7 @@ TEST_F(RememberedTest, RecentFilesOpenAndForgetTheMissing)
     EXPECT_EQ(pMenu->actions().size(), 2);
 }
 
-// A text or a bitmap dropped on the window opens; a font file draws; other
+// A text or a picture dropped on the window opens; a font file draws; other
 // files are refused at the drag.
 TEST_F(RememberedTest, DroppedFilesOpenOrDraw)
 {
@@ -198,6 +199,10 @@ TEST_F(RememberedTest, DroppedFilesOpenOrDraw)
     EXPECT_TRUE(DropFile(*frame, kBitmap));
     EXPECT_EQ(doc.GetSourceKind(), SourceKind::Bitmap);
     EXPECT_TRUE(frame->windowTitle().startsWith(QStringLiteral("sample.bmp")));
+    const QString strPng = QString::fromStdString((dir / "logo.png").string());
+    ASSERT_TRUE(QImage(5, 3, QImage::Format_RGB32).save(strPng, "PNG"));
+    EXPECT_TRUE(DropFile(*frame, strPng));
+    EXPECT_EQ(doc.GetBitmapSize(), (Cell{5, 3}));
     EXPECT_TRUE(DropFile(*frame, kSample));
     EXPECT_EQ(doc.GetSourceKind(), SourceKind::Text);
     EXPECT_TRUE(DropFile(*frame, kFontFile));

@@ -47,11 +47,11 @@ TEST_F(WindowFaultsTest, FilesTheWindowCannotTakeAreToldAndChangeNothing)
 {
     m_pFrame->OpenPath(Example("sample.txt"));
     const int nChars = m_doc.GetCharCount();
-    BmpFile deep;
-    deep.nBitCount = 24;
-    deep.palette.clear();
-    deep.nOffBits = 54;
-    deep.bits.assign(256, 0);
+    BmpFile cut;
+    cut.nBitCount = 24;
+    cut.palette.clear();
+    cut.nOffBits = 54;
+    cut.bits.assign(32, 0);  // 10 x 2 at 24 bits takes 64 bytes
     const fs::path garbage = m_dir / "garbage.txt";
     WriteFile(garbage, std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\xC1\xAA\xCD\xA8", 20));
     struct Case {
@@ -60,7 +60,7 @@ TEST_F(WindowFaultsTest, FilesTheWindowCannotTakeAreToldAndChangeNothing)
         const char* pszReason;
     };
     const Case cases[] = {
-        {"24-bit bitmap", Bmp(deep, "deep.bmp"), "每像素24位"},
+        {"cut 24-bit bitmap", Bmp(cut, "cut.bmp"), "last row"},
         {"missing text", QString::fromStdString((m_dir / "missing.txt").string()), "文件不存在"},
         {"missing bitmap", QString::fromStdString((m_dir / "missing.bmp").string()), "文件不存在"},
         {"binary bytes named .txt", QString::fromStdString(garbage.string()), "not a text file"},

@@ -105,7 +105,7 @@ done
 [ "$gui" = ON ] || exit 0
 
 desktop=$root/share/applications/zell.desktop
-for line in 'Exec=zell %f' 'MimeType=text/plain;image/bmp;' 'Icon=zell' 'Type=Application'; do
+for line in 'Exec=zell %f' 'MimeType=text/plain;image/bmp;image/png;image/jpeg;image/gif;' 'Icon=zell' 'Type=Application'; do
     grep -qxF "$line" "$desktop" || fail "zell.desktop lacks '$line'"
 done
 for key in Name 'Name\[zh_CN\]' Comment 'Comment\[zh_CN\]'; do

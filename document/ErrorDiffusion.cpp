@@ -1,0 +1,50 @@
+#include "document/ErrorDiffusion.h"
+
+#include <array>
+
+namespace {
+
+struct Share {
+    int dx;
+    int dy;
+    int nWeight;
+};
+
+struct Kernel {
+    std::array<Share, 6> shares;
+    int nShares;
+    int nDivisor;
+};
+
+constexpr Kernel kFloydSteinberg{{{{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}}}, 4, 16};
+constexpr Kernel kAtkinson{{{{1, 0, 1}, {2, 0, 1}, {-1, 1, 1}, {0, 1, 1}, {1, 1, 1}, {0, 2, 1}}}, 6, 8};
+
+}  // namespace
+
+std::vector<std::uint8_t> DiffuseError(const GreyPlane& plane, Dither dither, int nThreshold)
+{
+    const Kernel& kernel = dither == Dither::Atkinson ? kAtkinson : kFloydSteinberg;
+    const std::size_t nWidth = static_cast<std::size_t>(plane.nWidth);
+    // Three rows of values: the current one and the two below it.
+    std::array<std::vector<int>, 3> rows;
+    for (int r = 0; r < 3; ++r)
+        rows[r].assign(nWidth, 0);
+    std::vector<std::uint8_t> dots(plane.values.size());
+    for (int y = 0; y < plane.nHeight; ++y) {
+        std::vector<int>& row = rows[y % 3];
+        for (int x = 0; x < plane.nWidth; ++x) {
+            const int v = plane.At(x, y) + row[x];
+            const bool bInk = v < nThreshold;
+            dots[y * nWidth + x] = bInk ? 1 : 0;
+            const int e = v - (bInk ? 0 : 255);
+            for (int i = 0; i < kernel.nShares; ++i) {
+                const Share& s = kernel.shares[i];
+                const int nx = x + s.dx;
+                if (nx >= 0 && nx < plane.nWidth && y + s.dy < plane.nHeight)
+                    rows[(y + s.dy) % 3][nx] += e * s.nWeight / kernel.nDivisor;
+            }
+        }
+        row.assign(nWidth, 0);
+    }
+    return dots;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// One byte a pixel, row by row from the top: luma, 0 black to 255 white.
+struct GreyPlane {
+    int nWidth = 0;
+    int nHeight = 0;
+    std::vector<std::uint8_t> values;
+
+    std::uint8_t At(int x, int y) const { return values[static_cast<std::size_t>(y) * nWidth + x]; }
+};
+
+// RGBA pixels laid over an opaque 0xRRGGBB background, each channel
+// c * a / 255 + bg * (255 - a) / 255 rounded, then luma by BT.601:
+// (299 R + 587 G + 114 B + 500) / 1000.
+GreyPlane LumaOver(int nWidth, int nHeight, std::span<const std::uint8_t> rgba, std::uint32_t nBackground);
+
+// The luma of an opaque 0xRRGGBB colour.
+std::uint8_t LumaOf(std::uint32_t nColour);

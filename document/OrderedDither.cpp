@@ -1,0 +1,34 @@
+#include "document/OrderedDither.h"
+
+namespace {
+
+// M[y * n + x] of the n x n Bayer matrix.
+std::vector<int> BayerMatrix(int n)
+{
+    std::vector<int> m{0};
+    for (int nSide = 1; nSide < n; nSide *= 2) {
+        const int nNext = nSide * 2;
+        std::vector<int> next(static_cast<std::size_t>(nNext * nNext));
+        for (int y = 0; y < nNext; ++y)
+            for (int x = 0; x < nNext; ++x) {
+                static constexpr int kQuadrant[2][2] = {{0, 2}, {3, 1}};
+                next[y * nNext + x] = 4 * m[(y % nSide) * nSide + x % nSide] + kQuadrant[y / nSide][x / nSide];
+            }
+        m = std::move(next);
+    }
+    return m;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> OrderedDither(const GreyPlane& plane, int n, int nThreshold)
+{
+    const std::vector<int> m = BayerMatrix(n);
+    std::vector<std::uint8_t> dots(plane.values.size());
+    for (int y = 0; y < plane.nHeight; ++y)
+        for (int x = 0; x < plane.nWidth; ++x) {
+            const int nLimit = (2 * m[(y % n) * n + x % n] + 1) * 128 / (n * n) + nThreshold - 128;
+            dots[static_cast<std::size_t>(y) * plane.nWidth + x] = plane.At(x, y) < nLimit ? 1 : 0;
+        }
+    return dots;
+}

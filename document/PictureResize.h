@@ -1,0 +1,13 @@
+#pragma once
+
+#include "document/GreyPlane.h"
+#include "document/PictureConversion.h"
+
+// Scales a luma plane to W x H, each axis on its own: a box filter (the
+// mean of the source pixels a target pixel covers, partly covered ones by
+// their share) where it shrinks, bilinear between pixel centres where it
+// grows, on the stored values, not in linear light; rounded to nearest.
+// Fit keeps the proportions inside W x H and fills the margins with
+// nFill; fill keeps them and crops what overflows, centred; stretch
+// ignores them.
+GreyPlane ResizePlane(const GreyPlane& plane, int nWidth, int nHeight, ResizeMode mode, std::uint8_t nFill);
