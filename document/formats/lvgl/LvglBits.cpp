@@ -171,8 +171,11 @@ void LvglBitWriter::Append(std::span<const std::uint8_t> bytes, std::size_t nFir
         Put(take(n), n);
     }
     m_bytes.reserve(m_bytes.size() + (nEnd - at + 7) / 8);
-    for (; nEnd - at >= 8; m_nBits += 8)
+    // take moves at on.
+    while (nEnd - at >= 8) {
         m_bytes.push_back(static_cast<std::uint8_t>(take(8)));
+        m_nBits += 8;
+    }
     if (at < nEnd) {
         const int n = static_cast<int>(nEnd - at);
         Put(take(n), n);
