@@ -77,7 +77,7 @@ bool ParseRangeFace(CliOptions& o, const std::string& v)
 }
 
 const char* const kNonEmpty = "a value that is not empty";
-const char* const kCIdentifier = "a C identifier: letters, digits and '_', not first a digit, no keyword";
+const std::string kCIdentifier(kCIdentifierForm);
 
 std::string Range(int lo, int hi)
 {

@@ -100,3 +100,6 @@ std::string BlockComment(std::string_view text);
 std::string CNameProblem(std::string_view strName);
 
 bool IsCIdentifier(std::string_view strName);
+// What a C name option takes, as a refusal of a bad value says it.
+inline constexpr std::string_view kCIdentifierForm =
+    "a C identifier: letters, digits and '_', not first a digit, no keyword";
