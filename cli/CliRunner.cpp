@@ -463,7 +463,11 @@ int CliRunner::Generate(const CliOptions& options)
     }
     NoteFilesRead(options, doc.InputFiles(settings));
 
-    auto pTarget = std::make_unique<OutputFile>(OutputFile::kStreamSpecial, doc.InputFiles(settings));
+    // An output never replaces a file the run reads: its own inputs, and in
+    // a config run the config and the other outputs' inputs.
+    const std::vector<std::string> inputs = doc.InputFiles(settings);
+    m_runInputs.insert(m_runInputs.end(), inputs.begin(), inputs.end());
+    auto pTarget = std::make_unique<OutputFile>(OutputFile::kStreamSpecial, m_runInputs);
     OutputFile& target = *pTarget;
     if (const int nStatus = Written(target.Open(options.strOutput)))
         return nStatus;
@@ -515,6 +519,7 @@ int CliRunner::RunConfig(const CliOptions& run)
         return 0;
     }
     m_filesRead.push_back(run.strConfig);
+    m_runInputs.push_back(run.strConfig);
     for (const ConfigOutput& output : config.outputs) {
         CliOptions options = output.options;
         options.bStrict = run.bStrict;

@@ -91,4 +91,5 @@ private:
     };
     std::vector<HeldOutput> m_held;
     std::vector<std::string> m_filesRead;  // every input of the run, for --depfile
+    std::vector<std::string> m_runInputs;  // the files no output of the run may replace
 };

@@ -153,6 +153,24 @@ TEST_F(ConfigTest, ABadConfigNamesItsLineAndChangesNothing)
     }
 }
 
+// An output never replaces a file the run reads: the config itself, or a
+// source an earlier output of the same config read.
+TEST_F(ConfigTest, AnOutputNeverReplacesAnInputOfTheRun)
+{
+    WriteFile(dir / "proj/ui.c", "const char* s = \"永\";\n");
+    for (const char* text : {"[[output]]\noutput = \"fonts.toml\"\ntext = \"永\"\n",
+                             "[[output]]\noutput = \"out/a.c\"\nstrings-of = [\"ui.c\"]\n\n"
+                             "[[output]]\noutput = \"ui.c\"\ntext = \"和\"\n"}) {
+        SCOPED_TRACE(text);
+        WriteConfig(text);
+        const RunResult run = Run("--config proj/fonts.toml");
+        EXPECT_EQ(run.nStatus, 2) << run.strErr;
+        EXPECT_NE(run.strErr.find("is an input of this run"), std::string::npos) << run.strErr;
+        EXPECT_EQ(Slurp(dir / "proj/fonts.toml"), text);
+        EXPECT_EQ(Slurp(dir / "proj/ui.c"), "const char* s = \"永\";\n");
+    }
+}
+
 // The command line of a config run gives only the run's options.
 TEST_F(ConfigTest, TheCommandLineOfAConfigRunTakesOnlyTheRunsOptions)
 {
