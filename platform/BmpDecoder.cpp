@@ -106,7 +106,10 @@ const char* ReadHeader(std::span<const std::uint8_t> b, BmpHeader& h)
         return "the file ends within its headers";
     h.nOffBits = U32(b, 10);
     h.nInfoSize = U32(b, 14);
-    if (h.nInfoSize < kCoreHeaderSize || h.nInfoSize > 1024 || b.size() < kFileHeaderSize + h.nInfoSize)
+    // Past the 12-byte core header, a header holds at least the 16 bytes up
+    // to its bit count, which are read below.
+    if (h.nInfoSize < kCoreHeaderSize || (h.nInfoSize > kCoreHeaderSize && h.nInfoSize < 16) || h.nInfoSize > 1024 ||
+        b.size() < kFileHeaderSize + h.nInfoSize)
         return "the file ends within its headers, or its info header has an unknown size";
     if (h.nOffBits < kFileHeaderSize + h.nInfoSize)
         return "the pixels would begin inside the info header";

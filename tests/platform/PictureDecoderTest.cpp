@@ -178,6 +178,10 @@ TEST(PictureDecoder, BrokenBitmapsAreRefusedWithTheirReason)
         {"64 bits", deep.Serialize(), "depth"},
         {"headers only", Bytes{'B', 'M', 0, 0, 0, 0}, "within its headers"},
         {"pixels inside the header", inside, "inside the info header"},
+        // A 14-byte info header ends before the bit count a longer one holds.
+        {"info header of 14 bytes", Bytes{0x42, 0x4d, 0, 0, 0, 0, 0,    0,    0,    0,    0x42, 0,    0,    0,
+                                          0x0e, 0,    0, 0, 0, 0, 0x42, 0x04, 0xb3, 0xb3, 0xb3, 0x57, 0x39, 0x93},
+         "unknown size"},
         {"no picture at all", Bytes{'h', 'e', 'l', 'l', 'o'}, "not a PNG, JPEG, GIF or BMP"},
     };
     for (const auto& c : kCases) {
