@@ -5,6 +5,8 @@
 // How a picture's colours become dots.
 enum class Dither { None, FloydSteinberg, Atkinson, Bayer4, Bayer8 };
 enum class ResizeMode { Fit, Fill, Stretch };
+// The colour a pixel keeps; None: dots or grey levels of its luma.
+enum class PixelColour { None, Rgb565, Bgr565, Rgb332, Rgb888, Argb8888 };
 
 struct PictureConversion {
     std::uint32_t nBackground = 0xFFFFFF;  // 0xRRGGBB under transparent pixels
@@ -14,6 +16,9 @@ struct PictureConversion {
     int nResizeWidth = 0;  // 0: the picture's own size
     int nResizeHeight = 0;
     ResizeMode resizeMode = ResizeMode::Fit;
+    int nBpp = 1;                            // 1: dots; 2, 4 or 8: grey levels of luma
+    PixelColour colour = PixelColour::None;  // a colour format instead of luma
+    bool bSwapBytes = false;                 // 16-bit pixels stored high byte first
 
     bool operator==(const PictureConversion&) const = default;
 };

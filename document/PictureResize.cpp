@@ -77,3 +77,20 @@ GreyPlane ResizePlane(const GreyPlane& plane, int nWidth, int nHeight, ResizeMod
         }
     return out;
 }
+
+PicturePixels ResizePixels(const PicturePixels& pixels, int nWidth, int nHeight, ResizeMode mode,
+                           std::uint32_t nBackground)
+{
+    const std::size_t nFrom = static_cast<std::size_t>(pixels.nWidth) * pixels.nHeight;
+    PicturePixels out{nWidth, nHeight, std::vector<std::uint8_t>(static_cast<std::size_t>(nWidth) * nHeight * 4)};
+    for (int c = 0; c < 4; ++c) {
+        GreyPlane channel{pixels.nWidth, pixels.nHeight, std::vector<std::uint8_t>(nFrom)};
+        for (std::size_t i = 0; i < nFrom; ++i)
+            channel.values[i] = pixels.rgba[4 * i + c];
+        const std::uint8_t nFill = c == 3 ? 0 : static_cast<std::uint8_t>(nBackground >> (16 - 8 * c) & 0xFF);
+        const GreyPlane scaled = ResizePlane(channel, nWidth, nHeight, mode, nFill);
+        for (std::size_t i = 0; i < scaled.values.size(); ++i)
+            out.rgba[4 * i + c] = scaled.values[i];
+    }
+    return out;
+}

@@ -2,6 +2,7 @@
 
 #include "document/GreyPlane.h"
 #include "document/PictureConversion.h"
+#include "document/PicturePixels.h"
 
 // Scales a luma plane to W x H, each axis on its own: a box filter (the
 // mean of the source pixels a target pixel covers, partly covered ones by
@@ -11,3 +12,8 @@
 // nFill; fill keeps them and crops what overflows, centred; stretch
 // ignores them.
 GreyPlane ResizePlane(const GreyPlane& plane, int nWidth, int nHeight, ResizeMode mode, std::uint8_t nFill);
+
+// The same scaling for each channel of RGBA pixels on its own (alpha not
+// premultiplied); fit's margins are the 0xRRGGBB background, transparent.
+PicturePixels ResizePixels(const PicturePixels& pixels, int nWidth, int nHeight, ResizeMode mode,
+                           std::uint32_t nBackground);

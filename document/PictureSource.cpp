@@ -28,6 +28,15 @@ void CPictureSource::Convert(const PictureConversion& conversion)
     m_nDotsHeight = plane.nHeight;
 }
 
+PicturePixels CPictureSource::Pixels(const PictureConversion& conversion) const
+{
+    PicturePixels own{m_nWidth, m_nHeight, m_rgba};
+    if (conversion.nResizeWidth <= 0 || conversion.nResizeHeight <= 0 || m_rgba.empty())
+        return own;
+    return ResizePixels(own, conversion.nResizeWidth, conversion.nResizeHeight, conversion.resizeMode,
+                        conversion.nBackground);
+}
+
 void CPictureSource::Unload()
 {
     m_rgba.clear();

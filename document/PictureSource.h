@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/PictureConversion.h"
+#include "document/PicturePixels.h"
 
 #include <cstdint>
 #include <span>
@@ -21,6 +22,8 @@ public:
     std::span<const std::uint8_t> GetDots() const { return m_dots; }
     int GetDotsWidth() const { return m_nDotsWidth; }
     int GetDotsHeight() const { return m_nDotsHeight; }
+    // The picture's own pixels, resized as the conversion asks, alpha kept.
+    PicturePixels Pixels(const PictureConversion& conversion) const;
     void Unload();
 
 private:

@@ -4,6 +4,7 @@
 #include "document/OrderedDither.h"
 #include "document/OtsuThreshold.h"
 #include "document/PictureResize.h"
+#include "document/PixelColour.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,40 @@ TEST(PictureConversion, ResizeBoxesDownAndInterpolatesUp)
         EXPECT_EQ(out.nHeight, c.nHeight) << c.pszName;
         EXPECT_EQ(out.values, c.expected) << c.pszName;
     }
+}
+
+TEST(PictureConversion, ColourChannelsRoundToNearest)
+{
+    const struct {
+        PixelColour colour;
+        unsigned r, g, b, a;
+        std::uint32_t packed;
+    } kCases[] = {
+        // 8 * 31 / 255 = 0.97 rounds to 1 (floored it would be 0); 132 * 63 / 255 = 32.6 to 33.
+        {PixelColour::Rgb565, 8, 132, 255, 255, 1u << 11 | 33u << 5 | 31u},
+        {PixelColour::Rgb565, 4, 2, 4, 255, 0},  // 0.49 each: down
+        {PixelColour::Bgr565, 255, 0, 8, 255, 1u << 11 | 31u},
+        {PixelColour::Rgb332, 255, 146, 42, 255, 7u << 5 | 4u << 2 | 0u},  // 4.0, 0.49
+        {PixelColour::Rgb332, 0, 0, 43, 255, 1u},                          // 43 * 3 / 255 = 0.506
+        {PixelColour::Rgb888, 1, 2, 3, 0, 0x010203u},
+        {PixelColour::Argb8888, 1, 2, 3, 128, 0x80010203u},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(PackedPixel(c.colour, c.r, c.g, c.b, c.a), c.packed) << PixelColourName(c.colour) << " " << c.r;
+    for (const unsigned nMax : {3u, 7u, 31u, 63u})
+        for (unsigned v = 0; v <= nMax; ++v)
+            EXPECT_EQ(ReducedChannel(WidenedChannel(v, nMax), nMax), v) << v << " of " << nMax;
+}
+
+TEST(PictureConversion, ResizeKeepsEachChannelAndAlpha)
+{
+    // Two pixels, red opaque and blue transparent, halved: each channel on its own.
+    const PicturePixels two{2, 1, {255, 0, 0, 255, 0, 0, 200, 0}};
+    const PicturePixels half = ResizePixels(two, 1, 1, ResizeMode::Stretch, 0xFFFFFF);
+    EXPECT_EQ(half.rgba, (Values{128, 0, 100, 128}));
+    // Fit's margins are the background, transparent.
+    const PicturePixels fit = ResizePixels(PicturePixels{1, 1, {10, 20, 30, 255}}, 1, 3, ResizeMode::Fit, 0x123456);
+    EXPECT_EQ(fit.rgba, (Values{0x12, 0x34, 0x56, 0, 10, 20, 30, 255, 0x12, 0x34, 0x56, 0}));
 }
 
 }  // namespace
