@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+struct PictureConversion;
+struct PicturePixels;
+
 // What the header of a glyph data file states beside the settings.
 struct GlyphFileSource {
     bool bBitmap = false;
@@ -26,6 +29,10 @@ struct GlyphFileSource {
     Cell asciiCell{0, 0};
     // Bitmap source: the picture's size.
     Cell bitmap{0, 0};
+    // A decoded picture's own pixels and how they are converted, for a
+    // format that writes its colours or grey levels; null otherwise.
+    const PicturePixels* pPixels = nullptr;
+    const PictureConversion* pConversion = nullptr;
 };
 
 // The scan order's name as its header line gives it, without "//" and the

@@ -71,6 +71,9 @@ struct FormatDescription {
     int nDefaultBpp = 1;
     // A proportional format whose bytes run in the settings' scan order.
     bool bFollowsScanOrder = false;
+    // Writes a picture's colours or grey levels (--color, --bpp with a
+    // picture), not only its dots.
+    bool bPictureColours = false;
 
     bool Takes(FormatOption option) const { return (options & static_cast<unsigned>(option)) != 0; }
     bool Declares(std::string_view ownName) const
