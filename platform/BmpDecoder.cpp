@@ -219,6 +219,19 @@ void DecodeRows(std::span<const std::uint8_t> b, const BmpHeader& h, Picture& pi
         DecodeRow(h, b.data() + h.nOffBits + r * nStride, OutRow(picture, h, r), picture.nWidth);
 }
 
+// A run paints at most 255 pixels for its two bytes and a delta or an end
+// code leaves any number clear, so a few bytes can claim 16 Mi pixels of
+// nothing. Past 1 Mi pixels the runs must hold a byte for every 1024
+// pixels: a picture refused for that would be at least seven eighths clear.
+constexpr std::uint64_t kFreeRunPixels = 1u << 20;
+constexpr std::uint64_t kPixelsPerRunByte = 1024;
+
+bool RunsCanFill(std::span<const std::uint8_t> b, const BmpHeader& h, std::int64_t nRows)
+{
+    const std::uint64_t nPixels = static_cast<std::uint64_t>(h.nWidth) * static_cast<std::uint64_t>(nRows);
+    return nPixels <= kFreeRunPixels || nPixels <= (b.size() - h.nOffBits) * kPixelsPerRunByte;
+}
+
 // Run-length data: pixels a run skips (delta, early end) stay transparent.
 class RleReader {
 public:
@@ -323,6 +336,9 @@ Picture DecodeBmp(std::span<const std::uint8_t> bytes)
     const bool bRuns = h.nCompression == kRle8 || h.nCompression == kRle4;
     if (bRuns && h.nOffBits >= bytes.size())
         return PictureError("the file ends before its pixels");
+    if (bRuns && !RunsCanFill(bytes, h, nRows))
+        return PictureError("too few run lengths for its size: a picture over 1 Mi pixels needs a byte of runs "
+                            "for every 1024 pixels");
     if (!bRuns && !HoldsEveryRow(bytes, h, nRows))
         return PictureError("the file ends before the last row of pixels");
     Picture picture;

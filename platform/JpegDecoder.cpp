@@ -2,6 +2,8 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
+#include <utility>
 
 #include <jpeglib.h>
 // After jpeglib.h, which it needs.
@@ -44,6 +46,92 @@ void CmykToRgba(const JSAMPLE* pCmyk, std::uint8_t* pRgba, JDIMENSION nWidth)
     }
 }
 
+// The Orientation tag (1-8) of an APP1 Exif block, 1 when the block is
+// missing, cut, lying about its offsets or holds another value: each
+// offset and count is checked against the block before it is read.
+class ExifOrientation {
+public:
+    explicit ExifOrientation(const jpeg_saved_marker_ptr pMarker)
+        : m_p(pMarker->data + kExifHeader),
+          m_n(pMarker->data_length > kExifHeader ? pMarker->data_length - kExifHeader : 0)
+    {
+    }
+
+    static bool IsExif(const jpeg_saved_marker_ptr pMarker)
+    {
+        return pMarker->marker == JPEG_APP0 + 1 && pMarker->data_length >= kExifHeader &&
+               std::memcmp(pMarker->data, "Exif\0\0", kExifHeader) == 0;
+    }
+
+    int Value() const
+    {
+        if (m_n < 8 || !(m_p[0] == m_p[1] && (m_p[0] == 'I' || m_p[0] == 'M')) || U16(2) != 42)
+            return 1;
+        const std::uint64_t nIfd = U32(4);
+        if (nIfd + 2 > m_n)
+            return 1;
+        const unsigned nEntries = U16(nIfd);
+        for (std::uint64_t i = 0, at = nIfd + 2; i < nEntries && at + 12 <= m_n; ++i, at += 12) {
+            // Tag 0x0112, one SHORT held in the entry's value field.
+            if (U16(at) == 0x0112 && U16(at + 2) == 3 && U32(at + 4) == 1) {
+                const unsigned nValue = U16(at + 8);
+                return nValue >= 1 && nValue <= 8 ? static_cast<int>(nValue) : 1;
+            }
+        }
+        return 1;
+    }
+
+private:
+    static constexpr unsigned kExifHeader = 6;  // "Exif" and two zero bytes before the TIFF header
+
+    // Callers keep at + 2 (at + 4) within the block.
+    unsigned U16(std::uint64_t at) const
+    {
+        return m_p[0] == 'I' ? m_p[at] | m_p[at + 1] << 8 : m_p[at] << 8 | m_p[at + 1];
+    }
+    std::uint32_t U32(std::uint64_t at) const
+    {
+        return m_p[0] == 'I' ? U16(at) | std::uint32_t{U16(at + 2)} << 16 : std::uint32_t{U16(at)} << 16 | U16(at + 2);
+    }
+
+    const std::uint8_t* m_p;
+    std::uint64_t m_n;
+};
+
+int OrientationOf(const jpeg_decompress_struct& info)
+{
+    for (jpeg_saved_marker_ptr pMarker = info.marker_list; pMarker; pMarker = pMarker->next)
+        if (ExifOrientation::IsExif(pMarker))
+            return ExifOrientation(pMarker).Value();
+    return 1;
+}
+
+// The picture as it is meant to be seen: orientations 2-4 mirror it
+// and turn it half round, 5-8 swap its axes (5 along the main diagonal, 6
+// a quarter turn clockwise, 7 along the other diagonal, 8 anticlockwise).
+Picture Oriented(Picture stored, int nOrientation)
+{
+    if (nOrientation == 1)
+        return stored;
+    const bool bSwap = nOrientation >= 5;
+    const bool bFlipX = nOrientation == 2 || nOrientation == 3 || nOrientation == 7 || nOrientation == 8;
+    const bool bFlipY = nOrientation == 3 || nOrientation == 4 || nOrientation == 6 || nOrientation == 7;
+    Picture out;
+    out.nWidth = bSwap ? stored.nHeight : stored.nWidth;
+    out.nHeight = bSwap ? stored.nWidth : stored.nHeight;
+    out.rgba.resize(stored.rgba.size());
+    std::uint8_t* pOut = out.rgba.data();
+    for (int y = 0; y < out.nHeight; ++y)
+        for (int x = 0; x < out.nWidth; ++x, pOut += 4) {
+            const int u = bSwap ? y : x;
+            const int v = bSwap ? x : y;
+            const std::size_t nFrom = static_cast<std::size_t>(bFlipY ? stored.nHeight - 1 - v : v) * stored.nWidth +
+                                      static_cast<std::size_t>(bFlipX ? stored.nWidth - 1 - u : u);
+            std::memcpy(pOut, stored.rgba.data() + 4 * nFrom, 4);
+        }
+    return out;
+}
+
 // The scan lines into the picture, the size checked first.
 const char* ReadLines(jpeg_decompress_struct& info, Picture& picture, std::vector<JSAMPLE>& cmykRow)
 {
@@ -83,10 +171,12 @@ Picture DecodeJpeg(std::span<const std::uint8_t> bytes)
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&info, TRUE);
+    const int nOrientation = OrientationOf(info);
     const char* pszRefusal = ReadLines(info, picture, cmykRow);
     jpeg_destroy_decompress(&info);
     if (!pszRefusal && error.bEnded)
         pszRefusal = "a broken JPEG: the file ends before the last row of pixels";
-    return pszRefusal ? PictureError(pszRefusal) : picture;
+    return pszRefusal ? PictureError(pszRefusal) : Oriented(std::move(picture), nOrientation);
 }

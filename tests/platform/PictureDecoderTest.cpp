@@ -165,6 +165,8 @@ TEST(PictureDecoder, BrokenBitmapsAreRefusedWithTheirReason)
     Bmp cut{.nHeight = 3, .pixels = Bytes(16, 0)};
     Bmp lying{.nWidth = 4096, .nHeight = 4096, .pixels = Bytes(16, 0)};  // 16 Mi pixels: allowed, if they were there
     Bmp deep{.nBitCount = 64, .pixels = Bytes(64, 0)};
+    Bmp emptyRuns{
+        .nWidth = 4096, .nHeight = 4096, .nBitCount = 8, .nCompression = 1, .extra = kPalette4, .pixels = {0, 1}};
     Bytes inside = Bmp{}.Serialize();
     inside[10] = 20;  // pixels at byte 20, inside the info header
     const struct {
@@ -176,6 +178,7 @@ TEST(PictureDecoder, BrokenBitmapsAreRefusedWithTheirReason)
         {"cut", cut.Serialize(), "last row"},
         {"lying size", lying.Serialize(), "last row"},
         {"64 bits", deep.Serialize(), "depth"},
+        {"16 Mi pixels of two run bytes", emptyRuns.Serialize(), "too few run lengths"},
         {"headers only", Bytes{'B', 'M', 0, 0, 0, 0}, "within its headers"},
         {"pixels inside the header", inside, "inside the info header"},
         // A 14-byte info header ends before the bit count a longer one holds.
@@ -190,6 +193,26 @@ TEST(PictureDecoder, BrokenBitmapsAreRefusedWithTheirReason)
         EXPECT_NE(picture.strError.find(c.pszReason), std::string::npos) << c.pszName << ": " << picture.strError;
         EXPECT_TRUE(picture.rgba.empty()) << c.pszName;
     }
+}
+
+// Runs may leave pixels clear (a delta, an early end) as long as the
+// stream is not tiny beside the size it claims.
+TEST(PictureDecoder, RunLengthBitmapsMayLeavePixelsClearWithinTheirBudget)
+{
+    // 1 Mi pixels, all clear: the end code alone.
+    Bmp blank{.nWidth = 1024, .nHeight = 1024, .nBitCount = 4, .nCompression = 2, .extra = kPalette4, .pixels = {0, 1}};
+    // 2 Mi pixels: a blue run at the start, then 2 KiB of line ends.
+    Bmp sparse{
+        .nWidth = 2048, .nHeight = 1024, .nBitCount = 8, .nCompression = 1, .extra = kPalette4, .pixels = {2, 2}};
+    sparse.pixels.resize(2048, 0);
+    for (const Bmp& bmp : {blank, sparse}) {
+        const Picture picture = DecodePicture(bmp.Serialize());
+        ASSERT_TRUE(picture.Ok()) << bmp.nWidth << ": " << picture.strError;
+        ASSERT_EQ(picture.rgba.size(), std::size_t{4} * bmp.nWidth * bmp.nHeight);
+        EXPECT_EQ(PixelsOf(picture).back(), kClear) << bmp.nWidth;
+    }
+    sparse.pixels.resize(2046);
+    EXPECT_FALSE(DecodePicture(sparse.Serialize()).Ok()) << "a byte short of one for every 1024 pixels";
 }
 
 Bytes WritePng(int nWidth, int nHeight, const Bytes& rgba)
@@ -258,7 +281,9 @@ TEST(PictureDecoder, BrokenPngsAreRefused)
     }
 }
 
-Bytes WriteJpeg(int nWidth, int nHeight, const Bytes& samples, J_COLOR_SPACE space = JCS_RGB, int nComponents = 3)
+// A JPEG at quality 100; app1, when given, is written as an APP1 marker.
+Bytes WriteJpeg(int nWidth, int nHeight, const Bytes& samples, J_COLOR_SPACE space = JCS_RGB, int nComponents = 3,
+                const Bytes& app1 = {})
 {
     jpeg_compress_struct info{};
     jpeg_error_mgr err{};
@@ -277,6 +302,8 @@ Bytes WriteJpeg(int nWidth, int nHeight, const Bytes& samples, J_COLOR_SPACE spa
     info.comp_info[0].h_samp_factor = 1;
     info.comp_info[0].v_samp_factor = 1;
     jpeg_start_compress(&info, TRUE);
+    if (!app1.empty())
+        jpeg_write_marker(&info, JPEG_APP0 + 1, app1.data(), static_cast<unsigned>(app1.size()));
     while (info.next_scanline < info.image_height) {
         JSAMPROW row = const_cast<JSAMPLE*>(samples.data() + info.next_scanline * nWidth * nComponents);
         jpeg_write_scanlines(&info, &row, 1);
@@ -327,6 +354,137 @@ TEST(PictureDecoder, CmykJpegBecomesRgb)
         const Bytes expected = i % 8 < 4 ? Bytes{255, 255, 255} : Bytes{255, 0, 0};
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(picture.rgba[4 * i + c], expected[c], 8) << i;
+    }
+}
+
+// An Exif block whose first directory holds the Orientation tag, in
+// little-endian (II) or big-endian (MM) byte order.
+Bytes ExifWithOrientation(unsigned nValue, bool bBigEndian = false)
+{
+    const auto u16 = [&](Bytes& b, unsigned v) {
+        b.push_back(static_cast<std::uint8_t>(bBigEndian ? v >> 8 : v));
+        b.push_back(static_cast<std::uint8_t>(bBigEndian ? v : v >> 8));
+    };
+    const auto u32 = [&](Bytes& b, std::uint32_t v) {
+        u16(b, bBigEndian ? v >> 16 : v & 0xFFFF);
+        u16(b, bBigEndian ? v & 0xFFFF : v >> 16);
+    };
+    Bytes b = {'E', 'x', 'i', 'f', 0, 0};
+    b.push_back(bBigEndian ? 'M' : 'I');
+    b.push_back(bBigEndian ? 'M' : 'I');
+    u16(b, 42);
+    u32(b, 8);  // the first directory right after the TIFF header
+    u16(b, 2);  // two entries: another tag first, then Orientation
+    for (unsigned tag : {0x010Fu, 0x0112u}) {
+        u16(b, tag);
+        u16(b, 3);  // SHORT
+        u32(b, 1);
+        u16(b, tag == 0x0112 ? nValue : 7);
+        u16(b, 0);
+    }
+    u32(b, 0);
+    return b;
+}
+
+// Six 8 x 8 blocks of flat colour, three across and two down (A B C over
+// D E F), so that each turn and mirror puts a different block in each
+// corner; read back as one letter a block, by nearest colour.
+const Bytes kBlockColours[6] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}, {0, 0, 0}, {255, 255, 0}};
+
+Bytes BlockJpeg(const Bytes& app1)
+{
+    Bytes rgb;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x) {
+            const Bytes& c = kBlockColours[y / 8 * 3 + x / 8];
+            rgb.insert(rgb.end(), c.begin(), c.end());
+        }
+    return WriteJpeg(24, 16, rgb, JCS_RGB, 3, app1);
+}
+
+// The blocks' letters row by row, rows split by '/'; '?' where a block's
+// pixels are not all nearest to one colour.
+std::string BlockLetters(const Picture& picture)
+{
+    const auto nearest = [&](int x, int y) {
+        const std::uint8_t* p = picture.rgba.data() + (static_cast<std::size_t>(y) * picture.nWidth + x) * 4;
+        int nBest = 0;
+        int nBestDistance = 1 << 30;
+        for (int i = 0; i < 6; ++i) {
+            int d = 0;
+            for (int c = 0; c < 3; ++c)
+                d += (p[c] - kBlockColours[i][c]) * (p[c] - kBlockColours[i][c]);
+            if (d < nBestDistance) {
+                nBest = i;
+                nBestDistance = d;
+            }
+        }
+        return static_cast<char>('A' + nBest);
+    };
+    std::string out;
+    for (int by = 0; by < picture.nHeight / 8; ++by) {
+        if (by > 0)
+            out += '/';
+        for (int bx = 0; bx < picture.nWidth / 8; ++bx) {
+            char letter = nearest(bx * 8, by * 8);
+            for (int y = by * 8; y < by * 8 + 8; ++y)
+                for (int x = bx * 8; x < bx * 8 + 8; ++x)
+                    if (nearest(x, y) != letter)
+                        letter = '?';
+            out += letter;
+        }
+    }
+    return out;
+}
+
+TEST(PictureDecoder, JpegIsTurnedAsItsExifOrientationSays)
+{
+    const struct {
+        unsigned nValue;
+        const char* pszSeen;
+    } kCases[] = {
+        {1, "ABC/DEF"},  {2, "CBA/FED"},  {3, "FED/CBA"},  {4, "DEF/ABC"},
+        {5, "AD/BE/CF"}, {6, "DA/EB/FC"}, {7, "FC/EB/DA"}, {8, "CF/BE/AD"},
+    };
+    EXPECT_EQ(BlockLetters(DecodePicture(BlockJpeg({}))), "ABC/DEF") << "no Exif block";
+    for (const auto& c : kCases) {
+        for (bool bBigEndian : {false, true}) {
+            const Picture picture = DecodePicture(BlockJpeg(ExifWithOrientation(c.nValue, bBigEndian)));
+            ASSERT_TRUE(picture.Ok()) << c.nValue << ": " << picture.strError;
+            EXPECT_EQ(BlockLetters(picture), c.pszSeen) << c.nValue << (bBigEndian ? " MM" : " II");
+        }
+    }
+}
+
+// A cut or lying Exif block leaves the picture as stored; the sanitizer
+// build sees it if one is read past its end.
+TEST(PictureDecoder, BrokenExifBlocksAreIgnored)
+{
+    const Bytes good = ExifWithOrientation(6);
+    const auto with = [&](std::size_t at, std::uint8_t v) {
+        Bytes b = good;
+        b[at] = v;
+        return b;
+    };
+    const struct {
+        const char* pszName;
+        Bytes exif;
+    } kCases[] = {
+        {"no TIFF header", Bytes(good.begin(), good.begin() + 6)},
+        {"cut inside the header", Bytes(good.begin(), good.begin() + 11)},
+        {"cut inside the orientation entry", Bytes(good.begin(), good.end() - 6)},
+        {"directory offset past the end", with(10, 0xF0)},
+        {"unknown byte order", with(6, 'X')},
+        {"no 42", with(8, 41)},
+        {"orientation 9", with(36, 9)},
+        {"orientation 0", with(36, 0)},
+        {"two orientation values", with(32, 2)},
+        {"orientation as a LONG", with(30, 4)},
+    };
+    for (const auto& c : kCases) {
+        const Picture picture = DecodePicture(BlockJpeg(c.exif));
+        ASSERT_TRUE(picture.Ok()) << c.pszName << ": " << picture.strError;
+        EXPECT_EQ(BlockLetters(picture), "ABC/DEF") << c.pszName;
     }
 }
 
