@@ -4,45 +4,19 @@
 #include "document/PictureSource.h"
 #include "platform/Picture.h"
 
+#include "PhotoPng.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
-#include <png.h>
-
 namespace {
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr int kRepeats = 5;
-
-std::vector<std::uint8_t> MakePng()
-{
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kWidth) * kHeight * 4);
-    std::uint32_t noise = 12345;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            noise = noise * 1103515245 + 12345;
-            std::uint8_t* p = rgba.data() + (static_cast<std::size_t>(y) * kWidth + x) * 4;
-            p[0] = static_cast<std::uint8_t>(x * 255 / kWidth);
-            p[1] = static_cast<std::uint8_t>(y * 255 / kHeight);
-            p[2] = static_cast<std::uint8_t>(noise >> 24);
-            p[3] = 255;
-        }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = kWidth;
-    image.height = kHeight;
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t nSize = 0;
-    png_image_write_to_memory(&image, nullptr, &nSize, 0, rgba.data(), 0, nullptr);
-    std::vector<std::uint8_t> png(nSize);
-    png_image_write_to_memory(&image, png.data(), &nSize, 0, rgba.data(), 0, nullptr);
-    png.resize(nSize);
-    return png;
-}
 
 // Best of kRepeats runs, in milliseconds.
 double BestMs(const std::function<void()>& run)
@@ -61,7 +35,7 @@ double BestMs(const std::function<void()>& run)
 
 int main()
 {
-    const std::vector<std::uint8_t> png = MakePng();
+    const std::vector<std::uint8_t> png = PhotoPng(kWidth, kHeight);
     std::printf("input: %dx%d PNG, %zu bytes\n", kWidth, kHeight, png.size());
     std::printf("%-42s %8.1f ms\n", "decode", BestMs([&] { DecodePicture(png); }));
     struct Case {

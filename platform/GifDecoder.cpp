@@ -34,50 +34,50 @@ std::string GifReason(int nError)
     return std::string("a broken GIF: ") + (pszText ? pszText : "unknown error");
 }
 
-// The frame's indices, row by row from the top; an interlaced frame's
-// lines come in four passes.
-bool ReadFrameRows(GifFileType& gif, std::vector<GifPixelType>& indices)
+// One line of the frame, frame row y, on the canvas; pixels outside the
+// canvas, and of the transparent index, are left as they are.
+void DrawLine(const GifFileType& gif, const std::vector<GifPixelType>& line, int y, int nTransparent, Picture& picture)
 {
     const GifImageDesc& desc = gif.Image;
-    indices.assign(static_cast<std::size_t>(desc.Width) * static_cast<std::size_t>(desc.Height), 0);
+    const ColorMapObject* pMap = desc.ColorMap ? desc.ColorMap : gif.SColorMap;
+    const int nCanvasY = desc.Top + y;
+    if (!pMap || nCanvasY >= picture.nHeight)
+        return;
+    for (int x = 0; x < desc.Width && desc.Left + x < picture.nWidth; ++x) {
+        const int nIndex = line[static_cast<std::size_t>(x)];
+        if (nIndex == nTransparent || nIndex >= pMap->ColorCount)
+            continue;
+        std::uint8_t* p = picture.rgba.data() +
+                          (static_cast<std::size_t>(nCanvasY) * picture.nWidth + desc.Left + x) * 4;
+        const GifColorType& colour = pMap->Colors[nIndex];
+        p[0] = colour.Red;
+        p[1] = colour.Green;
+        p[2] = colour.Blue;
+        p[3] = 0xFF;
+    }
+}
+
+// The frame on a transparent canvas of the screen's size, drawn line by
+// line as it is read (an interlaced frame's lines come in four passes), so
+// only one line of indices is held; false at a read error.
+bool DrawFrame(GifFileType& gif, int nTransparent, Picture& picture)
+{
+    const GifImageDesc& desc = gif.Image;
+    for (std::size_t i = 3; i < picture.rgba.size(); i += 4)
+        picture.rgba[i] = 0;
+    std::vector<GifPixelType> line(static_cast<std::size_t>(desc.Width));
     static constexpr int kStart[] = {0, 4, 2, 1};
     static constexpr int kStep[] = {8, 8, 4, 2};
     const int nPasses = desc.Interlace ? 4 : 1;
     for (int pass = 0; pass < nPasses; ++pass) {
         const int nStep = desc.Interlace ? kStep[pass] : 1;
         for (int y = desc.Interlace ? kStart[pass] : 0; y < desc.Height; y += nStep) {
-            if (DGifGetLine(&gif, indices.data() + static_cast<std::size_t>(y) * desc.Width, desc.Width) != GIF_OK)
+            if (DGifGetLine(&gif, line.data(), desc.Width) != GIF_OK)
                 return false;
+            DrawLine(gif, line, y, nTransparent, picture);
         }
     }
     return true;
-}
-
-// The frame on a transparent canvas of the screen's size; pixels outside
-// the frame, and of its transparent index, stay transparent.
-void DrawFrame(const GifFileType& gif, const std::vector<GifPixelType>& indices, int nTransparent, Picture& picture)
-{
-    const GifImageDesc& desc = gif.Image;
-    const ColorMapObject* pMap = desc.ColorMap ? desc.ColorMap : gif.SColorMap;
-    for (std::size_t i = 3; i < picture.rgba.size(); i += 4)
-        picture.rgba[i] = 0;
-    for (int y = 0; y < desc.Height; ++y) {
-        const int nCanvasY = desc.Top + y;
-        for (int x = 0; x < desc.Width; ++x) {
-            const int nCanvasX = desc.Left + x;
-            const int nIndex = indices[static_cast<std::size_t>(y) * desc.Width + x];
-            if (nCanvasY >= picture.nHeight || nCanvasX >= picture.nWidth || nIndex == nTransparent || !pMap ||
-                nIndex >= pMap->ColorCount)
-                continue;
-            std::uint8_t* p = picture.rgba.data() +
-                              (static_cast<std::size_t>(nCanvasY) * picture.nWidth + nCanvasX) * 4;
-            const GifColorType& colour = pMap->Colors[nIndex];
-            p[0] = colour.Red;
-            p[1] = colour.Green;
-            p[2] = colour.Blue;
-            p[3] = 0xFF;
-        }
-    }
 }
 
 // Reads the extensions before the first frame, keeping the transparent
@@ -130,11 +130,9 @@ Picture DecodeGif(std::span<const std::uint8_t> bytes)
     const GifImageDesc& desc = pGif->Image;
     if (desc.Left < 0 || desc.Top < 0 || CheckPictureSize(desc.Width, desc.Height))
         return PictureError("a GIF whose first frame has no pixels or more than 16 Mi");
-    std::vector<GifPixelType> indices;
-    if (!ReadFrameRows(*pGif, indices))
-        return PictureError(GifReason(pGif->Error));
     Picture picture;
     AllocPicture(picture, pGif->SWidth, pGif->SHeight);
-    DrawFrame(*pGif, indices, nTransparent, picture);
+    if (!DrawFrame(*pGif, nTransparent, picture))
+        return PictureError(GifReason(pGif->Error));
     return picture;
 }

@@ -543,6 +543,27 @@ TEST(PictureDecoder, InterlacedGifRowsAreInPlace)
     EXPECT_EQ(PixelsOf(picture), (Pixels{kRed, kGreen, kBlue, kWhite}));
 }
 
+// A frame placed at (1, 1) on a 3 x 2 screen and running past its edges:
+// only its part on the screen shows, the rest of the screen is clear.
+TEST(PictureDecoder, GifFrameIsPlacedOnItsScreenAndCut)
+{
+    Bytes out;
+    int nError = 0;
+    GifFileType* pGif = EGifOpen(&out, WriteToBytes, &nError);
+    const GifColorType colours[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    ColorMapObject* pMap = GifMakeMapObject(4, colours);
+    EGifPutScreenDesc(pGif, 3, 2, 2, 0, pMap);
+    EGifPutImageDesc(pGif, 1, 1, 3, 2, false, nullptr);
+    GifPixelType rows[2][3] = {{1, 2, 3}, {0, 0, 0}};
+    for (auto& row : rows)
+        EGifPutLine(pGif, row, 3);
+    EGifCloseFile(pGif, &nError);
+    GifFreeMapObject(pMap);
+    const Picture picture = DecodePicture(out);
+    ASSERT_TRUE(picture.Ok()) << picture.strError;
+    EXPECT_EQ(PixelsOf(picture), (Pixels{kClear, kClear, kClear, kClear, kGreen, kBlue}));
+}
+
 TEST(PictureDecoder, GifGivesItsFirstFrameWithTransparency)
 {
     const Bytes gif = WriteGif();
