@@ -106,9 +106,10 @@ int OrientationOf(const jpeg_decompress_struct& info)
     return 1;
 }
 
-// The picture as it is meant to be seen: orientations 2-4 mirror it
-// and turn it half round, 5-8 swap its axes (5 along the main diagonal, 6
-// a quarter turn clockwise, 7 along the other diagonal, 8 anticlockwise).
+// The picture as it is meant to be seen: orientation 2 mirrors it left to
+// right, 3 turns it half round, 4 mirrors it top to bottom; 5-8 swap its
+// axes (5 along the main diagonal, 6 a quarter turn clockwise, 7 along the
+// other diagonal, 8 a quarter turn anticlockwise).
 Picture Oriented(Picture stored, int nOrientation)
 {
     if (nOrientation == 1)
