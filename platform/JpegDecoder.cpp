@@ -3,7 +3,6 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <utility>
 
 #include <jpeglib.h>
 // After jpeglib.h, which it needs.
@@ -106,50 +105,67 @@ int OrientationOf(const jpeg_decompress_struct& info)
     return 1;
 }
 
-// The picture as it is meant to be seen: orientation 2 mirrors it left to
-// right, 3 turns it half round, 4 mirrors it top to bottom; 5-8 swap its
-// axes (5 along the main diagonal, 6 a quarter turn clockwise, 7 along the
-// other diagonal, 8 a quarter turn anticlockwise).
-Picture Oriented(Picture stored, int nOrientation)
+// Where a stored pixel goes to be seen as meant: orientation 2 mirrors the
+// picture left to right, 3 turns it half round, 4 mirrors it top to bottom;
+// 5-8 swap its axes (5 along the main diagonal, 6 a quarter turn
+// clockwise, 7 along the other diagonal, 8 a quarter turn anticlockwise).
+struct Orientation {
+    bool bSwap;
+    bool bFlipX;
+    bool bFlipY;
+
+    explicit Orientation(int n)
+        : bSwap(n >= 5), bFlipX(n == 2 || n == 3 || n == 7 || n == 8), bFlipY(n == 3 || n == 4 || n == 6 || n == 7)
+    {
+    }
+    bool Identity() const { return !bSwap && !bFlipX && !bFlipY; }
+};
+
+// Stored row y of a W x H picture, as RGBA, into its place in the picture
+// as seen.
+void PlaceRow(const std::uint8_t* pRow, int y, int nWidth, int nHeight, Orientation o, Picture& picture)
 {
-    if (nOrientation == 1)
-        return stored;
-    const bool bSwap = nOrientation >= 5;
-    const bool bFlipX = nOrientation == 2 || nOrientation == 3 || nOrientation == 7 || nOrientation == 8;
-    const bool bFlipY = nOrientation == 3 || nOrientation == 4 || nOrientation == 6 || nOrientation == 7;
-    Picture out;
-    out.nWidth = bSwap ? stored.nHeight : stored.nWidth;
-    out.nHeight = bSwap ? stored.nWidth : stored.nHeight;
-    out.rgba.resize(stored.rgba.size());
-    std::uint8_t* pOut = out.rgba.data();
-    for (int y = 0; y < out.nHeight; ++y)
-        for (int x = 0; x < out.nWidth; ++x, pOut += 4) {
-            const int u = bSwap ? y : x;
-            const int v = bSwap ? x : y;
-            const std::size_t nFrom = static_cast<std::size_t>(bFlipY ? stored.nHeight - 1 - v : v) * stored.nWidth +
-                                      static_cast<std::size_t>(bFlipX ? stored.nWidth - 1 - u : u);
-            std::memcpy(pOut, stored.rgba.data() + 4 * nFrom, 4);
-        }
-    return out;
+    const int v = o.bFlipY ? nHeight - 1 - y : y;
+    for (int x = 0; x < nWidth; ++x) {
+        const int u = o.bFlipX ? nWidth - 1 - x : x;
+        const std::size_t nTo = o.bSwap ? static_cast<std::size_t>(u) * picture.nWidth + v
+                                        : static_cast<std::size_t>(v) * picture.nWidth + u;
+        std::memcpy(picture.rgba.data() + 4 * nTo, pRow + 4 * static_cast<std::size_t>(x), 4);
+    }
 }
 
-// The scan lines into the picture, the size checked first.
-const char* ReadLines(jpeg_decompress_struct& info, Picture& picture, std::vector<JSAMPLE>& cmykRow)
+// One scan line as decoded and as RGBA, for the lines that do not go
+// straight into the picture (CMYK, or a picture to turn or mirror).
+struct LineBuffers {
+    std::vector<JSAMPLE> decoded;
+    std::vector<std::uint8_t> rgba;
+};
+
+// The scan lines into the picture, turned as the orientation says, the
+// size checked first.
+const char* ReadLines(jpeg_decompress_struct& info, Orientation o, Picture& picture, LineBuffers& lines)
 {
     if (const char* pszTooLarge = CheckPictureSize(info.image_width, info.image_height))
         return pszTooLarge;
     const bool bCmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = bCmyk ? JCS_CMYK : JCS_EXT_RGBA;
     jpeg_start_decompress(&info);
-    AllocPicture(picture, static_cast<int>(info.output_width), static_cast<int>(info.output_height));
-    cmykRow.resize(static_cast<std::size_t>(info.output_width) * 4);
+    const int nWidth = static_cast<int>(info.output_width);
+    const int nHeight = static_cast<int>(info.output_height);
+    AllocPicture(picture, o.bSwap ? nHeight : nWidth, o.bSwap ? nWidth : nHeight);
+    const bool bStraight = !bCmyk && o.Identity();
+    lines.decoded.resize(bCmyk ? static_cast<std::size_t>(nWidth) * 4 : 0);
+    lines.rgba.resize(bStraight ? 0 : static_cast<std::size_t>(nWidth) * 4);
     while (info.output_scanline < info.output_height) {
-        std::uint8_t* pRow = picture.rgba.data() +
-                             static_cast<std::size_t>(info.output_scanline) * info.output_width * 4;
-        JSAMPROW row = bCmyk ? cmykRow.data() : pRow;
+        const int y = static_cast<int>(info.output_scanline);
+        std::uint8_t* pRgba = bStraight ? picture.rgba.data() + static_cast<std::size_t>(y) * nWidth * 4
+                                        : lines.rgba.data();
+        JSAMPROW row = bCmyk ? lines.decoded.data() : pRgba;
         jpeg_read_scanlines(&info, &row, 1);
         if (bCmyk)
-            CmykToRgba(cmykRow.data(), pRow, info.output_width);
+            CmykToRgba(lines.decoded.data(), pRgba, info.output_width);
+        if (!bStraight)
+            PlaceRow(pRgba, y, nWidth, nHeight, o, picture);
     }
     jpeg_finish_decompress(&info);
     return nullptr;
@@ -165,7 +181,7 @@ Picture DecodeJpeg(std::span<const std::uint8_t> bytes)
     error.mgr.error_exit = OnJpegError;
     error.mgr.emit_message = OnJpegMessage;
     Picture picture;
-    std::vector<JSAMPLE> cmykRow;
+    LineBuffers lines;
     if (setjmp(error.jump)) {
         jpeg_destroy_decompress(&info);
         return PictureError(std::string("a broken JPEG: ") + error.szMessage);
@@ -174,10 +190,12 @@ Picture DecodeJpeg(std::span<const std::uint8_t> bytes)
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&info, TRUE);
-    const int nOrientation = OrientationOf(info);
-    const char* pszRefusal = ReadLines(info, picture, cmykRow);
+    const char* pszRefusal = ReadLines(info, Orientation(OrientationOf(info)), picture, lines);
     jpeg_destroy_decompress(&info);
     if (!pszRefusal && error.bEnded)
         pszRefusal = "a broken JPEG: the file ends before the last row of pixels";
-    return pszRefusal ? PictureError(pszRefusal) : Oriented(std::move(picture), nOrientation);
+    // Not a conditional expression: that would copy the picture, not move it.
+    if (pszRefusal)
+        return PictureError(pszRefusal);
+    return picture;
 }
