@@ -349,6 +349,10 @@ int CliRunner::OpenSource(CZellDoc& doc, const CliOptions& options)
         doc.SetPictureConversion(options.picture);
         nStatus = OpenInput(doc, options.strInput);
     }
+    if (nStatus == 0 && doc.GetSourceKind() == SourceKind::Text) {
+        if (const std::string strRefused = TextSourceRefusal(options); !strRefused.empty())
+            return Fail(strRefused);
+    }
     // A format indexed by code points takes them.
     if (nStatus == 0 && options.exportOptions.format->index == GlyphIndex::Gbk)
         NoteNoGbk(doc);
