@@ -24,6 +24,8 @@ std::string TextSourceRefusal(const CliOptions& o)
 {
     if (o.picture.colour != PixelColour::None || o.picture.bSwapBytes)
         return "--color and --swap-bytes convert a picture INPUT, not text";
+    if (!o.strPng.empty())
+        return "--png draws a picture INPUT as the display shows it, not text (see --preview)";
     const CliOption* pBpp = FindCliOption("--bpp");
     if (TakesPictureBpp(o) && pBpp->GivenIn(o) && !pBpp->TakenBy(*o.exportOptions.format))
         return FormatOptionRefusal(*pBpp);
@@ -269,8 +271,11 @@ bool CheckOutputOptions(CliOptions& o, std::string& strError)
         if (!strError.empty())
             return false;
     }
-    if (!o.strPng.empty() && o.mode != CliOptions::kDecode && o.mode != CliOptions::kPreview) {
-        strError = "--png draws what --decode reads or --preview shows";
+    // A ".txt" INPUT is always text; any other may be a picture.
+    const bool bPictureView = o.mode == CliOptions::kGenerate && !o.strInput.empty() && o.strInput != "-" &&
+                              !o.strInput.ends_with(".txt");
+    if (!o.strPng.empty() && o.mode != CliOptions::kDecode && o.mode != CliOptions::kPreview && !bPictureView) {
+        strError = "--png draws what --decode reads, what --preview shows or a picture INPUT as the display shows it";
         return false;
     }
     if (o.mode == CliOptions::kHelp) {
@@ -319,6 +324,9 @@ const std::string& CliUsage()
         "      Writes the glyph data for INPUT, a text file (.txt) or a 1-bit bitmap\n"
         "      (.bmp), to OUTPUT or to standard output. INPUT '-' reads the text from\n"
         "      standard input.\n"
+        "      A picture INPUT (PNG, JPEG, GIF, any BMP) becomes dots, or with --bpp or\n"
+        "      --color grey levels or colours; --png OUT.png also draws it as the\n"
+        "      display shows what is written.\n"
         "  zell-cli --text TEXT | --charset SET [-o OUTPUT] [SETTINGS] [FORMAT] [--ascii]\n"
         "          [--progress] [--jobs N]\n"
         "      The same for the characters of TEXT, or for a whole character set:\n"

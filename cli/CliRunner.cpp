@@ -493,6 +493,11 @@ int CliRunner::Generate(const CliOptions& options)
     }
     NoteAsciiBlock(options);
     m_err << "zell-cli: note: wrote " << DescribeSizes(doc.GetLastReport().sizes) << '\n';
+    if (!options.strPng.empty()) {
+        OutputFile view(OutputFile::kStreamSpecial, m_runInputs);
+        if (const int nStatus = Written(WritePictureView(view, options.strPng, doc.GetPictureView(doc.GetSettings()))))
+            return nStatus;
+    }
     if (options.bStrict && HasStrictNote(options, doc))
         return Fail(strName + ": --strict: characters were left out or cut; no output is changed");
     m_held.push_back({std::move(pTarget), strName});

@@ -59,12 +59,7 @@ std::string ColourLayout(const PictureConversion& conversion)
 
 void AddColourPixel(PictureArray& array, const PictureConversion& conversion, const std::uint8_t* p)
 {
-    const bool bOpaque = conversion.colour != PixelColour::Argb8888;
-    const std::uint32_t bg = conversion.nBackground;
-    const unsigned r = bOpaque ? ChannelOver(p[0], p[3], bg >> 16 & 0xFF) : p[0];
-    const unsigned g = bOpaque ? ChannelOver(p[1], p[3], bg >> 8 & 0xFF) : p[1];
-    const unsigned b = bOpaque ? ChannelOver(p[2], p[3], bg & 0xFF) : p[2];
-    const std::uint32_t packed = PackedPixel(conversion.colour, r, g, b, p[3]);
+    const std::uint32_t packed = PackedPicturePixel(conversion, p);
     if (conversion.colour == PixelColour::Rgb888) {
         array.elements.insert(array.elements.end(), {packed >> 16, packed >> 8 & 0xFF, packed & 0xFF});
     } else if (conversion.bSwapBytes) {
@@ -82,6 +77,16 @@ int ElementBits(const PictureConversion& conversion)
 }
 
 }  // namespace
+
+std::uint32_t PackedPicturePixel(const PictureConversion& conversion, const std::uint8_t* rgba)
+{
+    const bool bOpaque = conversion.colour != PixelColour::Argb8888;
+    const std::uint32_t bg = conversion.nBackground;
+    const unsigned r = bOpaque ? ChannelOver(rgba[0], rgba[3], bg >> 16 & 0xFF) : rgba[0];
+    const unsigned g = bOpaque ? ChannelOver(rgba[1], rgba[3], bg >> 8 & 0xFF) : rgba[1];
+    const unsigned b = bOpaque ? ChannelOver(rgba[2], rgba[3], bg & 0xFF) : rgba[2];
+    return PackedPixel(conversion.colour, r, g, b, rgba[3]);
+}
 
 PictureArray MakePictureArray(const PicturePixels& pixels, const PictureConversion& conversion, ScanOrder order,
                               bool bInvert)

@@ -29,6 +29,10 @@ struct PictureArray {
 PictureArray MakePictureArray(const PicturePixels& pixels, const PictureConversion& conversion, ScanOrder order,
                               bool bInvert);
 
+// One RGBA pixel packed in the conversion's colour (see PackedPixel), laid
+// over the background unless the colour keeps alpha.
+std::uint32_t PackedPicturePixel(const PictureConversion& conversion, const std::uint8_t* rgba);
+
 // The bytes MakePictureArray's elements take for a picture of that size.
 std::size_t PictureArrayBytes(Cell size, const PictureConversion& conversion, ScanOrder order);
 

@@ -590,6 +590,15 @@ Outcome CZellDoc::WriteGlyphData(int nFd, const std::string& strPath, const Expo
     return outcome;
 }
 
+PictureView CZellDoc::GetPictureView(const GlyphSettings& settings) const
+{
+    if (!HasGlyphBitmap())
+        return {};
+    if (m_picture.IsLoaded() && AsksForPixels(m_pictureConversion))
+        return ViewOfPixels(m_picture.Pixels(m_pictureConversion), m_pictureConversion, settings.bInvert);
+    return ViewOfDots(GetBitmapMatrix(), GetBitmapSize(), settings.bInvert);
+}
+
 ExportSource CZellDoc::BitmapSource() const
 {
     ExportSource source;
