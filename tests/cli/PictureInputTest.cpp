@@ -1,4 +1,5 @@
 #include "tests/support/BmpFile.h"
+#include "tests/support/CliRun.h"
 #include "tests/support/PngFile.h"
 #include "tests/support/TestFiles.h"
 
@@ -8,23 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-
 namespace {
-
-struct RunResult {
-    int nStatus;
-    std::string strOut;
-    std::string strErr;
-};
-
-RunResult RunCli(const TestDir& dir, const std::string& args)
-{
-    const std::string cmd = "cd '" + dir.String() + "' && '" ZELL_BINARY_DIR "/zell-cli' " + args + " >'" +
-                            (dir / "stdout").string() + "' 2>'" + (dir / "stderr").string() + "'";
-    const int raw = std::system(cmd.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(dir / "stdout"), Slurp(dir / "stderr")};
-}
 
 std::string Grey(int nWidth, int nHeight, std::uint8_t nLevel)
 {
