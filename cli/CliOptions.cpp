@@ -251,6 +251,7 @@ bool CheckOutputOptions(CliOptions& o, std::string& strError)
         o.settings.scanOrder = o.target->scanOrder;
     if (o.target && !o.settings.bInvert)
         o.settings.bInvert = o.target->bInvert;
+    o.exportOptions.bXbm = o.target && o.target->bXbm;
     // --text, --charset and --strings-of add up; INPUT stands alone.
     const bool bCharsGiven = o.bTextGiven || o.bCharSetGiven || !o.stringsOf.empty() || !o.ranges.empty();
     const int nSources = int{!o.strInput.empty()} + int{bCharsGiven};

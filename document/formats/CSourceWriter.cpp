@@ -411,3 +411,14 @@ CSourceResult CPictureArraySource(const CSourceOptions& options, const CPictureE
     out += "};\n";
     return result;
 }
+
+std::string XbmSource(const CSourceOptions& options, std::span<const std::uint8_t> rows)
+{
+    const bool bAvr = options.toolchain == Toolchain::Avr;
+    std::string out = "#define " + options.strName + "_width " + std::to_string(options.nWidth) + "\n#define " +
+                      options.strName + "_height " + std::to_string(options.nHeight) + "\n";
+    out += std::string(bAvr ? "static const unsigned char " : "static unsigned char ") + options.strName + "_bits[]" +
+           (bAvr ? " PROGMEM" : "") + " = {\n   ";
+    AppendHexList(out, rows, {2, HexCase::Lower}, 12, "\n   ");
+    return out + " };\n";
+}

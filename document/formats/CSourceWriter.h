@@ -100,3 +100,9 @@ struct CPictureElements {
 // as the toolchain spells it. Refused, with nothing written, for an AVR
 // array over kLargestAvrArray bytes.
 CSourceResult CPictureArraySource(const CSourceOptions& options, const CPictureElements& pixels);
+
+// A picture's dots as an X bitmap: "#define NAME_width W", "NAME_height H"
+// and "static unsigned char NAME_bits[]", its rows packed with the left
+// dot in bit 0 (1 for black); for AVR const and PROGMEM, so that
+// drawXBitmap reads it from flash.
+std::string XbmSource(const CSourceOptions& options, std::span<const std::uint8_t> rows);

@@ -207,4 +207,41 @@ TEST_F(PictureOutputTest, ADitheredLogoForAPagedOledIsAnArrayInitializer)
     EXPECT_EQ(RunIn(dir, "./main", nStatus), bin);
 }
 
+// netpbm's own reader takes the X bitmap back: the picture's dots, 1 for
+// black, rows with the left dot in bit 0 whatever --scan the target's
+// preset gave way to.
+TEST_F(PictureOutputTest, AnXbmIsReadBackByNetpbm)
+{
+    if (!HasTool("xbmtopbm"))
+        GTEST_SKIP() << "xbmtopbm is not installed (netpbm; scripts/install-deps installs it)";
+    // 10 x 2: a pattern across the byte boundary, dark where the bit is 1.
+    const std::string rows[] = {"1011001110", "0100110001"};
+    std::vector<std::uint8_t> rgba;
+    for (const std::string& row : rows)
+        for (const char c : row) {
+            const std::uint8_t v = c == '1' ? 0 : 255;
+            rgba.insert(rgba.end(), {v, v, v, 255});
+        }
+    WriteFile(dir / "mark.png", RgbaPng(10, 2, rgba));
+    for (const char* pszOptions : {"", " --scan 2", " --toolchain avr"}) {
+        const RunResult made = RunCli(dir, std::string("mark.png --format c --target xbm --name mark -o mark.xbm") +
+                                               pszOptions);
+        ASSERT_EQ(made.nStatus, 0) << pszOptions << ": " << made.strErr;
+        const std::string xbm = Slurp(dir / "mark.xbm");
+        EXPECT_TRUE(xbm.starts_with("#define mark_width 10\n#define mark_height 2\n")) << xbm;
+        if (std::string(pszOptions).find("avr") != std::string::npos) {
+            EXPECT_NE(xbm.find("static const unsigned char mark_bits[] PROGMEM = {"), std::string::npos) << xbm;
+            continue;
+        }
+        int nStatus = 0;
+        const std::string pbm = RunIn(dir, "xbmtopbm mark.xbm | pnmtoplainpnm", nStatus);
+        ASSERT_EQ(nStatus, 0) << pbm;
+        std::string bits;
+        for (const char c : pbm.substr(pbm.find("10 2") + 4))
+            if (c == '0' || c == '1')
+                bits += c;
+        EXPECT_EQ(bits, rows[0] + rows[1]) << pszOptions << "\n" << xbm;
+    }
+}
+
 }  // namespace
