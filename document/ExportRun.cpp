@@ -7,7 +7,6 @@
 #include "document/GlyphFormat.h"
 #include "document/GlyphOfChars.h"
 #include "document/GlyphRun.h"
-#include "document/PictureLevels.h"
 #include "document/PixelColour.h"
 #include "document/SetFit.h"
 #include "engine/DotLayout.h"

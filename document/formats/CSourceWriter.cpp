@@ -70,6 +70,18 @@ std::string Declaration(const Dialect& d, const std::string& strType, const std:
     return "const " + strType + " " + d.pszBeforeName + strDeclarator + d.pszAfterName + " = {\n";
 }
 
+// The header's comments and the includes.
+std::string Opening(const CSourceOptions& options, const Dialect& d)
+{
+    std::string out;
+    for (const std::string& line : options.vecHeader)
+        out += BlockComment(line) + "\n";
+    out += "\n";
+    if (*d.pszIncludes)
+        out += d.pszIncludes + std::string("\n");
+    return out;
+}
+
 std::string Macros(const CSourceOptions& options, std::size_t nCount)
 {
     const std::string upper = Upper(options.strName);
@@ -324,11 +336,7 @@ CSourceResult CSourceHead(const CSourceOptions& options, std::span<const std::ui
         return result;
     const Dialect& d = DialectOf(options.toolchain);
     std::string& out = result.strSource;
-    for (const std::string& line : options.vecHeader)
-        out += BlockComment(line) + "\n";
-    out += "\n";
-    if (*d.pszIncludes)
-        out += d.pszIncludes + std::string("\n");
+    out = Opening(options, d);
     const std::size_t nCount = codes.size() - options.nAsciiCount;
     out += Macros(options, nCount);
     if (options.nPart == 0) {
@@ -395,11 +403,7 @@ CSourceResult CPictureArraySource(const CSourceOptions& options, const CPictureE
         return result;
     }
     std::string& out = result.strSource;
-    for (const std::string& line : options.vecHeader)
-        out += BlockComment(line) + "\n";
-    out += "\n";
-    if (*d.pszIncludes)
-        out += d.pszIncludes + std::string("\n");
+    out = Opening(options, d);
     const std::string upper = Upper(options.strName);
     out += "#define " + upper + "_WIDTH " + std::to_string(options.nWidth) + "\n#define " + upper + "_HEIGHT " +
            std::to_string(options.nHeight) + "\n#define " + upper + "_BYTES " + std::to_string(nBytes) + "\n\n";
