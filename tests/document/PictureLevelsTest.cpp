@@ -4,6 +4,7 @@
 // PictureLevels.h, ErrorDiffusion.h and OrderedDither.h.
 #include "document/PictureLevels.h"
 #include "document/DotsOfPlane.h"
+#include "engine/CoverageLevels.h"
 #include "engine/PackGlyph.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,18 @@ TEST(PictureLevels, LevelsPackInTheScanOrderAsDotsDo)
     };
     for (const auto& c : kFour)
         EXPECT_EQ(PackLevelsInOrder(levels, {3, 2}, c.order, 4), c.bytes) << int(c.order);
+    // Rows, first dot high: the grey fonts' own packing of the same levels.
+    for (const int nBpp : {2, 4, 8}) {
+        Values rowLevels;
+        Values coverage;
+        for (std::size_t i = 0; i < dots.size(); ++i) {
+            rowLevels.push_back(static_cast<std::uint8_t>((i * 5 + i / 3) % (1u << nBpp)));
+            coverage.push_back(static_cast<std::uint8_t>(rowLevels.back() << (8 - nBpp)));
+        }
+        std::vector<std::uint8_t> font;
+        PackLevels(coverage, cell.nWidth, cell.nHeight, nBpp, font);
+        EXPECT_EQ(PackLevelsInOrder(rowLevels, cell, ScanOrder::RowsHighLeft, nBpp), font) << nBpp << " bits";
+    }
     // Two bits, five dots: four a byte, the fifth with the fill bits 0.
     EXPECT_EQ(PackLevelsInOrder(Values{3, 2, 1, 0, 3}, {5, 1}, ScanOrder::RowsHighLeft, 2), (Values{0xE4, 0xC0}));
     EXPECT_EQ(PackLevelsInOrder(Values{3, 2, 1, 0, 3}, {5, 1}, ScanOrder::RowsHighRight, 2), (Values{0x1B, 0x03}));
