@@ -33,7 +33,8 @@ struct ExportSource {
     std::vector<std::uint8_t> bitmap;
     // A decoded picture whose conversion asks for grey levels or colours:
     // its own pixels (resized) and that conversion, for a format that
-    // writes them; no pixels otherwise.
+    // writes them; no pixels otherwise. A source made only to plan the
+    // sizes (CZellDoc::PlanSizes) gives their size and no RGBA.
     bool bPixels = false;
     PicturePixels pixels;
     PictureConversion conversion;

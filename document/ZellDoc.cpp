@@ -599,7 +599,7 @@ PictureView CZellDoc::GetPictureView(const GlyphSettings& settings) const
     return ViewOfDots(GetBitmapMatrix(), GetBitmapSize(), settings.bInvert);
 }
 
-ExportSource CZellDoc::BitmapSource() const
+ExportSource CZellDoc::BitmapSource(bool bPixelData) const
 {
     ExportSource source;
     source.kind = SourceKind::Bitmap;
@@ -610,17 +610,18 @@ ExportSource CZellDoc::BitmapSource() const
     // The pixels are copied only for a conversion that writes them.
     if (m_picture.IsLoaded() && AsksForPixels(m_pictureConversion)) {
         source.bPixels = true;
-        source.pixels = m_picture.Pixels(m_pictureConversion);
+        source.pixels = bPixelData ? m_picture.Pixels(m_pictureConversion)
+                                   : PicturePixels{source.bitmapSize.nWidth, source.bitmapSize.nHeight, {}};
         source.conversion = m_pictureConversion;
     }
     return source;
 }
 
 std::unique_ptr<ExportRun> CZellDoc::MakeRun(const GlyphSettings& settings, const ExportOptions& options,
-                                             ExportSource& picture) const
+                                             ExportSource& picture, bool bPixelData) const
 {
     if (m_sourceKind == SourceKind::Bitmap)
-        picture = BitmapSource();
+        picture = BitmapSource(bPixelData);
     const ExportSource& source = m_sourceKind == SourceKind::Text ? m_text : picture;
     return std::make_unique<ExportRun>(source, settings, options, *m_pFont, m_faceSource);
 }
@@ -637,5 +638,5 @@ GlyphSettings CZellDoc::FittedSettings(const GlyphSettings& settings, const Expo
 DataSizes CZellDoc::PlanSizes(const GlyphSettings& settings, const ExportOptions& options) const
 {
     ExportSource picture;
-    return MakeRun(Bounded(settings), options, picture)->Plan();
+    return MakeRun(Bounded(settings), options, picture, false)->Plan();
 }

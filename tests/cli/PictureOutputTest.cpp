@@ -144,6 +144,8 @@ TEST_F(PictureOutputTest, OptionsThatDoNotFitThePictureOrTheFormatAreRefused)
         {"logo.png --format c --color rgb565 --dither atkinson", 2, "colours are rounded to nearest, not dithered"},
         {"logo.png --format c --color rgb565 --invert", 2, "--invert flips dots and grey levels, not colours"},
         {"logo.png --format c --color rgb666", 2, "bad value for --color: 'rgb666'"},
+        // The pixels' own 4 bytes count, not the dots'.
+        {"logo.png --format bin --color rgb565 --budget 3", 1, "4 bytes"},
         {"--text 永 --format c --color rgb565", 2, "--color and --swap-bytes convert a picture INPUT"},
         {"a.txt --format c --color rgb565", 1, "--color and --swap-bytes convert a picture INPUT, not text"},
         {"a.txt --format c --bpp 4", 1, "--bpp shapes the file of"},
