@@ -120,6 +120,9 @@ DecodedFile ReadCSource(const std::string& strSource, const DecodeHints&)
     if (stated.count)
         *stated.count += stated.nAsciiCount;
     CheckStatedCount(stated.count, file.glyphs.size(), "glyphs", file);
+    // A picture's grey levels or colours have no dots to read back.
+    if (file.Ok() && file.glyphs.empty() && strSource.find("_pixels[") != std::string::npos)
+        file.strError = "a picture's grey levels or colours, not dots: --png beside the run draws them";
     return file;
 }
 

@@ -63,6 +63,10 @@ TEST_F(PictureOutputTest, CArraysCompileAndHoldThePixelsRoundedToNearest)
         ASSERT_EQ(nStatus, 0) << c.pszOptions << ": " << built;
         EXPECT_EQ(RunIn(dir, "./main", nStatus), std::string(c.pszPrinted) + "\n") << c.pszOptions;
     }
+    // --decode reads dots, and says these are none.
+    const RunResult decoded = RunCli(dir, "--decode logo.h");
+    EXPECT_EQ(decoded.nStatus, 1);
+    EXPECT_NE(decoded.strErr.find("grey levels or colours, not dots"), std::string::npos) << decoded.strErr;
 }
 
 TEST_F(PictureOutputTest, RawBytesAreLittleEndianUnlessSwapped)
