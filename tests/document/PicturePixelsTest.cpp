@@ -108,6 +108,28 @@ TEST_F(PicturePixelsTest, APictureFormatGetsThePixelsOnlyWhenTheConversionAsksFo
     EXPECT_FALSE(g_seen.pixels || g_seen.conversion);
 }
 
+// The plan counts what the format writes of the pixels: two bytes a pixel
+// of RGB565, one at 8 bits, where the dots of the two pixels take a byte.
+TEST_F(PicturePixelsTest, ThePlanCountsThePixelsBytes)
+{
+    ExportOptions options;
+    options.format = FindFormat("bin");
+    PictureConversion colour;
+    colour.colour = PixelColour::Rgb565;
+    colour.nResizeWidth = 4;
+    colour.nResizeHeight = 2;
+    PictureConversion grey;
+    grey.nBpp = 8;
+    const std::pair<PictureConversion, std::size_t> kCases[] = {{colour, 16}, {grey, 2}, {{}, 1}};
+    for (const auto& [conversion, nBytes] : kCases) {
+        doc.SetPictureConversion(conversion);
+        ASSERT_TRUE(doc.OnFileOpen((dir / "two.png").string()).Ok());
+        EXPECT_EQ(doc.PlanSizes({}, options).nGlyphBytes, nBytes) << nBytes;
+        ASSERT_TRUE(doc.Export({}, options, (dir / "out").string()).Ok());
+        EXPECT_EQ(Slurp(dir / "out").size(), nBytes);
+    }
+}
+
 TEST_F(PicturePixelsTest, AFormatOfDotsIsRefusedGreyAndColour)
 {
     WriteFile(dir / "out", "kept");
