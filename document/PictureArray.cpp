@@ -57,12 +57,18 @@ std::string ColourLayout(const PictureConversion& conversion)
     return {};
 }
 
+// Only 16-bit pixels have their bytes swapped.
+bool SwapsBytes(const PictureConversion& conversion)
+{
+    return conversion.bSwapBytes && PixelBits(conversion.colour) == 16;
+}
+
 void AddColourPixel(PictureArray& array, const PictureConversion& conversion, const std::uint8_t* p)
 {
     const std::uint32_t packed = PackedPicturePixel(conversion, p);
     if (conversion.colour == PixelColour::Rgb888) {
         array.elements.insert(array.elements.end(), {packed >> 16, packed >> 8 & 0xFF, packed & 0xFF});
-    } else if (conversion.bSwapBytes) {
+    } else if (SwapsBytes(conversion)) {
         array.elements.insert(array.elements.end(), {packed >> 8, packed & 0xFF});
     } else {
         array.elements.push_back(packed);
@@ -71,7 +77,7 @@ void AddColourPixel(PictureArray& array, const PictureConversion& conversion, co
 
 int ElementBits(const PictureConversion& conversion)
 {
-    if (conversion.colour == PixelColour::None || conversion.colour == PixelColour::Rgb888 || conversion.bSwapBytes)
+    if (conversion.colour == PixelColour::None || conversion.colour == PixelColour::Rgb888 || SwapsBytes(conversion))
         return 8;
     return PixelBits(conversion.colour);
 }
@@ -104,7 +110,7 @@ PictureArray MakePictureArray(const PicturePixels& pixels, const PictureConversi
     array.elements.reserve(PictureArrayBytes(size, conversion, order) * 8 / array.nElementBits);
     for (std::size_t i = 0; i + 3 < pixels.rgba.size(); i += 4)
         AddColourPixel(array, conversion, pixels.rgba.data() + i);
-    array.strLayout = ColourLayout(conversion);
+    array.strLayout = ColourLayout(conversion) + "; row by row from the top";
     return array;
 }
 
