@@ -20,8 +20,10 @@ constexpr DisplayTarget kTargets[] = {
      ScanOrder::RowsHighLeft, false},
     {"t6963c", "T6963C LCD, graphic area in rows, left dot in bit 7", "T6963C 液晶（按行，左点在高位）",
      ScanOrder::RowsHighLeft, false},
-    {"xbm", "XBM pictures and drawXBM: rows, left dot in bit 0", "XBM 图片（按行，左点在低位）",
-     ScanOrder::RowsHighRight, false},
+    {"xbm", "XBM pictures and drawXBitmap: rows, left dot in bit 0; a picture's --format c is an X bitmap",
+     "XBM 图片（按行，左点在低位）", ScanOrder::RowsHighRight, false, true},
+    {"gfx", "Adafruit GFX drawBitmap: rows, left dot in bit 7, each row whole bytes",
+     "GFX drawBitmap（Adafruit GFX，按行，左点在高位）", ScanOrder::RowsHighLeft, false},
 };
 
 }  // namespace

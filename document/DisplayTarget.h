@@ -13,6 +13,8 @@ struct DisplayTarget {
     std::string_view strLabel;  // as the window names it, in Chinese (UTF-8)
     ScanOrder scanOrder;
     bool bInvert;
+    // The C source of a picture is written in the X bitmap form.
+    bool bXbm = false;
 };
 
 std::span<const DisplayTarget> DisplayTargets();

@@ -38,6 +38,9 @@ struct ExportOptions {
     bool bGlyphCell = false;
     // A format whose data takes more bytes is refused; 0 for no limit.
     std::size_t nBudget = 0;
+    // The C source of a picture is an X bitmap (XBM): NAME_width,
+    // NAME_height and NAME_bits, rows with the left dot in bit 0.
+    bool bXbm = false;
 
     bool operator==(const ExportOptions&) const = default;
 };

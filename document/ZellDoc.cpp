@@ -6,6 +6,7 @@
 #include "document/GlyphFile.h"
 #include "document/GlyphOfChars.h"
 #include "document/GlyphRun.h"
+#include "document/PictureLevels.h"
 #include "document/SourceStrings.h"
 #include "document/formats/InkDots.h"
 #include "engine/CoverageLevels.h"
@@ -589,7 +590,16 @@ Outcome CZellDoc::WriteGlyphData(int nFd, const std::string& strPath, const Expo
     return outcome;
 }
 
-ExportSource CZellDoc::BitmapSource() const
+PictureView CZellDoc::GetPictureView(const GlyphSettings& settings) const
+{
+    if (!HasGlyphBitmap())
+        return {};
+    if (m_picture.IsLoaded() && AsksForPixels(m_pictureConversion))
+        return ViewOfPixels(m_picture.Pixels(m_pictureConversion), m_pictureConversion, settings.bInvert);
+    return ViewOfDots(GetBitmapMatrix(), GetBitmapSize(), settings.bInvert);
+}
+
+ExportSource CZellDoc::BitmapSource(bool bPixelData) const
 {
     ExportSource source;
     source.kind = SourceKind::Bitmap;
@@ -597,14 +607,21 @@ ExportSource CZellDoc::BitmapSource() const
     source.bGlyphBitmap = HasGlyphBitmap();
     const std::span<const std::uint8_t> dots = GetBitmapMatrix();
     source.bitmap.assign(dots.begin(), dots.end());
+    // The pixels are copied only for a conversion that writes them.
+    if (m_picture.IsLoaded() && AsksForPixels(m_pictureConversion)) {
+        source.bPixels = true;
+        source.pixels = bPixelData ? m_picture.Pixels(m_pictureConversion)
+                                   : PicturePixels{source.bitmapSize.nWidth, source.bitmapSize.nHeight, {}};
+        source.conversion = m_pictureConversion;
+    }
     return source;
 }
 
 std::unique_ptr<ExportRun> CZellDoc::MakeRun(const GlyphSettings& settings, const ExportOptions& options,
-                                             ExportSource& picture) const
+                                             ExportSource& picture, bool bPixelData) const
 {
     if (m_sourceKind == SourceKind::Bitmap)
-        picture = BitmapSource();
+        picture = BitmapSource(bPixelData);
     const ExportSource& source = m_sourceKind == SourceKind::Text ? m_text : picture;
     return std::make_unique<ExportRun>(source, settings, options, *m_pFont, m_faceSource);
 }
@@ -621,5 +638,5 @@ GlyphSettings CZellDoc::FittedSettings(const GlyphSettings& settings, const Expo
 DataSizes CZellDoc::PlanSizes(const GlyphSettings& settings, const ExportOptions& options) const
 {
     ExportSource picture;
-    return MakeRun(Bounded(settings), options, picture)->Plan();
+    return MakeRun(Bounded(settings), options, picture, false)->Plan();
 }

@@ -10,6 +10,7 @@
 #include "document/GenerationProgress.h"
 #include "document/GlyphSettings.h"
 #include "document/PictureSource.h"
+#include "document/PictureView.h"
 #include "document/RenderedGlyph.h"
 #include "files/Outcome.h"
 #include "files/WorkingFolder.h"
@@ -184,6 +185,11 @@ public:
     }
     // The settings as last applied and bounded.
     const GlyphSettings& GetSettings() const { return m_settings; }
+    // The picture source as a display shows what a run with the settings
+    // writes of it: its dots, or the grey levels or colours the picture
+    // conversion asks for, after resizing, dithering and the settings'
+    // polarity (see PictureView.h); empty without a picture source.
+    PictureView GetPictureView(const GlyphSettings& settings) const;
 
     // The faces that cover GB2312, one name (code page 936) per family.
     static std::vector<std::string> ListFaces(bool bIncludeVertical);
@@ -226,11 +232,13 @@ private:
     // names the file in the outcome.
     Outcome WriteGlyphData(int nFd, const std::string& strPath, const ExportOptions& options);
     // The bitmap source as an export run takes it.
-    ExportSource BitmapSource() const;
+    // bPixelData: with the pixels a grey or colour conversion writes, not
+    // only their size (all a plan needs).
+    ExportSource BitmapSource(bool bPixelData) const;
     // An export run of the current source with the (bounded) settings;
     // picture holds a bitmap's while the run lives.
     std::unique_ptr<ExportRun> MakeRun(const GlyphSettings& settings, const ExportOptions& options,
-                                       ExportSource& picture) const;
+                                       ExportSource& picture, bool bPixelData = true) const;
     // Makes the text (code page 936) and the characters GBK has no code for
     // the text source's characters.
     void SetText(std::string_view cp936, const std::u32string& noGbk);

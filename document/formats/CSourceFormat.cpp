@@ -1,9 +1,12 @@
 #include "document/formats/CSourceFormat.h"
 
 #include "document/GlyphFileWriter.h"
+#include "document/PictureArray.h"
 #include "document/TextLines.h"
+#include "document/formats/CellBytes.h"
 #include "document/formats/FormatReading.h"
 #include "engine/DotLayout.h"
+#include "engine/PackGlyph.h"
 #include "platform/Cp936.h"
 
 #include <charconv>
@@ -117,6 +120,9 @@ DecodedFile ReadCSource(const std::string& strSource, const DecodeHints&)
     if (stated.count)
         *stated.count += stated.nAsciiCount;
     CheckStatedCount(stated.count, file.glyphs.size(), "glyphs", file);
+    // A picture's grey levels or colours have no dots to read back.
+    if (file.Ok() && file.glyphs.empty() && strSource.find("_pixels[") != std::string::npos)
+        file.strError = "a picture's grey levels or colours, not dots: --png beside the run draws them";
     return file;
 }
 
@@ -141,6 +147,7 @@ const FormatDescription kCSourceFormat = {
     .makeWriter = MakeWriter,
     .read = ReadCSource,
     .recognises = Recognises,
+    .bPictureColours = true,
 };
 
 CSourceFormat::CSourceFormat(const ExportOptions& options, const GlyphSettings& settings, GlyphFileWriter& writer)
@@ -149,10 +156,25 @@ CSourceFormat::CSourceFormat(const ExportOptions& options, const GlyphSettings& 
     m_options.strName = options.strName.empty() ? DefaultCName(settings.cell) : options.strName;
     m_options.toolchain = options.toolchain;
     m_options.bGbkComments = options.toolchain == Toolchain::C51;
+    m_bXbm = options.bXbm;
+}
+
+DataSizes CSourceFormat::Plan(const GlyphFileSource& source) const
+{
+    // An X bitmap has no code table.
+    if (m_bXbm && source.bBitmap && !source.pPixels) {
+        const bool bEmpty = source.bitmap.nWidth <= 0 || source.bitmap.nHeight <= 0;
+        return FixedCellSizes(bEmpty ? 0 : 1, GlyphByteCount(source.bitmap, ScanOrder::RowsHighRight), 0);
+    }
+    return FixedCellFormat::Plan(source);
 }
 
 bool CSourceFormat::Begin(const GlyphFileSource& source)
 {
+    if (m_bXbm && source.bBitmap)
+        return BeginXbm(source);
+    if (source.pPixels && source.pConversion)
+        return BeginPicture(source);
     const Cell cell = source.bBitmap ? source.bitmap : Settings().cell;
     m_options.nWidth = cell.nWidth;
     m_options.nHeight = cell.nHeight;
@@ -181,9 +203,48 @@ bool CSourceFormat::Begin(const GlyphFileSource& source)
     return head.Ok() && Writer().Write(head.strSource);
 }
 
+bool CSourceFormat::BeginXbm(const GlyphFileSource& source)
+{
+    m_form = Form::Xbm;
+    m_options.nWidth = source.bitmap.nWidth;
+    m_options.nHeight = source.bitmap.nHeight;
+    if (source.pPixels)
+        m_strError = "an X bitmap holds dots: --target xbm takes no --bpp or --color";
+    else if (source.bitmap.nWidth <= 0 || source.bitmap.nHeight <= 0)
+        m_strError = "an empty picture makes no X bitmap";
+    return m_strError.empty();
+}
+
+bool CSourceFormat::BeginPicture(const GlyphFileSource& source)
+{
+    m_form = Form::Pixels;
+    const PicturePixels& pixels = *source.pPixels;
+    m_options.nWidth = pixels.nWidth;
+    m_options.nHeight = pixels.nHeight;
+    m_options.vecHeader = HeaderLines(FormatFileHeader(Settings(), source), m_options.bGbkComments);
+    if (m_options.toolchain == Toolchain::Sdcc || m_options.toolchain == Toolchain::C51) {
+        m_strError = OverBudget(Plan(source), kCodeSpace8051, "the 8051's 64 KiB of code space");
+        if (!m_strError.empty())
+            return false;
+    }
+    const PictureArray array = MakePictureArray(pixels, *source.pConversion, Settings().scanOrder, Settings().bInvert);
+    const CSourceResult written = CPictureArraySource(m_options, {array.nElementBits, array.elements, array.strLayout});
+    m_strError = written.strError;
+    return written.Ok() && Writer().Write(written.strSource);
+}
+
 void CSourceFormat::PrepareCell(int, const Glyph& glyph, std::span<const std::uint8_t> bytes,
                                 std::string& prepared) const
 {
+    // A picture's pixels were written whole; its dots are not.
+    if (m_form == Form::Pixels)
+        return;
+    if (m_form == Form::Xbm) {
+        std::vector<std::uint8_t> rows;
+        PackGlyph(glyph.dots, ScanOrder::RowsHighRight, Settings().bInvert, rows);
+        prepared = XbmSource(m_options, rows);
+        return;
+    }
     const CSourceGlyph row{glyph.gbk, Cp936ToUtf8(glyph.chars), {bytes.begin(), bytes.end()}};
     prepared.clear();
     // A row is never empty: an empty one tells Add of bytes that do not fit.
@@ -201,6 +262,10 @@ std::size_t CSourceFormat::RowCode(std::size_t nRow) const
 
 bool CSourceFormat::AddGlyph(const Glyph& glyph, std::string& prepared)
 {
+    if (m_form == Form::Pixels)
+        return m_strError.empty();
+    if (m_form == Form::Xbm)
+        return m_strError.empty() && Writer().Write(prepared);
     if (m_strError.empty() && m_nAdded >= m_codes.size())
         m_strError = "more glyphs than codes";
     else if (m_strError.empty() && prepared.empty())
@@ -215,6 +280,8 @@ bool CSourceFormat::AddGlyph(const Glyph& glyph, std::string& prepared)
 
 std::string CSourceFormat::Finish()
 {
+    if (m_form != Form::Glyphs)
+        return m_strError;
     if (m_strError.empty() && m_nAdded != m_codes.size())
         m_strError = std::to_string(m_nAdded) + " glyphs for " + std::to_string(m_codes.size()) + " codes";
     if (m_strError.empty())

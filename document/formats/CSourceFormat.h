@@ -15,8 +15,17 @@ public:
 
     bool Begin(const GlyphFileSource& source) override;
     std::string Finish() override;
+    DataSizes Plan(const GlyphFileSource& source) const override;
 
 private:
+    // What the source is written as: glyphs and their lookup, a picture's
+    // grey levels or colours, or a picture's dots as an X bitmap.
+    enum class Form { Glyphs, Pixels, Xbm };
+
+    // A picture's grey levels or colours, written whole.
+    bool BeginPicture(const GlyphFileSource& source);
+    // A picture's dots as an X bitmap, written when they come.
+    bool BeginXbm(const GlyphFileSource& source);
     void PrepareCell(int nIndex, const Glyph& glyph, std::span<const std::uint8_t> bytes,
                      std::string& prepared) const override;
     bool AddGlyph(const Glyph& glyph, std::string& prepared) override;
@@ -26,6 +35,8 @@ private:
     std::vector<std::uint16_t> m_codes;  // of every glyph to come, in order
     std::size_t m_nAdded = 0;
     std::string m_strError;
+    bool m_bXbm;  // a picture is asked for as an X bitmap
+    Form m_form = Form::Glyphs;
 };
 
 extern const FormatDescription kCSourceFormat;

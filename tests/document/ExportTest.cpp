@@ -349,7 +349,7 @@ TEST(DisplayTargets, EachPresetsItsControllersOrder)
         {"st7565", ScanOrder::ColumnsHighBottom},  {"ks0108", ScanOrder::ColumnsHighBottom},
         {"pcd8544", ScanOrder::ColumnsHighBottom}, {"ssd1306-vertical", ScanOrder::WholeColumnsHighBottom},
         {"st7920", ScanOrder::RowsHighLeft},       {"t6963c", ScanOrder::RowsHighLeft},
-        {"xbm", ScanOrder::RowsHighRight},
+        {"xbm", ScanOrder::RowsHighRight},         {"gfx", ScanOrder::RowsHighLeft},
     };
     EXPECT_EQ(DisplayTargets().size(), std::size(kExpected));
     for (const auto& [name, order] : kExpected) {
