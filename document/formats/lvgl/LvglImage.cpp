@@ -151,6 +151,9 @@ bool LvglColourFormatNamed(std::string_view name, LvglColourFormat& cf)
 std::string ChooseLvglColourFormat(const PictureConversion* pConversion, const PicturePixels* pPixels,
                                    std::string_view asked, LvglColourFormat& cf)
 {
+    if (pConversion && pConversion->bSwapBytes)
+        return "an LVGL image holds RGB565 low byte first, as LVGL draws it: leave out --swap-bytes (LVGL swaps the "
+               "bytes for an SPI display as it flushes, lv_draw_sw_rgb565_swap)";
     const Forms forms = FormsOf(pConversion, pPixels);
     if (forms.cfs.empty())
         return forms.what + " has no LVGL image format: LVGL takes the dots (I1), --bpp 8 (L8, A8), " +

@@ -52,7 +52,8 @@ bool LvglColourFormatNamed(std::string_view name, LvglColourFormat& cf);
 // conversion's own), into cf; the reason when LVGL holds none of it. The
 // dots (no conversion given) are I1; 8-bit grey L8, or A8 asked; rgb565
 // RGB565, RGB565A8 when a pixel is not opaque or when asked, RGB565 asked;
-// rgb888 RGB888; argb8888 ARGB8888, or A8 (its alpha) asked.
+// rgb888 RGB888; argb8888 ARGB8888, or A8 (its alpha) asked. Swapped
+// bytes are refused.
 std::string ChooseLvglColourFormat(const PictureConversion* pConversion, const PicturePixels* pPixels,
                                    std::string_view asked, LvglColourFormat& cf);
 
