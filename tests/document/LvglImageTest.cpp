@@ -38,6 +38,7 @@ PictureConversion Converted(PixelColour colour, int nBpp = 1, std::uint32_t nBac
 // 152), luma 189; the transparent pixel is white.
 const Bytes kLuma = {76, 150, 29, 29, 0, 255, 189, 255};
 const Bytes kDarkness = {179, 105, 226, 226, 255, 0, 66, 0};
+const Bytes kNone;
 
 TEST(LvglImageTest, EachColourFormatHoldsTheHandWorkedBytes)
 {
@@ -251,53 +252,58 @@ protected:
 
 // The C source and the binary file hold the same data; the binary's header
 // is lv_image_header_t's 12 bytes; each is told by its bytes and read back
-// as the display draws it.
+// as the display draws it: the dots, or the levels of darkness or alpha.
 TEST_F(LvglImageExport, TheSourceAndTheBinaryHoldTheSameImage)
 {
+    const Bytes kAlpha = {255, 255, 255, 255, 255, 255, 128, 0};
     const struct {
         PictureConversion conversion;
         const char* cf;
         std::uint8_t nCf;
         std::uint8_t nStride;
+        const Bytes* pLevels;  // null: the dots; empty: colours, not read back
+        bool bBin;             // also a binary file: LVGL's file decoder reads no L8
     } kCases[] = {
-        {Converted(PixelColour::None), nullptr, 0x07, 1},
-        {Converted(PixelColour::None, 8), nullptr, 0x06, 4},
-        {Converted(PixelColour::Rgb565), nullptr, 0x14, 8},
-        {Converted(PixelColour::Argb8888), "a8", 0x0E, 4},
+        {Converted(PixelColour::None), nullptr, 0x07, 1, nullptr, true},
+        {Converted(PixelColour::None, 8), nullptr, 0x06, 4, &kDarkness, false},
+        {Converted(PixelColour::None, 8), "a8", 0x0E, 4, &kDarkness, true},
+        {Converted(PixelColour::Argb8888), "a8", 0x0E, 4, &kAlpha, true},
+        {Converted(PixelColour::Rgb565), nullptr, 0x14, 8, &kNone, true},
     };
     for (const auto& c : kCases) {
-        SCOPED_TRACE(static_cast<int>(c.nCf));
-        const std::string bin = Exported("lvgl-image-bin", c.conversion, c.cf);
-        ASSERT_TRUE(outcome.Ok()) << outcome.strReason;
-        const std::string header = {0x19, static_cast<char>(c.nCf),     0, 0, 4, 0, 2,
-                                    0,    static_cast<char>(c.nStride), 0, 0, 0};
-        EXPECT_EQ(bin.substr(0, 12), header);
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.nCf) << " " << PixelColourName(c.conversion.colour));
         const std::string source = Exported("lvgl-image", c.conversion, c.cf);
         ASSERT_TRUE(outcome.Ok()) << outcome.strReason;
-        Bytes sourceData;
-        const std::size_t open = source.find("zell_4x2_map[] = {");
-        ASSERT_NE(open, std::string::npos) << source;
-        AppendHexBytes(source.substr(open + 18, source.find("};", open) - open - 18), sourceData);
-        EXPECT_EQ(std::string(sourceData.begin(), sourceData.end()), bin.substr(12));
         EXPECT_NE(source.find(".stride = " + std::to_string(c.nStride) + ","), std::string::npos);
-
-        for (const std::string* pFile : {&bin, &source}) {
-            const DecodedFile file = DecodeGlyphFile(*pFile, {});
-            if (c.nCf == 0x14) {
+        std::vector<std::string> files = {source};
+        const std::string bin = Exported("lvgl-image-bin", c.conversion, c.cf);
+        if (c.bBin) {
+            ASSERT_TRUE(outcome.Ok()) << outcome.strReason;
+            const std::string header = {0x19, static_cast<char>(c.nCf),     0, 0, 4, 0, 2,
+                                        0,    static_cast<char>(c.nStride), 0, 0, 0};
+            EXPECT_EQ(bin.substr(0, 12), header);
+            Bytes sourceData;
+            const std::size_t open = source.find("zell_4x2_map[] = {");
+            ASSERT_NE(open, std::string::npos) << source;
+            AppendHexBytes(source.substr(open + 18, source.find("};", open) - open - 18), sourceData);
+            EXPECT_EQ(std::string(sourceData.begin(), sourceData.end()), bin.substr(12));
+            files.push_back(bin);
+        } else {
+            EXPECT_NE(outcome.strReason.find("file system image decoder reads no L8"), std::string::npos)
+                << outcome.strReason;
+        }
+        for (const std::string& bytes : files) {
+            const DecodedFile file = DecodeGlyphFile(bytes, {});
+            if (c.pLevels && c.pLevels->empty()) {
                 EXPECT_NE(file.strError.find("RGB565A8: --decode shows"), std::string::npos) << file.strError;
                 continue;
             }
             ASSERT_TRUE(file.Ok()) << file.strError;
             ASSERT_EQ(file.glyphs.size(), 1u);
             EXPECT_EQ(file.cell, (Cell{kSwatchWidth, kSwatchHeight}));
-            if (c.nCf == 0x07) {
-                const std::span<const std::uint8_t> dots = doc.GetBitmapMatrix();
-                EXPECT_EQ(file.glyphs[0].dots, Bytes(dots.begin(), dots.end()));
-            } else {
-                EXPECT_EQ(file.glyphs[0].bpp, 8);
-                EXPECT_EQ(file.glyphs[0].dots,
-                          (c.nCf == 0x06 ? kDarkness : Bytes{255, 255, 255, 255, 255, 255, 128, 0}));
-            }
+            const std::span<const std::uint8_t> dots = doc.GetBitmapMatrix();
+            EXPECT_EQ(file.glyphs[0].bpp, c.pLevels ? 8 : 1);
+            EXPECT_EQ(file.glyphs[0].dots, c.pLevels ? *c.pLevels : Bytes(dots.begin(), dots.end()));
         }
     }
 }

@@ -80,3 +80,12 @@ void LvglImageBin::Write(const LvglImage& image)
     m_writer.Write(LvglImageHeader(image));
     m_writer.Write(AsText(image.data));
 }
+
+// LVGL 9's file decoder reads indexed, alpha and RGB images, but no L8.
+std::string LvglImageBin::FormRefusal(LvglColourFormat cf) const
+{
+    if (cf != LvglColourFormat::L8)
+        return {};
+    return "LVGL's file system image decoder reads no L8 image: write it with --format lvgl-image, or take another "
+           "form (--lv-cf a8, --color rgb565)";
+}

@@ -13,6 +13,7 @@ public:
 
 private:
     void Write(const LvglImage& image) override;
+    std::string FormRefusal(LvglColourFormat cf) const override;
 
     GlyphFileWriter& m_writer;
 };

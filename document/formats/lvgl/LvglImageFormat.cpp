@@ -36,6 +36,8 @@ bool LvglImageFormat::Begin(const GlyphFileSource& source)
         return false;
     }
     m_strRefusal = ChooseLvglColourFormat(source.pConversion, source.pPixels, m_strAsked, m_image.cf);
+    if (m_strRefusal.empty())
+        m_strRefusal = FormRefusal(m_image.cf);
     m_image.nWidth = source.bitmap.nWidth;
     m_image.nHeight = source.bitmap.nHeight;
     if (m_strRefusal.empty() && m_image.cf != LvglColourFormat::I1)

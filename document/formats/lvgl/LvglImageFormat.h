@@ -21,6 +21,8 @@ public:
 protected:
     // Writes the image, whose numbers LVGL 9 holds, and sets m_sizes.
     virtual void Write(const LvglImage& image) = 0;
+    // Why the format's reader takes no image of cf; empty when it does.
+    virtual std::string FormRefusal(LvglColourFormat) const { return {}; }
 
     DataSizes m_sizes;
 
