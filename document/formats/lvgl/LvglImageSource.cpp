@@ -1,12 +1,12 @@
 #include "document/formats/lvgl/LvglImageSource.h"
 
 #include "document/GlyphFileWriter.h"
-#include "document/TextLines.h"
 #include "document/formats/CText.h"
 #include "document/formats/FormatReading.h"
 #include "document/formats/lvgl/LvglFormat.h"
 #include "version/ZellVersion.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -60,16 +60,16 @@ std::string Descriptors(const std::string& n, const LvglImage& image)
                       std::string(LvglColourFormatName(image.cf)) + ",\n        .flags = 0,\n        .w = " + w +
                       ",\n        .h = " + h + ",\n        .stride = " + std::to_string(image.nStride) + ",\n    },\n" +
                       tail + "#elif LVGL_VERSION_MAJOR == 8\n";
+    const std::string neither = "#else\n#error \"" + n + " needs LVGL 8 or 9\"\n#endif\n";
     const Lvgl8Form v8 = Lvgl8FormOf(image.cf);
     if (!v8.cf)
-        return out + Error(n, image, v8.why) + "#else\n#error \"" + n + " needs LVGL 8 or 9\"\n#endif\n";
+        return out + Error(n, image, v8.why) + neither;
     if (v8.needs)
         out += "#if " + std::string(v8.needs) + "\n" + Error(n, image, v8.why) + "#endif\n";
     if (std::max(image.nWidth, image.nHeight) > kLvgl8MaxSide)
         out += Error(n, image, "LVGL 8 holds images of at most 2047 pixels a side");
     return out + "const lv_img_dsc_t " + n + " = {\n    .header = {.cf = " + v8.cf +
-           ", .always_zero = 0, .reserved = 0, .w = " + w + ", .h = " + h + "},\n" + tail + "#else\n#error \"" + n +
-           " needs LVGL 8 or 9\"\n#endif\n";
+           ", .always_zero = 0, .reserved = 0, .w = " + w + ", .h = " + h + "},\n" + tail + neither;
 }
 
 // The text is written a piece at a time: a large picture's is never held whole.
