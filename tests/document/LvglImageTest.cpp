@@ -288,6 +288,14 @@ TEST_F(LvglImageExport, TheSourceAndTheBinaryHoldTheSameImage)
             AppendHexBytes(source.substr(open + 18, source.find("};", open) - open - 18), sourceData);
             EXPECT_EQ(std::string(sourceData.begin(), sourceData.end()), bin.substr(12));
             files.push_back(bin);
+            // What the run was planned to take is what it wrote.
+            ExportOptions options;
+            options.format = FindFormat("lvgl-image-bin");
+            if (c.cf)
+                options.formatValues["lv-cf"] = c.cf;
+            const DataSizes planned = doc.PlanSizes({}, options);
+            EXPECT_TRUE(planned.bCounted);
+            EXPECT_EQ(planned.nGlyphBytes + planned.nIndexBytes, bin.size());
         } else {
             EXPECT_NE(outcome.strReason.find("file system image decoder reads no L8"), std::string::npos)
                 << outcome.strReason;

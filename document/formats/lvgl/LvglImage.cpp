@@ -82,21 +82,6 @@ void PutLittle(std::vector<std::uint8_t>& out, std::uint32_t v, int nBytes)
         out.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
 }
 
-unsigned BytesPerPixel(LvglColourFormat cf)
-{
-    switch (cf) {
-    case LvglColourFormat::Rgb565:
-    case LvglColourFormat::Rgb565A8:
-        return 2;
-    case LvglColourFormat::Rgb888:
-        return 3;
-    case LvglColourFormat::Argb8888:
-        return 4;
-    default:
-        return 1;
-    }
-}
-
 // The pixels' colours, each packed as colour holds it, little-endian.
 void AppendColours(std::vector<std::uint8_t>& out, const PicturePixels& pixels, PixelColour colour,
                    std::uint32_t nUnder, bool bOver)
@@ -173,7 +158,8 @@ std::string ChooseLvglColourFormat(const PictureConversion* pConversion, const P
 
 LvglImage LvglImageOfDots(const Coverage& dots, bool bInvert)
 {
-    LvglImage image{LvglColourFormat::I1, dots.width, dots.height, (static_cast<std::size_t>(dots.width) + 7) / 8, {}};
+    LvglImage image{
+        LvglColourFormat::I1, dots.width, dots.height, LvglImageStride(LvglColourFormat::I1, dots.width), {}};
     image.data = {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0xFF};
     image.data.reserve(kPaletteBytes + image.nStride * static_cast<std::size_t>(dots.height));
     // The bits past the width stay 0, inverted or not.
@@ -192,7 +178,7 @@ LvglImage LvglImageOfDots(const Coverage& dots, bool bInvert)
 LvglImage LvglImageOfPixels(LvglColourFormat cf, const PicturePixels& pixels, const PictureConversion& conversion,
                             bool bInvert)
 {
-    LvglImage image{cf, pixels.nWidth, pixels.nHeight, BytesPerPixel(cf) * static_cast<std::size_t>(pixels.nWidth), {}};
+    LvglImage image{cf, pixels.nWidth, pixels.nHeight, LvglImageStride(cf, pixels.nWidth), {}};
     image.data.reserve(LvglImageDataSize(cf, image.nWidth, image.nHeight, image.nStride));
     switch (cf) {
     case LvglColourFormat::L8:
@@ -251,12 +237,30 @@ std::string LvglImageHeader(const LvglImage& image)
     return {h.begin(), h.end()};
 }
 
-std::size_t LvglImageDataSize(LvglColourFormat cf, int nWidth, int nHeight, std::size_t nStride)
+std::size_t LvglImageStride(LvglColourFormat cf, int nWidth)
 {
     const auto w = static_cast<std::size_t>(std::max(nWidth, 0));
+    switch (cf) {
+    case LvglColourFormat::I1:
+        return (w + 7) / 8;
+    case LvglColourFormat::Rgb565:
+    case LvglColourFormat::Rgb565A8:
+        return 2 * w;
+    case LvglColourFormat::Rgb888:
+        return 3 * w;
+    case LvglColourFormat::Argb8888:
+        return 4 * w;
+    case LvglColourFormat::L8:
+    case LvglColourFormat::A8:
+        break;
+    }
+    return w;
+}
+
+std::size_t LvglImageDataSize(LvglColourFormat cf, int nWidth, int nHeight, std::size_t nStride)
+{
     const auto h = static_cast<std::size_t>(std::max(nHeight, 0));
-    const std::size_t nLeast = cf == LvglColourFormat::I1 ? (w + 7) / 8 : BytesPerPixel(cf) * w;
-    if (nStride < nLeast)
+    if (nStride < LvglImageStride(cf, nWidth))
         return 0;
     switch (cf) {
     case LvglColourFormat::I1:

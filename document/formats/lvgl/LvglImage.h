@@ -80,6 +80,11 @@ std::string LvglImageRefusal(const LvglImage& image);
 // The header as the binary file starts with it.
 std::string LvglImageHeader(const LvglImage& image);
 
+// The bytes a row of nWidth pixels takes, with no padding: I1 (w + 7) / 8,
+// RGB565 and RGB565A8 (its colour plane) 2w, RGB888 3w, ARGB8888 4w, L8
+// and A8 w.
+std::size_t LvglImageStride(LvglColourFormat cf, int nWidth);
+
 // The bytes an image of these numbers takes; 0 when the stride is too
 // short for the width.
 std::size_t LvglImageDataSize(LvglColourFormat cf, int nWidth, int nHeight, std::size_t nStride);

@@ -76,7 +76,7 @@ LvglImageBin::LvglImageBin(const ExportOptions& options, const GlyphSettings& se
 
 void LvglImageBin::Write(const LvglImage& image)
 {
-    m_sizes = {true, 1, image.data.size(), kLvglImageHeaderBytes, 0};
+    m_sizes = {true, 1, image.data.size(), IndexBytes(), 0};
     m_writer.Write(LvglImageHeader(image));
     m_writer.Write(AsText(image.data));
 }

@@ -13,6 +13,7 @@ public:
 
 private:
     void Write(const LvglImage& image) override;
+    std::size_t IndexBytes() const override { return kLvglImageHeaderBytes; }
     std::string FormRefusal(LvglColourFormat cf) const override;
 
     GlyphFileWriter& m_writer;

@@ -58,6 +58,16 @@ bool LvglImageFormat::AddGlyph(const Glyph&, LvglImage& prepared)
     return true;
 }
 
+DataSizes LvglImageFormat::Plan(const GlyphFileSource& source) const
+{
+    LvglColourFormat cf{};
+    if (!source.bBitmap || !ChooseLvglColourFormat(source.pConversion, source.pPixels, m_strAsked, cf).empty())
+        return {};
+    const Cell size = source.bitmap;
+    return {true, 1, LvglImageDataSize(cf, size.nWidth, size.nHeight, LvglImageStride(cf, size.nWidth)), IndexBytes(),
+            0};
+}
+
 std::string LvglImageFormat::Finish()
 {
     if (m_strRefusal.empty())

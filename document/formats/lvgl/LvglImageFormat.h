@@ -16,6 +16,7 @@ public:
 
     bool Begin(const GlyphFileSource& source) override;
     std::string Finish() override;
+    DataSizes Plan(const GlyphFileSource& source) const override;
     DataSizes Built() const override { return m_sizes; }
 
 protected:
@@ -23,6 +24,8 @@ protected:
     virtual void Write(const LvglImage& image) = 0;
     // Why the format's reader takes no image of cf; empty when it does.
     virtual std::string FormRefusal(LvglColourFormat) const { return {}; }
+    // The bytes beside the data: the descriptor or the header.
+    virtual std::size_t IndexBytes() const = 0;
 
     DataSizes m_sizes;
 

@@ -169,7 +169,7 @@ bool LvglImageSource::Begin(const GlyphFileSource& source)
 void LvglImageSource::Write(const LvglImage& image)
 {
     const std::string& n = m_strName;
-    m_sizes = {true, 1, image.data.size(), kLvglImageDscBytes, 0};
+    m_sizes = {true, 1, image.data.size(), IndexBytes(), 0};
     // A line comment first: a C source of glyphs starts with a block comment.
     m_writer.Write("// " + std::to_string(image.nWidth) + "x" + std::to_string(image.nHeight) + " LV_COLOR_FORMAT_" +
                    std::string(LvglColourFormatName(image.cf)) +

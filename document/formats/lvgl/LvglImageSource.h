@@ -16,6 +16,7 @@ public:
 
 private:
     void Write(const LvglImage& image) override;
+    std::size_t IndexBytes() const override { return kLvglImageDscBytes; }
 
     GlyphFileWriter& m_writer;
     std::string m_strName;
