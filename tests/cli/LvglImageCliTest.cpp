@@ -48,8 +48,9 @@ TEST(LvglImageCli, APictureBecomesAnImageWhoseDotsReadBackAsTheGlyphFilesDo)
         ASSERT_EQ(image.nStatus, 0) << image.strErr;
         EXPECT_EQ(image.strOut, glyphs.strOut);
         // Luma below 128 is ink: red, blue and the grey-blue; black.
-        if (*dither == '\0')
+        if (*dither == '\0') {
             EXPECT_NE(image.strOut.find("#.##\n#...\n"), std::string::npos) << image.strOut;
+        }
     }
 }
 
