@@ -16,7 +16,7 @@ const FormatOwnOption kLvglColourFormatOption = {
     .help = "the LVGL colour format of a picture (default auto: I1 of\n"
             "its dots, L8 of --bpp 8, RGB565 or RGB565A8 of --color\n"
             "rgb565 as its alpha needs, RGB888, ARGB8888); a8 takes the\n"
-            "alpha of --color argb8888 or the grey of --bpp 8",
+            "alpha of --color argb8888 or the darkness of --bpp 8",
     .accepted = "auto|i1|l8|a8|rgb565|rgb565a8|rgb888|argb8888",
     .defaultValue = "auto",
     .valid = IsLvglColourFormat,
