@@ -142,6 +142,11 @@ std::string FormatList()
     std::string text;
     for (const FormatDescription* pFormat : OutputFormats()) {
         std::string line = "      " + std::string(pFormat->name);
+        // A name too long for the column stands on a line of its own.
+        if (line.size() >= indent.size()) {
+            text += line + "\n";
+            line = indent;
+        }
         line.resize(indent.size(), ' ');
         text += Indented(line, pFormat->summary);
         const std::string flags = FlagsTakenBy(*pFormat);

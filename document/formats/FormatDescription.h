@@ -74,6 +74,8 @@ struct FormatDescription {
     // Writes a picture's colours or grey levels (--color, --bpp with a
     // picture), not only its dots.
     bool bPictureColours = false;
+    // Takes a picture alone: a text source is refused.
+    bool bPictureOnly = false;
 
     bool Takes(FormatOption option) const { return (options & static_cast<unsigned>(option)) != 0; }
     bool Declares(std::string_view ownName) const

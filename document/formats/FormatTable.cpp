@@ -11,14 +11,17 @@
 #include "document/formats/gfx/GfxFormat.h"
 #include "document/formats/lvgl/LvglBinFormat.h"
 #include "document/formats/lvgl/LvglFormat.h"
+#include "document/formats/lvgl/LvglImageBin.h"
+#include "document/formats/lvgl/LvglImageSource.h"
 #include "document/formats/u8g2/U8g2Format.h"
 
 namespace {
 
 // Adding a format: its file pair, and its description here.
 constexpr const FormatDescription* kFormats[] = {
-    &kZellFormat, &kCSourceFormat, &kBinFormat,   &kLibraryFormat, &kU8g2Format,        &kGfxFormat,
-    &kLvglFormat, &kLvglBinFormat, &kFlashFormat, &kVlwFormat,     &kMicroPythonFormat, &kBdfFormat,
+    &kZellFormat,        &kCSourceFormat, &kBinFormat,       &kLibraryFormat,      &kU8g2Format,
+    &kGfxFormat,         &kLvglFormat,    &kLvglBinFormat,   &kFlashFormat,        &kVlwFormat,
+    &kMicroPythonFormat, &kBdfFormat,     &kLvglImageFormat, &kLvglImageBinFormat,
 };
 
 }  // namespace

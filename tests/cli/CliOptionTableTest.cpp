@@ -62,7 +62,9 @@ TEST(CliOptionTableTest, FormatsOwnOptionsComeFromTheirDescriptions)
             const CliOption* pOption = FindCliOption(flag);
             ASSERT_NE(pOption, nullptr) << flag;
             EXPECT_EQ(pOption->section, HelpSection::Format);
-            const std::string value = own.name == "lv-include" ? "my/lvgl.h" : "base_font";
+            const std::string value = own.name == "lv-include" ? "my/lvgl.h"
+                                      : own.name == "lv-cf"    ? "rgb565a8"
+                                                               : "base_font";
             for (const FormatDescription* pFormat : OutputFormats()) {
                 CliOptions options;
                 std::string error;

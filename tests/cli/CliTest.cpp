@@ -199,7 +199,9 @@ TEST(CliOptionsTest, EachFormatTakesTheOptionsItsDescriptionNames)
     const std::string help = HelpText();
     for (const FormatDescription* pFormat : OutputFormats()) {
         const std::string firstLine(pFormat->summary.substr(0, pFormat->summary.find('\n')));
-        EXPECT_NE(help.find(std::string(pFormat->name) + " "), std::string::npos) << pFormat->name;
+        const std::string entry = "      " + std::string(pFormat->name);
+        EXPECT_TRUE(help.find(entry + " ") != std::string::npos || help.find(entry + "\n") != std::string::npos)
+            << pFormat->name;
         EXPECT_NE(help.find(firstLine), std::string::npos) << firstLine;
     }
 }
@@ -521,10 +523,12 @@ TEST_F(ZellCliTest, DecodeDrawsAPictureAndRefusesAFileItCannotRead)
     ASSERT_EQ(Run("src.txt -o out.bin --format bin").nStatus, 0);
     const RunResult r = Run("--decode out.bin");
     EXPECT_EQ(r.nStatus, 1);
-    EXPECT_NE(r.strErr.find("out.bin: not a file of the formats that say what they are (zell, c, u8g2, gfx, lvgl, "
-                            "lvgl-bin, flash, vlw, micropython, bdf): a bin or library file needs --format bin or "
-                            "--format library\n"),
-              std::string::npos)
+    EXPECT_NE(
+        r.strErr.find("out.bin: not a file of the formats that say what they are (zell, c, u8g2, gfx, lvgl, "
+                      "lvgl-bin, flash, vlw, micropython, bdf, lvgl-image, lvgl-image-bin): a bin or library file "
+                      "needs --format bin or "
+                      "--format library\n"),
+        std::string::npos)
         << r.strErr;
 }
 

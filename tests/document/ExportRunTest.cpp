@@ -51,6 +51,8 @@ TEST_F(ExportRunTest, MemoryHoldsTheBytesOfTheFile)
 {
     const ExportSource source = ExportSource::OfText(Utf8ToCp936(kText), {});
     for (const FormatDescription* pFormat : OutputFormats()) {
+        if (pFormat->bPictureOnly)
+            continue;
         for (const bool bFitAscii : {false, true}) {
             GlyphSettings settings = FixtureSettings();
             settings.bFit = bFitAscii;

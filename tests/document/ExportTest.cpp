@@ -56,7 +56,7 @@ std::vector<FormatCase> Formats()
     for (const FormatDescription* pFormat : OutputFormats()) {
         // Formats of proportional glyphs read back boxes, in code point
         // order: their own tests check them.
-        if (pFormat->bProportional)
+        if (pFormat->bProportional || pFormat->bPictureOnly)
             continue;
         formats.push_back({std::string(pFormat->name), pFormat, Toolchain::Generic});
         if (pFormat->Takes(FormatOption::Toolchain)) {
@@ -414,7 +414,7 @@ TEST_F(ExportTest, EveryFormatTakingANameRefusesKeywordsAndReservedNames)
 {
     const GlyphSettings settings = FixtureSettings(ScanOrder::RowsHighLeft, false);
     for (const FormatDescription* pFormat : OutputFormats()) {
-        if (!pFormat->Takes(FormatOption::Name))
+        if (!pFormat->Takes(FormatOption::Name) || pFormat->bPictureOnly)
             continue;
         for (const char* name : {"int", "class", "__font", "_Font"}) {
             SCOPED_TRACE(std::string(pFormat->name) + " " + name);

@@ -234,7 +234,9 @@ bool IsIncludePath(std::string_view v)
     });
 }
 
-constexpr FormatOwnOption kInclude = {
+}  // namespace
+
+const FormatOwnOption kLvglIncludeOption = {
     .name = "lv-include",
     .valueName = "PATH",
     .help = "the header an LVGL font includes (default lvgl.h)",
@@ -242,6 +244,8 @@ constexpr FormatOwnOption kInclude = {
     .defaultValue = "lvgl.h",
     .valid = IsIncludePath,
 };
+
+namespace {
 
 constexpr FormatOwnOption kFallback = {
     .name = "lv-fallback",
@@ -253,7 +257,7 @@ constexpr FormatOwnOption kFallback = {
     .problem = CNameProblem,
 };
 
-constexpr FormatOwnOption kOwnOptions[] = {kInclude, kFallback};
+const FormatOwnOption kOwnOptions[] = {kLvglIncludeOption, kFallback};
 
 bool Recognises(std::string_view bytes)
 {
@@ -280,7 +284,7 @@ LvglFormat::LvglFormat(const ExportOptions& options, const GlyphSettings& settin
     : LvglGlyphFormat(options, settings),
       m_writer(writer),
       m_strName(options.strName.empty() ? DefaultCName(settings.cell) : options.strName),
-      m_strInclude(OwnValue(options, kInclude)),
+      m_strInclude(OwnValue(options, kLvglIncludeOption)),
       m_strFallback(OwnValue(options, kFallback))
 {
 }

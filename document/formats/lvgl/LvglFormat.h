@@ -25,3 +25,5 @@ private:
 };
 
 extern const FormatDescription kLvglFormat;
+// --lv-include, the header the LVGL C sources include.
+extern const FormatOwnOption kLvglIncludeOption;
