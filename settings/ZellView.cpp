@@ -318,7 +318,10 @@ void CZellView::OnUpdate(IDocView*)
     // With a text source, a size typed into the size box counts even before
     // the box loses the focus, cell included, as if it were confirmed; a
     // cell typed into the fields is kept otherwise, so the run writes the
-    // cell the preview shows. A bitmap source shows its own size instead.
+    // cell the preview shows. A bitmap source shows its own size instead,
+    // and a number typed for the picture counts before its pause is over.
+    if (m_bInitialized && m_doc.GetSourceKind() == SourceKind::Bitmap)
+        m_picturePanel->ApplyPending();
     if (m_bInitialized && m_doc.GetSourceKind() == SourceKind::Text && m_cbSize->currentText() != m_strSize)
         TakeFontSize(m_cbSize->currentText());
     else

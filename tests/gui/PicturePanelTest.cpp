@@ -1,0 +1,333 @@
+// The picture's settings beside its preview: each control reaches the
+// document and the preview, the depth enables what it uses, the choices
+// outlive the window, and Export offers and writes what they make.
+#include "settings/PicturePanel.h"
+#include "dialogs/BmpDialog.h"
+#include "document/ZellDoc.h"
+#include "settings/GlyphPreview.h"
+#include "settings/ZellView.h"
+#include "shell/ExportDialog.h"
+#include "shell/MainFrame.h"
+#include "tests/gui/FormatBox.h"
+#include "tests/gui/FrameTest.h"
+#include "tests/gui/ModalDriver.h"
+#include "tests/gui/ModalHandlers.h"
+#include "widgets/AppSettings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace {
+
+template <class T>
+T* Find(const QWidget& parent, const char* pszName)
+{
+    T* pChild = parent.findChild<T*>(QString::fromLatin1(pszName));
+    EXPECT_NE(pChild, nullptr) << pszName;
+    return pChild;
+}
+
+class PicturePanelTest : public FrameTest {
+protected:
+    PicturePanelTest() : FrameTest("zell-picture-panel") {}
+
+    // A PNG of the pixels, row by row, 0xAARRGGBB each.
+    QString Png(const char* pszName, int nWidth, std::initializer_list<QRgb> pixels) const
+    {
+        const int nHeight = static_cast<int>(pixels.size()) / nWidth;
+        QImage image(nWidth, nHeight, QImage::Format_ARGB32);
+        int i = 0;
+        for (const QRgb pixel : pixels) {
+            image.setPixel(i % nWidth, i / nWidth, pixel);
+            ++i;
+        }
+        const QString strPath = QString::fromStdString((m_dir / pszName).string());
+        EXPECT_TRUE(image.save(strPath, "PNG"));
+        return strPath;
+    }
+    QString Greys() const
+    {
+        return Png("greys.png", 4, {qRgb(0, 0, 0), qRgb(100, 100, 100), qRgb(150, 150, 150), qRgb(255, 255, 255)});
+    }
+
+    CPicturePanel& Panel() const { return *m_pFrame->Form()->PicturePanel(); }
+    template <class T>
+    T* Control(const char* pszName) const
+    {
+        return Find<T>(Panel(), pszName);
+    }
+    const CGlyphPreview& Preview() const { return *m_pFrame->Form()->Preview(); }
+    std::vector<std::uint8_t> Shown() const { return Preview().Dots(); }
+    const PictureConversion& Held() const { return m_doc.GetPictureConversion(); }
+};
+
+// Typed numbers wait for a pause before the picture is made again; then
+// the document and the magnified preview follow the threshold and the size,
+// and a size given on one side starts the other at the picture's own.
+TEST_F(PicturePanelTest, ThresholdAndSizeReachTheDocumentAndThePreview)
+{
+    m_pFrame->OpenPath(Greys());
+    EXPECT_EQ(Shown(), (std::vector<std::uint8_t>{1, 1, 0, 0})) << "ink below 128";
+
+    Control<QSpinBox>("pictureThreshold")->setValue(160);
+    EXPECT_EQ(Held().nThreshold, 128) << "not before the pause";
+    QTRY_COMPARE(Held().nThreshold, 160);
+    EXPECT_EQ(Shown(), (std::vector<std::uint8_t>{1, 1, 1, 0}));
+
+    Control<QCheckBox>("pictureAutoThreshold")->click();
+    EXPECT_TRUE(Held().bAutoThreshold);
+    EXPECT_FALSE(Control<QSpinBox>("pictureThreshold")->isEnabled());
+    Control<QCheckBox>("pictureAutoThreshold")->click();
+
+    // Output and Export update the views first: what was typed counts.
+    Control<QSpinBox>("pictureThreshold")->setValue(90);
+    m_doc.UpdateAllViews(nullptr);
+    EXPECT_EQ(Held().nThreshold, 90);
+    EXPECT_EQ(Control<QSpinBox>("pictureThreshold")->value(), 90);
+
+    auto* pHeight = Control<QSpinBox>("pictureHeight");
+    Control<QSpinBox>("pictureWidth")->setValue(8);
+    EXPECT_EQ(pHeight->value(), 1) << "the own height";
+    Panel().ApplyPending();
+    EXPECT_EQ(Held().nResizeWidth, 8);
+    EXPECT_EQ(Held().nResizeHeight, 1);
+    EXPECT_EQ(Preview().Columns(), 8);
+    EXPECT_EQ(Preview().Rows(), 1);
+    Control<QComboBox>("pictureResizeMode")->setCurrentIndex(2);
+    EXPECT_EQ(Held().resizeMode, ResizeMode::Stretch);
+
+    pHeight->setValue(0);
+    Panel().ApplyPending();
+    EXPECT_EQ(Control<QSpinBox>("pictureWidth")->value(), 0) << "the own size is both sides";
+    EXPECT_EQ(Held().nResizeWidth, 0);
+    EXPECT_EQ(Preview().Columns(), 4);
+}
+
+// The dither and the background under transparent pixels: 2 x 2 of luma
+// 128 is no ink plain and Floyd-Steinberg's pattern dithered; a transparent
+// pixel is ink once the background typed is black.
+TEST_F(PicturePanelTest, DitherAndBackgroundReachThePreview)
+{
+    const QRgb grey = qRgb(128, 128, 128);
+    m_pFrame->OpenPath(Png("grey.png", 2, {grey, grey, grey, grey}));
+    EXPECT_EQ(Shown(), (std::vector<std::uint8_t>{0, 0, 0, 0}));
+    Control<QComboBox>("pictureDither")->setCurrentIndex(1);
+    EXPECT_EQ(Held().dither, Dither::FloydSteinberg);
+    EXPECT_EQ(Shown(), (std::vector<std::uint8_t>{0, 1, 1, 0}));
+
+    m_pFrame->OpenPath(Png("clear.png", 2, {qRgba(0, 0, 0, 0), qRgb(255, 255, 255)}));
+    EXPECT_EQ(Shown(), (std::vector<std::uint8_t>{0, 0}));
+    auto* pBackground = Control<QLineEdit>("pictureBackground");
+    pBackground->selectAll();
+    QTest::keyClicks(pBackground, QStringLiteral("#00000"));
+    Panel().ApplyPending();
+    EXPECT_EQ(Held().nBackground, 0xFFFFFFu) << "five digits are no colour yet";
+    QTest::keyClicks(pBackground, QStringLiteral("0"));
+    Panel().ApplyPending();
+    EXPECT_EQ(Held().nBackground, 0u);
+    EXPECT_EQ(Shown(), (std::vector<std::uint8_t>{1, 0}));
+    QTest::keyClicks(pBackground, QStringLiteral("xyz"));
+    EXPECT_EQ(pBackground->text(), QStringLiteral("#000000")) << "no letter beyond hex digits is taken";
+}
+
+// Each depth gives the document its bits or colour format and enables what
+// it uses; what it does not use goes to the document as its default, so
+// the same choices give what zell-cli gives, while the controls keep it.
+TEST_F(PicturePanelTest, TheDepthEnablesWhatItUses)
+{
+    m_pFrame->OpenPath(Greys());
+    Control<QSpinBox>("pictureThreshold")->setValue(50);
+    Control<QComboBox>("pictureDither")->setCurrentIndex(2);
+    Control<QCheckBox>("pictureSwapBytes")->setChecked(true);
+    Panel().ApplyPending();
+    const struct {
+        const char* pszLabel;
+        int nBpp;
+        PixelColour colour;
+        bool bThreshold, bDither, bSwap;
+    } kDepths[] = {
+        {"黑白 1位", 1, PixelColour::None, true, true, false},
+        {"灰度 4位", 4, PixelColour::None, false, true, false},
+        {"RGB565", 1, PixelColour::Rgb565, false, false, true},
+        {"BGR565", 1, PixelColour::Bgr565, false, false, true},
+        {"RGB332", 1, PixelColour::Rgb332, false, false, false},
+        {"ARGB8888", 1, PixelColour::Argb8888, false, false, false},
+    };
+    auto* pDepth = Control<QComboBox>("pictureDepth");
+    for (const auto& depth : kDepths) {
+        const QString strLabel = QString::fromUtf8(depth.pszLabel);
+        pDepth->setCurrentIndex(pDepth->findText(strLabel));
+        ASSERT_EQ(pDepth->currentText(), strLabel);
+        EXPECT_EQ(Held().nBpp, depth.nBpp) << depth.pszLabel;
+        EXPECT_EQ(Held().colour, depth.colour) << depth.pszLabel;
+        EXPECT_EQ(Control<QSpinBox>("pictureThreshold")->isEnabled(), depth.bThreshold) << depth.pszLabel;
+        EXPECT_EQ(Control<QComboBox>("pictureDither")->isEnabled(), depth.bDither) << depth.pszLabel;
+        EXPECT_EQ(Control<QCheckBox>("pictureSwapBytes")->isEnabled(), depth.bSwap) << depth.pszLabel;
+        EXPECT_EQ(Held().nThreshold, depth.bThreshold ? 50 : 128) << depth.pszLabel;
+        EXPECT_EQ(Held().dither, depth.bDither ? Dither::Atkinson : Dither::None) << depth.pszLabel;
+        EXPECT_EQ(Held().bSwapBytes, depth.bSwap) << depth.pszLabel;
+        // Colours have no polarity: the form's 阳码 is not theirs.
+        EXPECT_EQ(Find<QCheckBox>(*m_pFrame->Form(), "invert")->isEnabled(), depth.colour == PixelColour::None);
+    }
+    EXPECT_EQ(Control<QSpinBox>("pictureThreshold")->value(), 50) << "kept for the dots";
+
+    Find<QPushButton>(Panel(), "pictureDefaults")->click();
+    EXPECT_EQ(Held(), PictureConversion{});
+}
+
+// The picture's settings show while a picture is the source, the font's
+// while a text is.
+TEST_F(PicturePanelTest, OnlyAPictureShowsTheControls)
+{
+    const auto shows = [this](const char* pszName) {
+        return Find<QWidget>(*m_pFrame->Form(), pszName)->isVisibleTo(m_pFrame->Form());
+    };
+    EXPECT_FALSE(shows("picturePanel")) << "no source yet";
+    m_pFrame->OpenPath(Example("sample.txt"));
+    EXPECT_FALSE(shows("picturePanel"));
+    EXPECT_TRUE(shows("fontName"));
+    m_pFrame->OpenPath(Greys());
+    EXPECT_TRUE(shows("picturePanel"));
+    EXPECT_FALSE(shows("fontName"));
+    EXPECT_FALSE(shows("cellWidth"));
+    EXPECT_FALSE(shows("previewBpp"));
+    EXPECT_TRUE(shows("scanOrder0"));
+    EXPECT_FALSE(shows("picturePaletteNote"));
+    m_pFrame->OpenPath(Example("sample.bmp"));
+    EXPECT_TRUE(shows("picturePanel")) << "a 1-bit bitmap can be converted too";
+    EXPECT_TRUE(shows("picturePaletteNote")) << "taken by its palette until then";
+    m_pFrame->OpenPath(Example("sample.txt"));
+    EXPECT_FALSE(shows("picturePanel"));
+    EXPECT_TRUE(shows("fontName"));
+}
+
+// The choices outlive the window and shape the next one's document; the
+// open dialog starts from them.
+TEST_F(PicturePanelTest, TheChoicesAreRemembered)
+{
+    m_pFrame->OpenPath(Greys());
+    auto* pDepth = Control<QComboBox>("pictureDepth");
+    pDepth->setCurrentIndex(pDepth->findText(QStringLiteral("RGB565")));
+    Control<QCheckBox>("pictureSwapBytes")->setChecked(true);
+    Control<QSpinBox>("pictureWidth")->setValue(30);
+    Control<QSpinBox>("pictureHeight")->setValue(20);
+    Control<QComboBox>("pictureResizeMode")->setCurrentIndex(1);
+    Control<QLineEdit>("pictureBackground")->setText(QStringLiteral("#123456"));
+    Control<QCheckBox>("pictureAutoThreshold")->setChecked(true);
+    const PictureConversion chosen = Panel().Conversion();
+    ASSERT_EQ(chosen.colour, PixelColour::Rgb565);
+    m_pFrame->close();
+    m_pFrame.reset();
+
+    CZellDoc next;
+    CMainFrame again(next);
+    again.OnInitialUpdate();
+    again.RestoreState();
+    EXPECT_EQ(next.GetPictureConversion(), chosen);
+    EXPECT_EQ(again.Form()->PicturePanel()->Conversion(), chosen);
+    EXPECT_TRUE(Find<QCheckBox>(again, "pictureAutoThreshold")->isChecked()) << "kept though RGB565 takes none";
+}
+
+TEST_F(PicturePanelTest, TheOpenDialogStartsFromTheChoices)
+{
+    m_pFrame->OpenPath(Greys());
+    Control<QComboBox>("pictureDither")->setCurrentIndex(2);
+    int nShown = -1;
+    RunWithModals([&] { m_pFrame->OnFileOpen(); }, {[&](QWidget* pWindow) {
+                      nShown = pWindow->findChild<QComboBox*>(QStringLiteral("ditherCombo"))->currentIndex();
+                      ChooseFile(Greys())(pWindow);
+                  }});
+    EXPECT_EQ(nShown, 2);
+    EXPECT_EQ(Held().dither, Dither::Atkinson);
+}
+
+// A stored value the controls do not offer is ignored, the others taken.
+TEST_F(PicturePanelTest, BadStoredChoicesAreIgnored)
+{
+    const struct {
+        const char* pszKey;
+        const char* pszValue;
+    } kBad[] = {
+        {"depth", "rgb999"},   {"depth", "3"},        {"threshold", "256"},   {"threshold", "-1"},
+        {"threshold", "12ab"}, {"dither", "floyd"},   {"width", "401"},       {"resizeMode", "zoom"},
+        {"background", "#12"}, {"background", "red"}, {"swapBytes", "maybe"}, {"autoThreshold", "2"},
+    };
+    for (const auto& bad : kBad) {
+        // A good dither beside the bad value, which replaces it for "dither".
+        CAppSettings store;
+        store.clear();
+        store.setValue(QStringLiteral("picture/dither"), QStringLiteral("bayer8"));
+        store.setValue(QStringLiteral("picture/") + QLatin1String(bad.pszKey), QString::fromLatin1(bad.pszValue));
+        Panel().RestoreChoices(store);
+        PictureConversion expected;
+        expected.dither = std::string(bad.pszKey) == "dither" ? Dither::None : Dither::Bayer8;
+        EXPECT_EQ(Held(), expected) << bad.pszKey << "=" << bad.pszValue;
+        Find<QPushButton>(Panel(), "pictureDefaults")->click();
+    }
+    // A size stands only whole.
+    CAppSettings store;
+    store.clear();
+    store.setValue(QStringLiteral("picture/width"), 30);
+    store.setValue(QStringLiteral("picture/height"), 0);
+    Panel().RestoreChoices(store);
+    EXPECT_EQ(Control<QSpinBox>("pictureWidth")->value(), 0);
+}
+
+// A picture is offered the formats that take it, as a dithered 1-bit
+// picture gives them; each writes what zell-cli writes with the same
+// options.
+TEST_F(PicturePanelTest, ExportOffersAndWritesWhatThePictureGoesTo)
+{
+    std::initializer_list<QRgb> pixels = {qRgb(10, 10, 10), qRgb(90, 90, 90),  qRgb(140, 140, 140),
+                                          qRgb(200, 0, 0),  qRgb(30, 200, 30), qRgb(250, 250, 250),
+                                          qRgb(0, 0, 200),  qRgba(0, 0, 0, 0), qRgb(128, 128, 128)};
+    const QString strPath = Png("mixed.png", 3, pixels);
+    m_pFrame->OpenPath(strPath);
+    Control<QComboBox>("pictureDither")->setCurrentIndex(1);
+    Control<QSpinBox>("pictureWidth")->setValue(9);
+    Control<QSpinBox>("pictureHeight")->setValue(5);
+    Control<QComboBox>("pictureResizeMode")->setCurrentIndex(2);
+    Panel().ApplyPending();
+
+    const std::vector<const FormatDescription*> offered = ExportFormatsFor(m_doc);
+    ASSERT_FALSE(offered.empty());
+    for (const FormatDescription* pFormat : OutputFormats()) {
+        ExportOptions options;
+        options.format = pFormat;
+        const bool bOffered = std::find(offered.begin(), offered.end(), pFormat) != offered.end();
+        const Outcome written = m_doc.Export(m_pFrame->Form()->FormSettings(), options, (m_dir / "try.out").string());
+        EXPECT_EQ(written.Ok(), bOffered) << pFormat->name << ": " << written.strReason;
+    }
+
+    const std::string out = (m_dir / "window.c").string();
+    CExportDialog dialog(m_doc, m_pFrame->Form()->FormSettings(), m_pFrame.get());
+    auto* pFormats = Find<QComboBox>(dialog, "exportFormat");
+    EXPECT_EQ(pFormats->count(), static_cast<int>(offered.size()));
+    ASSERT_TRUE(ChooseFormat(*pFormats, "c"));
+    Find<QComboBox>(dialog, "exportToolchain")->setCurrentIndex(1);
+    Find<QLineEdit>(dialog, "exportFile")->setText(QString::fromStdString(out));
+    m_pFrame->ExportWith(dialog);
+
+    const std::string cli = (m_dir / "cli.c").string();
+    const std::string cmd = "'" ZELL_BINARY_DIR "/zell-cli' '" + strPath.toStdString() +
+                            "' --format c --toolchain avr --dither floyd-steinberg --resize 9x5 --resize-mode stretch"
+                            " -o '" +
+                            cli + "' 2>/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    EXPECT_EQ(Slurp(out), Slurp(cli));
+}
+
+}  // namespace
