@@ -4,6 +4,7 @@
 #include "cli/CodePointRanges.h"
 #include "document/DisplayTarget.h"
 #include "document/FontFilePath.h"
+#include "document/PixelColour.h"
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
 
@@ -312,6 +313,18 @@ bool ParseDither(const std::string& s, Dither& dither)
     return std::any_of(std::begin(kNames), std::end(kNames), [&s](const auto& n) { return s == n.first; });
 }
 
+bool ParseColourFormat(const std::string& s, PixelColour& colour)
+{
+    for (const PixelColour each :
+         {PixelColour::Rgb565, PixelColour::Bgr565, PixelColour::Rgb332, PixelColour::Rgb888, PixelColour::Argb8888}) {
+        if (s == PixelColourName(each)) {
+            colour = each;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool ParseResizeMode(const std::string& s, ResizeMode& mode)
 {
     mode = s == "fill" ? ResizeMode::Fill : s == "stretch" ? ResizeMode::Stretch : ResizeMode::Fit;
@@ -345,6 +358,14 @@ std::vector<CliOption> PictureOptions()
               "(default fit)",
               "fit|fill|stretch",
               [](CliOptions& o, const std::string& v) { return ParseResizeMode(v, o.picture.resizeMode); }),
+        Value("--color", "C", s,
+              "write a picture's colours instead of its dots, a pixel each:\n"
+              "rgb565, bgr565 (uint16_t), rgb332 (uint8_t), rgb888 (3 bytes\n"
+              "R G B) or argb8888 (uint32_t), each channel rounded to nearest",
+              "rgb565|bgr565|rgb332|rgb888|argb8888",
+              [](CliOptions& o, const std::string& v) { return ParseColourFormat(v, o.picture.colour); }),
+        Switch("--swap-bytes", s, "store 16-bit pixels high byte first, as SPI displays take them",
+               [](CliOptions& o) { o.picture.bSwapBytes = true; }),
     };
 }
 
@@ -388,7 +409,7 @@ std::vector<CliOption> FormatChoiceOptions()
         ShapesFormats(Value("--bpp", "N", s,
                             "bits a dot: 1 (the one-bit drawing), or 2, 4, 8 for\n"
                             "anti-aliased grey levels, each the top bits of the coverage\n"
-                            "(default 1; 8 for vlw)",
+                            "(default 1; 8 for vlw); of a picture, its luma's grey levels",
                             "1|2|4|8",
                             [](CliOptions& o, const std::string& v) {
                                 return ParseInt(v, 1, 8, o.exportOptions.nBpp) && IsDrawnBpp(o.exportOptions.nBpp);

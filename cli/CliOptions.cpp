@@ -2,9 +2,35 @@
 
 #include "cli/CliOptionTable.h"
 #include "document/DisplayTarget.h"
+#include "document/PixelColour.h"
 #include "document/ZellDoc.h"
 
 #include <algorithm>
+
+std::string FormatOptionRefusal(const CliOption& option)
+{
+    std::string strRefusal = option.flags.back() + " shapes the file of " + FormatsTaking(option) + " only";
+    if (option.formatOption == static_cast<unsigned>(FormatOption::Bpp))
+        strRefusal += " (of a picture INPUT, also " + PictureColourFormatNames() + ")";
+    return strRefusal;
+}
+
+bool TakesPictureBpp(const CliOptions& o)
+{
+    return o.exportOptions.format->bPictureColours && !o.strInput.empty();
+}
+
+std::string TextSourceRefusal(const CliOptions& o)
+{
+    if (o.picture.colour != PixelColour::None || o.picture.bSwapBytes)
+        return "--color and --swap-bytes convert a picture INPUT, not text";
+    if (!o.strPng.empty())
+        return "--png draws a picture INPUT as the display shows it, not text (see --preview)";
+    const CliOption* pBpp = FindCliOption("--bpp");
+    if (TakesPictureBpp(o) && pBpp->GivenIn(o) && !pBpp->TakenBy(*o.exportOptions.format))
+        return FormatOptionRefusal(*pBpp);
+    return {};
+}
 
 namespace {
 
@@ -16,9 +42,39 @@ constexpr std::size_t kColumn = 18;
 std::string RefusedFormatOption(const CliOptions& o)
 {
     for (const CliOption* pOption : FormatOptionsInOrder()) {
+        // --bpp of a picture INPUT is checked once the input is read.
+        if (pOption->formatOption == static_cast<unsigned>(FormatOption::Bpp) && TakesPictureBpp(o))
+            continue;
         if (pOption->GivenIn(o) && !pOption->TakenBy(*o.exportOptions.format))
-            return pOption->flags.back() + " shapes the file of " + FormatsTaking(*pOption) + " only";
+            return FormatOptionRefusal(*pOption);
     }
+    return {};
+}
+
+bool Gave(const CliOptions& o, std::string_view flag)
+{
+    return std::any_of(o.given.begin(), o.given.end(), [flag](const auto& given) {
+        return std::find(given.first->flags.begin(), given.first->flags.end(), flag) != given.first->flags.end();
+    });
+}
+
+// Why the picture options given do not go together; empty when they do.
+std::string PictureOptionsProblem(const CliOptions& o)
+{
+    const PictureConversion& p = o.picture;
+    const bool bColour = p.colour != PixelColour::None;
+    if (p.bSwapBytes && PixelBits(p.colour) != 16)
+        return "--swap-bytes orders the bytes of 16-bit pixels: it needs --color rgb565 or bgr565";
+    if (bColour && o.exportOptions.nBpp > 1)
+        return "give --color or --bpp, not both";
+    if ((bColour || p.nBpp > 1) && Gave(o, "--threshold"))
+        return "--threshold makes dots; grey levels and colours take none";
+    if (bColour && Gave(o, "--dither"))
+        return "--dither makes dots or grey levels; colours are rounded to nearest, not dithered";
+    if (bColour && o.settings.bInvert)
+        return "--invert flips dots and grey levels, not colours";
+    if ((bColour || p.bSwapBytes) && o.strInput.empty())
+        return "--color and --swap-bytes convert a picture INPUT";
     return {};
 }
 
@@ -182,6 +238,9 @@ bool CheckOutputOptions(CliOptions& o, std::string& strError)
     }
     if ((o.formatOptionsGiven & static_cast<unsigned>(FormatOption::Bpp)) == 0)
         o.exportOptions.nBpp = o.exportOptions.format->nDefaultBpp;
+    // A picture's grey levels, for a format that writes them.
+    if (TakesPictureBpp(o))
+        o.picture.nBpp = o.exportOptions.nBpp;
     if (!o.bCellGiven) {
         o.settings.cell = {o.settings.nSize, o.settings.nSize};
     }
@@ -207,11 +266,16 @@ bool CheckOutputOptions(CliOptions& o, std::string& strError)
     }
     if (o.mode == CliOptions::kGenerate || o.mode == CliOptions::kHelp || o.mode == CliOptions::kPreview) {
         strError = RefusedFormatOption(o);
+        if (strError.empty())
+            strError = PictureOptionsProblem(o);
         if (!strError.empty())
             return false;
     }
-    if (!o.strPng.empty() && o.mode != CliOptions::kDecode && o.mode != CliOptions::kPreview) {
-        strError = "--png draws what --decode reads or --preview shows";
+    // A ".txt" INPUT is always text; any other may be a picture.
+    const bool bPictureView = o.mode == CliOptions::kGenerate && !o.strInput.empty() && o.strInput != "-" &&
+                              !o.strInput.ends_with(".txt");
+    if (!o.strPng.empty() && o.mode != CliOptions::kDecode && o.mode != CliOptions::kPreview && !bPictureView) {
+        strError = "--png draws what --decode reads, what --preview shows or a picture INPUT as the display shows it";
         return false;
     }
     if (o.mode == CliOptions::kHelp) {
@@ -260,6 +324,9 @@ const std::string& CliUsage()
         "      Writes the glyph data for INPUT, a text file (.txt) or a 1-bit bitmap\n"
         "      (.bmp), to OUTPUT or to standard output. INPUT '-' reads the text from\n"
         "      standard input.\n"
+        "      A picture INPUT (PNG, JPEG, GIF, any BMP) becomes dots, or with --bpp or\n"
+        "      --color grey levels or colours; --png OUT.png also draws it as the\n"
+        "      display shows what is written.\n"
         "  zell-cli --text TEXT | --charset SET [-o OUTPUT] [SETTINGS] [FORMAT] [--ascii]\n"
         "          [--progress] [--jobs N]\n"
         "      The same for the characters of TEXT, or for a whole character set:\n"

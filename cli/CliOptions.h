@@ -59,5 +59,15 @@ struct CliOptions {
 // message in strError when they are not usable.
 bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options, std::string& strError);
 
+// A format option's refusal: the formats that take it.
+std::string FormatOptionRefusal(const CliOption& option);
+
+// --bpp of an INPUT is a picture's grey levels when the format writes them.
+bool TakesPictureBpp(const CliOptions& options);
+
+// Why options given for a picture INPUT are refused when INPUT turned out
+// to be text; empty when none is.
+std::string TextSourceRefusal(const CliOptions& options);
+
 // The --help text.
 const std::string& CliUsage();

@@ -349,6 +349,10 @@ int CliRunner::OpenSource(CZellDoc& doc, const CliOptions& options)
         doc.SetPictureConversion(options.picture);
         nStatus = OpenInput(doc, options.strInput);
     }
+    if (nStatus == 0 && doc.GetSourceKind() == SourceKind::Text) {
+        if (const std::string strRefused = TextSourceRefusal(options); !strRefused.empty())
+            return Fail(strRefused);
+    }
     // A format indexed by code points takes them.
     if (nStatus == 0 && options.exportOptions.format->index == GlyphIndex::Gbk)
         NoteNoGbk(doc);
@@ -489,6 +493,11 @@ int CliRunner::Generate(const CliOptions& options)
     }
     NoteAsciiBlock(options);
     m_err << "zell-cli: note: wrote " << DescribeSizes(doc.GetLastReport().sizes) << '\n';
+    if (!options.strPng.empty()) {
+        OutputFile view(OutputFile::kStreamSpecial, m_runInputs);
+        if (const int nStatus = Written(WritePictureView(view, options.strPng, doc.GetPictureView(doc.GetSettings()))))
+            return nStatus;
+    }
     if (options.bStrict && HasStrictNote(options, doc))
         return Fail(strName + ": --strict: characters were left out or cut; no output is changed");
     m_held.push_back({std::move(pTarget), strName});

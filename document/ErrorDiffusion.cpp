@@ -1,5 +1,7 @@
 #include "document/ErrorDiffusion.h"
 
+#include "document/PictureLevels.h"
+
 #include <array>
 
 namespace {
@@ -21,7 +23,7 @@ constexpr Kernel kAtkinson{{{{1, 0, 1}, {2, 0, 1}, {-1, 1, 1}, {0, 1, 1}, {1, 1,
 
 }  // namespace
 
-std::vector<std::uint8_t> DiffuseError(const GreyPlane& plane, Dither dither, int nThreshold)
+std::vector<std::uint8_t> DiffuseError(const GreyPlane& plane, Dither dither, int nThreshold, unsigned nMax)
 {
     const Kernel& kernel = dither == Dither::Atkinson ? kAtkinson : kFloydSteinberg;
     const std::size_t nWidth = static_cast<std::size_t>(plane.nWidth);
@@ -34,9 +36,9 @@ std::vector<std::uint8_t> DiffuseError(const GreyPlane& plane, Dither dither, in
         std::vector<int>& row = rows[y % 3];
         for (int x = 0; x < plane.nWidth; ++x) {
             const int v = plane.At(x, y) + row[x];
-            const bool bInk = v < nThreshold;
-            dots[y * nWidth + x] = bInk ? 1 : 0;
-            const int e = v - (bInk ? 0 : 255);
+            const unsigned nLevel = InkLevel(v, nThreshold, nMax);
+            dots[y * nWidth + x] = static_cast<std::uint8_t>(nLevel);
+            const int e = v - LumaOfInkLevel(nLevel, nMax);
             for (int i = 0; i < kernel.nShares; ++i) {
                 const Share& s = kernel.shares[i];
                 const int nx = x + s.dx;

@@ -7,6 +7,8 @@
 #include "document/GlyphFormat.h"
 #include "document/GlyphOfChars.h"
 #include "document/GlyphRun.h"
+#include "document/PictureLevels.h"
+#include "document/PixelColour.h"
 #include "document/SetFit.h"
 #include "engine/DotLayout.h"
 #include "engine/PackGlyph.h"
@@ -114,6 +116,8 @@ RunChars ExportRun::TextChars(std::vector<Glyph>& unicode) const
 
 Outcome ExportRun::WriteFormat(const ExportSink& sink)
 {
+    if (const std::string strRefused = PixelsRefused(); !strRefused.empty())
+        return {Outcome::Unwritable, sink.strName, strRefused};
     GlyphFileWriter writer;
     if (sink.pMemory)
         writer.OpenMemory(*sink.pMemory, sink.strName);
@@ -186,9 +190,9 @@ DataSizes ExportRun::Plan() const
     GlyphFileWriter writer;
     const std::unique_ptr<IGlyphFormat> pFormat = m_options.format->makeWriter(m_options, m_settings, writer);
     if (m_source.kind == SourceKind::Bitmap) {
-        GlyphFileSource source;
-        source.bBitmap = true;
-        source.bitmap = m_source.bGlyphBitmap ? m_source.bitmapSize : Cell{0, 0};
+        GlyphFileSource source = BitmapSource();
+        if (!m_source.bGlyphBitmap)
+            source.bitmap = {0, 0};
         return pFormat->Plan(source);
     }
     const int nCount = m_options.format->index == GlyphIndex::Unicode ? static_cast<int>(UnicodeEntries().size())
@@ -340,9 +344,7 @@ bool ExportRun::WriteBitmapSource(IGlyphFormat& format)
     const bool bMade = m_source.bitmap.size() == nDots;
     if (!bMade && nDots > 0)
         return false;  // no memory for the matrix: write nothing
-    GlyphFileSource source;
-    source.bBitmap = true;
-    source.bitmap = size;
+    const GlyphFileSource source = BitmapSource();
     m_report.sizes = format.Plan(source);
     // An empty picture states its size and has no array.
     if (!format.Begin(source) || nDots == 0)
@@ -357,6 +359,30 @@ bool ExportRun::WriteBitmapSource(IGlyphFormat& format)
     format.Prepare(0, glyph, prepared);
     format.Add(glyph, prepared);
     return true;
+}
+
+GlyphFileSource ExportRun::BitmapSource() const
+{
+    GlyphFileSource source;
+    source.bBitmap = true;
+    source.bitmap = m_source.bitmapSize;
+    if (m_source.bPixels && m_options.format->bPictureColours) {
+        source.pPixels = &m_source.pixels;
+        source.pConversion = &m_source.conversion;
+    }
+    return source;
+}
+
+std::string ExportRun::PixelsRefused() const
+{
+    if (!m_source.bPixels || m_options.format->bPictureColours)
+        return {};
+    const PictureConversion& conversion = m_source.conversion;
+    const std::string strAsked = conversion.colour != PixelColour::None
+                                     ? "colours (" + std::string(PixelColourName(conversion.colour)) + ")"
+                                     : "grey levels (" + std::to_string(conversion.nBpp) + " bits a dot)";
+    return "--format " + std::string(m_options.format->name) + " writes a picture's dots only; its " + strAsked +
+           " are written by " + PictureColourFormatNames();
 }
 
 int ExportRun::LargestSizeHolding(char32_t c) const

@@ -81,6 +81,12 @@ private:
     void NoteGaps(const Glyph& glyph, const DrawReport& report);
     // False when the picture's dots could not be made.
     bool WriteBitmapSource(IGlyphFormat& format);
+    // What a format learns of a bitmap source: its size, and its pixels
+    // and conversion for a format that writes a picture's colours.
+    GlyphFileSource BitmapSource() const;
+    // Why the format cannot write what the picture's conversion asks for
+    // (grey levels or colours); empty when it can.
+    std::string PixelsRefused() const;
 
     const ExportSource& m_source;
     GlyphSettings m_settings;  // as drawn: a fitted run's size and origin while it runs

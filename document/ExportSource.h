@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/PictureConversion.h"
+#include "document/PicturePixels.h"
 #include "engine/GlyphSettings.h"
 #include "platform/TextEncoding.h"
 
@@ -29,6 +31,12 @@ struct ExportSource {
     Cell bitmapSize{0, 0};
     bool bGlyphBitmap = false;
     std::vector<std::uint8_t> bitmap;
+    // A decoded picture whose conversion asks for grey levels or colours:
+    // its own pixels (resized) and that conversion, for a format that
+    // writes them; no pixels otherwise.
+    bool bPixels = false;
+    PicturePixels pixels;
+    PictureConversion conversion;
 
     std::span<const unsigned char> CharList() const
     {

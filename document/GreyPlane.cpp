@@ -2,11 +2,6 @@
 
 namespace {
 
-unsigned Over(unsigned nColour, unsigned nAlpha, unsigned nBackground)
-{
-    return (nColour * nAlpha + nBackground * (255 - nAlpha) + 127) / 255;
-}
-
 std::uint8_t Luma(unsigned r, unsigned g, unsigned b)
 {
     return static_cast<std::uint8_t>((299 * r + 587 * g + 114 * b + 500) / 1000);
@@ -27,7 +22,8 @@ GreyPlane LumaOver(int nWidth, int nHeight, std::span<const std::uint8_t> rgba, 
     const unsigned bgB = nBackground & 0xFF;
     for (std::size_t i = 0; i < plane.values.size(); ++i) {
         const std::uint8_t* p = rgba.data() + 4 * i;
-        plane.values[i] = Luma(Over(p[0], p[3], bgR), Over(p[1], p[3], bgG), Over(p[2], p[3], bgB));
+        plane.values[i] = Luma(ChannelOver(p[0], p[3], bgR), ChannelOver(p[1], p[3], bgG),
+                               ChannelOver(p[2], p[3], bgB));
     }
     return plane;
 }

@@ -18,5 +18,12 @@ struct GreyPlane {
 // (299 R + 587 G + 114 B + 500) / 1000.
 GreyPlane LumaOver(int nWidth, int nHeight, std::span<const std::uint8_t> rgba, std::uint32_t nBackground);
 
+// A channel of alpha nAlpha laid over the background's channel, rounded:
+// (c * a + bg * (255 - a) + 127) / 255.
+constexpr unsigned ChannelOver(unsigned nColour, unsigned nAlpha, unsigned nBackground)
+{
+    return (nColour * nAlpha + nBackground * (255 - nAlpha) + 127) / 255;
+}
+
 // The luma of an opaque 0xRRGGBB colour.
 std::uint8_t LumaOf(std::uint32_t nColour);

@@ -1,5 +1,7 @@
 #include "document/OrderedDither.h"
 
+#include "document/PictureLevels.h"
+
 namespace {
 
 // M[y * n + x] of the n x n Bayer matrix.
@@ -21,14 +23,15 @@ std::vector<int> BayerMatrix(int n)
 
 }  // namespace
 
-std::vector<std::uint8_t> OrderedDither(const GreyPlane& plane, int n, int nThreshold)
+std::vector<std::uint8_t> OrderedDither(const GreyPlane& plane, int n, int nThreshold, unsigned nMax)
 {
     const std::vector<int> m = BayerMatrix(n);
     std::vector<std::uint8_t> dots(plane.values.size());
     for (int y = 0; y < plane.nHeight; ++y)
         for (int x = 0; x < plane.nWidth; ++x) {
-            const int nLimit = (2 * m[(y % n) * n + x % n] + 1) * 128 / (n * n) + nThreshold - 128;
-            dots[static_cast<std::size_t>(y) * plane.nWidth + x] = plane.At(x, y) < nLimit ? 1 : 0;
+            const int d = (2 * m[(y % n) * n + x % n] + 1) * 128 / (n * n) - 128;
+            const unsigned nLevel = InkLevel(plane.At(x, y) - d / static_cast<int>(nMax), nThreshold, nMax);
+            dots[static_cast<std::size_t>(y) * plane.nWidth + x] = static_cast<std::uint8_t>(nLevel);
         }
     return dots;
 }

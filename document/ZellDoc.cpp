@@ -6,6 +6,7 @@
 #include "document/GlyphFile.h"
 #include "document/GlyphOfChars.h"
 #include "document/GlyphRun.h"
+#include "document/PictureLevels.h"
 #include "document/SourceStrings.h"
 #include "document/formats/InkDots.h"
 #include "engine/CoverageLevels.h"
@@ -589,6 +590,15 @@ Outcome CZellDoc::WriteGlyphData(int nFd, const std::string& strPath, const Expo
     return outcome;
 }
 
+PictureView CZellDoc::GetPictureView(const GlyphSettings& settings) const
+{
+    if (!HasGlyphBitmap())
+        return {};
+    if (m_picture.IsLoaded() && AsksForPixels(m_pictureConversion))
+        return ViewOfPixels(m_picture.Pixels(m_pictureConversion), m_pictureConversion, settings.bInvert);
+    return ViewOfDots(GetBitmapMatrix(), GetBitmapSize(), settings.bInvert);
+}
+
 ExportSource CZellDoc::BitmapSource() const
 {
     ExportSource source;
@@ -597,6 +607,12 @@ ExportSource CZellDoc::BitmapSource() const
     source.bGlyphBitmap = HasGlyphBitmap();
     const std::span<const std::uint8_t> dots = GetBitmapMatrix();
     source.bitmap.assign(dots.begin(), dots.end());
+    // The pixels are copied only for a conversion that writes them.
+    if (m_picture.IsLoaded() && AsksForPixels(m_pictureConversion)) {
+        source.bPixels = true;
+        source.pixels = m_picture.Pixels(m_pictureConversion);
+        source.conversion = m_pictureConversion;
+    }
     return source;
 }
 

@@ -10,6 +10,7 @@
 #include "document/GenerationProgress.h"
 #include "document/GlyphSettings.h"
 #include "document/PictureSource.h"
+#include "document/PictureView.h"
 #include "document/RenderedGlyph.h"
 #include "files/Outcome.h"
 #include "files/WorkingFolder.h"
@@ -184,6 +185,11 @@ public:
     }
     // The settings as last applied and bounded.
     const GlyphSettings& GetSettings() const { return m_settings; }
+    // The picture source as a display shows what a run with the settings
+    // writes of it: its dots, or the grey levels or colours the picture
+    // conversion asks for, after resizing, dithering and the settings'
+    // polarity (see PictureView.h); empty without a picture source.
+    PictureView GetPictureView(const GlyphSettings& settings) const;
 
     // The faces that cover GB2312, one name (code page 936) per family.
     static std::vector<std::string> ListFaces(bool bIncludeVertical);

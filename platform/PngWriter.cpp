@@ -71,6 +71,32 @@ Picture Compose(const std::vector<std::vector<std::uint8_t>>& glyphs, const PngG
     return picture;
 }
 
+// Encodes W x H pixels of the libpng format into png.
+bool WritePng(int nWidth, int nHeight, png_uint_32 format, const std::uint8_t* pixels, std::vector<std::uint8_t>& png,
+              std::string& strError)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(nWidth);
+    image.height = static_cast<png_uint_32>(nHeight);
+    image.format = format;
+    // The first call measures, the second writes.
+    png_alloc_size_t nBytes = 0;
+    bool bDone = png_image_write_to_memory(&image, nullptr, &nBytes, 0, pixels, 0, nullptr) != 0;
+    if (bDone) {
+        png.resize(nBytes);
+        bDone = png_image_write_to_memory(&image, png.data(), &nBytes, 0, pixels, 0, nullptr) != 0;
+        png.resize(nBytes);
+    }
+    if (!bDone) {
+        strError = std::string("cannot encode the picture: ") + image.message;
+        png.clear();
+    }
+    png_image_free(&image);
+    return bDone;
+}
+
 }  // namespace
 
 bool EncodePngGrid(const std::vector<std::vector<std::uint8_t>>& glyphs, const PngGrid& grid,
@@ -81,24 +107,19 @@ bool EncodePngGrid(const std::vector<std::vector<std::uint8_t>>& glyphs, const P
     if (!strError.empty())
         return false;
     const Picture picture = Compose(glyphs, grid);
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(picture.nWidth);
-    image.height = static_cast<png_uint_32>(picture.nHeight);
-    image.format = PNG_FORMAT_GRAY;
-    // The first call measures, the second writes.
-    png_alloc_size_t nBytes = 0;
-    bool bDone = png_image_write_to_memory(&image, nullptr, &nBytes, 0, picture.pixels.data(), 0, nullptr) != 0;
-    if (bDone) {
-        png.resize(nBytes);
-        bDone = png_image_write_to_memory(&image, png.data(), &nBytes, 0, picture.pixels.data(), 0, nullptr) != 0;
-        png.resize(nBytes);
-    }
-    if (!bDone) {
-        strError = std::string("cannot encode the picture: ") + image.message;
-        png.clear();
-    }
-    png_image_free(&image);
-    return bDone;
+    return WritePng(picture.nWidth, picture.nHeight, PNG_FORMAT_GRAY, picture.pixels.data(), png, strError);
+}
+
+bool EncodeRgbaPng(int nWidth, int nHeight, const std::vector<std::uint8_t>& rgba, std::vector<std::uint8_t>& png,
+                   std::string& strError)
+{
+    png.clear();
+    strError.clear();
+    if (nWidth <= 0 || nHeight <= 0 || rgba.size() != 4 * static_cast<std::size_t>(nWidth) * nHeight)
+        strError = "no picture to draw";
+    else if (static_cast<long long>(nWidth) * nHeight > kMaxPixels)
+        strError = "picture too large";
+    if (!strError.empty())
+        return false;
+    return WritePng(nWidth, nHeight, PNG_FORMAT_RGBA, rgba.data(), png, strError);
 }

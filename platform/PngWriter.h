@@ -28,3 +28,9 @@ inline constexpr std::uint8_t kPngGap = 0xC0;
 // is nothing to draw or the picture would be too large.
 bool EncodePngGrid(const std::vector<std::vector<std::uint8_t>>& glyphs, const PngGrid& grid,
                    std::vector<std::uint8_t>& png, std::string& strError);
+
+// W x H pixels of four bytes (red, green, blue, alpha), row by row, as one
+// PNG file's bytes into png. False, with the reason in strError, for no
+// pixels or a picture too large.
+bool EncodeRgbaPng(int nWidth, int nHeight, const std::vector<std::uint8_t>& rgba, std::vector<std::uint8_t>& png,
+                   std::string& strError);

@@ -1,5 +1,8 @@
 #include "document/formats/BinFormat.h"
 
+#include "document/GlyphFile.h"
+#include "document/GlyphFileWriter.h"
+#include "document/PictureArray.h"
 #include "document/formats/FormatReading.h"
 
 namespace {
@@ -26,4 +29,28 @@ const FormatDescription kBinFormat = {
     .makeWriter = MakeWriter,
     .read = ReadBin,
     .recognises = nullptr,
+    .bPictureColours = true,
 };
+
+bool BinFormat::Begin(const GlyphFileSource& source)
+{
+    if (!source.pPixels || !source.pConversion)
+        return true;
+    m_bPicture = true;
+    const PictureArray array = MakePictureArray(*source.pPixels, *source.pConversion, Settings().scanOrder,
+                                                Settings().bInvert);
+    return Writer().Write(LittleEndianBytes(array));
+}
+
+void BinFormat::PrepareCell(int nIndex, const Glyph& glyph, std::span<const std::uint8_t> bytes,
+                            std::string& prepared) const
+{
+    // A picture's pixels were written whole; its dots are not.
+    if (!m_bPicture)
+        FixedCellFormat::PrepareCell(nIndex, glyph, bytes, prepared);
+}
+
+bool BinFormat::AddGlyph(const Glyph& glyph, std::string& prepared)
+{
+    return m_bPicture || FixedCellFormat::AddGlyph(glyph, prepared);
+}

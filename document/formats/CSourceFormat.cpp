@@ -1,6 +1,7 @@
 #include "document/formats/CSourceFormat.h"
 
 #include "document/GlyphFileWriter.h"
+#include "document/PictureArray.h"
 #include "document/TextLines.h"
 #include "document/formats/FormatReading.h"
 #include "engine/DotLayout.h"
@@ -141,6 +142,7 @@ const FormatDescription kCSourceFormat = {
     .makeWriter = MakeWriter,
     .read = ReadCSource,
     .recognises = Recognises,
+    .bPictureColours = true,
 };
 
 CSourceFormat::CSourceFormat(const ExportOptions& options, const GlyphSettings& settings, GlyphFileWriter& writer)
@@ -153,6 +155,8 @@ CSourceFormat::CSourceFormat(const ExportOptions& options, const GlyphSettings& 
 
 bool CSourceFormat::Begin(const GlyphFileSource& source)
 {
+    if (source.pPixels && source.pConversion)
+        return BeginPicture(source);
     const Cell cell = source.bBitmap ? source.bitmap : Settings().cell;
     m_options.nWidth = cell.nWidth;
     m_options.nHeight = cell.nHeight;
@@ -181,9 +185,30 @@ bool CSourceFormat::Begin(const GlyphFileSource& source)
     return head.Ok() && Writer().Write(head.strSource);
 }
 
+bool CSourceFormat::BeginPicture(const GlyphFileSource& source)
+{
+    m_bPicture = true;
+    const PicturePixels& pixels = *source.pPixels;
+    m_options.nWidth = pixels.nWidth;
+    m_options.nHeight = pixels.nHeight;
+    m_options.vecHeader = HeaderLines(FormatFileHeader(Settings(), source), m_options.bGbkComments);
+    if (m_options.toolchain == Toolchain::Sdcc || m_options.toolchain == Toolchain::C51) {
+        m_strError = OverBudget(Plan(source), kCodeSpace8051, "the 8051's 64 KiB of code space");
+        if (!m_strError.empty())
+            return false;
+    }
+    const PictureArray array = MakePictureArray(pixels, *source.pConversion, Settings().scanOrder, Settings().bInvert);
+    const CSourceResult written = CPictureArraySource(m_options, {array.nElementBits, array.elements, array.strLayout});
+    m_strError = written.strError;
+    return written.Ok() && Writer().Write(written.strSource);
+}
+
 void CSourceFormat::PrepareCell(int, const Glyph& glyph, std::span<const std::uint8_t> bytes,
                                 std::string& prepared) const
 {
+    // A picture's pixels were written whole; its dots are not.
+    if (m_bPicture)
+        return;
     const CSourceGlyph row{glyph.gbk, Cp936ToUtf8(glyph.chars), {bytes.begin(), bytes.end()}};
     prepared.clear();
     // A row is never empty: an empty one tells Add of bytes that do not fit.
@@ -201,6 +226,8 @@ std::size_t CSourceFormat::RowCode(std::size_t nRow) const
 
 bool CSourceFormat::AddGlyph(const Glyph& glyph, std::string& prepared)
 {
+    if (m_bPicture)
+        return m_strError.empty();
     if (m_strError.empty() && m_nAdded >= m_codes.size())
         m_strError = "more glyphs than codes";
     else if (m_strError.empty() && prepared.empty())
@@ -215,6 +242,8 @@ bool CSourceFormat::AddGlyph(const Glyph& glyph, std::string& prepared)
 
 std::string CSourceFormat::Finish()
 {
+    if (m_bPicture)
+        return m_strError;
     if (m_strError.empty() && m_nAdded != m_codes.size())
         m_strError = std::to_string(m_nAdded) + " glyphs for " + std::to_string(m_codes.size()) + " codes";
     if (m_strError.empty())

@@ -17,6 +17,8 @@ public:
     std::string Finish() override;
 
 private:
+    // A picture's grey levels or colours, written whole.
+    bool BeginPicture(const GlyphFileSource& source);
     void PrepareCell(int nIndex, const Glyph& glyph, std::span<const std::uint8_t> bytes,
                      std::string& prepared) const override;
     bool AddGlyph(const Glyph& glyph, std::string& prepared) override;
@@ -26,6 +28,7 @@ private:
     std::vector<std::uint16_t> m_codes;  // of every glyph to come, in order
     std::size_t m_nAdded = 0;
     std::string m_strError;
+    bool m_bPicture = false;
 };
 
 extern const FormatDescription kCSourceFormat;

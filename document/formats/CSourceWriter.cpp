@@ -15,6 +15,7 @@ struct Dialect {
     const char* pszIncludes;
     const char* pszByte;
     const char* pszWord;
+    const char* pszLong;
     const char* pszBeforeName;  // storage between type and name
     const char* pszAfterName;   // storage after the declarator
     const char* pszReadOpen;    // around the code table's element in the lookup
@@ -23,16 +24,17 @@ struct Dialect {
 
 const Dialect& DialectOf(Toolchain toolchain)
 {
-    static const Dialect kGeneric = {"#include <stdint.h>\n", "uint8_t", "uint16_t", "", "", "", ""};
+    static const Dialect kGeneric = {"#include <stdint.h>\n", "uint8_t", "uint16_t", "uint32_t", "", "", "", ""};
     static const Dialect kAvr = {"#include <stdint.h>\n#include <avr/pgmspace.h>\n",
                                  "uint8_t",
                                  "uint16_t",
+                                 "uint32_t",
                                  "",
                                  " PROGMEM",
                                  "pgm_read_word(&",
                                  ")"};
-    static const Dialect kSdcc = {"#include <stdint.h>\n", "uint8_t", "uint16_t", "__code ", "", "", ""};
-    static const Dialect kC51 = {"", "unsigned char", "unsigned int", "code ", "", "", ""};
+    static const Dialect kSdcc = {"#include <stdint.h>\n", "uint8_t", "uint16_t", "uint32_t", "__code ", "", "", ""};
+    static const Dialect kC51 = {"", "unsigned char", "unsigned int", "unsigned long", "code ", "", "", ""};
     switch (toolchain) {
     case Toolchain::Avr:
         return kAvr;
@@ -379,5 +381,33 @@ CSourceResult WriteCSource(const CSourceOptions& asked, const std::vector<CSourc
         result.strSource.clear();
     else
         result.strSource += CSourceTail(options);
+    return result;
+}
+
+CSourceResult CPictureArraySource(const CSourceOptions& options, const CPictureElements& pixels)
+{
+    CSourceResult result;
+    const Dialect& d = DialectOf(options.toolchain);
+    const std::size_t nBytes = pixels.elements.size() * static_cast<std::size_t>(pixels.nBits / 8);
+    if (options.toolchain == Toolchain::Avr && nBytes > kLargestAvrArray) {
+        result.strError = "avr-gcc takes arrays of up to " + std::to_string(kLargestAvrArray) +
+                          " bytes, and the picture's take " + std::to_string(nBytes) + ": choose a smaller --resize";
+        return result;
+    }
+    std::string& out = result.strSource;
+    for (const std::string& line : options.vecHeader)
+        out += BlockComment(line) + "\n";
+    out += "\n";
+    if (*d.pszIncludes)
+        out += d.pszIncludes + std::string("\n");
+    const std::string upper = Upper(options.strName);
+    out += "#define " + upper + "_WIDTH " + std::to_string(options.nWidth) + "\n#define " + upper + "_HEIGHT " +
+           std::to_string(options.nHeight) + "\n#define " + upper + "_BYTES " + std::to_string(nBytes) + "\n\n";
+    out += BlockComment(pixels.strLayout) + "\n";
+    const char* pszType = pixels.nBits == 32 ? d.pszLong : pixels.nBits == 16 ? d.pszWord : d.pszByte;
+    out += Declaration(d, pszType, options.strName + "_pixels[" + std::to_string(pixels.elements.size()) + "]");
+    const std::size_t nPerRow = pixels.nBits == 32 ? 8 : pixels.nBits == 16 ? 12 : 16;
+    AppendHexRows(out, pixels.elements, {pixels.nBits / 4}, nPerRow);
+    out += "};\n";
     return result;
 }

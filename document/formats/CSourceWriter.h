@@ -87,3 +87,16 @@ std::string CSourceTail(const CSourceOptions& options);
 // Why a glyph cannot take a row (its bytes are not nBytesPerGlyph); empty
 // when it can.
 std::string CheckCSourceGlyph(const CSourceOptions& options, const CSourceGlyph& glyph);
+
+// A picture's elements (8, 16 or 32 bits each) and what they hold.
+struct CPictureElements {
+    int nBits = 8;
+    std::span<const std::uint32_t> elements;
+    std::string strLayout;
+};
+
+// A picture's pixels as one C source: the header comments, the WIDTH,
+// HEIGHT and BYTES macros, and NAME_pixels, an array of the elements' type
+// as the toolchain spells it. Refused, with nothing written, for an AVR
+// array over kLargestAvrArray bytes.
+CSourceResult CPictureArraySource(const CSourceOptions& options, const CPictureElements& pixels);

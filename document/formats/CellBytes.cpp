@@ -1,5 +1,7 @@
 #include "document/formats/CellBytes.h"
 
+#include "document/GlyphFile.h"
+#include "document/PictureArray.h"
 #include "engine/DotLayout.h"
 
 #include <algorithm>
@@ -27,6 +29,10 @@ DataSizes FixedCellSizes(std::size_t nGlyphs, std::size_t nBytesEach, std::size_
 
 DataSizes PlannedCellSizes(const GlyphFileSource& source, const GlyphSettings& settings, std::size_t nIndexEach)
 {
+    if (source.bBitmap && source.pPixels && source.pConversion) {
+        const Cell size{source.pPixels->nWidth, source.pPixels->nHeight};
+        return FixedCellSizes(1, PictureArrayBytes(size, *source.pConversion, settings.scanOrder), 0);
+    }
     if (source.bBitmap) {
         const bool bEmpty = source.bitmap.nWidth <= 0 || source.bitmap.nHeight <= 0;
         return FixedCellSizes(bEmpty ? 0 : 1, bEmpty ? 0 : GlyphByteCount(source.bitmap, settings.scanOrder),

@@ -41,3 +41,13 @@ const FormatDescription* FindFormat(std::string_view name)
     }
     return nullptr;
 }
+
+std::string PictureColourFormatNames()
+{
+    std::string names;
+    for (const FormatDescription* pFormat : kFormats) {
+        if (pFormat->bPictureColours)
+            names += (names.empty() ? "--format " : ", --format ") + std::string(pFormat->name);
+    }
+    return names.empty() ? "no format" : names;
+}

@@ -3,6 +3,7 @@
 #include "document/formats/FormatDescription.h"
 
 #include <span>
+#include <string>
 #include <string_view>
 
 // Every output format, in the order the window and --help list them; the
@@ -14,3 +15,7 @@ const FormatDescription& DefaultFormat();
 
 // The format --format names so; null for any other name.
 const FormatDescription* FindFormat(std::string_view name);
+
+// The formats that write a picture's grey levels and colours, as
+// "--format a, --format b"; "no format" when none does.
+std::string PictureColourFormatNames();

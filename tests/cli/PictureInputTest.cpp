@@ -1,4 +1,5 @@
 #include "tests/support/BmpFile.h"
+#include "tests/support/PngFile.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <png.h>
 #include <sys/wait.h>
 
 namespace {
@@ -26,28 +26,12 @@ RunResult RunCli(const TestDir& dir, const std::string& args)
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(dir / "stdout"), Slurp(dir / "stderr")};
 }
 
-// An RGBA PNG of W x H pixels.
-std::string Png(int nWidth, int nHeight, const std::vector<std::uint8_t>& rgba)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(nWidth);
-    image.height = static_cast<png_uint_32>(nHeight);
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t nSize = 0;
-    EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &nSize, 0, rgba.data(), 0, nullptr));
-    std::string out(nSize, '\0');
-    EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &nSize, 0, rgba.data(), 0, nullptr));
-    out.resize(nSize);
-    return out;
-}
-
 std::string Grey(int nWidth, int nHeight, std::uint8_t nLevel)
 {
     std::vector<std::uint8_t> rgba;
     for (int i = 0; i < nWidth * nHeight; ++i)
         rgba.insert(rgba.end(), {nLevel, nLevel, nLevel, 255});
-    return Png(nWidth, nHeight, rgba);
+    return RgbaPng(nWidth, nHeight, rgba);
 }
 
 // The dot rows --decode prints for the picture file with the options.
@@ -66,8 +50,8 @@ std::string Dots(const TestDir& dir, const std::string& strInput, const std::str
 TEST(PictureInput, PicturesByContentBecomeDotsAsTheOptionsSay)
 {
     const TestDir dir("zell-picture");
-    WriteFile(dir / "stripe.dat", Png(2, 1, {0, 0, 0, 255, 255, 255, 255, 255}));
-    WriteFile(dir / "clear", Png(2, 1, {0, 0, 0, 0, 0, 0, 0, 0}));
+    WriteFile(dir / "stripe.dat", RgbaPng(2, 1, {0, 0, 0, 255, 255, 255, 255, 255}));
+    WriteFile(dir / "clear", RgbaPng(2, 1, {0, 0, 0, 0, 0, 0, 0, 0}));
     WriteFile(dir / "grey.png", Grey(2, 2, 128));
     WriteFile(dir / "dark.png", Grey(2, 2, 100));
     BmpFile bmp24;
