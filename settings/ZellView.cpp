@@ -2,6 +2,7 @@
 
 #include "document/FontFilePath.h"
 #include "document/GlyphFile.h"
+#include "document/PictureLevels.h"
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
 #include "settings/DataExchange.h"
@@ -483,6 +484,24 @@ void CZellView::ShowBitmapPreview()
     m_preview->SetBpp(1);
     m_preview->SetMatrix(matrix.data());
     m_labelNoGlyph->clear();
+    // Grey levels and colours as the display shows what is written.
+    if (AsksForPixels(m_doc.GetPictureConversion()))
+        ShowPictureView();
+}
+
+void CZellView::ShowPictureView()
+{
+    const PictureView view = m_doc.GetPictureView(FormSettings());
+    const std::size_t nCount = static_cast<std::size_t>(view.nWidth) * static_cast<std::size_t>(view.nHeight);
+    if (nCount == 0 || view.rgba.size() < 4 * nCount)
+        return;
+    std::vector<QRgb> colours(nCount);
+    for (std::size_t i = 0; i < nCount; ++i)
+        colours[i] = qRgba(view.rgba[4 * i], view.rgba[4 * i + 1], view.rgba[4 * i + 2], view.rgba[4 * i + 3]);
+    m_preview->SetRows(view.nHeight);
+    m_preview->SetColumns(view.nWidth);
+    m_preview->FitToMatrix();
+    m_preview->SetColours(std::move(colours));
 }
 
 void CZellView::OnSelchangeFontName()

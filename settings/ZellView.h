@@ -91,6 +91,7 @@ private:
     bool TakesColours() const;
     void ShowBitmapSize();
     void ShowBitmapPreview();
+    void ShowPictureView();
 
     void OnSelchangeFontName();
     // Asks for a font file; true when one that draws was chosen.

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -286,48 +287,90 @@ TEST_F(PicturePanelTest, BadStoredChoicesAreIgnored)
     EXPECT_EQ(Control<QSpinBox>("pictureWidth")->value(), 0);
 }
 
-// A picture is offered the formats that take it, as a dithered 1-bit
-// picture gives them; each writes what zell-cli writes with the same
-// options.
+// A picture is offered the formats that take it as converted, dots or
+// grey levels or colours; each one offered writes it and the others refuse
+// it. Export writes what zell-cli writes with the same choices.
 TEST_F(PicturePanelTest, ExportOffersAndWritesWhatThePictureGoesTo)
 {
-    std::initializer_list<QRgb> pixels = {qRgb(10, 10, 10), qRgb(90, 90, 90),  qRgb(140, 140, 140),
-                                          qRgb(200, 0, 0),  qRgb(30, 200, 30), qRgb(250, 250, 250),
-                                          qRgb(0, 0, 200),  qRgba(0, 0, 0, 0), qRgb(128, 128, 128)};
-    const QString strPath = Png("mixed.png", 3, pixels);
+    const QString strPath = Png("mixed.png", 3,
+                                {qRgb(10, 10, 10), qRgb(90, 90, 90), qRgb(140, 140, 140), qRgb(200, 0, 0),
+                                 qRgb(30, 200, 30), qRgb(250, 250, 250), qRgb(0, 0, 200), qRgba(0, 0, 0, 0),
+                                 qRgb(128, 128, 128)});
     m_pFrame->OpenPath(strPath);
     Control<QComboBox>("pictureDither")->setCurrentIndex(1);
+    Control<QCheckBox>("pictureSwapBytes")->setChecked(true);
     Control<QSpinBox>("pictureWidth")->setValue(9);
     Control<QSpinBox>("pictureHeight")->setValue(5);
     Control<QComboBox>("pictureResizeMode")->setCurrentIndex(2);
-    Panel().ApplyPending();
+    const struct {
+        const char* pszDepth;
+        const char* pszArgs;  // the same on the command line, whose --dither takes no colours
+    } kCases[] = {
+        {"黑白 1位", "--dither floyd-steinberg"},
+        {"灰度 4位", "--bpp 4 --dither floyd-steinberg"},
+        {"RGB565", "--color rgb565 --swap-bytes"},
+    };
+    for (const auto& c : kCases) {
+        auto* pDepth = Control<QComboBox>("pictureDepth");
+        pDepth->setCurrentIndex(pDepth->findText(QString::fromUtf8(c.pszDepth)));
+        Panel().ApplyPending();
+        const std::vector<const FormatDescription*> offered = ExportFormatsFor(m_doc);
+        ASSERT_FALSE(offered.empty()) << c.pszDepth;
+        for (const FormatDescription* pFormat : OutputFormats()) {
+            ExportOptions options;
+            options.format = pFormat;
+            options.nBpp = m_doc.GetPictureConversion().nBpp;
+            const bool bOffered = std::find(offered.begin(), offered.end(), pFormat) != offered.end();
+            const Outcome written = m_doc.Export(m_pFrame->Form()->FormSettings(), options,
+                                                 (m_dir / "try.out").string());
+            EXPECT_EQ(written.Ok(), bOffered) << c.pszDepth << " " << pFormat->name << ": " << written.strReason;
+        }
 
-    const std::vector<const FormatDescription*> offered = ExportFormatsFor(m_doc);
-    ASSERT_FALSE(offered.empty());
-    for (const FormatDescription* pFormat : OutputFormats()) {
-        ExportOptions options;
-        options.format = pFormat;
-        const bool bOffered = std::find(offered.begin(), offered.end(), pFormat) != offered.end();
-        const Outcome written = m_doc.Export(m_pFrame->Form()->FormSettings(), options, (m_dir / "try.out").string());
-        EXPECT_EQ(written.Ok(), bOffered) << pFormat->name << ": " << written.strReason;
+        const std::string out = (m_dir / "window.c").string();
+        CExportDialog dialog(m_doc, m_pFrame->Form()->FormSettings(), m_pFrame.get());
+        auto* pFormats = Find<QComboBox>(dialog, "exportFormat");
+        EXPECT_EQ(pFormats->count(), static_cast<int>(offered.size()));
+        ASSERT_TRUE(ChooseFormat(*pFormats, "c"));
+        Find<QComboBox>(dialog, "exportToolchain")->setCurrentIndex(1);
+        Find<QLineEdit>(dialog, "exportFile")->setText(QString::fromStdString(out));
+        m_pFrame->ExportWith(dialog);
+
+        const std::string cli = (m_dir / "cli.c").string();
+        const std::string cmd = "'" ZELL_BINARY_DIR "/zell-cli' '" + strPath.toStdString() + "' " + c.pszArgs +
+                                " --format c --toolchain avr --resize 9x5 --resize-mode stretch -o '" + cli +
+                                "' 2>/dev/null";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        EXPECT_EQ(Slurp(out), Slurp(cli)) << c.pszDepth;
     }
+}
 
-    const std::string out = (m_dir / "window.c").string();
-    CExportDialog dialog(m_doc, m_pFrame->Form()->FormSettings(), m_pFrame.get());
-    auto* pFormats = Find<QComboBox>(dialog, "exportFormat");
-    EXPECT_EQ(pFormats->count(), static_cast<int>(offered.size()));
-    ASSERT_TRUE(ChooseFormat(*pFormats, "c"));
-    Find<QComboBox>(dialog, "exportToolchain")->setCurrentIndex(1);
-    Find<QLineEdit>(dialog, "exportFile")->setText(QString::fromStdString(out));
-    m_pFrame->ExportWith(dialog);
-
-    const std::string cli = (m_dir / "cli.c").string();
-    const std::string cmd = "'" ZELL_BINARY_DIR "/zell-cli' '" + strPath.toStdString() +
-                            "' --format c --toolchain avr --dither floyd-steinberg --resize 9x5 --resize-mode stretch"
-                            " -o '" +
-                            cli + "' 2>/dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    EXPECT_EQ(Slurp(out), Slurp(cli));
+// Grey levels and colours show as the display shows what is written: the
+// document's view of the picture, a transparent pixel over the unlit
+// colour; RGB565 widens (200, 100, 50) back to (197, 101, 49).
+TEST_F(PicturePanelTest, ThePreviewShowsGreyLevelsAndColours)
+{
+    m_pFrame->OpenPath(Png("colours.png", 3, {qRgb(200, 100, 50), qRgb(60, 60, 60), qRgba(0, 0, 0, 0)}));
+    EXPECT_TRUE(Preview().Colours().empty()) << "dots are lit or unlit";
+    auto* pDepth = Control<QComboBox>("pictureDepth");
+    for (const char* pszDepth : {"灰度 2位", "RGB565", "ARGB8888"}) {
+        pDepth->setCurrentIndex(pDepth->findText(QString::fromUtf8(pszDepth)));
+        const PictureView view = m_doc.GetPictureView(m_pFrame->Form()->FormSettings());
+        ASSERT_EQ(view.nWidth * view.nHeight, 3) << pszDepth;
+        ASSERT_EQ(Preview().Colours().size(), 3u) << pszDepth;
+        for (std::size_t i = 0; i < 2; ++i)
+            EXPECT_EQ(Preview().Colours()[i], qRgb(view.rgba[4 * i], view.rgba[4 * i + 1], view.rgba[4 * i + 2]))
+                << pszDepth << " pixel " << i;
+    }
+    EXPECT_EQ(Preview().Colours()[2], qRgb(148, 156, 66)) << "transparent over the unlit colour";
+    pDepth->setCurrentIndex(pDepth->findText(QStringLiteral("RGB565")));
+    EXPECT_EQ(Preview().Colours()[0], qRgb(197, 101, 49));
+    // Painted so: the middle of the first dot.
+    const QImage painted = m_pFrame->Form()->Preview()->grab().toImage();
+    const int nSide = static_cast<int>(3 * Preview().Scale());
+    const int nMiddle = CGlyphPreview::kEdge + 1 + (nSide - 1) / 2;
+    EXPECT_EQ(painted.pixel(nMiddle, nMiddle) | 0xFF000000u, qRgb(197, 101, 49));
+    pDepth->setCurrentIndex(pDepth->findText(QStringLiteral("黑白 1位")));
+    EXPECT_TRUE(Preview().Colours().empty());
 }
 
 }  // namespace
