@@ -3,6 +3,7 @@
 #include "document/DisplayTarget.h"
 #include "document/GlyphFile.h"
 #include "document/GlyphFileReader.h"
+#include "document/PictureLevels.h"
 #include "document/ReadBackGlyphs.h"
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
@@ -343,6 +344,13 @@ void CExportDialog::ShowPreview()
 {
     // The bytes as written, read the way the chosen display reads them: its
     // own order and polarity, or without a display the ones chosen here.
+    // A picture's grey levels or colours as the display shows them.
+    if (IsPicture() && AsksForPixels(m_doc.GetPictureConversion())) {
+        const PictureView view = m_doc.GetPictureView(Settings());
+        m_pPreview->SetPicture(
+            QImage(view.rgba.data(), view.nWidth, view.nHeight, 4 * view.nWidth, QImage::Format_RGBA8888).copy());
+        return;
+    }
     if (WritesProportional(Options())) {
         m_pPreview->SetLine(ProportionalLine());
         return;

@@ -7,6 +7,7 @@
 #include "settings/GlyphPreview.h"
 #include "settings/ZellView.h"
 #include "shell/ExportDialog.h"
+#include "shell/ExportPreview.h"
 #include "shell/MainFrame.h"
 #include "tests/gui/FormatBox.h"
 #include "tests/gui/FrameTest.h"
@@ -333,6 +334,17 @@ TEST_F(PicturePanelTest, ExportOffersAndWritesWhatThePictureGoesTo)
         ASSERT_TRUE(ChooseFormat(*pFormats, "c"));
         Find<QComboBox>(dialog, "exportToolchain")->setCurrentIndex(1);
         Find<QLineEdit>(dialog, "exportFile")->setText(QString::fromStdString(out));
+        // Its preview shows what the display shows of the bytes.
+        const PictureView view = m_doc.GetPictureView(dialog.Settings());
+        const QImage shown = Find<CExportPreview>(dialog, "exportPreview")->Picture();
+        const bool bPixels = m_doc.GetPictureConversion().nBpp > 1 ||
+                             m_doc.GetPictureConversion().colour != PixelColour::None;
+        EXPECT_EQ(shown.isNull(), !bPixels) << c.pszDepth << ": dots are shown as the display reads them";
+        if (bPixels) {
+            ASSERT_EQ(shown.size(), QSize(view.nWidth, view.nHeight));
+            const std::size_t i = 4 * (2 * 9 + 4);
+            EXPECT_EQ(shown.pixel(4, 2), qRgba(view.rgba[i], view.rgba[i + 1], view.rgba[i + 2], view.rgba[i + 3]));
+        }
         m_pFrame->ExportWith(dialog);
 
         const std::string cli = (m_dir / "cli.c").string();
