@@ -13,11 +13,13 @@
 #include "tests/gui/FrameTest.h"
 #include "tests/gui/ModalDriver.h"
 #include "tests/gui/ModalHandlers.h"
+#include "tests/support/BmpFile.h"
 #include "widgets/AppSettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
@@ -214,6 +216,26 @@ TEST_F(PicturePanelTest, OnlyAPictureShowsTheControls)
     m_pFrame->OpenPath(Example("sample.txt"));
     EXPECT_FALSE(shows("picturePanel"));
     EXPECT_TRUE(shows("fontName"));
+}
+
+// A 1-bit bitmap is taken by its palette, index 0 lit even where it is
+// the lighter colour, until a choice converts it by luma; 默认 takes it by
+// its palette again.
+TEST_F(PicturePanelTest, DefaultsGiveA1BitBitmapItsPaletteAgain)
+{
+    BmpFile bmp = OneBitPicture(4, {"#..#"});
+    bmp.palette = {0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0};  // index 0 white
+    const std::string strPath = (m_dir / "light-ink.bmp").string();
+    WriteBmpTo(bmp, strPath);
+    ASSERT_TRUE(m_doc.OnFileOpen(strPath).Ok());
+    EXPECT_EQ(Shown(), (std::vector<std::uint8_t>{1, 0, 0, 1}));
+    EXPECT_TRUE(Control<QLabel>("picturePaletteNote")->isVisibleTo(&Panel()));
+    Control<QComboBox>("pictureDither")->setCurrentIndex(1);
+    EXPECT_EQ(Shown(), (std::vector<std::uint8_t>{0, 1, 1, 0})) << "dark is ink";
+    EXPECT_FALSE(Control<QLabel>("picturePaletteNote")->isVisibleTo(&Panel()));
+    Find<QPushButton>(Panel(), "pictureDefaults")->click();
+    EXPECT_EQ(Shown(), (std::vector<std::uint8_t>{1, 0, 0, 1}));
+    EXPECT_TRUE(Control<QLabel>("picturePaletteNote")->isVisibleTo(&Panel()));
 }
 
 // The choices outlive the window and shape the next one's document; the
