@@ -3,6 +3,7 @@
 #include "dialogs/BmpDialog.h"
 #include "dialogs/SaveAsDialog.h"
 #include "document/GbkCode.h"
+#include "document/PictureLevels.h"
 #include "document/SourceStrings.h"
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
@@ -681,6 +682,10 @@ void CMainFrame::OnGlyphOutput()
     if (m_pRun->IsRunning())
         return;
     m_doc.UpdateAllViews(nullptr);
+    if (m_doc.GetSourceKind() == SourceKind::Bitmap && AsksForPixels(m_doc.GetPictureConversion())) {
+        m_pStatusBar->SetPaneText(0, PictureLevelsOutputText());
+        return;
+    }
     Outcome outcome = m_doc.PrepareGenerate(m_pForm->FormSettings());
     if (outcome.Ok()) {
         SetRunning(true);

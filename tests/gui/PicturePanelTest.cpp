@@ -15,6 +15,7 @@
 #include "tests/gui/ModalHandlers.h"
 #include "tests/support/BmpFile.h"
 #include "widgets/AppSettings.h"
+#include "widgets/StatusBar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -376,6 +377,24 @@ TEST_F(PicturePanelTest, ExportOffersAndWritesWhatThePictureGoesTo)
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
         EXPECT_EQ(Slurp(out), Slurp(cli)) << c.pszDepth;
     }
+}
+
+// 输出 writes the glyph data file, dots only: for grey levels or colours
+// the status bar says which Export formats write them, with no message to
+// dismiss, and the last output stays.
+TEST_F(PicturePanelTest, OutputOfGreyLevelsPointsToExport)
+{
+    m_pFrame->OpenPath(Greys());
+    auto* pDepth = Control<QComboBox>("pictureDepth");
+    pDepth->setCurrentIndex(pDepth->findText(QStringLiteral("灰度 2位")));
+    const QStringList seen = ModalDriver({}, std::chrono::milliseconds(2000)).Run([&] { m_pFrame->OnGlyphOutput(); });
+    EXPECT_TRUE(seen.isEmpty()) << seen.join(u' ').toStdString();
+    const QString strStatus = m_pFrame->StatusBar()->GetPaneText(0);
+    EXPECT_TRUE(strStatus.contains(QStringLiteral("C 源文件"))) << strStatus.toStdString();
+    EXPECT_FALSE(m_doc.HasOutput());
+    pDepth->setCurrentIndex(pDepth->findText(QStringLiteral("黑白 1位")));
+    m_pFrame->OnGlyphOutput();
+    EXPECT_TRUE(m_doc.HasOutput()) << "dots are written";
 }
 
 // Grey levels and colours show as the display shows what is written: the
