@@ -18,6 +18,7 @@
 #include "widgets/StatusBar.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -146,6 +147,15 @@ TEST_F(PicturePanelTest, DitherAndBackgroundReachThePreview)
     EXPECT_EQ(Shown(), (std::vector<std::uint8_t>{1, 0}));
     QTest::keyClicks(pBackground, QStringLiteral("xyz"));
     EXPECT_EQ(pBackground->text(), QStringLiteral("#000000")) << "no letter beyond hex digits is taken";
+    // Or chosen in the colour dialog.
+    RunWithModals([&] { Find<QPushButton>(Panel(), "pictureChooseBackground")->click(); }, {[](QWidget* pWindow) {
+                      auto* pDialog = qobject_cast<QColorDialog*>(pWindow);
+                      ASSERT_NE(pDialog, nullptr);
+                      pDialog->setCurrentColor(QColor(0x12, 0x34, 0x56));
+                      pDialog->accept();
+                  }});
+    EXPECT_EQ(Held().nBackground, 0x123456u);
+    EXPECT_EQ(pBackground->text(), QStringLiteral("#123456"));
 }
 
 // Each depth gives the document its bits or colour format and enables what
