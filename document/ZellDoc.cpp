@@ -166,12 +166,16 @@ void CZellDoc::SetPictureConversion(const PictureConversion& conversion)
     if (conversion == m_pictureConversion)
         return;
     m_pictureConversion = conversion;
-    // A held 1-bit bitmap changes rule with the conversion: it is read again.
+    // A held 1-bit bitmap changes rule with the conversion, and a picture
+    // goes back to its file without one, where a 1-bit bitmap takes its
+    // palette rule again: either is read again.
     if (m_sourceKind == SourceKind::Bitmap && m_bmpImage.IsLoaded()) {
         OpenBitmap(std::string(m_bmpImage.GetPath()));
         return;
     }
     if (!m_picture.IsLoaded())
+        return;
+    if (conversion == PictureConversion{} && m_sourceFiles.size() == 1 && OpenBitmap(m_sourceFiles.front()).Ok())
         return;
     m_picture.Convert(conversion);
     ++m_nSourceSerial;

@@ -101,12 +101,30 @@ void CGlyphPreview::FitToMatrix()
 int CGlyphPreview::SetMatrix(const std::uint8_t* pDots)
 {
     const std::size_t nCount = static_cast<std::size_t>(m_nColumns) * static_cast<std::size_t>(m_nRows);
+    m_colours.clear();
     if (pDots)
         m_dots.assign(pDots, pDots + nCount);
     else
         m_dots.assign(nCount, 0);
     update();
     return static_cast<int>(nCount);
+}
+
+void CGlyphPreview::SetColours(std::vector<QRgb> colours)
+{
+    const std::size_t nCount = static_cast<std::size_t>(m_nColumns) * static_cast<std::size_t>(m_nRows);
+    colours.resize(nCount, m_clrOff.rgb());
+    const QRgb off = m_clrOff.rgb();
+    for (QRgb& colour : colours) {
+        // Laid over the unlit colour, each channel rounded.
+        const int a = qAlpha(colour);
+        const auto over = [a](int c, int under) { return (c * a + under * (255 - a) + 127) / 255; };
+        colour = qRgb(over(qRed(colour), qRed(off)), over(qGreen(colour), qGreen(off)),
+                      over(qBlue(colour), qBlue(off)));
+    }
+    m_colours = std::move(colours);
+    m_dots.assign(nCount, 1);
+    update();
 }
 
 void CGlyphPreview::SetBpp(int nBpp)
@@ -157,7 +175,8 @@ void CGlyphPreview::paintEvent(QPaintEvent* pEvent)
             DotImage());
         return;
     }
-    if (const int nZoom = static_cast<int>(scale); nZoom > 1) {
+    // Dots of their own colours are squares at every step.
+    if (const int nZoom = static_cast<int>(scale); nZoom > 1 || !m_colours.empty()) {
         PaintSquares(painter, client, m_nDotWidth * nZoom);
         return;
     }
@@ -196,31 +215,31 @@ void CGlyphPreview::paintEvent(QPaintEvent* pEvent)
 
 void CGlyphPreview::PaintSquares(QPainter& painter, const QRect& client, int nSide) const
 {
-    const unsigned nMax = (1u << m_nBpp) - 1;
     for (int r = 0; r < m_nRows; ++r) {
-        for (int c = 0; c < m_nColumns; ++c) {
-            const unsigned nLevel = m_dots[static_cast<std::size_t>(r) * m_nColumns + c];
-            const QColor colour = nLevel == 0                     ? m_clrOff
-                                  : m_nBpp == 1 || nLevel >= nMax ? m_clrOn
-                                                                  : LevelShade(m_clrOff, m_clrOn, nLevel, nMax);
-            painter.fillRect(client.left() + c * nSide + 1, client.top() + r * nSide + 1, nSide - 1, nSide - 1, colour);
-        }
+        for (int c = 0; c < m_nColumns; ++c)
+            painter.fillRect(client.left() + c * nSide + 1, client.top() + r * nSide + 1, nSide - 1, nSide - 1,
+                             QColor(DotColour(static_cast<std::size_t>(r) * m_nColumns + c)));
     }
+}
+
+QRgb CGlyphPreview::DotColour(std::size_t nIndex) const
+{
+    if (!m_colours.empty())
+        return m_colours[nIndex];
+    const unsigned nMax = (1u << m_nBpp) - 1;
+    const unsigned nLevel = m_dots[nIndex];
+    return nLevel == 0                     ? m_clrOff.rgb()
+           : m_nBpp == 1 || nLevel >= nMax ? m_clrOn.rgb()
+                                           : LevelShade(m_clrOff, m_clrOn, nLevel, nMax).rgb();
 }
 
 QImage CGlyphPreview::DotImage() const
 {
     QImage image(m_nColumns, m_nRows, QImage::Format_RGB32);
-    const QRgb on = m_clrOn.rgb();
-    const QRgb off = m_clrOff.rgb();
-    const unsigned nMax = (1u << m_nBpp) - 1;
     for (int r = 0; r < m_nRows; ++r) {
         auto* pLine = reinterpret_cast<QRgb*>(image.scanLine(r));
-        const std::uint8_t* pDots = m_dots.data() + static_cast<std::size_t>(r) * m_nColumns;
         for (int c = 0; c < m_nColumns; ++c)
-            pLine[c] = pDots[c] == 0                     ? off
-                       : m_nBpp == 1 || pDots[c] >= nMax ? on
-                                                         : LevelShade(m_clrOff, m_clrOn, pDots[c], nMax).rgb();
+            pLine[c] = DotColour(static_cast<std::size_t>(r) * m_nColumns + c);
     }
     return image;
 }

@@ -52,11 +52,17 @@ public:
     // fully lit; at 1 (the default) every non-zero dot is lit. Takes effect
     // at the next paint.
     void SetBpp(int nBpp);
+    // Each dot drawn in its own colour instead (columns x rows, row by row,
+    // alpha laid over the unlit colour), as a colour or grey display shows a
+    // picture; until the next SetMatrix. Repaints.
+    void SetColours(std::vector<QRgb> colours);
 
     int Rows() const { return m_nRows; }
     int Columns() const { return m_nColumns; }
     int Bpp() const { return m_nBpp; }
     const std::vector<std::uint8_t>& Dots() const { return m_dots; }
+    // The dots' own colours, opaque; empty when they are lit or unlit.
+    const std::vector<QRgb>& Colours() const { return m_colours; }
 
     static constexpr int kEdge = 2;
 
@@ -74,8 +80,11 @@ private:
     // Zoomed in: each dot a square of nSide pixels, its first row and
     // column in the background colour.
     void PaintSquares(QPainter& painter, const QRect& client, int nSide) const;
+    // The colour dot nIndex is painted in.
+    QRgb DotColour(std::size_t nIndex) const;
 
     std::vector<std::uint8_t> m_dots;
+    std::vector<QRgb> m_colours;
     int m_nColumns = 0;
     int m_nRows = 0;
     int m_nBpp = 1;

@@ -2,11 +2,13 @@
 
 #include "document/FontFilePath.h"
 #include "document/GlyphFile.h"
+#include "document/PictureLevels.h"
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
 #include "settings/DataExchange.h"
 #include "settings/FontCombo.h"
 #include "settings/GlyphPreview.h"
+#include "settings/PicturePanel.h"
 #include "widgets/DialogUnits.h"
 #include "widgets/Placement.h"
 
@@ -57,20 +59,22 @@ const QRect kPreviewColumn = DialogRect(230, 21, 128, 164);
 const QRect kNoteRect = DialogRect(230, 188, 128, 10);
 
 // Frames and labels sit behind the controls they frame and take no input.
-void AddFrame(QWidget* pParent, const QString& strTitle, const QRect& rect)
+QWidget* AddFrame(QWidget* pParent, const QString& strTitle, const QRect& rect)
 {
     auto* pGroup = new QGroupBox(strTitle, pParent);
     pGroup->setGeometry(rect);
     pGroup->setAttribute(Qt::WA_TransparentForMouseEvents);
     pGroup->setFocusPolicy(Qt::NoFocus);
     pGroup->lower();
+    return pGroup;
 }
 
-void AddLabel(QWidget* pParent, const QString& strText, const QRect& rect)
+QWidget* AddLabel(QWidget* pParent, const QString& strText, const QRect& rect)
 {
     auto* pLabel = new QLabel(strText, pParent);
     pLabel->setGeometry(rect);
     pLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return pLabel;
 }
 
 // The face a font draws hanzi in, after fontconfig's aliases and fallbacks.
@@ -113,6 +117,9 @@ CZellView::CZellView(CZellDoc& doc, QWidget* pParent) : QWidget(pParent), m_doc(
     CreateScanOrderControls();
     CreateFontOptions();
     CreateAlignControls();
+    // A picture's choices stand where the font's are, which it does not use.
+    m_picturePanel = Place(new CPicturePanel(m_doc, this), DialogRect(7, 7, 217, 115), "picturePanel");
+    m_picturePanel->hide();
     ConnectControls();
     // The frame scrolls the form once its pane cuts into a control.
     setMinimumSize(childrenRect().bottomRight().x() + 1, childrenRect().bottomRight().y() + 1);
@@ -146,11 +153,12 @@ void CZellView::CreateCellControls()
     m_labelFallbacks->setToolTip(QStringLiteral("设置 > 后备字体绘出本字体所缺的字符"));
     m_labelFallbacks->hide();
     // Above the preview, which grows only right and down.
-    AddLabel(this, QStringLiteral("灰度"), DialogRect(231, 7, 17, 8));
+    m_textOnly.push_back(AddLabel(this, QStringLiteral("灰度"), DialogRect(231, 7, 17, 8)));
     m_cbPreviewBpp = Place(new QComboBox(this), DialogRect(250, 4, 40, kFieldHeight), "previewBpp");
     m_cbPreviewBpp->addItems(
         {QStringLiteral("1位"), QStringLiteral("2位"), QStringLiteral("4位"), QStringLiteral("8位")});
     m_cbPreviewBpp->setToolTip(QStringLiteral("预览每点的位数：1位为黑白，更多为灰度"));
+    m_textOnly.insert(m_textOnly.end(), {m_spinWidth, m_spinHeight, m_cbPreviewBpp});
 }
 
 void CZellView::CreateFontNameAndSize()
@@ -164,6 +172,7 @@ void CZellView::CreateFontNameAndSize()
     m_cbSize->setCompleter(nullptr);
 
     m_cbSize->addItems({"12", "16", "24", "32", "40", "48", "56", "64", "72", "80", "88", "96"});
+    m_textOnly.insert(m_textOnly.end(), {m_cbFont, m_cbSize});
 }
 
 void CZellView::CreateScanOrderControls()
@@ -178,7 +187,7 @@ void CZellView::CreateScanOrderControls()
 
 void CZellView::CreateFontOptions()
 {
-    AddFrame(this, QStringLiteral("字体设置"), DialogRect(7, 7, 107, 113));
+    m_textOnly.push_back(AddFrame(this, QStringLiteral("字体设置"), DialogRect(7, 7, 107, 113)));
     m_checkStrikeOut = Place(new QCheckBox(QStringLiteral("删除线"), this), DialogRect(14, 101, 39, 10), "strikeOut");
     m_checkUnderline = Place(new QCheckBox(QStringLiteral("下划线"), this), DialogRect(61, 102, 39, 10), "underline");
     m_cbWeight = Place(new QComboBox(this), DialogRect(51, 77, 48, kFieldHeight), "fontWeight");
@@ -186,16 +195,17 @@ void CZellView::CreateFontOptions()
         m_cbWeight->addItem(QString::number(i));
     m_editDefaultSize = Place(new QLineEdit(this), DialogRect(157, 27, 40, kFieldHeight), "measuredSize");
     m_editDefaultSize->setReadOnly(true);
-    AddLabel(this, QStringLiteral("点阵数"), DialogRect(18, 61, 25, 8));
-    AddFrame(this, QStringLiteral("尺寸设置"), DialogRect(117, 13, 107, 52));
-    AddLabel(this, QStringLiteral("默认"), DialogRect(126, 31, 17, 8));
-    AddLabel(this, QStringLiteral("取模"), DialogRect(125, 51, 17, 8));
-    AddLabel(this, QStringLiteral("*"), DialogRect(177, 51, 8, 8));
+    m_textOnly.insert(m_textOnly.end(), {m_checkStrikeOut, m_checkUnderline, m_cbWeight, m_editDefaultSize,
+                                         AddLabel(this, QStringLiteral("点阵数"), DialogRect(18, 61, 25, 8)),
+                                         AddFrame(this, QStringLiteral("尺寸设置"), DialogRect(117, 13, 107, 52)),
+                                         AddLabel(this, QStringLiteral("默认"), DialogRect(126, 31, 17, 8)),
+                                         AddLabel(this, QStringLiteral("取模"), DialogRect(125, 51, 17, 8)),
+                                         AddLabel(this, QStringLiteral("*"), DialogRect(177, 51, 8, 8))});
 }
 
 void CZellView::CreateAlignControls()
 {
-    AddFrame(this, QStringLiteral("对齐设置"), DialogRect(118, 69, 107, 40));
+    m_textOnly.push_back(AddFrame(this, QStringLiteral("对齐设置"), DialogRect(118, 69, 107, 40)));
     static const char* const kTexts[] = {"左上", "左下", "右上", "右下"};
     static const QRect kRects[] = {DialogRect(124, 81, 32, 10), DialogRect(124, 93, 32, 10),
                                    DialogRect(171, 81, 32, 10), DialogRect(171, 93, 32, 10)};
@@ -206,10 +216,13 @@ void CZellView::CreateAlignControls()
                           DialogRect(124, 125, 96, 10), "invert");
     m_checkInvert->setToolTip(QStringLiteral("字模数据取反：亮点为0；与导出的同一设置"));
 
-    AddLabel(this, QStringLiteral("字体"), DialogRect(19, 20, 17, 8));
     m_checkIncludeAt = Place(new QCheckBox(QStringLiteral("包括@"), this), DialogRect(49, 20, 36, 10),
                              "includeVertical");
-    AddLabel(this, QStringLiteral("字重"), DialogRect(22, 79, 17, 8));
+    m_textOnly.insert(m_textOnly.end(),
+                      {m_checkFit, m_checkIncludeAt, AddLabel(this, QStringLiteral("字体"), DialogRect(19, 20, 17, 8)),
+                       AddLabel(this, QStringLiteral("字重"), DialogRect(22, 79, 17, 8))});
+    for (QAbstractButton* pButton : m_groupAlign->buttons())
+        m_textOnly.push_back(pButton);
 }
 
 QButtonGroup* CZellView::CreateRadioGroup(const char* const* ppszTexts, const QRect* pRects, const char* pszName)
@@ -306,7 +319,10 @@ void CZellView::OnUpdate(IDocView*)
     // With a text source, a size typed into the size box counts even before
     // the box loses the focus, cell included, as if it were confirmed; a
     // cell typed into the fields is kept otherwise, so the run writes the
-    // cell the preview shows. A bitmap source shows its own size instead.
+    // cell the preview shows. A bitmap source shows its own size instead,
+    // and a number typed for the picture counts before its pause is over.
+    if (m_bInitialized && m_doc.GetSourceKind() == SourceKind::Bitmap)
+        m_picturePanel->ApplyPending();
     if (m_bInitialized && m_doc.GetSourceKind() == SourceKind::Text && m_cbSize->currentText() != m_strSize)
         TakeFontSize(m_cbSize->currentText());
     else
@@ -322,7 +338,15 @@ GlyphSettings CZellView::FormSettings() const
     settings.nSize = LeadingInt(m_strSize);
     // No weight selected reads as -1.
     settings.nWeightIndex = std::clamp(m_settings.nWeightIndex, 0, 9);
+    // A picture's colours have no polarity.
+    if (TakesColours())
+        settings.bInvert = false;
     return settings;
+}
+
+bool CZellView::TakesColours() const
+{
+    return m_doc.GetSourceKind() == SourceKind::Bitmap && m_doc.GetPictureConversion().colour != PixelColour::None;
 }
 
 void CZellView::SetFallbacks(std::vector<std::string> fallbacks)
@@ -335,7 +359,9 @@ void CZellView::SetFallbacks(std::vector<std::string> fallbacks)
 void CZellView::SetScanOrder(ScanOrder order, bool bInvert)
 {
     m_settings.scanOrder = order;
-    m_settings.bInvert = bInvert;
+    // Colours have no polarity: the choice stays for dots.
+    if (!TakesColours())
+        m_settings.bInvert = bInvert;
     UpdateData(false);
     ApplySettings();
 }
@@ -344,7 +370,7 @@ void CZellView::ShowFallbacks()
 {
     const QStringList names = FallbackTexts(m_settings.fallbacks);
     m_labelFallbacks->setText(QStringLiteral("后备字体：") + names.join(QStringLiteral("、")));
-    m_labelFallbacks->setVisible(!names.isEmpty());
+    m_labelFallbacks->setVisible(!names.isEmpty() && m_doc.GetSourceKind() != SourceKind::Bitmap);
 }
 
 int CZellView::PreviewBpp() const
@@ -357,14 +383,18 @@ void CZellView::ApplySettings()
     if (!m_bInitialized)
         return;
     UpdateData(true);
+    ShowSourceControls();
     if (m_doc.GetSourceKind() == SourceKind::Bitmap) {
         // Only alignment and scan order reach the document; the font stays.
+        m_picturePanel->OnUpdate();
+        m_checkInvert->setEnabled(!TakesColours());
         m_doc.ApplyGlyphSettings(FormSettings());
         ShowBitmapSize();
         ShowBitmapPreview();
         emit settingsApplied();
         return;
     }
+    m_checkInvert->setEnabled(true);
     if (m_bBitmapCell) {
         // The fields showed a picture's size, no choice of the user's: a
         // text source starts from the font size again.
@@ -377,6 +407,17 @@ void CZellView::ApplySettings()
     m_doc.ApplyGlyphSettings(FormSettings());
     RenderPreview();
     emit settingsApplied();
+}
+
+void CZellView::ShowSourceControls()
+{
+    const bool bPicture = m_doc.GetSourceKind() == SourceKind::Bitmap;
+    if (m_picturePanel->isVisibleTo(this) == bPicture)
+        return;
+    for (QWidget* pControl : m_textOnly)
+        pControl->setVisible(!bPicture);
+    m_picturePanel->setVisible(bPicture);
+    ShowFallbacks();
 }
 
 void CZellView::RenderPreview()
@@ -443,6 +484,24 @@ void CZellView::ShowBitmapPreview()
     m_preview->SetBpp(1);
     m_preview->SetMatrix(matrix.data());
     m_labelNoGlyph->clear();
+    // Grey levels and colours as the display shows what is written.
+    if (AsksForPixels(m_doc.GetPictureConversion()))
+        ShowPictureView();
+}
+
+void CZellView::ShowPictureView()
+{
+    const PictureView view = m_doc.GetPictureView(FormSettings());
+    const std::size_t nCount = static_cast<std::size_t>(view.nWidth) * static_cast<std::size_t>(view.nHeight);
+    if (nCount == 0 || view.rgba.size() < 4 * nCount)
+        return;
+    std::vector<QRgb> colours(nCount);
+    for (std::size_t i = 0; i < nCount; ++i)
+        colours[i] = qRgba(view.rgba[4 * i], view.rgba[4 * i + 1], view.rgba[4 * i + 2], view.rgba[4 * i + 3]);
+    m_preview->SetRows(view.nHeight);
+    m_preview->SetColumns(view.nWidth);
+    m_preview->FitToMatrix();
+    m_preview->SetColours(std::move(colours));
 }
 
 void CZellView::OnSelchangeFontName()
@@ -518,6 +577,7 @@ void CZellView::SaveChoices(QSettings& store) const
     store.setValue(QStringLiteral("height"), m_settings.cell.nHeight);
     store.setValue(QStringLiteral("fallbacks"), FallbackTexts(m_settings.fallbacks));
     store.endGroup();
+    m_picturePanel->SaveChoices(store);
 }
 
 void CZellView::RestoreChoices(const QSettings& store)
@@ -556,6 +616,7 @@ void CZellView::RestoreChoices(const QSettings& store)
     ShowFallbacks();
     UpdateData(false);
     ApplySettings();
+    m_picturePanel->RestoreChoices(store);
 }
 
 void CZellView::OnOptionChanged()

@@ -6,8 +6,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <vector>
+
 class CFontCombo;
 class CGlyphPreview;
+class CPicturePanel;
 class CZellDoc;
 class QButtonGroup;
 class QCheckBox;
@@ -56,6 +59,7 @@ public:
     // Bits a dot the preview draws a text source's character with: 1, or
     // 2, 4 or 8 for grey levels.
     int PreviewBpp() const;
+    CPicturePanel* PicturePanel() const { return m_picturePanel; }
 
 signals:
     // A short note for the status bar, as when a typed size was corrected.
@@ -81,8 +85,13 @@ private:
     // The one place that copies the form into the document and the preview.
     void ApplySettings();
     void RenderPreview();
+    // A picture shows its own choices where a text's font choices stand.
+    void ShowSourceControls();
+    // The source is a picture taken as colours, which have no polarity.
+    bool TakesColours() const;
     void ShowBitmapSize();
     void ShowBitmapPreview();
+    void ShowPictureView();
 
     void OnSelchangeFontName();
     // Asks for a font file; true when one that draws was chosen.
@@ -115,6 +124,8 @@ private:
     QLabel* m_labelFallbacks = nullptr;  // the fallback faces, while there are any
     QButtonGroup* m_groupScanOrder = nullptr;
     QButtonGroup* m_groupAlign = nullptr;
+    CPicturePanel* m_picturePanel = nullptr;
+    std::vector<QWidget*> m_textOnly;  // hidden while a picture is the source
 
     bool m_bIncludeAt = false;
     // The choices the controls hold, but for the face name and the size,

@@ -3,6 +3,7 @@
 #include "document/DisplayTarget.h"
 #include "document/GlyphFile.h"
 #include "document/GlyphFileReader.h"
+#include "document/PictureLevels.h"
 #include "document/ReadBackGlyphs.h"
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
@@ -73,10 +74,35 @@ QString FileStem(const QString& strText)
     return strStem;
 }
 
+// A picture goes to a format that writes one fixed cell of dots, not one
+// that places glyphs by their characters (a font library's slots, a
+// proportional font); its grey levels and colours only to a format that
+// writes them.
+bool TakesPicture(const FormatDescription& format, const PictureConversion& conversion)
+{
+    if (conversion.nBpp > 1 || conversion.colour != PixelColour::None)
+        return format.bPictureColours;
+    return format.bPictureColours || (!format.bProportional && !format.Takes(FormatOption::Layout));
+}
+
 }  // namespace
 
+std::vector<const FormatDescription*> ExportFormatsFor(const CZellDoc& doc)
+{
+    std::vector<const FormatDescription*> formats;
+    for (const FormatDescription* pFormat : OutputFormats()) {
+        if (doc.GetSourceKind() != SourceKind::Bitmap || TakesPicture(*pFormat, doc.GetPictureConversion()))
+            formats.push_back(pFormat);
+    }
+    return formats;
+}
+
 CExportDialog::CExportDialog(const CZellDoc& doc, const GlyphSettings& formSettings, QWidget* pParent)
-    : QDialog(pParent), m_doc(doc), m_formSettings(formSettings), m_strFolder(QDir::currentPath())
+    : QDialog(pParent),
+      m_doc(doc),
+      m_formSettings(formSettings),
+      m_formats(ExportFormatsFor(doc)),
+      m_strFolder(QDir::currentPath())
 {
     setObjectName(QStringLiteral("exportDialog"));
     setWindowTitle(QStringLiteral("导出"));
@@ -91,7 +117,7 @@ void CExportDialog::CreateControls()
 {
     auto* pForm = new QFormLayout(this);
     QStringList formats;
-    for (const FormatDescription* pFormat : OutputFormats())
+    for (const FormatDescription* pFormat : m_formats)
         formats << Utf8(pFormat->label);
     m_cbFormat = MakeCombo(this, "exportFormat", formats);
     m_cbToolchain = MakeCombo(this, "exportToolchain",
@@ -148,6 +174,10 @@ void CExportDialog::CreateControls()
     pFileRow->addWidget(m_editFile);
     pFileRow->addWidget(pBrowse);
 
+    m_labelNoFormat = new QLabel(QStringLiteral("没有能写入图片灰度或颜色的格式；请在图片设置中选择黑白"), this);
+    m_labelNoFormat->setObjectName(QStringLiteral("exportNoFormat"));
+    m_labelNoFormat->setWordWrap(true);
+    m_labelNoFormat->hide();
     m_labelFailure = new QLabel(this);
     m_labelFailure->setObjectName(QStringLiteral("exportFailure"));
     m_labelFailure->setWordWrap(true);
@@ -175,6 +205,7 @@ void CExportDialog::CreateControls()
     m_labelSizes->setObjectName(QStringLiteral("exportSizes"));
     pForm->addRow(QStringLiteral("大小"), m_labelSizes);
     pForm->addRow(QStringLiteral("文件名"), pFileRow);
+    pForm->addRow(m_labelNoFormat);
     pForm->addRow(m_labelFailure);
     pForm->addRow(pButtons);
 }
@@ -280,7 +311,11 @@ void CExportDialog::OnOptionChanged()
     m_cbLayout->setEnabled(format.Takes(FormatOption::Layout));
     m_checkAscii->setEnabled(format.Takes(FormatOption::Ascii));
     m_checkMonospace->setEnabled(format.Takes(FormatOption::Monospace));
-    m_cbBpp->setEnabled(format.Takes(FormatOption::Bpp));
+    m_cbBpp->setEnabled(format.Takes(FormatOption::Bpp) && !IsPicture());
+    if (IsPicture() && format.bPictureColours) {
+        const QSignalBlocker blocker(m_cbBpp);
+        m_cbBpp->setCurrentIndex(std::bit_width(static_cast<unsigned>(Options().nBpp)) - 1);
+    }
     m_checkCompress->setEnabled(format.Takes(FormatOption::Compress));
     // A font for a display library stores its bitmaps the library's way.
     const bool bOwnOrder = WritesProportional(Options());
@@ -291,7 +326,14 @@ void CExportDialog::OnOptionChanged()
         pControl->setEnabled(bTaken);
         pControl->setToolTip(bTaken ? QString() : strWhy);
     }
-    m_btnExport->setEnabled(!m_editFile->text().isEmpty());
+    if (TakesColours()) {
+        m_checkInvert->setEnabled(false);
+        m_checkInvert->setToolTip(QStringLiteral("颜色没有阴码阳码之分"));
+    }
+    // A picture's grey levels or colours that no format writes leave
+    // nothing to export.
+    m_labelNoFormat->setVisible(m_formats.empty());
+    m_btnExport->setEnabled(!m_editFile->text().isEmpty() && !m_formats.empty());
     const DataSizes sizes = m_doc.PlanSizes(Settings(), Options());
     m_labelSizes->setText(sizes.bCounted ? QStringLiteral("将写入") + SizesText(sizes)
                                          : QStringLiteral("将写入的字节数在写完后才知道"));
@@ -302,6 +344,13 @@ void CExportDialog::ShowPreview()
 {
     // The bytes as written, read the way the chosen display reads them: its
     // own order and polarity, or without a display the ones chosen here.
+    // A picture's grey levels or colours as the display shows them.
+    if (IsPicture() && AsksForPixels(m_doc.GetPictureConversion())) {
+        const PictureView view = m_doc.GetPictureView(Settings());
+        m_pPreview->SetPicture(
+            QImage(view.rgba.data(), view.nWidth, view.nHeight, 4 * view.nWidth, QImage::Format_RGBA8888).copy());
+        return;
+    }
     if (WritesProportional(Options())) {
         m_pPreview->SetLine(ProportionalLine());
         return;
@@ -334,6 +383,16 @@ std::vector<DecodedGlyph> CExportDialog::ProportionalLine() const
     return ReadBackGlyphs(phrase, Settings(), Options());
 }
 
+bool CExportDialog::IsPicture() const
+{
+    return m_doc.GetSourceKind() == SourceKind::Bitmap;
+}
+
+bool CExportDialog::TakesColours() const
+{
+    return IsPicture() && m_doc.GetPictureConversion().colour != PixelColour::None;
+}
+
 const DisplayTarget* CExportDialog::SelectedTarget() const
 {
     // Item 0 names no display.
@@ -347,17 +406,22 @@ GlyphSettings CExportDialog::Settings() const
     FromInt<kPackedScanOrderCount>(m_cbScanOrder->currentIndex(), settings.scanOrder);
     settings.bInvert = m_checkInvert->isChecked();
     settings.bFit = m_checkFit->isChecked();
+    if (TakesColours())
+        settings.bInvert = false;
     return settings;
 }
 
 ExportOptions CExportDialog::Options() const
 {
     ExportOptions options;
-    const std::span<const FormatDescription* const> formats = OutputFormats();
-    options.format = formats[static_cast<std::size_t>(
-        std::clamp<qsizetype>(m_cbFormat->currentIndex(), 0, std::ssize(formats) - 1))];
+    const int nFormat = m_cbFormat->currentIndex();
+    options.format = nFormat >= 0 && nFormat < std::ssize(m_formats) ? m_formats[static_cast<std::size_t>(nFormat)]
+                                                                     : &DefaultFormat();
     FromInt<kToolchainCount>(m_cbToolchain->currentIndex(), options.toolchain);
     options.nBpp = 1 << std::clamp(m_cbBpp->currentIndex(), 0, 3);
+    // A picture's grey levels are chosen beside it, as --bpp gives them.
+    if (IsPicture() && options.format->bPictureColours)
+        options.nBpp = m_doc.GetPictureConversion().nBpp;
     options.bCompress = m_checkCompress->isChecked();
     FromInt<kLibraryLayoutCount>(m_cbLayout->currentIndex(), options.layout);
     options.strName = m_editName->text().toStdString();
@@ -392,9 +456,8 @@ void CExportDialog::RestoreChoices(const QSettings& store)
 {
     // The format by name, so a table that grew keeps the choice.
     const QString strFormat = store.value(QStringLiteral("export/format")).toString();
-    const std::span<const FormatDescription* const> formats = OutputFormats();
-    for (std::size_t i = 0; i < formats.size(); ++i) {
-        if (Utf8(formats[i]->name) == strFormat)
+    for (std::size_t i = 0; i < m_formats.size(); ++i) {
+        if (Utf8(m_formats[i]->name) == strFormat)
             m_cbFormat->setCurrentIndex(static_cast<int>(i));
     }
     const auto index = [&store](QComboBox* pCombo, const char* pszKey) {

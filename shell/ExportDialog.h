@@ -7,8 +7,10 @@
 #include <QDialog>
 
 #include <functional>
+#include <vector>
 
 struct DisplayTarget;
+struct FormatDescription;
 class CExportPreview;
 class CZellDoc;
 class QCheckBox;
@@ -19,6 +21,11 @@ class QLineEdit;
 class QSettings;
 class QPushButton;
 class QWidget;
+
+// The formats Export offers for the document's source, in the table's
+// order: every one for a text, those that take a picture (its grey levels
+// or colours, when the conversion makes them) for a picture.
+std::vector<const FormatDescription*> ExportFormatsFor(const CZellDoc& doc);
 
 // 导出: the format and its choices, the scan order and polarity (or a
 // display controller that presets them), a preview of the first glyphs as
@@ -69,8 +76,12 @@ private:
     // The source's first characters in the chosen proportional format, as
     // its reader gives back the written bytes.
     std::vector<DecodedGlyph> ProportionalLine() const;
+    bool IsPicture() const;
+    // The source is a picture taken as colours, which have no polarity.
+    bool TakesColours() const;
     const CZellDoc& m_doc;
     GlyphSettings m_formSettings;
+    std::vector<const FormatDescription*> m_formats;  // the ones the source goes to
     QComboBox* m_cbFormat = nullptr;
     QComboBox* m_cbToolchain = nullptr;
     QLineEdit* m_editName = nullptr;
@@ -90,6 +101,7 @@ private:
     QLineEdit* m_editFile = nullptr;
     QPushButton* m_btnExport = nullptr;
     QLabel* m_labelFailure = nullptr;
+    QLabel* m_labelNoFormat = nullptr;  // no format takes the picture as converted
     Writer m_writer;
     QString m_strFolder;
     QString m_strSuggested;  // the file field's text while it is the suggestion

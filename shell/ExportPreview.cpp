@@ -25,6 +25,7 @@ CExportPreview::CExportPreview(QWidget* pParent) : QWidget(pParent)
 void CExportPreview::SetGlyphs(Cell cell, std::vector<std::vector<std::uint8_t>> glyphs)
 {
     m_cell = cell;
+    m_picture = QImage();
     m_glyphs = std::move(glyphs);
     m_bpps.assign(m_glyphs.size(), 1);
     m_boxes.clear();
@@ -51,6 +52,7 @@ void CExportPreview::SetLine(std::vector<DecodedGlyph> line)
     m_bpps.clear();
     m_boxes.clear();
     m_origins.clear();
+    m_picture = QImage();
     pen = -leftmost;
     int width = pen;
     for (DecodedGlyph& glyph : line) {
@@ -67,6 +69,18 @@ void CExportPreview::SetLine(std::vector<DecodedGlyph> line)
     update();
 }
 
+void CExportPreview::SetPicture(QImage picture)
+{
+    m_cell = {picture.width(), picture.height()};
+    m_glyphs.clear();
+    m_bpps.clear();
+    m_boxes.clear();
+    m_origins.clear();
+    m_picture = std::move(picture);
+    updateGeometry();
+    update();
+}
+
 double CExportPreview::Scale() const
 {
     // Whole pixels a dot up to the glyph side; a larger glyph is drawn
@@ -77,7 +91,7 @@ double CExportPreview::Scale() const
 
 QSize CExportPreview::sizeHint() const
 {
-    const int n = m_origins.empty() ? static_cast<int>(m_glyphs.size()) : 1;
+    const int n = m_origins.empty() && m_picture.isNull() ? static_cast<int>(m_glyphs.size()) : 1;
     const int nWidth = static_cast<int>(std::ceil(m_cell.nWidth * Scale()));
     const int nHeight = static_cast<int>(std::ceil(m_cell.nHeight * Scale()));
     return {kGap + n * (nWidth + kGap), nHeight + 2 * kGap};
@@ -109,6 +123,12 @@ void CExportPreview::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), palette().window());
     const double scale = Scale();
     const QRectF cell(0, 0, m_cell.nWidth * scale, m_cell.nHeight * scale);
+    if (!m_picture.isNull()) {
+        painter.fillRect(cell.translated(kGap, kGap), kGround);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, scale < 1);
+        painter.drawImage(cell.translated(kGap, kGap), m_picture);
+        return;
+    }
     if (!m_origins.empty()) {
         painter.fillRect(cell.translated(kGap, kGap), kGround);
         for (std::size_t i = 0; i < m_glyphs.size(); ++i)

@@ -3,6 +3,7 @@
 #include "document/GlyphFileReader.h"
 #include "document/GlyphSettings.h"
 
+#include <QImage>
 #include <QPoint>
 #include <QPointF>
 #include <QWidget>
@@ -12,7 +13,8 @@
 
 // A row of glyph matrices, magnified, lit dots dark on a light ground, as a
 // display would show them; or a line of proportional glyphs as a display
-// library draws text, grey levels in shades between ground and ink.
+// library draws text, grey levels in shades between ground and ink; or a
+// picture in its own colours.
 class CExportPreview : public QWidget {
     Q_OBJECT
 public:
@@ -24,6 +26,10 @@ public:
     // and inkTop, the pen moving on by each advance; each dot a level of
     // the glyph's bpp bits.
     void SetLine(std::vector<DecodedGlyph> line);
+    // A picture's grey levels or colours as the display shows them, one
+    // pixel a dot.
+    void SetPicture(QImage picture);
+    const QImage& Picture() const { return m_picture; }
     const std::vector<std::vector<std::uint8_t>>& Glyphs() const { return m_glyphs; }
     // Bits a dot of each glyph.
     const std::vector<int>& Bpps() const { return m_bpps; }
@@ -45,4 +51,5 @@ private:
     std::vector<int> m_bpps;
     std::vector<Cell> m_boxes;      // the line's glyph boxes
     std::vector<QPoint> m_origins;  // and where they lie
+    QImage m_picture;               // shown instead of glyphs unless null
 };

@@ -3,6 +3,7 @@
 #include "dialogs/BmpDialog.h"
 #include "dialogs/SaveAsDialog.h"
 #include "document/GbkCode.h"
+#include "document/PictureLevels.h"
 #include "document/SourceStrings.h"
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
@@ -385,6 +386,13 @@ void CMainFrame::OnInitialUpdate()
 
 void CMainFrame::OnFileOpen()
 {
+    static constexpr Dither kDithers[] = {Dither::None, Dither::FloydSteinberg, Dither::Atkinson, Dither::Bayer4,
+                                          Dither::Bayer8};
+    // The dialog starts from the choices the picture panel holds.
+    PictureConversion conversion = m_doc.GetPictureConversion();
+    g_nPictureDither = static_cast<int>(std::find(std::begin(kDithers), std::end(kDithers), conversion.dither) -
+                                        std::begin(kDithers));
+    g_nPictureThreshold = conversion.nThreshold;
     CBmpDialog dialog(this);
     const QString strFolder = CAppSettings().value(kOpenFolderKey).toString();
     if (!strFolder.isEmpty() && QFileInfo(strFolder).isDir())
@@ -392,12 +400,15 @@ void CMainFrame::OnFileOpen()
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     RememberFolder(kOpenFolderKey, dialog.selectedFiles().constFirst());
-    // The dialog's choices shape the picture opened now and later ones.
-    static constexpr Dither kDithers[] = {Dither::None, Dither::FloydSteinberg, Dither::Atkinson, Dither::Bayer4,
-                                          Dither::Bayer8};
-    PictureConversion conversion = m_doc.GetPictureConversion();
-    conversion.dither = kDithers[std::clamp(dialog.GetDither(), 0, static_cast<int>(std::size(kDithers)) - 1)];
-    conversion.nThreshold = dialog.GetThreshold();
+    // The dialog's choices shape the picture opened now and later ones, as
+    // far as the depth uses them; a threshold changed there is no longer
+    // Otsu's.
+    if (conversion.colour == PixelColour::None)
+        conversion.dither = kDithers[std::clamp(dialog.GetDither(), 0, static_cast<int>(std::size(kDithers)) - 1)];
+    if (conversion.colour == PixelColour::None && conversion.nBpp == 1) {
+        conversion.bAutoThreshold = conversion.bAutoThreshold && dialog.GetThreshold() == conversion.nThreshold;
+        conversion.nThreshold = dialog.GetThreshold();
+    }
     m_doc.SetPictureConversion(conversion);
     OpenPath(dialog.selectedFiles().constFirst());
 }
@@ -671,6 +682,10 @@ void CMainFrame::OnGlyphOutput()
     if (m_pRun->IsRunning())
         return;
     m_doc.UpdateAllViews(nullptr);
+    if (m_doc.GetSourceKind() == SourceKind::Bitmap && AsksForPixels(m_doc.GetPictureConversion())) {
+        m_pStatusBar->SetPaneText(0, PictureLevelsOutputText());
+        return;
+    }
     Outcome outcome = m_doc.PrepareGenerate(m_pForm->FormSettings());
     if (outcome.Ok()) {
         SetRunning(true);

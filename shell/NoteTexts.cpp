@@ -2,12 +2,24 @@
 
 #include "document/DataSizes.h"
 #include "document/NamedList.h"
+#include "document/formats/FormatTable.h"
 #include "files/Outcome.h"
 #include "platform/Cp936.h"
 
 #include <QStringList>
 
 #include <utility>
+
+QString PictureLevelsOutputText()
+{
+    QStringList labels;
+    for (const FormatDescription* pFormat : OutputFormats()) {
+        if (pFormat->bPictureColours)
+            labels << QString::fromUtf8(pFormat->label.data(), static_cast<qsizetype>(pFormat->label.size()));
+    }
+    return QStringLiteral("字模数据文件只写图片的黑白点阵；图片的灰度或颜色请用 文件 > 导出，格式为") +
+           labels.join(QStringLiteral("或"));
+}
 
 QString WriteFailureReason(const Outcome& outcome)
 {

@@ -34,6 +34,10 @@ QString SizesText(const DataSizes& sizes);
 // them when the format takes them.
 QString AsciiLeftOutText(const std::vector<std::string>& chars, bool bFormatTakesAscii);
 
+// Why 输出 writes no glyph data file of a picture taken as grey levels or
+// colours, and which Export formats write them.
+QString PictureLevelsOutputText();
+
 // A run's note as the status bar words it.
 QString NoteStatusText(const RunNote& note);
 
