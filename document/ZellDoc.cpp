@@ -642,5 +642,8 @@ GlyphSettings CZellDoc::FittedSettings(const GlyphSettings& settings, const Expo
 DataSizes CZellDoc::PlanSizes(const GlyphSettings& settings, const ExportOptions& options) const
 {
     ExportSource picture;
-    return MakeRun(Bounded(settings), options, picture, false)->Plan();
+    // An LVGL image's colour format follows the pixels' alpha, so its plan
+    // needs them; the others' plans need only the size.
+    const bool bPixelData = options.format != nullptr && options.format->bPictureOnly;
+    return MakeRun(Bounded(settings), options, picture, bPixelData)->Plan();
 }

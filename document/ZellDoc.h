@@ -233,7 +233,7 @@ private:
     Outcome WriteGlyphData(int nFd, const std::string& strPath, const ExportOptions& options);
     // The bitmap source as an export run takes it.
     // bPixelData: with the pixels a grey or colour conversion writes, not
-    // only their size (all a plan needs).
+    // only their size (all a plan of C or raw bytes needs).
     ExportSource BitmapSource(bool bPixelData) const;
     // An export run of the current source with the (bounded) settings;
     // picture holds a bitmap's while the run lives.

@@ -80,6 +80,8 @@ QString FileStem(const QString& strText)
 // writes them.
 bool TakesPicture(const FormatDescription& format, const PictureConversion& conversion)
 {
+    if (format.pictureRefusal != nullptr && !format.pictureRefusal(conversion).empty())
+        return false;
     if (conversion.nBpp > 1 || conversion.colour != PixelColour::None)
         return format.bPictureColours;
     return format.bPictureColours || (!format.bProportional && !format.Takes(FormatOption::Layout));
@@ -91,7 +93,8 @@ std::vector<const FormatDescription*> ExportFormatsFor(const CZellDoc& doc)
 {
     std::vector<const FormatDescription*> formats;
     for (const FormatDescription* pFormat : OutputFormats()) {
-        if (doc.GetSourceKind() != SourceKind::Bitmap || TakesPicture(*pFormat, doc.GetPictureConversion()))
+        const bool bPicture = doc.GetSourceKind() == SourceKind::Bitmap;
+        if (bPicture ? TakesPicture(*pFormat, doc.GetPictureConversion()) : !pFormat->bPictureOnly)
             formats.push_back(pFormat);
     }
     return formats;

@@ -12,6 +12,7 @@ struct DecodeHints;
 struct DecodedFile;
 struct ExportOptions;
 struct GlyphSettings;
+struct PictureConversion;
 
 // What a format finds its glyphs by: GBK codes or Unicode code points.
 enum class GlyphIndex { Gbk, Unicode };
@@ -76,6 +77,9 @@ struct FormatDescription {
     bool bPictureColours = false;
     // Takes a picture alone: a text source is refused.
     bool bPictureOnly = false;
+    // Why it cannot write a picture so converted, its own options left as
+    // they default; null, or empty, when it can.
+    std::string (*pictureRefusal)(const PictureConversion& conversion) = nullptr;
 
     bool Takes(FormatOption option) const { return (options & static_cast<unsigned>(option)) != 0; }
     bool Declares(std::string_view ownName) const

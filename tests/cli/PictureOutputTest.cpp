@@ -140,7 +140,8 @@ TEST_F(PictureOutputTest, OptionsThatDoNotFitThePictureOrTheFormatAreRefused)
     } kCases[] = {
         {"logo.png --color rgb565", 1,
          "--format zell writes a picture's dots only; its colours (rgb565) are written by --format c, --format bin"},
-        {"logo.png --format u8g2 --bpp 4", 2, "(of a picture INPUT, also --format c, --format bin)"},
+        {"logo.png --format u8g2 --bpp 4", 2,
+         "(of a picture INPUT, also --format c, --format bin, --format lvgl-image"},
         {"logo.png --format c --swap-bytes", 2, "--swap-bytes orders the bytes of 16-bit pixels"},
         {"logo.png --format c --color rgb888 --swap-bytes", 2, "--swap-bytes orders the bytes of 16-bit pixels"},
         {"logo.png --format c --color rgb565 --bpp 4", 2, "give --color or --bpp, not both"},

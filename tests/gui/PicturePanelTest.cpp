@@ -227,6 +227,9 @@ TEST_F(PicturePanelTest, OnlyAPictureShowsTheControls)
     m_pFrame->OpenPath(Example("sample.txt"));
     EXPECT_FALSE(shows("picturePanel"));
     EXPECT_TRUE(shows("fontName"));
+    // Export offers a text no format that takes pictures alone.
+    for (const FormatDescription* pFormat : ExportFormatsFor(m_doc))
+        EXPECT_FALSE(pFormat->bPictureOnly) << pFormat->name;
 }
 
 // A 1-bit bitmap is taken by its palette, index 0 lit even where it is

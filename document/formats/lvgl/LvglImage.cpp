@@ -156,6 +156,12 @@ std::string ChooseLvglColourFormat(const PictureConversion* pConversion, const P
            FormList(forms.cfs);
 }
 
+std::string LvglImageConversionRefusal(const PictureConversion& conversion)
+{
+    LvglColourFormat cf{};
+    return ChooseLvglColourFormat(&conversion, nullptr, "", cf);
+}
+
 LvglImage LvglImageOfDots(const Coverage& dots, bool bInvert)
 {
     LvglImage image{

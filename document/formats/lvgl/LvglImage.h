@@ -56,6 +56,8 @@ bool LvglColourFormatNamed(std::string_view name, LvglColourFormat& cf);
 // bytes are refused.
 std::string ChooseLvglColourFormat(const PictureConversion* pConversion, const PicturePixels* pPixels,
                                    std::string_view asked, LvglColourFormat& cf);
+// Why no LVGL image holds a picture so converted; empty when one does.
+std::string LvglImageConversionRefusal(const PictureConversion& conversion);
 
 // The image of the picture's dots, 1-bit rows of the glyph's pitch: a
 // palette of white (index 0) then black (1), 32 bits each as B, G, R, A,

@@ -54,6 +54,21 @@ bool Recognises(std::string_view bytes)
 
 const FormatOwnOption kOwnOptions[] = {kLvglColourFormatOption};
 
+std::string L8Refusal(LvglColourFormat cf)
+{
+    if (cf != LvglColourFormat::L8)
+        return {};
+    return "LVGL's file system image decoder reads no L8 image: write it with --format lvgl-image, or take another "
+           "form (--lv-cf a8, --color rgb565)";
+}
+
+std::string ConversionRefusal(const PictureConversion& conversion)
+{
+    LvglColourFormat cf{};
+    std::string strRefusal = ChooseLvglColourFormat(&conversion, nullptr, "", cf);
+    return strRefusal.empty() ? L8Refusal(cf) : strRefusal;
+}
+
 }  // namespace
 
 const FormatDescription kLvglImageBinFormat = {
@@ -67,6 +82,7 @@ const FormatDescription kLvglImageBinFormat = {
     .recognises = Recognises,
     .bPictureColours = true,
     .bPictureOnly = true,
+    .pictureRefusal = ConversionRefusal,
 };
 
 LvglImageBin::LvglImageBin(const ExportOptions& options, const GlyphSettings& settings, GlyphFileWriter& writer)
@@ -84,8 +100,5 @@ void LvglImageBin::Write(const LvglImage& image)
 // LVGL 9's file decoder reads indexed, alpha and RGB images, but no L8.
 std::string LvglImageBin::FormRefusal(LvglColourFormat cf) const
 {
-    if (cf != LvglColourFormat::L8)
-        return {};
-    return "LVGL's file system image decoder reads no L8 image: write it with --format lvgl-image, or take another "
-           "form (--lv-cf a8, --color rgb565)";
+    return L8Refusal(cf);
 }

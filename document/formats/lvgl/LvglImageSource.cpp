@@ -149,6 +149,7 @@ const FormatDescription kLvglImageFormat = {
     .recognises = Recognises,
     .bPictureColours = true,
     .bPictureOnly = true,
+    .pictureRefusal = LvglImageConversionRefusal,
 };
 
 LvglImageSource::LvglImageSource(const ExportOptions& options, const GlyphSettings& settings, GlyphFileWriter& writer)
