@@ -101,6 +101,7 @@ struct FormatRow {
     std::vector<std::string> args;
     bool bGrey;
     std::size_t nChars = 0;  // the first so many characters by code point; 0 for all
+    int nLoaderBpp = 0;      // an LVGL binary font at this depth: as many characters as its loader holds
 };
 
 // GFX codes are 8-bit: beside ASCII's own, 158 are free for the set.
@@ -108,13 +109,32 @@ constexpr std::size_t kGfxHanzi = 158;
 
 const FormatRow kRows[] = {
     {"u8g2", {"--format", "u8g2"}, false},
-    {"gfx (first 158)", {"--format", "gfx"}, false, kGfxHanzi},
+    {"gfx", {"--format", "gfx"}, false, kGfxHanzi},
     {"lvgl", {"--format", "lvgl"}, false},
     {"lvgl --bpp 4", {"--format", "lvgl", "--bpp", "4"}, true},
-    {"lvgl-bin", {"--format", "lvgl-bin"}, false},
-    {"lvgl-bin --bpp 4", {"--format", "lvgl-bin", "--bpp", "4"}, true},
-    {"lvgl-bin --bpp 4 --compress", {"--format", "lvgl-bin", "--bpp", "4", "--compress"}, true},
+    {"lvgl-bin", {"--format", "lvgl-bin"}, false, 0, 1},
+    {"lvgl-bin --bpp 4", {"--format", "lvgl-bin", "--bpp", "4"}, true, 0, 4},
+    {"lvgl-bin --bpp 4 --compress", {"--format", "lvgl-bin", "--bpp", "4", "--compress"}, true, 0, 4},
 };
+
+// LVGL's binary loader indexes 1 MiB of bitmaps, so a large set at a large
+// size is refused. Such a row takes the first characters whose whole cells
+// fit, whatever their ink; all of them when the set fits.
+std::size_t LoaderShare(std::size_t nAll, int nSize, int nBpp)
+{
+    constexpr std::size_t kLoaderBytes = std::size_t{1} << 20;
+    const std::size_t nCell =
+        (static_cast<std::size_t>(nSize) * static_cast<std::size_t>(nSize) * static_cast<std::size_t>(nBpp) + 7) / 8;
+    return std::min(nAll, kLoaderBytes / nCell);
+}
+
+// How many characters a row draws.
+std::size_t RowChars(const FormatRow& row, std::size_t nAll, int nSize)
+{
+    if (row.nLoaderBpp)
+        return LoaderShare(nAll, nSize, row.nLoaderBpp);
+    return row.nChars ? std::min(row.nChars, nAll) : nAll;
+}
 
 std::string Utf8(const std::u32string& cps)
 {
@@ -161,14 +181,18 @@ void FormatTable(const Workload& work, int nSize, int nRuns, int nCores)
                 bare[0].one.cpuSeconds, bare[0].threads.seconds, nCores, bare[1].one.cpuSeconds,
                 bare[1].threads.seconds);
     for (const FormatRow& row : kRows) {
+        const std::size_t nChars = RowChars(row, cps.size(), nSize);
         std::u32string subset;
-        if (row.nChars) {
+        if (nChars < cps.size()) {
             subset = cps;
             std::sort(subset.begin(), subset.end());
-            subset.resize(row.nChars);
+            subset.resize(nChars);
         }
-        const BareTimes rowBare = row.nChars ? MeasureBare(face, subset, nSize, row.bGrey, nRuns, nCores)
-                                             : bare[row.bGrey];
+        const BareTimes rowBare = subset.empty() ? bare[row.bGrey]
+                                                 : MeasureBare(face, subset, nSize, row.bGrey, nRuns, nCores);
+        const std::string label = subset.empty()
+                                      ? std::string(row.pszLabel)
+                                      : std::string(row.pszLabel) + " (first " + std::to_string(nChars) + ")";
         bool bFailed = false;
         std::vector<std::string> oneJob = row.args;
         oneJob.insert(oneJob.end(), {"--jobs", "1"});
@@ -176,7 +200,7 @@ void FormatTable(const Workload& work, int nSize, int nRuns, int nCores)
         const Measured all = Best(nRuns, ZellArgs(work, nSize, row.args, subset), bFailed);
         const Measured& bare1 = rowBare.one;
         const Measured& bareN = rowBare.threads;
-        std::printf("%3d px %-28s %8.3f %6.2f | %8.3f %6.2f | %7.1f%s\n", nSize, row.pszLabel, one.cpuSeconds,
+        std::printf("%3d px %-40s %8.3f %6.2f | %8.3f %6.2f | %7.1f%s\n", nSize, label.c_str(), one.cpuSeconds,
                     one.cpuSeconds / bare1.cpuSeconds, all.seconds, all.seconds / bareN.seconds,
                     static_cast<double>(all.peakKiB) / 1024, bFailed ? "  refused (no file)" : "");
         std::fflush(stdout);
@@ -277,7 +301,7 @@ int main(int argc, char** argv)
     std::printf("%s: %zu characters, %s (%s), best of %d runs, %d online cores\n", work.strCharSet.c_str(),
                 work.cps.size(), face.strFamily.c_str(), face.strFile.c_str(), nRuns, nCores);
     StartRows(face);
-    std::printf("%-35s %8s %6s | %8s %6s | %7s\n", "", "j1 CPU s", "/bare1", "def wall", "/bareN", "MiB");
+    std::printf("%-47s %8s %6s | %8s %6s | %7s\n", "", "j1 CPU s", "/bare1", "def wall", "/bareN", "MiB");
     const bool bConv = OnPath("lv_font_conv");
     for (int nSize : sizes) {
         FormatTable(work, nSize, nRuns, nCores);

@@ -31,12 +31,12 @@ std::u16string ToUtf16(std::string_view cp936)
     return out;
 }
 
+}  // namespace
+
 bool IsTrailByte(unsigned char b)
 {
     return b >= 0x40 && b <= 0xFE && b != 0x7F;
 }
-
-}  // namespace
 
 bool IsLeadByte(unsigned char b)
 {

@@ -7,6 +7,8 @@
 
 // A byte that starts a double-byte character: the fixed range 0x81-0xFE.
 bool IsLeadByte(unsigned char b);
+// A byte that may follow a lead byte: 0x40-0xFE but 0x7F.
+bool IsTrailByte(unsigned char b);
 
 // Unicode code points of CP936 text; an invalid sequence gives U+FFFD.
 std::u32string Cp936ToCodePoints(std::string_view cp936);

@@ -477,9 +477,16 @@ struct FaceFile::Impl {
         FT_Outline& outline = face->glyph->outline;
         if (bEmbolden)
             FT_Outline_Embolden(&outline, nPixels * 64 / 24);
-        FT_BBox cbox;
-        FT_Outline_Get_CBox(&outline, &cbox);
-        const Box box{cbox.xMin, cbox.yMin, cbox.xMax, cbox.yMax};
+        // The glyph's metrics hold its box (rounded outward when hinted),
+        // which clips and rounds to the same dots; only a box the clip cuts
+        // needs the exact one to tell whether rows lose ink.
+        const FT_Glyph_Metrics& gm = face->glyph->metrics;
+        Box box{gm.horiBearingX, gm.horiBearingY - gm.height, gm.horiBearingX + gm.width, gm.horiBearingY};
+        if (bEmbolden || OutlineLosesRows(box, ClipAndRound(box, metrics))) {
+            FT_BBox cbox;
+            FT_Outline_Get_CBox(&outline, &cbox);
+            box = {cbox.xMin, cbox.yMin, cbox.xMax, cbox.yMax};
+        }
         const Box clipped = ClipAndRound(box, metrics);
         GlyphImage image = PlacedImage(clipped);
         image.bCut = OutlineLosesRows(box, clipped);

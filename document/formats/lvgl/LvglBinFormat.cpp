@@ -131,6 +131,7 @@ std::string Glyphs(const LvglFont& font, const GlyphBits& bits, std::vector<std:
     std::string body;
     auto record = [&](const LvglGlyph& g) {
         LvglBitWriter w;
+        w.Reserve(static_cast<std::size_t>(bits.Total()) + g.nBits);
         if (bits.adv)
             w.Put(static_cast<unsigned>(g.advance), bits.adv);
         w.Put(static_cast<unsigned>(g.ofsX), bits.xy);

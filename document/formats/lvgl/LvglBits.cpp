@@ -170,12 +170,21 @@ void LvglBitWriter::Append(std::span<const std::uint8_t> bytes, std::size_t nFir
         const int n = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(nFree), nEnd - at));
         Put(take(n), n);
     }
-    m_bytes.reserve(m_bytes.size() + (nEnd - at + 7) / 8);
-    // take moves at on.
-    while (nEnd - at >= 8) {
-        m_bytes.push_back(static_cast<std::uint8_t>(take(8)));
-        m_nBits += 8;
-    }
+    // The writer is at a byte's start now: whole bytes are copied, or
+    // shifted by the source's offset within its byte.
+    const std::size_t nWhole = at < nEnd ? (nEnd - at) / 8 : 0;
+    const std::size_t nOld = m_bytes.size();
+    m_bytes.resize(nOld + nWhole);
+    std::uint8_t* dst = m_bytes.data() + nOld;
+    const std::uint8_t* src = bytes.data() + at / 8;
+    const unsigned nShift = static_cast<unsigned>(at % 8);
+    if (nShift == 0)
+        std::copy_n(src, nWhole, dst);
+    else
+        for (std::size_t i = 0; i < nWhole; ++i)
+            dst[i] = static_cast<std::uint8_t>(src[i] << nShift | src[i + 1] >> (8 - nShift));
+    at += 8 * nWhole;
+    m_nBits += 8 * nWhole;
     if (at < nEnd) {
         const int n = static_cast<int>(nEnd - at);
         Put(take(n), n);
