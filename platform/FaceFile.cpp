@@ -652,7 +652,8 @@ std::shared_ptr<FaceFile> FaceFile::OpenWith(std::shared_ptr<FT_LibraryRec_> lib
 std::string FaceFile::Problem(const std::string& strFile, int nIndex)
 {
     std::string strWhy;
-    const std::shared_ptr<const FontBytes> pBytes = FontBytes::Read(strFile, strWhy);
+    // A file checked is opened next: its bytes are kept for that.
+    const std::shared_ptr<const FontBytes> pBytes = FontBytes::Read(strFile, strWhy, true);
     if (!pBytes)
         return strWhy;
     const std::shared_ptr<FT_LibraryRec_> library = NewLibrary();

@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -53,9 +55,30 @@ struct FileDescriptor {
     }
 };
 
+// The bytes kept for the next read, and what identifies their file as it
+// was then.
+struct KeptRead {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    timespec mtime{};
+    timespec ctime{};
+    std::shared_ptr<const FontBytes> pBytes;
+
+    bool Same(const struct stat& st) const
+    {
+        return pBytes && st.st_dev == dev && st.st_ino == ino && st.st_size == size &&
+               st.st_mtim.tv_sec == mtime.tv_sec && st.st_mtim.tv_nsec == mtime.tv_nsec &&
+               st.st_ctim.tv_sec == ctime.tv_sec && st.st_ctim.tv_nsec == ctime.tv_nsec;
+    }
+};
+
+std::mutex s_keptMutex;
+KeptRead s_kept;
+
 }  // namespace
 
-std::shared_ptr<const FontBytes> FontBytes::Read(const std::string& strFile, std::string& strWhy)
+std::shared_ptr<const FontBytes> FontBytes::Read(const std::string& strFile, std::string& strWhy, bool bKeep)
 {
     // Without O_NONBLOCK opening a FIFO waits for a writer.
     const FileDescriptor file{::open(strFile.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
@@ -76,15 +99,29 @@ std::shared_ptr<const FontBytes> FontBytes::Read(const std::string& strFile, std
         strWhy = "larger than 1 GiB, more than any font";
         return nullptr;
     }
+    {
+        const std::lock_guard lock(s_keptMutex);
+        KeptRead kept = std::exchange(s_kept, {});
+        if (kept.Same(st)) {
+            if (bKeep)
+                s_kept = kept;
+            return kept.pBytes;
+        }
+    }
     auto pBytes = std::make_shared<FontBytes>();
     try {
-        pBytes->m_bytes.resize(static_cast<std::size_t>(st.st_size));
+        pBytes->m_nSize = static_cast<std::size_t>(st.st_size);
+        pBytes->m_bytes = std::make_unique_for_overwrite<std::uint8_t[]>(pBytes->m_nSize);
     } catch (const std::bad_alloc&) {
         strWhy = "out of memory reading it";
         return nullptr;
     }
-    strWhy = ReadAll(file.fd, pBytes->m_bytes.data(), pBytes->m_bytes.size());
+    strWhy = ReadAll(file.fd, pBytes->m_bytes.get(), pBytes->m_nSize);
     if (!strWhy.empty())
         return nullptr;
+    if (bKeep) {
+        const std::lock_guard lock(s_keptMutex);
+        s_kept = {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, pBytes};
+    }
     return pBytes;
 }
