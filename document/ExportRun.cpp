@@ -2,6 +2,7 @@
 
 #include "document/DrawingOutOfMemory.h"
 #include "document/FontOfSettings.h"
+#include "document/GbkCode.h"
 #include "document/GenerationProgress.h"
 #include "document/GlyphFileWriter.h"
 #include "document/GlyphFormat.h"
@@ -24,6 +25,33 @@ namespace {
 std::string CharOf(const Glyph& glyph)
 {
     return glyph.chars.empty() ? CodePointToUtf8(glyph.codePoint) : Cp936ToUtf8(glyph.chars);
+}
+
+// The glyphs of a character list's double-byte entries, converted in one
+// pass: when that gives one code point of 0x80 or more for each entry, each
+// entry is a character of its own and has that code point, as it has alone.
+// Otherwise entry by entry.
+std::vector<Glyph> GlyphsOfList(std::span<const unsigned char> charList, int nCount)
+{
+    const auto nEntries = static_cast<std::size_t>(nCount);
+    const std::u32string cps = Cp936ToCodePoints(
+        std::string_view(reinterpret_cast<const char*>(charList.data()), 2 * nEntries));
+    const bool bOneEach = cps.size() == nEntries &&
+                          std::none_of(cps.begin(), cps.end(), [](char32_t c) { return c < 0x80 || c == U'\uFFFD'; });
+    std::vector<Glyph> glyphs;
+    glyphs.reserve(nEntries);
+    for (int i = 0; i < nCount; ++i) {
+        const std::string_view chars = EntryChars(charList, i);
+        if (!bOneEach) {
+            glyphs.push_back(GlyphOfChars(chars));
+            continue;
+        }
+        Glyph& glyph = glyphs.emplace_back();
+        glyph.chars = chars;
+        glyph.gbk = CodeOfChars(chars);
+        glyph.codePoint = cps[static_cast<std::size_t>(i)];
+    }
+    return glyphs;
 }
 
 }  // namespace
@@ -269,8 +297,7 @@ std::vector<Glyph> ExportRun::UnicodeEntries() const
     std::vector<Glyph> entries;
     for (std::size_t i = 0; i < m_source.asciiList.size(); ++i)
         entries.push_back(GlyphOfChars(std::string_view(&m_source.asciiList[i], 1)));
-    for (int i = 0; i < m_source.CharCount(); ++i) {
-        const Glyph glyph = GlyphOfChars(EntryChars(m_source.CharList(), i));
+    for (const Glyph& glyph : GlyphsOfList(m_source.CharList(), m_source.CharCount())) {
         if (glyph.codePoint != 0)
             entries.push_back(glyph);
     }

@@ -1,6 +1,9 @@
 #include "document/formats/lvgl/LvglBits.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -135,6 +138,30 @@ private:
     int m_nCount = 0;
 };
 
+// A word read from (or to be written as) eight bytes, the first the highest.
+std::uint64_t BigEndian(std::uint64_t word)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        return __builtin_bswap64(word);
+    return word;
+}
+
+// nBytes bytes of the bits that start nShift (1-7) bits into src, which
+// holds nBytes + 1 bytes: eight at a time as one big-endian word.
+void CopyShifted(const std::uint8_t* src, std::size_t nBytes, unsigned nShift, std::uint8_t* dst)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= nBytes; i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, src + i, 8);
+        word = BigEndian(word) << nShift | src[i + 8] >> (8 - nShift);
+        word = BigEndian(word);
+        std::memcpy(dst + i, &word, 8);
+    }
+    for (; i < nBytes; ++i)
+        dst[i] = static_cast<std::uint8_t>(src[i] << nShift | src[i + 1] >> (8 - nShift));
+}
+
 }  // namespace
 
 void LvglBitWriter::Put(unsigned value, int n)
@@ -181,8 +208,7 @@ void LvglBitWriter::Append(std::span<const std::uint8_t> bytes, std::size_t nFir
     if (nShift == 0)
         std::copy_n(src, nWhole, dst);
     else
-        for (std::size_t i = 0; i < nWhole; ++i)
-            dst[i] = static_cast<std::uint8_t>(src[i] << nShift | src[i + 1] >> (8 - nShift));
+        CopyShifted(src, nWhole, nShift, dst);
     at += 8 * nWhole;
     m_nBits += 8 * nWhole;
     if (at < nEnd) {
