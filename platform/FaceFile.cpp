@@ -656,6 +656,10 @@ std::string FaceFile::Problem(const std::string& strFile, int nIndex)
     const std::shared_ptr<const FontBytes> pBytes = FontBytes::Read(strFile, strWhy, true);
     if (!pBytes)
         return strWhy;
+    // A face that opens has nothing to say; only one that does not is looked
+    // into for the reason.
+    if (nIndex >= 0 && OpenWith(NewLibrary(), pBytes, strFile, nIndex))
+        return {};
     const std::shared_ptr<FT_LibraryRec_> library = NewLibrary();
     FT_Face face = nullptr;
     const FT_Error error = !library ? FT_Err_Out_Of_Memory

@@ -1,5 +1,6 @@
 #include "platform/FontBytes.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -7,6 +8,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,15 +110,16 @@ std::shared_ptr<const FontBytes> FontBytes::Read(const std::string& strFile, std
             return kept.pBytes;
         }
     }
-    auto pBytes = std::make_shared<FontBytes>();
+    std::shared_ptr<FontBytes> pBytes;
     try {
-        pBytes->m_nSize = static_cast<std::size_t>(st.st_size);
-        pBytes->m_bytes = std::make_unique_for_overwrite<std::uint8_t[]>(pBytes->m_nSize);
+        pBytes = std::make_shared<FontBytes>();
     } catch (const std::bad_alloc&) {
+    }
+    if (!pBytes || !pBytes->Map(static_cast<std::size_t>(st.st_size))) {
         strWhy = "out of memory reading it";
         return nullptr;
     }
-    strWhy = ReadAll(file.fd, pBytes->m_bytes.get(), pBytes->m_nSize);
+    strWhy = ReadAll(file.fd, pBytes->m_pBytes, pBytes->m_nSize);
     if (!strWhy.empty())
         return nullptr;
     if (bKeep) {
@@ -124,4 +127,26 @@ std::shared_ptr<const FontBytes> FontBytes::Read(const std::string& strFile, std
         s_kept = {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, pBytes};
     }
     return pBytes;
+}
+
+FontBytes::~FontBytes()
+{
+    if (m_pBytes)
+        ::munmap(m_pBytes, m_nMapped);
+}
+
+bool FontBytes::Map(std::size_t nSize)
+{
+    constexpr std::size_t kLargePage = std::size_t{2} << 20;
+    const std::size_t nMapped = std::max<std::size_t>((nSize + kLargePage - 1) / kLargePage * kLargePage, kLargePage);
+    void* p = ::mmap(nullptr, nMapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        return false;
+#ifdef MADV_HUGEPAGE
+    ::madvise(p, nMapped, MADV_HUGEPAGE);
+#endif
+    m_pBytes = static_cast<std::uint8_t*>(p);
+    m_nSize = nSize;
+    m_nMapped = nMapped;
+    return true;
 }

@@ -21,10 +21,21 @@ public:
     // opened is read once, and the face opened is the one checked.
     static std::shared_ptr<const FontBytes> Read(const std::string& strFile, std::string& strWhy, bool bKeep = false);
 
-    const std::uint8_t* Data() const { return m_bytes.get(); }
+    FontBytes() = default;
+    ~FontBytes();
+    FontBytes(const FontBytes&) = delete;
+    FontBytes& operator=(const FontBytes&) = delete;
+
+    const std::uint8_t* Data() const { return m_pBytes; }
     std::size_t Size() const { return m_nSize; }
 
 private:
-    std::unique_ptr<std::uint8_t[]> m_bytes;  // not zeroed first: the file fills it
+    // Pages of their own, mapped for the file and released with it: large
+    // pages where the system gives them, so a large font costs a few page
+    // faults, not one per 4 KiB.
+    bool Map(std::size_t nSize);
+
+    std::uint8_t* m_pBytes = nullptr;
     std::size_t m_nSize = 0;
+    std::size_t m_nMapped = 0;
 };
