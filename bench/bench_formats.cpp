@@ -163,22 +163,23 @@ struct BareTimes {
     Measured threads;
 };
 
-BareTimes MeasureBare(const MatchedFace& face, const std::u32string& cps, int nSize, bool bGrey, int nRuns, int nCores)
+BareTimes MeasureBare(const MatchedFace& face, const std::u32string& cps, int nSize, bool bGrey, int nRuns,
+                      int nThreads)
 {
     auto run = [&](int nThreads) {
         return BestOf(nRuns, [&] { return InChild([&] { return BareLoop(face, cps, nSize, bGrey, nThreads); }); });
     };
-    return {run(1), run(nCores)};
+    return {run(1), run(nThreads)};
 }
 
-void FormatTable(const Workload& work, int nSize, int nRuns, int nCores)
+void FormatTable(const Workload& work, int nSize, int nRuns, int nThreads)
 {
     const MatchedFace& face = work.face;
     const std::u32string& cps = work.cps;
-    const BareTimes bare[2] = {MeasureBare(face, cps, nSize, false, nRuns, nCores),
-                               MeasureBare(face, cps, nSize, true, nRuns, nCores)};
+    const BareTimes bare[2] = {MeasureBare(face, cps, nSize, false, nRuns, nThreads),
+                               MeasureBare(face, cps, nSize, true, nRuns, nThreads)};
     std::printf("%3d px bare loop: mono %.3f s CPU, %.3f s wall on %d threads; grey %.3f s CPU, %.3f s wall\n", nSize,
-                bare[0].one.cpuSeconds, bare[0].threads.seconds, nCores, bare[1].one.cpuSeconds,
+                bare[0].one.cpuSeconds, bare[0].threads.seconds, nThreads, bare[1].one.cpuSeconds,
                 bare[1].threads.seconds);
     for (const FormatRow& row : kRows) {
         const std::size_t nChars = RowChars(row, cps.size(), nSize);
@@ -189,7 +190,7 @@ void FormatTable(const Workload& work, int nSize, int nRuns, int nCores)
             subset.resize(nChars);
         }
         const BareTimes rowBare = subset.empty() ? bare[row.bGrey]
-                                                 : MeasureBare(face, subset, nSize, row.bGrey, nRuns, nCores);
+                                                 : MeasureBare(face, subset, nSize, row.bGrey, nRuns, nThreads);
         const std::string label = subset.empty()
                                       ? std::string(row.pszLabel)
                                       : std::string(row.pszLabel) + " (first " + std::to_string(nChars) + ")";
@@ -197,7 +198,9 @@ void FormatTable(const Workload& work, int nSize, int nRuns, int nCores)
         std::vector<std::string> oneJob = row.args;
         oneJob.insert(oneJob.end(), {"--jobs", "1"});
         const Measured one = Best(nRuns, ZellArgs(work, nSize, oneJob, subset), bFailed);
-        const Measured all = Best(nRuns, ZellArgs(work, nSize, row.args, subset), bFailed);
+        std::vector<std::string> jobs = row.args;
+        jobs.insert(jobs.end(), {"--jobs", std::to_string(nThreads)});
+        const Measured all = Best(nRuns, ZellArgs(work, nSize, jobs, subset), bFailed);
         const Measured& bare1 = rowBare.one;
         const Measured& bareN = rowBare.threads;
         std::printf("%3d px %-40s %8.3f %6.2f | %8.3f %6.2f | %7.1f%s\n", nSize, label.c_str(), one.cpuSeconds,
@@ -206,6 +209,9 @@ void FormatTable(const Workload& work, int nSize, int nRuns, int nCores)
         std::fflush(stdout);
     }
 }
+
+// The threads of the many-thread columns unless --threads names others.
+constexpr int kDefaultThreads = 8;
 
 // LVGL's converter takes minutes a run past this size.
 constexpr int kPeerMaxSize = 64;
@@ -274,6 +280,7 @@ bool OnPath(const char* pszProgram)
 int main(int argc, char** argv)
 {
     int nRuns = 3;
+    int nThreads = 0;  // zell-cli's --jobs and the bare loop's threads: 8, or the online cores when fewer
     Workload work{"gb2312-hanzi", {}, {}};
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i) {
@@ -282,13 +289,15 @@ int main(int argc, char** argv)
             nRuns = std::atoi(argv[++i]);
         else if (arg == "--charset" && i + 1 < argc)
             work.strCharSet = argv[++i];
+        else if (arg == "--threads" && i + 1 < argc)
+            nThreads = std::atoi(argv[++i]);
         else
             sizes.push_back(std::atoi(argv[i]));
     }
     CharSet set{};
-    if (nRuns < 1 || !CharSetFromName(work.strCharSet, set) ||
+    if (nRuns < 1 || nThreads < 0 || !CharSetFromName(work.strCharSet, set) ||
         std::any_of(sizes.begin(), sizes.end(), [](int n) { return n < 1 || n > 400; })) {
-        std::fprintf(stderr, "usage: bench_formats [--runs N] [--charset %s] [SIZE (1-400)...]\n",
+        std::fprintf(stderr, "usage: bench_formats [--runs N] [--threads N] [--charset %s] [SIZE (1-400)...]\n",
                      CharSetNames().c_str());
         return 2;
     }
@@ -298,13 +307,16 @@ int main(int argc, char** argv)
     work.face = FontMapper::Instance().Match(LogicalFont{kSongTi, 16, 400});
     const MatchedFace& face = work.face;
     const int nCores = OnlineCores();
+    if (!nThreads)
+        nThreads = std::min(kDefaultThreads, nCores);
     std::printf("%s: %zu characters, %s (%s), best of %d runs, %d online cores\n", work.strCharSet.c_str(),
                 work.cps.size(), face.strFamily.c_str(), face.strFile.c_str(), nRuns, nCores);
     StartRows(face);
-    std::printf("%-47s %8s %6s | %8s %6s | %7s\n", "", "j1 CPU s", "/bare1", "def wall", "/bareN", "MiB");
+    std::printf("%-47s %8s %6s | %8s %6s | %7s\n", "", "j1 CPU s", "/bare1",
+                ("j" + std::to_string(nThreads) + " wall").c_str(), "/bareN", "MiB");
     const bool bConv = OnPath("lv_font_conv");
     for (int nSize : sizes) {
-        FormatTable(work, nSize, nRuns, nCores);
+        FormatTable(work, nSize, nRuns, nThreads);
         if (bConv && nSize <= kPeerMaxSize)
             PeerRows(work, nSize, nRuns);
     }
