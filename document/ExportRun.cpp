@@ -27,29 +27,19 @@ std::string CharOf(const Glyph& glyph)
     return glyph.chars.empty() ? CodePointToUtf8(glyph.codePoint) : Cp936ToUtf8(glyph.chars);
 }
 
-// The glyphs of a character list's double-byte entries, converted in one
-// pass: when that gives one code point of 0x80 or more for each entry, each
-// entry is a character of its own and has that code point, as it has alone.
-// Otherwise entry by entry.
+// The glyphs of a character list's entries, their code points converted
+// together.
 std::vector<Glyph> GlyphsOfList(std::span<const unsigned char> charList, int nCount)
 {
     const auto nEntries = static_cast<std::size_t>(nCount);
-    const std::u32string cps = Cp936ToCodePoints(
+    const std::u32string cps = Cp936PairCodePoints(
         std::string_view(reinterpret_cast<const char*>(charList.data()), 2 * nEntries));
-    const bool bOneEach = cps.size() == nEntries &&
-                          std::none_of(cps.begin(), cps.end(), [](char32_t c) { return c < 0x80 || c == U'\uFFFD'; });
-    std::vector<Glyph> glyphs;
-    glyphs.reserve(nEntries);
-    for (int i = 0; i < nCount; ++i) {
-        const std::string_view chars = EntryChars(charList, i);
-        if (!bOneEach) {
-            glyphs.push_back(GlyphOfChars(chars));
-            continue;
-        }
-        Glyph& glyph = glyphs.emplace_back();
-        glyph.chars = chars;
-        glyph.gbk = CodeOfChars(chars);
-        glyph.codePoint = cps[static_cast<std::size_t>(i)];
+    std::vector<Glyph> glyphs(nEntries);
+    for (std::size_t i = 0; i < nEntries; ++i) {
+        const std::string_view chars = EntryChars(charList, static_cast<int>(i));
+        glyphs[i].chars = chars;
+        glyphs[i].gbk = CodeOfChars(chars);
+        glyphs[i].codePoint = cps[i];
     }
     return glyphs;
 }
