@@ -6,7 +6,7 @@
 // one-glyph FreeType program. Prints the ratios. Run by hand: see
 // bench/README.md.
 
-#include "BareFreeType.h"
+#include "BareLoop.h"
 #include "ChildRun.h"
 
 #include "document/GlyphRun.h"
@@ -72,30 +72,6 @@ Measured Best(int nRuns, const std::vector<std::string>& args, bool& bFailed)
     });
 }
 
-// Every glyph rendered into a cell, the cells appended to one buffer per
-// thread, written once at the end.
-int BareLoop(const MatchedFace& face, const std::u32string& cps, int nSize, bool bGrey, int nThreads)
-{
-    std::vector<std::string> parts(static_cast<std::size_t>(nThreads));
-    std::vector<std::thread> threads;
-    for (int t = 0; t < nThreads; ++t)
-        threads.emplace_back([&, t] {
-            BareFreeType bare(face.strFile, face.nIndex, nSize);
-            const std::size_t first = cps.size() * t / nThreads, end = cps.size() * (t + 1) / nThreads;
-            for (std::size_t i = first; i < end; ++i) {
-                const unsigned nGlyph = bare.GlyphIndex(cps[i]);
-                const std::vector<std::uint8_t>& cell = bGrey ? bare.RenderGrey(nGlyph) : bare.Render(nGlyph);
-                parts[t].append(cell.begin(), cell.end());
-            }
-        });
-    for (std::thread& thread : threads)
-        thread.join();
-    std::ofstream out(kOut, std::ios::binary);
-    for (const std::string& part : parts)
-        out << part;
-    return 0;
-}
-
 struct FormatRow {
     const char* pszLabel;
     std::vector<std::string> args;
@@ -158,18 +134,43 @@ std::vector<std::string> ZellArgs(const Workload& work, int nSize, const std::ve
     return args;
 }
 
+// The bare loop on one thread and on many: forked from here (no program
+// start-up to pay) and as a program of its own, bench_bare_glyph --loop,
+// which starts as zell-cli does.
 struct BareTimes {
     Measured one;
     Measured threads;
+    Measured programOne;
+    Measured programThreads;
 };
+
+const std::string kCodePoints = "/tmp/zell-bench-format.cps";
 
 BareTimes MeasureBare(const MatchedFace& face, const std::u32string& cps, int nSize, bool bGrey, int nRuns,
                       int nThreads)
 {
-    auto run = [&](int nThreads) {
-        return BestOf(nRuns, [&] { return InChild([&] { return BareLoop(face, cps, nSize, bGrey, nThreads); }); });
+    auto run = [&](int n) {
+        return BestOf(nRuns, [&] {
+            return InChild([&] { return BareLoop(face.strFile, face.nIndex, cps, nSize, bGrey, n, kOut) ? 0 : 1; });
+        });
     };
-    return {run(1), run(nThreads)};
+    {
+        std::ofstream list(kCodePoints);
+        for (const char32_t c : cps)
+            list << static_cast<unsigned long>(c) << '\n';
+    }
+    bool bFailed = false;
+    auto program = [&](int n) {
+        return Best(nRuns,
+                    {ZELL_BINARY_DIR "/bench/bench_bare_glyph", "--loop", face.strFile, std::to_string(nSize),
+                     bGrey ? "1" : "0", std::to_string(n), kCodePoints, kOut},
+                    bFailed);
+    };
+    BareTimes times{run(1), run(nThreads), program(1), program(nThreads)};
+    if (bFailed)
+        std::fprintf(stderr, "bench_bare_glyph --loop failed\n");
+    std::remove(kCodePoints.c_str());
+    return times;
 }
 
 void FormatTable(const Workload& work, int nSize, int nRuns, int nThreads)
@@ -178,9 +179,11 @@ void FormatTable(const Workload& work, int nSize, int nRuns, int nThreads)
     const std::u32string& cps = work.cps;
     const BareTimes bare[2] = {MeasureBare(face, cps, nSize, false, nRuns, nThreads),
                                MeasureBare(face, cps, nSize, true, nRuns, nThreads)};
-    std::printf("%3d px bare loop: mono %.3f s CPU, %.3f s wall on %d threads; grey %.3f s CPU, %.3f s wall\n", nSize,
-                bare[0].one.cpuSeconds, bare[0].threads.seconds, nThreads, bare[1].one.cpuSeconds,
-                bare[1].threads.seconds);
+    std::printf("%3d px bare loop: mono %.3f s CPU, %.3f s wall on %d threads; grey %.3f s CPU, %.3f s wall; "
+                "as a program: mono %.3f s, %.3f s; grey %.3f s, %.3f s\n",
+                nSize, bare[0].one.cpuSeconds, bare[0].threads.seconds, nThreads, bare[1].one.cpuSeconds,
+                bare[1].threads.seconds, bare[0].programOne.cpuSeconds, bare[0].programThreads.seconds,
+                bare[1].programOne.cpuSeconds, bare[1].programThreads.seconds);
     for (const FormatRow& row : kRows) {
         const std::size_t nChars = RowChars(row, cps.size(), nSize);
         std::u32string subset;
@@ -203,8 +206,9 @@ void FormatTable(const Workload& work, int nSize, int nRuns, int nThreads)
         const Measured all = Best(nRuns, ZellArgs(work, nSize, jobs, subset), bFailed);
         const Measured& bare1 = rowBare.one;
         const Measured& bareN = rowBare.threads;
-        std::printf("%3d px %-40s %8.3f %6.2f | %8.3f %6.2f | %7.1f%s\n", nSize, label.c_str(), one.cpuSeconds,
-                    one.cpuSeconds / bare1.cpuSeconds, all.seconds, all.seconds / bareN.seconds,
+        std::printf("%3d px %-40s %8.3f %6.2f %6.2f | %8.3f %6.2f %6.2f | %7.1f%s\n", nSize, label.c_str(),
+                    one.cpuSeconds, one.cpuSeconds / bare1.cpuSeconds, one.cpuSeconds / rowBare.programOne.cpuSeconds,
+                    all.seconds, all.seconds / bareN.seconds, all.seconds / rowBare.programThreads.seconds,
                     static_cast<double>(all.peakKiB) / 1024, bFailed ? "  refused (no file)" : "");
         std::fflush(stdout);
     }
@@ -312,8 +316,8 @@ int main(int argc, char** argv)
     std::printf("%s: %zu characters, %s (%s), best of %d runs, %d online cores\n", work.strCharSet.c_str(),
                 work.cps.size(), face.strFamily.c_str(), face.strFile.c_str(), nRuns, nCores);
     StartRows(face);
-    std::printf("%-47s %8s %6s | %8s %6s | %7s\n", "", "j1 CPU s", "/bare1",
-                ("j" + std::to_string(nThreads) + " wall").c_str(), "/bareN", "MiB");
+    std::printf("%-47s %8s %6s %6s | %8s %6s %6s | %7s\n", "", "j1 CPU s", "/bare1", "/prog1",
+                ("j" + std::to_string(nThreads) + " wall").c_str(), "/bareN", "/progN", "MiB");
     const bool bConv = OnPath("lv_font_conv");
     for (int nSize : sizes) {
         FormatTable(work, nSize, nRuns, nThreads);
