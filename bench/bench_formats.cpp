@@ -6,7 +6,7 @@
 // one-glyph FreeType program. Prints the ratios. Run by hand: see
 // bench/README.md.
 
-#include "BareFreeType.h"
+#include "BareLoop.h"
 #include "ChildRun.h"
 
 #include "document/GlyphRun.h"
@@ -72,35 +72,12 @@ Measured Best(int nRuns, const std::vector<std::string>& args, bool& bFailed)
     });
 }
 
-// Every glyph rendered into a cell, the cells appended to one buffer per
-// thread, written once at the end.
-int BareLoop(const MatchedFace& face, const std::u32string& cps, int nSize, bool bGrey, int nThreads)
-{
-    std::vector<std::string> parts(static_cast<std::size_t>(nThreads));
-    std::vector<std::thread> threads;
-    for (int t = 0; t < nThreads; ++t)
-        threads.emplace_back([&, t] {
-            BareFreeType bare(face.strFile, face.nIndex, nSize);
-            const std::size_t first = cps.size() * t / nThreads, end = cps.size() * (t + 1) / nThreads;
-            for (std::size_t i = first; i < end; ++i) {
-                const unsigned nGlyph = bare.GlyphIndex(cps[i]);
-                const std::vector<std::uint8_t>& cell = bGrey ? bare.RenderGrey(nGlyph) : bare.Render(nGlyph);
-                parts[t].append(cell.begin(), cell.end());
-            }
-        });
-    for (std::thread& thread : threads)
-        thread.join();
-    std::ofstream out(kOut, std::ios::binary);
-    for (const std::string& part : parts)
-        out << part;
-    return 0;
-}
-
 struct FormatRow {
     const char* pszLabel;
     std::vector<std::string> args;
     bool bGrey;
     std::size_t nChars = 0;  // the first so many characters by code point; 0 for all
+    int nLoaderBpp = 0;      // an LVGL binary font at this depth: as many characters as its loader holds
 };
 
 // GFX codes are 8-bit: beside ASCII's own, 158 are free for the set.
@@ -108,13 +85,32 @@ constexpr std::size_t kGfxHanzi = 158;
 
 const FormatRow kRows[] = {
     {"u8g2", {"--format", "u8g2"}, false},
-    {"gfx (first 158)", {"--format", "gfx"}, false, kGfxHanzi},
+    {"gfx", {"--format", "gfx"}, false, kGfxHanzi},
     {"lvgl", {"--format", "lvgl"}, false},
     {"lvgl --bpp 4", {"--format", "lvgl", "--bpp", "4"}, true},
-    {"lvgl-bin", {"--format", "lvgl-bin"}, false},
-    {"lvgl-bin --bpp 4", {"--format", "lvgl-bin", "--bpp", "4"}, true},
-    {"lvgl-bin --bpp 4 --compress", {"--format", "lvgl-bin", "--bpp", "4", "--compress"}, true},
+    {"lvgl-bin", {"--format", "lvgl-bin"}, false, 0, 1},
+    {"lvgl-bin --bpp 4", {"--format", "lvgl-bin", "--bpp", "4"}, true, 0, 4},
+    {"lvgl-bin --bpp 4 --compress", {"--format", "lvgl-bin", "--bpp", "4", "--compress"}, true, 0, 4},
 };
+
+// LVGL's binary loader indexes 1 MiB of bitmaps, so a large set at a large
+// size is refused. Such a row takes the first characters whose whole cells
+// fit, whatever their ink; all of them when the set fits.
+std::size_t LoaderShare(std::size_t nAll, int nSize, int nBpp)
+{
+    constexpr std::size_t kLoaderBytes = std::size_t{1} << 20;
+    const std::size_t nCell =
+        (static_cast<std::size_t>(nSize) * static_cast<std::size_t>(nSize) * static_cast<std::size_t>(nBpp) + 7) / 8;
+    return std::min(nAll, kLoaderBytes / nCell);
+}
+
+// How many characters a row draws.
+std::size_t RowChars(const FormatRow& row, std::size_t nAll, int nSize)
+{
+    if (row.nLoaderBpp)
+        return LoaderShare(nAll, nSize, row.nLoaderBpp);
+    return row.nChars ? std::min(row.nChars, nAll) : nAll;
+}
 
 std::string Utf8(const std::u32string& cps)
 {
@@ -138,50 +134,88 @@ std::vector<std::string> ZellArgs(const Workload& work, int nSize, const std::ve
     return args;
 }
 
+// The bare loop on one thread and on many: forked from here (no program
+// start-up to pay) and as a program of its own, bench_bare_glyph --loop,
+// which starts as zell-cli does.
 struct BareTimes {
     Measured one;
     Measured threads;
+    Measured programOne;
+    Measured programThreads;
 };
 
-BareTimes MeasureBare(const MatchedFace& face, const std::u32string& cps, int nSize, bool bGrey, int nRuns, int nCores)
+const std::string kCodePoints = "/tmp/zell-bench-format.cps";
+
+BareTimes MeasureBare(const MatchedFace& face, const std::u32string& cps, int nSize, bool bGrey, int nRuns,
+                      int nThreads)
 {
-    auto run = [&](int nThreads) {
-        return BestOf(nRuns, [&] { return InChild([&] { return BareLoop(face, cps, nSize, bGrey, nThreads); }); });
+    auto run = [&](int n) {
+        return BestOf(nRuns, [&] {
+            return InChild([&] { return BareLoop(face.strFile, face.nIndex, cps, nSize, bGrey, n, kOut) ? 0 : 1; });
+        });
     };
-    return {run(1), run(nCores)};
+    {
+        std::ofstream list(kCodePoints);
+        for (const char32_t c : cps)
+            list << static_cast<unsigned long>(c) << '\n';
+    }
+    bool bFailed = false;
+    auto program = [&](int n) {
+        return Best(nRuns,
+                    {ZELL_BINARY_DIR "/bench/bench_bare_glyph", "--loop", face.strFile, std::to_string(nSize),
+                     bGrey ? "1" : "0", std::to_string(n), kCodePoints, kOut},
+                    bFailed);
+    };
+    BareTimes times{run(1), run(nThreads), program(1), program(nThreads)};
+    if (bFailed)
+        std::fprintf(stderr, "bench_bare_glyph --loop failed\n");
+    std::remove(kCodePoints.c_str());
+    return times;
 }
 
-void FormatTable(const Workload& work, int nSize, int nRuns, int nCores)
+void FormatTable(const Workload& work, int nSize, int nRuns, int nThreads)
 {
     const MatchedFace& face = work.face;
     const std::u32string& cps = work.cps;
-    const BareTimes bare[2] = {MeasureBare(face, cps, nSize, false, nRuns, nCores),
-                               MeasureBare(face, cps, nSize, true, nRuns, nCores)};
-    std::printf("%3d px bare loop: mono %.3f s CPU, %.3f s wall on %d threads; grey %.3f s CPU, %.3f s wall\n", nSize,
-                bare[0].one.cpuSeconds, bare[0].threads.seconds, nCores, bare[1].one.cpuSeconds,
-                bare[1].threads.seconds);
+    const BareTimes bare[2] = {MeasureBare(face, cps, nSize, false, nRuns, nThreads),
+                               MeasureBare(face, cps, nSize, true, nRuns, nThreads)};
+    std::printf("%3d px bare loop: mono %.3f s CPU, %.3f s wall on %d threads; grey %.3f s CPU, %.3f s wall; "
+                "as a program: mono %.3f s, %.3f s; grey %.3f s, %.3f s\n",
+                nSize, bare[0].one.cpuSeconds, bare[0].threads.seconds, nThreads, bare[1].one.cpuSeconds,
+                bare[1].threads.seconds, bare[0].programOne.cpuSeconds, bare[0].programThreads.seconds,
+                bare[1].programOne.cpuSeconds, bare[1].programThreads.seconds);
     for (const FormatRow& row : kRows) {
+        const std::size_t nChars = RowChars(row, cps.size(), nSize);
         std::u32string subset;
-        if (row.nChars) {
+        if (nChars < cps.size()) {
             subset = cps;
             std::sort(subset.begin(), subset.end());
-            subset.resize(row.nChars);
+            subset.resize(nChars);
         }
-        const BareTimes rowBare = row.nChars ? MeasureBare(face, subset, nSize, row.bGrey, nRuns, nCores)
-                                             : bare[row.bGrey];
+        const BareTimes rowBare = subset.empty() ? bare[row.bGrey]
+                                                 : MeasureBare(face, subset, nSize, row.bGrey, nRuns, nThreads);
+        const std::string label = subset.empty()
+                                      ? std::string(row.pszLabel)
+                                      : std::string(row.pszLabel) + " (first " + std::to_string(nChars) + ")";
         bool bFailed = false;
         std::vector<std::string> oneJob = row.args;
         oneJob.insert(oneJob.end(), {"--jobs", "1"});
         const Measured one = Best(nRuns, ZellArgs(work, nSize, oneJob, subset), bFailed);
-        const Measured all = Best(nRuns, ZellArgs(work, nSize, row.args, subset), bFailed);
+        std::vector<std::string> jobs = row.args;
+        jobs.insert(jobs.end(), {"--jobs", std::to_string(nThreads)});
+        const Measured all = Best(nRuns, ZellArgs(work, nSize, jobs, subset), bFailed);
         const Measured& bare1 = rowBare.one;
         const Measured& bareN = rowBare.threads;
-        std::printf("%3d px %-28s %8.3f %6.2f | %8.3f %6.2f | %7.1f%s\n", nSize, row.pszLabel, one.cpuSeconds,
-                    one.cpuSeconds / bare1.cpuSeconds, all.seconds, all.seconds / bareN.seconds,
+        std::printf("%3d px %-40s %8.3f %6.2f %6.2f | %8.3f %6.2f %6.2f | %7.1f%s\n", nSize, label.c_str(),
+                    one.cpuSeconds, one.cpuSeconds / bare1.cpuSeconds, one.cpuSeconds / rowBare.programOne.cpuSeconds,
+                    all.seconds, all.seconds / bareN.seconds, all.seconds / rowBare.programThreads.seconds,
                     static_cast<double>(all.peakKiB) / 1024, bFailed ? "  refused (no file)" : "");
         std::fflush(stdout);
     }
 }
+
+// The threads of the many-thread columns unless --threads names others.
+constexpr int kDefaultThreads = 8;
 
 // LVGL's converter takes minutes a run past this size.
 constexpr int kPeerMaxSize = 64;
@@ -250,6 +284,7 @@ bool OnPath(const char* pszProgram)
 int main(int argc, char** argv)
 {
     int nRuns = 3;
+    int nThreads = 0;  // zell-cli's --jobs and the bare loop's threads: 8, or the online cores when fewer
     Workload work{"gb2312-hanzi", {}, {}};
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i) {
@@ -258,13 +293,15 @@ int main(int argc, char** argv)
             nRuns = std::atoi(argv[++i]);
         else if (arg == "--charset" && i + 1 < argc)
             work.strCharSet = argv[++i];
+        else if (arg == "--threads" && i + 1 < argc)
+            nThreads = std::atoi(argv[++i]);
         else
             sizes.push_back(std::atoi(argv[i]));
     }
     CharSet set{};
-    if (nRuns < 1 || !CharSetFromName(work.strCharSet, set) ||
+    if (nRuns < 1 || nThreads < 0 || !CharSetFromName(work.strCharSet, set) ||
         std::any_of(sizes.begin(), sizes.end(), [](int n) { return n < 1 || n > 400; })) {
-        std::fprintf(stderr, "usage: bench_formats [--runs N] [--charset %s] [SIZE (1-400)...]\n",
+        std::fprintf(stderr, "usage: bench_formats [--runs N] [--threads N] [--charset %s] [SIZE (1-400)...]\n",
                      CharSetNames().c_str());
         return 2;
     }
@@ -274,13 +311,16 @@ int main(int argc, char** argv)
     work.face = FontMapper::Instance().Match(LogicalFont{kSongTi, 16, 400});
     const MatchedFace& face = work.face;
     const int nCores = OnlineCores();
+    if (!nThreads)
+        nThreads = std::min(kDefaultThreads, nCores);
     std::printf("%s: %zu characters, %s (%s), best of %d runs, %d online cores\n", work.strCharSet.c_str(),
                 work.cps.size(), face.strFamily.c_str(), face.strFile.c_str(), nRuns, nCores);
     StartRows(face);
-    std::printf("%-35s %8s %6s | %8s %6s | %7s\n", "", "j1 CPU s", "/bare1", "def wall", "/bareN", "MiB");
+    std::printf("%-47s %8s %6s %6s | %8s %6s %6s | %7s\n", "", "j1 CPU s", "/bare1", "/prog1",
+                ("j" + std::to_string(nThreads) + " wall").c_str(), "/bareN", "/progN", "MiB");
     const bool bConv = OnPath("lv_font_conv");
     for (int nSize : sizes) {
-        FormatTable(work, nSize, nRuns, nCores);
+        FormatTable(work, nSize, nRuns, nThreads);
         if (bConv && nSize <= kPeerMaxSize)
             PeerRows(work, nSize, nRuns);
     }

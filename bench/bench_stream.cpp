@@ -1,9 +1,9 @@
 // Peak memory of zell-cli writing many glyphs at growing sizes, in each
 // format: the whole GBK character set in the glyph data file, the C source
 // and the font library, the 6,763 GB2312 hanzi in the library fonts (u8g2,
-// GFX, LVGL's C source and binary font, and a run whose output --budget
-// holds back). The target is under 64 MiB whatever the size. Run by hand:
-// see bench/README.md.
+// GFX, LVGL's C source and binary font, a run whose output --budget holds
+// back, and the flash image). The target is under 64 MiB whatever the
+// size. Run by hand: see bench/README.md.
 
 #include "ChildRun.h"
 
@@ -35,6 +35,8 @@ const Row kRows[] = {
     {"lvgl-4z", "gb2312-hanzi", {"--format", "lvgl", "--bpp", "4", "--compress"}},
     {"lvgl-bin-4", "gb2312-hanzi", {"--format", "lvgl-bin", "--bpp", "4"}},
     {"lvgl-held", "gb2312-hanzi", {"--format", "lvgl", "--budget", "64M"}},
+    {"flash", "gb2312-hanzi", {"--format", "flash"}},
+    {"flash-4z", "gb2312-hanzi", {"--format", "flash", "--bpp", "4", "--compress"}},
 };
 
 int RunFormat(const Row& row, int nSize, const std::string& output)

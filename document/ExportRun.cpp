@@ -2,6 +2,7 @@
 
 #include "document/DrawingOutOfMemory.h"
 #include "document/FontOfSettings.h"
+#include "document/GbkCode.h"
 #include "document/GenerationProgress.h"
 #include "document/GlyphFileWriter.h"
 #include "document/GlyphFormat.h"
@@ -25,6 +26,23 @@ namespace {
 std::string CharOf(const Glyph& glyph)
 {
     return glyph.chars.empty() ? CodePointToUtf8(glyph.codePoint) : Cp936ToUtf8(glyph.chars);
+}
+
+// The glyphs of a character list's entries, their code points converted
+// together.
+std::vector<Glyph> GlyphsOfList(std::span<const unsigned char> charList, int nCount)
+{
+    const auto nEntries = static_cast<std::size_t>(nCount);
+    const std::u32string cps = Cp936PairCodePoints(
+        std::string_view(reinterpret_cast<const char*>(charList.data()), 2 * nEntries));
+    std::vector<Glyph> glyphs(nEntries);
+    for (std::size_t i = 0; i < nEntries; ++i) {
+        const std::string_view chars = EntryChars(charList, static_cast<int>(i));
+        glyphs[i].chars = chars;
+        glyphs[i].gbk = CodeOfChars(chars);
+        glyphs[i].codePoint = cps[i];
+    }
+    return glyphs;
 }
 
 }  // namespace
@@ -272,8 +290,7 @@ std::vector<Glyph> ExportRun::UnicodeEntries() const
     std::vector<Glyph> entries;
     for (std::size_t i = 0; i < m_source.asciiList.size(); ++i)
         entries.push_back(GlyphOfChars(std::string_view(&m_source.asciiList[i], 1)));
-    for (int i = 0; i < m_source.CharCount(); ++i) {
-        const Glyph glyph = GlyphOfChars(EntryChars(m_source.CharList(), i));
+    for (const Glyph& glyph : GlyphsOfList(m_source.CharList(), m_source.CharCount())) {
         if (glyph.codePoint != 0)
             entries.push_back(glyph);
     }

@@ -4,6 +4,7 @@
 #include "document/ReorderWindow.h"
 #include "engine/DotLayout.h"
 #include "engine/GlyphRenderer.h"
+#include "platform/Cp936.h"
 #include "platform/Font.h"
 
 #include <algorithm>
@@ -38,8 +39,10 @@ public:
     {
         RunEntry entry{nIndex, chars.identify(nIndex), {}};
         // A character with code page 936 bytes is drawn from them, as every
-        // format always drew it; the others by code point.
-        const bool bDrawn = entry.glyph.chars.empty()
+        // format always drew it; the others by code point. Levels are drawn
+        // by code point anyway, and a character's two bytes give the one it
+        // was identified by.
+        const bool bDrawn = ByCodePoint(entry.glyph)
                                 ? m_renderer.RenderGlyph(std::u32string_view(&entry.glyph.codePoint, 1), result.bytes,
                                                          entry.glyph, &entry.report)
                                 : m_renderer.RenderGlyph(entry.glyph.chars, result.bytes, entry.glyph, &entry.report);
@@ -52,6 +55,15 @@ public:
     }
 
 private:
+    bool ByCodePoint(const Glyph& glyph) const
+    {
+        const std::string_view chars = glyph.chars;
+        if (chars.empty())
+            return true;
+        return m_renderer.GetBpp() > 1 && glyph.codePoint != 0 && chars.size() == 2 &&
+               IsLeadByte(static_cast<unsigned char>(chars[0])) && IsTrailByte(static_cast<unsigned char>(chars[1]));
+    }
+
     CGlyphRenderer m_renderer;
 };
 

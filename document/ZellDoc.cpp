@@ -4,7 +4,6 @@
 #include "document/FontFilePath.h"
 #include "document/FontOfSettings.h"
 #include "document/GlyphFile.h"
-#include "document/GlyphOfChars.h"
 #include "document/GlyphRun.h"
 #include "document/PictureLevels.h"
 #include "document/SourceStrings.h"
@@ -242,8 +241,9 @@ void CZellDoc::SetText(std::string_view cp936, const std::u32string& noGbk)
     m_text = ExportSource::OfText(cp936, noGbk);
     // An entry that is no character has no code point.
     m_codePoints = noGbk;
-    for (int i = 0; i < m_text.CharCount(); ++i) {
-        const char32_t c = GlyphOfChars(EntryChars(GetCharList(), i)).codePoint;
+    const std::span<const unsigned char> charList = GetCharList();
+    for (const char32_t c :
+         Cp936PairCodePoints(std::string_view(reinterpret_cast<const char*>(charList.data()), charList.size()))) {
         if (c != 0)
             m_codePoints.push_back(c);
     }

@@ -22,6 +22,18 @@ void PackRow(const std::uint8_t* src, int nWidth, std::uint8_t* dst)
     }
 }
 
+// Four bits a dot, the common grey depth: two dots a byte, the left in the
+// high nibble.
+template <>
+void PackRow<4>(const std::uint8_t* src, int nWidth, std::uint8_t* dst)
+{
+    const int nWhole = nWidth / 2;
+    for (int b = 0; b < nWhole; ++b)
+        dst[b] = static_cast<std::uint8_t>((src[2 * b] & 0xF0) | src[2 * b + 1] >> 4);
+    if (nWidth % 2)
+        dst[nWhole] = static_cast<std::uint8_t>(src[nWidth - 1] & 0xF0);
+}
+
 template <int Bpp>
 void PackRows(const std::uint8_t* coverage, int nWidth, int nHeight, std::size_t nPitch, std::uint8_t* rows)
 {

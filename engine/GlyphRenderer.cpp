@@ -83,6 +83,10 @@ bool CGlyphRenderer::RenderRows(std::string_view text, std::span<std::uint8_t> r
 bool CGlyphRenderer::RenderGlyph(std::string_view text, std::vector<std::uint8_t>& rows, Glyph& glyph,
                                  DrawReport* pReport)
 {
+    // Levels are drawn by code point: the text is converted once, not for
+    // each drawing of a whole glyph.
+    if (m_nBpp > 1)
+        return RenderGlyph(std::u32string_view(Cp936ToDrawnCodePoints(text)), rows, glyph, pReport);
     return m_bWhole ? DrawWhole(text, rows, glyph, pReport) : DrawGlyph(text, rows, glyph, pReport);
 }
 

@@ -32,32 +32,39 @@ std::string CodeBytes(unsigned nCode)
     return {static_cast<char>(nCode >> 8), static_cast<char>(nCode & 0xFF)};
 }
 
-// A code that code page 936 maps to a character outside the private use
+// A code that code page 936 maps to c, a character outside the private use
 // area: every assigned code but the user-defined areas and the few above.
-bool MapsOutsidePrivateUse(unsigned nCode)
+bool MapsOutsidePrivateUse(char32_t c)
 {
-    const std::u32string cps = Cp936ToCodePoints(CodeBytes(nCode));
-    return cps.size() == 1 && cps[0] != 0xFFFD && (cps[0] < 0xE000 || cps[0] > 0xF8FF);
+    return c != 0 && (c < 0xE000 || c > 0xF8FF);
 }
 
-bool InGb2312(unsigned nCode)
+bool InGb2312(unsigned nCode, char32_t c)
 {
-    return MapsOutsidePrivateUse(nCode) && !InRanges(std::begin(kGbkInGb2312Rows), std::end(kGbkInGb2312Rows), nCode);
+    return MapsOutsidePrivateUse(c) && !InRanges(std::begin(kGbkInGb2312Rows), std::end(kGbkInGb2312Rows), nCode);
 }
 
-bool InGbk(unsigned nCode)
+bool InGbk(unsigned nCode, char32_t c)
 {
-    return MapsOutsidePrivateUse(nCode) || InRanges(std::begin(kGbkInPrivateUse), std::end(kGbkInPrivateUse), nCode);
+    return MapsOutsidePrivateUse(c) || InRanges(std::begin(kGbkInPrivateUse), std::end(kGbkInPrivateUse), nCode);
 }
 
+// The codes of each lead byte's row that are in the set, by the code point
+// each code maps to (0 for none).
 template <class Pred>
 std::string Codes(unsigned nFirstLead, unsigned nLastLead, unsigned nFirstTrail, Pred inSet)
 {
     std::string out;
     for (unsigned lead = nFirstLead; lead <= nLastLead; ++lead) {
+        std::string row;
         for (unsigned trail = nFirstTrail; trail <= 0xFE; ++trail) {
-            const unsigned code = lead << 8 | trail;
-            if (trail != 0x7F && inSet(code))
+            if (trail != 0x7F)
+                row += CodeBytes(lead << 8 | trail);
+        }
+        const std::u32string cps = Cp936PairCodePoints(row);
+        for (std::size_t i = 0; i < cps.size(); ++i) {
+            const unsigned code = lead << 8 | static_cast<unsigned char>(row[2 * i + 1]);
+            if (inSet(code, cps[i]))
                 out += CodeBytes(code);
         }
     }

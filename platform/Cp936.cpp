@@ -1,5 +1,7 @@
 #include "platform/Cp936.h"
 
+#include <algorithm>
+
 #include "platform/Cp936Converter.h"
 
 #include <unicode/ucnv.h>
@@ -31,12 +33,12 @@ std::u16string ToUtf16(std::string_view cp936)
     return out;
 }
 
+}  // namespace
+
 bool IsTrailByte(unsigned char b)
 {
     return b >= 0x40 && b <= 0xFE && b != 0x7F;
 }
-
-}  // namespace
 
 bool IsLeadByte(unsigned char b)
 {
@@ -57,6 +59,25 @@ std::u32string Cp936ToCodePoints(std::string_view cp936)
         out.push_back(c);
     }
     return out;
+}
+
+std::u32string Cp936PairCodePoints(std::string_view pairs)
+{
+    const std::size_t nPairs = pairs.size() / 2;
+    // One code point of 0x80 or more for each entry: every entry was a
+    // double-byte character of its own (a single byte or a bad sequence
+    // would have given fewer, more, or a low or replaced one).
+    std::u32string cps = Cp936ToCodePoints(pairs.substr(0, 2 * nPairs));
+    if (cps.size() == nPairs &&
+        std::none_of(cps.begin(), cps.end(), [](char32_t c) { return c < 0x80 || c == U'\uFFFD'; }))
+        return cps;
+    cps.assign(nPairs, 0);
+    for (std::size_t i = 0; i < nPairs; ++i) {
+        const std::u32string one = Cp936ToCodePoints(pairs.substr(2 * i, 2));
+        if (one.size() == 1 && one[0] != U'\uFFFD')
+            cps[i] = one[0];
+    }
+    return cps;
 }
 
 std::u32string Cp936ToDrawnCodePoints(std::string_view cp936)

@@ -241,6 +241,16 @@ struct LastGrey {
     std::vector<std::uint8_t> bits;  // what image.pBits points into
 };
 
+// The last one-bit image drawn whole (not cut to a window), while its dots
+// are still in Impl::bits.
+struct LastMono {
+    char32_t c = 0;
+    int nPixels = 0;
+    bool bEmbolden = false;
+    bool bClip = false;
+    GlyphImage image;
+};
+
 }  // namespace
 
 struct FaceFile::Impl {
@@ -264,6 +274,9 @@ struct FaceFile::Impl {
     // The last grey image and what drew it: a glyph drawn whole is drawn
     // once to learn its box and again into it, alike.
     std::optional<LastGrey> lastGrey;
+    // The same for one-bit images; a window that cuts an image keeps it out.
+    std::optional<LastMono> lastMono;
+    bool bWindowCut = false;  // the last outline was drawn only near its window
 
     ~Impl()
     {
@@ -398,6 +411,8 @@ struct FaceFile::Impl {
         }
         const Box clipped = ClipAndRound(box, metrics);
         const Box target = WithinWindow(clipped, window);
+        bWindowCut = target.left != clipped.left || target.bottom != clipped.bottom || target.right != clipped.right ||
+                     target.top != clipped.top;
         GlyphImage image = PlacedImage(target);
         image.bCut = OutlineLosesRows(box, clipped) && InkBeyondRows(slot->outline, box, clipped);
         if (image.nWidth <= 0 || image.nRows <= 0)
@@ -462,9 +477,16 @@ struct FaceFile::Impl {
         FT_Outline& outline = face->glyph->outline;
         if (bEmbolden)
             FT_Outline_Embolden(&outline, nPixels * 64 / 24);
-        FT_BBox cbox;
-        FT_Outline_Get_CBox(&outline, &cbox);
-        const Box box{cbox.xMin, cbox.yMin, cbox.xMax, cbox.yMax};
+        // The glyph's metrics hold its box (rounded outward when hinted),
+        // which clips and rounds to the same dots; only a box the clip cuts
+        // needs the exact one to tell whether rows lose ink.
+        const FT_Glyph_Metrics& gm = face->glyph->metrics;
+        Box box{gm.horiBearingX, gm.horiBearingY - gm.height, gm.horiBearingX + gm.width, gm.horiBearingY};
+        if (bEmbolden || OutlineLosesRows(box, ClipAndRound(box, metrics))) {
+            FT_BBox cbox;
+            FT_Outline_Get_CBox(&outline, &cbox);
+            box = {cbox.xMin, cbox.yMin, cbox.xMax, cbox.yMax};
+        }
         const Box clipped = ClipAndRound(box, metrics);
         GlyphImage image = PlacedImage(clipped);
         image.bCut = OutlineLosesRows(box, clipped);
@@ -630,9 +652,14 @@ std::shared_ptr<FaceFile> FaceFile::OpenWith(std::shared_ptr<FT_LibraryRec_> lib
 std::string FaceFile::Problem(const std::string& strFile, int nIndex)
 {
     std::string strWhy;
-    const std::shared_ptr<const FontBytes> pBytes = FontBytes::Read(strFile, strWhy);
+    // A file checked is opened next: its bytes are kept for that.
+    const std::shared_ptr<const FontBytes> pBytes = FontBytes::Read(strFile, strWhy, true);
     if (!pBytes)
         return strWhy;
+    // A face that opens has nothing to say; only one that does not is looked
+    // into for the reason.
+    if (nIndex >= 0 && OpenWith(NewLibrary(), pBytes, strFile, nIndex))
+        return {};
     const std::shared_ptr<FT_LibraryRec_> library = NewLibrary();
     FT_Face face = nullptr;
     const FT_Error error = !library ? FT_Err_Out_Of_Memory
@@ -695,6 +722,20 @@ static FaceMetrics ClipMetrics(const FaceMetrics& metrics, int nPixels, bool bCl
 GlyphImage FaceFile::Render(char32_t c, int nPixels, bool bEmbolden, const GlyphWindow& window, bool bClip)
 {
     Impl& d = *m_pImpl;
+    if (d.lastMono && d.lastMono->c == c && d.lastMono->nPixels == nPixels && d.lastMono->bEmbolden == bEmbolden &&
+        d.lastMono->bClip == bClip)
+        return d.lastMono->image;
+    d.lastMono.reset();
+    d.bWindowCut = false;
+    GlyphImage image = DrawMono(c, nPixels, bEmbolden, window, bClip);
+    if (!d.bWindowCut)
+        d.lastMono = LastMono{c, nPixels, bEmbolden, bClip, image};
+    return image;
+}
+
+GlyphImage FaceFile::DrawMono(char32_t c, int nPixels, bool bEmbolden, const GlyphWindow& window, bool bClip)
+{
+    Impl& d = *m_pImpl;
     const Impl::SizeSlot& slot = d.Activate(nPixels);
     const FaceMetrics metrics = ClipMetrics(slot.metrics, nPixels, bClip);
     // A strike's own advance may differ from the outline's, which measuring uses.
@@ -723,6 +764,7 @@ GlyphImage FaceFile::RenderGrey(char32_t c, int nPixels, bool bEmbolden, bool bC
     if (d.lastGrey && d.lastGrey->c == c && d.lastGrey->nPixels == nPixels && d.lastGrey->bEmbolden == bEmbolden &&
         d.lastGrey->bClip == bClip)
         return d.lastGrey->image;
+    d.lastMono.reset();  // its dots are about to be drawn over
     GlyphImage image = DrawGrey(c, nPixels, bEmbolden, bClip);
     // The image's dots move with the buffer they lie in, out of the way of
     // the next one-bit drawing.

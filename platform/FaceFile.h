@@ -82,7 +82,8 @@ public:
 
     // Outlines of a huge size are rasterised only a little beyond the window,
     // so they cost no more than the cell. Without bClip the rows beyond the
-    // ascent and descent are drawn too.
+    // ascent and descent are drawn too. The same call again (any window)
+    // gives the last image without drawing, unless its window cut it.
     GlyphImage Render(char32_t c, int nPixels, bool bEmbolden, const GlyphWindow& window, bool bClip = true);
 
     // The same glyph drawn with anti-aliasing, a byte of coverage a dot,
@@ -105,6 +106,7 @@ public:
 private:
     struct Impl;
     explicit FaceFile(std::unique_ptr<Impl> pImpl);
+    GlyphImage DrawMono(char32_t c, int nPixels, bool bEmbolden, const GlyphWindow& window, bool bClip);
     GlyphImage DrawGrey(char32_t c, int nPixels, bool bEmbolden, bool bClip);
     // Opens face nIndex of the bytes with the library; null when it cannot.
     static std::shared_ptr<FaceFile> OpenWith(std::shared_ptr<FT_LibraryRec_> library,

@@ -1,10 +1,14 @@
 #include "platform/FontBytes.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <utility>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,9 +57,30 @@ struct FileDescriptor {
     }
 };
 
+// The bytes kept for the next read, and what identifies their file as it
+// was then.
+struct KeptRead {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    timespec mtime{};
+    timespec ctime{};
+    std::shared_ptr<const FontBytes> pBytes;
+
+    bool Same(const struct stat& st) const
+    {
+        return pBytes && st.st_dev == dev && st.st_ino == ino && st.st_size == size &&
+               st.st_mtim.tv_sec == mtime.tv_sec && st.st_mtim.tv_nsec == mtime.tv_nsec &&
+               st.st_ctim.tv_sec == ctime.tv_sec && st.st_ctim.tv_nsec == ctime.tv_nsec;
+    }
+};
+
+std::mutex s_keptMutex;
+KeptRead s_kept;
+
 }  // namespace
 
-std::shared_ptr<const FontBytes> FontBytes::Read(const std::string& strFile, std::string& strWhy)
+std::shared_ptr<const FontBytes> FontBytes::Read(const std::string& strFile, std::string& strWhy, bool bKeep)
 {
     // Without O_NONBLOCK opening a FIFO waits for a writer.
     const FileDescriptor file{::open(strFile.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
@@ -76,15 +101,52 @@ std::shared_ptr<const FontBytes> FontBytes::Read(const std::string& strFile, std
         strWhy = "larger than 1 GiB, more than any font";
         return nullptr;
     }
-    auto pBytes = std::make_shared<FontBytes>();
+    {
+        const std::lock_guard lock(s_keptMutex);
+        KeptRead kept = std::exchange(s_kept, {});
+        if (kept.Same(st)) {
+            if (bKeep)
+                s_kept = kept;
+            return kept.pBytes;
+        }
+    }
+    std::shared_ptr<FontBytes> pBytes;
     try {
-        pBytes->m_bytes.resize(static_cast<std::size_t>(st.st_size));
+        pBytes = std::make_shared<FontBytes>();
     } catch (const std::bad_alloc&) {
+    }
+    if (!pBytes || !pBytes->Map(static_cast<std::size_t>(st.st_size))) {
         strWhy = "out of memory reading it";
         return nullptr;
     }
-    strWhy = ReadAll(file.fd, pBytes->m_bytes.data(), pBytes->m_bytes.size());
+    strWhy = ReadAll(file.fd, pBytes->m_pBytes, pBytes->m_nSize);
     if (!strWhy.empty())
         return nullptr;
+    if (bKeep) {
+        const std::lock_guard lock(s_keptMutex);
+        s_kept = {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, pBytes};
+    }
     return pBytes;
+}
+
+FontBytes::~FontBytes()
+{
+    if (m_pBytes)
+        ::munmap(m_pBytes, m_nMapped);
+}
+
+bool FontBytes::Map(std::size_t nSize)
+{
+    constexpr std::size_t kLargePage = std::size_t{2} << 20;
+    const std::size_t nMapped = std::max<std::size_t>((nSize + kLargePage - 1) / kLargePage * kLargePage, kLargePage);
+    void* p = ::mmap(nullptr, nMapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        return false;
+#ifdef MADV_HUGEPAGE
+    ::madvise(p, nMapped, MADV_HUGEPAGE);
+#endif
+    m_pBytes = static_cast<std::uint8_t*>(p);
+    m_nSize = nSize;
+    m_nMapped = nMapped;
+    return true;
 }

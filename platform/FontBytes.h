@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 // A font file read into memory whole, once: the faces opened from it, one
 // for each drawing thread, share these bytes, and whatever happens to the
@@ -16,12 +15,27 @@ public:
 
     // The file's bytes, or null with the reason in strWhy ("no such file",
     // "not a regular file", ...). FIFOs and devices are refused without
-    // being waited on.
-    static std::shared_ptr<const FontBytes> Read(const std::string& strFile, std::string& strWhy);
+    // being waited on. With bKeep the bytes are kept for the next read of
+    // the file, which takes them instead of reading while the file is as it
+    // was (device, inode, size, change times): a file checked and then
+    // opened is read once, and the face opened is the one checked.
+    static std::shared_ptr<const FontBytes> Read(const std::string& strFile, std::string& strWhy, bool bKeep = false);
 
-    const std::uint8_t* Data() const { return m_bytes.data(); }
-    std::size_t Size() const { return m_bytes.size(); }
+    FontBytes() = default;
+    ~FontBytes();
+    FontBytes(const FontBytes&) = delete;
+    FontBytes& operator=(const FontBytes&) = delete;
+
+    const std::uint8_t* Data() const { return m_pBytes; }
+    std::size_t Size() const { return m_nSize; }
 
 private:
-    std::vector<std::uint8_t> m_bytes;
+    // Pages of their own, mapped for the file and released with it: large
+    // pages where the system gives them, so a large font costs a few page
+    // faults, not one per 4 KiB.
+    bool Map(std::size_t nSize);
+
+    std::uint8_t* m_pBytes = nullptr;
+    std::size_t m_nSize = 0;
+    std::size_t m_nMapped = 0;
 };

@@ -64,6 +64,24 @@ unsigned Octet(const std::uint8_t* pRow, int nPitch, int s)
     return ((at(q) << 8 | at(q + 1)) << (s - 8 * q) >> 8) & 0xFFu;
 }
 
+// dst[i] = max(dst[i], src[i]) for n dots; the blocks go through local
+// copies so the compiler knows they do not overlap and uses vector maxima.
+void KeepMost(std::uint8_t* dst, const std::uint8_t* src, int n)
+{
+    constexpr int kBlock = 16;
+    int c = 0;
+    for (; c + kBlock <= n; c += kBlock) {
+        std::uint8_t most[kBlock], add[kBlock];
+        std::memcpy(most, dst + c, kBlock);
+        std::memcpy(add, src + c, kBlock);
+        for (int k = 0; k < kBlock; ++k)
+            most[k] = most[k] < add[k] ? add[k] : most[k];
+        std::memcpy(dst + c, most, kBlock);
+    }
+    for (; c < n; ++c)
+        dst[c] = std::max(dst[c], src[c]);
+}
+
 bool InkAt(const GlyphImage& image, int r, int c)
 {
     if (image.nBpp == 8)
@@ -300,7 +318,6 @@ void FreeTypeFace::DrawGlyph(const GlyphImage& image, int nPenX, int nBaseline, 
     for (int r = r0; r < r1; ++r) {
         const std::uint8_t* src = image.pBits + static_cast<std::size_t>(r) * image.nPitch;
         std::uint8_t* dst = levels.pLevels + static_cast<std::size_t>(y0 + r) * levels.nWidth + x0;
-        for (int c = c0; c < c1; ++c)
-            dst[c] = std::max(dst[c], src[c]);
+        KeepMost(dst + c0, src + c0, c1 - c0);
     }
 }

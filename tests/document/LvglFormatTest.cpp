@@ -169,13 +169,14 @@ TEST(LvglBits, CompressedLevelsReadBackAsWritten)
 // back in fields of any width, are the bits one at a time.
 TEST(LvglBits, AppendAndGetMatchSingleBits)
 {
-    const std::vector<std::uint8_t> source = {0xB5, 0x3C, 0xE1, 0x0F, 0x96, 0x7A};
+    const std::vector<std::uint8_t> source = {0xB5, 0x3C, 0xE1, 0x0F, 0x96, 0x7A, 0x01, 0xFE, 0x5A, 0xC3, 0x00,
+                                              0xFF, 0x81, 0x42, 0x24, 0x18, 0xE7, 0x3D, 0x6B, 0x90, 0x2F};
     const auto bitOf = [](const std::vector<std::uint8_t>& bytes, std::size_t i) {
         return static_cast<unsigned>(bytes[i / 8] >> (7 - i % 8)) & 1;
     };
     for (const int nLead : {0, 1, 3, 7, 8, 13}) {
         for (std::size_t nFirst = 0; nFirst < 10; ++nFirst) {
-            for (const std::size_t nBits : {0, 1, 5, 7, 8, 9, 16, 23, 38}) {
+            for (const std::size_t nBits : {0, 1, 5, 7, 8, 9, 16, 23, 38, 64, 71, 97, 150}) {
                 LvglBitWriter appended, single;
                 appended.Put(0x1555, nLead);
                 single.Put(0x1555, nLead);

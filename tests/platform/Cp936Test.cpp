@@ -43,3 +43,25 @@ TEST(Cp936, CharactersOutsideTheCodePageBecomeQuestionMarks)
 }
 
 }  // namespace
+
+// Two-byte entries converted together give each entry what it gives alone,
+// also when one of them is no character, a single byte and a lead byte, or
+// a byte pair that would pair up across entries.
+TEST(Cp936, PairsGiveTheCodePointOfEachEntryAlone)
+{
+    const std::string lists[] = {
+        std::string("\xD3\xC0\xB0\xA1\xAA\xA1\xA1\x40", 8),  // characters only: one conversion
+        std::string("\xD3\xC0\x81\x30\xB0\xA1", 6),          // a lead byte before a digit
+        std::string("\x80\xB0\xA1\xD3\xC0\xB0", 6),          // the euro, then pairs across entries
+        std::string("\xB0\xA1\xFF\xFF\x41\x42", 6),          // no character, then ASCII
+        std::string("\xB0\xA1\xD3", 3),                      // a half entry at the end is left out
+    };
+    for (const std::string& list : lists) {
+        std::u32string expected;
+        for (std::size_t i = 0; i + 2 <= list.size(); i += 2) {
+            const std::u32string one = Cp936ToCodePoints(list.substr(i, 2));
+            expected.push_back(one.size() == 1 && one[0] != U'\uFFFD' ? one[0] : 0);
+        }
+        EXPECT_EQ(Cp936PairCodePoints(list), expected) << list;
+    }
+}

@@ -56,6 +56,27 @@ TEST(FaceFileTest, FileChangedAfterOpeningChangesNothing)
     EXPECT_EQ(FaceFile::Open(copy.string(), 0), nullptr);
 }
 
+// A file checked and then opened draws the bytes the check read; a file
+// opened after that is read again, so a rewrite in place to the same size
+// is seen.
+TEST(FaceFileTest, FileCheckedThenOpenedIsReadOnceAndAfreshLater)
+{
+    const TestDir dir("face-file-again");
+    const fs::path copy = dir / "outline.ttf";
+    fs::copy_file(kFonts + "zelltest-outline.ttf", copy);
+    const std::shared_ptr<FaceFile> first = FaceFile::Open(copy.string(), 0);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(FaceFile::Problem(copy.string(), 0).empty());
+    const std::vector<int> expected = Drawn(*first);
+    const std::shared_ptr<FaceFile> second = FaceFile::Open(copy.string(), 0);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(Drawn(*second), expected);
+
+    WriteFile(copy, std::string(static_cast<std::size_t>(fs::file_size(copy)), 'x'));
+    EXPECT_EQ(FaceFile::Open(copy.string(), 0), nullptr);
+    EXPECT_FALSE(FaceFile::Problem(copy.string(), 0).empty());
+}
+
 // FreeType copies a whole bitmap font into each face it opens: such a face
 // is not opened again (its run draws on one thread); outline faces are. A
 // face only inspected is never opened again.

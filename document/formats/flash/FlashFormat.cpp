@@ -102,6 +102,26 @@ bool FlashFormat::Begin(const GlyphFileSource& source)
     return LvglGlyphFormat::Begin(source);
 }
 
+bool FlashFormat::TakeBitmap(LvglPrepared& prepared)
+{
+    LvglGlyph& g = prepared.glyph;
+    const std::uint64_t nStart = m_ends.empty() ? 0 : m_ends.back();
+    bool bRle = false;
+    bool bTaken = true;
+    // Past the largest image the run is refused in any case: nothing more
+    // is coded or set aside.
+    std::uint64_t nEnd = nStart + BitmapBytes(g);
+    if (nStart <= flash::kMaxImageSize) {
+        const std::vector<std::uint8_t> bitmap = StoredBitmap(g, Font().bpp, m_bCompress, bRle);
+        nEnd = nStart + bitmap.size();
+        bTaken = m_writer.Defer(AsText(bitmap));
+    }
+    m_ends.push_back(nEnd);
+    m_rle.push_back(bRle);
+    DropBitmap(g);
+    return bTaken;
+}
+
 std::string FlashFormat::Finish()
 {
     if (!m_strBitmapRefusal.empty())
@@ -110,14 +130,16 @@ std::string FlashFormat::Finish()
         return Refusal();
     const LvglFont& font = Font();
     const std::size_t nIndex = flash::kHeaderSize + flash::kEntrySize * font.glyphs.size();
-    std::string table, bitmaps;
+    std::string table;
     bool bAnyRle = false;
-    for (const LvglGlyph& g : font.glyphs) {
-        bool bRle = false;
-        const std::vector<std::uint8_t> bitmap = StoredBitmap(g, font.bpp, m_bCompress, bRle);
-        const std::size_t nAt = nIndex + bitmaps.size();
-        if (nAt + bitmap.size() > flash::kMaxImageSize)
+    std::uint64_t nStart = 0;
+    for (std::size_t i = 0; i < font.glyphs.size(); ++i) {
+        const LvglGlyph& g = font.glyphs[i];
+        const bool bRle = m_rle[i];
+        const std::uint64_t nAt = nIndex + nStart;
+        if (nIndex + m_ends[i] > flash::kMaxImageSize)
             return "the image passes the " + std::to_string(flash::kMaxImageSize) + " bytes a flash font holds";
+        nStart = m_ends[i];
         bAnyRle = bAnyRle || bRle;
         Put(table, g.codePoint, 4);
         Put(table, nAt | (bRle ? flash::kBitmapRle : 0), 4);
@@ -126,11 +148,10 @@ std::string FlashFormat::Finish()
         Put(table, static_cast<std::uint16_t>(g.ofsX), 2);
         Put(table, static_cast<std::uint16_t>(g.ofsY), 2);
         Put(table, static_cast<unsigned>(g.advance), 2);
-        bitmaps.append(AsText(bitmap));
     }
-    m_sizes = {true, font.glyphs.size(), bitmaps.size(), nIndex, 0};
-    m_writer.Write(Header(font, nIndex + bitmaps.size(), bAnyRle));
+    m_sizes = {true, font.glyphs.size(), nStart, nIndex, 0};
+    m_writer.Write(Header(font, nIndex + nStart, bAnyRle));
     m_writer.Write(table);
-    m_writer.Write(bitmaps);
+    m_writer.PlaceDeferred();
     return {};
 }

@@ -3,6 +3,9 @@
 #include "document/formats/FormatDescription.h"
 #include "document/formats/lvgl/LvglGlyphFormat.h"
 
+#include <cstdint>
+#include <vector>
+
 class GlyphFileWriter;
 
 // A font image for a display's SPI flash, read in place glyph by glyph by
@@ -17,14 +20,17 @@ public:
     std::string Finish() override;
 
 protected:
-    // The image's table comes before its bitmaps, so the bitmaps stay with
-    // their glyphs until Finish writes them.
-    bool TakeBitmap(LvglPrepared&) override { return true; }
+    // The image's table comes before its bitmaps: each bitmap, coded as it
+    // is stored, is set aside on disk as it comes, and only where it ends
+    // and how it is coded stay for the table.
+    bool TakeBitmap(LvglPrepared& prepared) override;
 
 private:
     GlyphFileWriter& m_writer;
     bool m_bCompress;
     std::string m_strBitmapRefusal;
+    std::vector<std::uint64_t> m_ends;  // where each glyph's stored bitmap ends among the bitmaps
+    std::vector<bool> m_rle;            // whether it is run-length coded
 };
 
 extern const FormatDescription kFlashFormat;

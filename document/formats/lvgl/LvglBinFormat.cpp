@@ -129,8 +129,16 @@ std::string Cmaps(const std::vector<LvglCmap>& cmaps)
 std::string Glyphs(const LvglFont& font, const GlyphBits& bits, std::vector<std::uint32_t>& offsets)
 {
     std::string body;
+    std::size_t nBodyBits = 0;
+    for (const LvglGlyph& g : font.glyphs)
+        nBodyBits += static_cast<std::size_t>(bits.Total()) + g.nBits + 7;
+    body.reserve(nBodyBits / 8 + 8);
+    offsets.reserve(font.glyphs.size() + 1);
+    // One writer for every record: its room is kept from one to the next.
+    LvglBitWriter w;
     auto record = [&](const LvglGlyph& g) {
-        LvglBitWriter w;
+        w.Clear();
+        w.Reserve(static_cast<std::size_t>(bits.Total()) + g.nBits);
         if (bits.adv)
             w.Put(static_cast<unsigned>(g.advance), bits.adv);
         w.Put(static_cast<unsigned>(g.ofsX), bits.xy);

@@ -1,6 +1,9 @@
 #include "document/formats/lvgl/LvglBits.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -135,6 +138,30 @@ private:
     int m_nCount = 0;
 };
 
+// A word read from (or to be written as) eight bytes, the first the highest.
+std::uint64_t BigEndian(std::uint64_t word)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        return __builtin_bswap64(word);
+    return word;
+}
+
+// nBytes bytes of the bits that start nShift (1-7) bits into src, which
+// holds nBytes + 1 bytes: eight at a time as one big-endian word.
+void CopyShifted(const std::uint8_t* src, std::size_t nBytes, unsigned nShift, std::uint8_t* dst)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= nBytes; i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, src + i, 8);
+        word = BigEndian(word) << nShift | src[i + 8] >> (8 - nShift);
+        word = BigEndian(word);
+        std::memcpy(dst + i, &word, 8);
+    }
+    for (; i < nBytes; ++i)
+        dst[i] = static_cast<std::uint8_t>(src[i] << nShift | src[i + 1] >> (8 - nShift));
+}
+
 }  // namespace
 
 void LvglBitWriter::Put(unsigned value, int n)
@@ -170,12 +197,20 @@ void LvglBitWriter::Append(std::span<const std::uint8_t> bytes, std::size_t nFir
         const int n = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(nFree), nEnd - at));
         Put(take(n), n);
     }
-    m_bytes.reserve(m_bytes.size() + (nEnd - at + 7) / 8);
-    // take moves at on.
-    while (nEnd - at >= 8) {
-        m_bytes.push_back(static_cast<std::uint8_t>(take(8)));
-        m_nBits += 8;
-    }
+    // The writer is at a byte's start now: whole bytes are copied, or
+    // shifted by the source's offset within its byte.
+    const std::size_t nWhole = at < nEnd ? (nEnd - at) / 8 : 0;
+    const std::size_t nOld = m_bytes.size();
+    m_bytes.resize(nOld + nWhole);
+    std::uint8_t* dst = m_bytes.data() + nOld;
+    const std::uint8_t* src = bytes.data() + at / 8;
+    const unsigned nShift = static_cast<unsigned>(at % 8);
+    if (nShift == 0)
+        std::copy_n(src, nWhole, dst);
+    else
+        CopyShifted(src, nWhole, nShift, dst);
+    at += 8 * nWhole;
+    m_nBits += 8 * nWhole;
     if (at < nEnd) {
         const int n = static_cast<int>(nEnd - at);
         Put(take(n), n);

@@ -14,6 +14,14 @@ public:
     void Put(unsigned value, int n);
     // Appends nBits bits of bytes, written the same way, from bit nFirstBit.
     void Append(std::span<const std::uint8_t> bytes, std::size_t nFirstBit, std::size_t nBits);
+    // Empties the stream, keeping its room.
+    void Clear()
+    {
+        m_bytes.clear();
+        m_nBits = 0;
+    }
+    // Makes room for nBits more bits at once.
+    void Reserve(std::size_t nBits) { m_bytes.reserve((m_nBits + nBits + 7) / 8); }
     // Pads with zero bits to a whole byte.
     void Align() { m_nBits = (m_nBits + 7) / 8 * 8; }
     std::size_t BitCount() const { return m_nBits; }

@@ -11,6 +11,7 @@ namespace {
 void PutCellRows(const Coverage& dots, const LitInk& lit, LvglBitWriter& out)
 {
     const std::size_t nBpp = static_cast<std::size_t>(dots.bpp);
+    out.Reserve(nBpp * static_cast<std::size_t>(lit.box.width) * static_cast<std::size_t>(lit.box.height));
     for (int y = lit.cellY; y < lit.cellY + lit.box.height; ++y)
         out.Append(dots.bits.subspan(static_cast<std::size_t>(y) * dots.pitch), nBpp * lit.cellX, nBpp * lit.box.width);
 }
