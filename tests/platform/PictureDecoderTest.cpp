@@ -1,4 +1,5 @@
 #include "platform/Picture.h"
+#include "tests/support/PngFile.h"
 
 #include <gtest/gtest.h>
 
@@ -217,17 +218,8 @@ TEST(PictureDecoder, RunLengthBitmapsMayLeavePixelsClearWithinTheirBudget)
 
 Bytes WritePng(int nWidth, int nHeight, const Bytes& rgba)
 {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(nWidth);
-    image.height = static_cast<png_uint_32>(nHeight);
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t nSize = 0;
-    EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &nSize, 0, rgba.data(), 0, nullptr));
-    Bytes out(nSize);
-    EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &nSize, 0, rgba.data(), 0, nullptr));
-    out.resize(nSize);
-    return out;
+    const std::string png = RgbaPng(nWidth, nHeight, rgba);
+    return {png.begin(), png.end()};
 }
 
 std::uint32_t Crc32(const std::uint8_t* p, std::size_t n)
