@@ -763,10 +763,11 @@ void CMainFrame::closeEvent(QCloseEvent* pEvent)
 void CMainFrame::OnFallbackFaces()
 {
     const auto* pFaces = m_pForm->findChild<CFontCombo*>(QStringLiteral("fontName"));
-    CFallbackDialog dialog(pFaces ? CFallbackDialog::FacesOf(*pFaces) : QStringList(),
-                           m_pForm->FormSettings().fallbacks, this);
+    const GlyphSettings settings = m_pForm->FormSettings();
+    CFallbackDialog dialog(pFaces ? CFallbackDialog::FacesOf(*pFaces) : QStringList(), settings.fallbacks,
+                           settings.rangeFaces, this);
     if (dialog.exec() == QDialog::Accepted)
-        m_pForm->SetFallbacks(dialog.Fallbacks());
+        m_pForm->SetFallbacks(dialog.Fallbacks(), dialog.RangeFaces());
 }
 
 void CMainFrame::OnAppAbout()
