@@ -3,10 +3,13 @@
 #include "document/CodePointRanges.h"
 #include "document/FontFilePath.h"
 #include "document/GlyphSettings.h"
+#include "document/ZellDoc.h"
 #include "platform/Cp936.h"
 #include "settings/FontCombo.h"
 
 #include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -80,6 +83,7 @@ CFallbackDialog::CFallbackDialog(const QStringList& faces, const std::vector<std
     pGrid->addWidget(pButtons, 3, 0, 1, 3);
     for (const RangeFace& rangeFace : rangeFaces)
         AddRangeFace(rangeFace);
+    m_listRanges->setCurrentRow(-1);
 
     connect(m_btnAdd, &QPushButton::clicked, this, &CFallbackDialog::OnAdd);
     connect(m_listFaces, &QListWidget::itemDoubleClicked, this, &CFallbackDialog::OnAdd);
@@ -91,6 +95,7 @@ CFallbackDialog::CFallbackDialog(const QStringList& faces, const std::vector<std
     connect(m_editRanges, &QLineEdit::textChanged, this, &CFallbackDialog::EnableButtons);
     connect(m_editRanges, &QLineEdit::returnPressed, this, &CFallbackDialog::OnAddRange);
     connect(m_btnAddRange, &QPushButton::clicked, this, &CFallbackDialog::OnAddRange);
+    connect(m_btnAddRangeFile, &QPushButton::clicked, this, &CFallbackDialog::OnAddRangeFile);
     connect(m_btnRemoveRange, &QPushButton::clicked, this, &CFallbackDialog::OnRemoveRange);
     connect(m_listRanges, &QListWidget::currentRowChanged, this, &CFallbackDialog::EnableButtons);
     connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -127,6 +132,7 @@ QLayout* CFallbackDialog::CreateRangeControls()
     m_labelRangeProblem->hide();
     m_listRanges = List("rangeFaceList");
     m_btnAddRange = Button(QStringLiteral("用所选字体(&G) >"), "addRangeButton");
+    m_btnAddRangeFile = Button(QStringLiteral("字体文件(&F)..."), "addRangeFileButton");
     m_btnRemoveRange = Button(QStringLiteral("< 移除范围(&M)"), "removeRangeButton");
 
     auto* pLeft = new QVBoxLayout;
@@ -135,8 +141,8 @@ QLayout* CFallbackDialog::CreateRangeControls()
     pLeft->addWidget(m_labelRangeProblem);
     pLeft->addStretch();
     auto* pMiddle = new QVBoxLayout;
-    pMiddle->addWidget(m_btnAddRange);
-    pMiddle->addWidget(m_btnRemoveRange);
+    for (QPushButton* pButton : {m_btnAddRange, m_btnAddRangeFile, m_btnRemoveRange})
+        pMiddle->addWidget(pButton);
     pMiddle->addStretch();
     auto* pRight = new QVBoxLayout;
     pRight->addWidget(new QLabel(QStringLiteral("范围字体（先于本字体绘出这些码位）：")));
@@ -153,18 +159,17 @@ void CFallbackDialog::AddRangeFace(RangeFace rangeFace)
     const std::string text = CodePointRangesText(rangeFace.first);
     m_listRanges->addItem(QString::fromStdString(text) + QStringLiteral(" → ") + FaceText(rangeFace.second));
     m_rangeFaces.push_back(std::move(rangeFace));
+    m_listRanges->setCurrentRow(m_listRanges->count() - 1);
+    m_editRanges->clear();
+    EnableButtons();
 }
 
-void CFallbackDialog::OnAddRange()
+std::optional<RangeFace> CFallbackDialog::TypedRangeFace(const std::string& strFace)
 {
-    const QListWidgetItem* pFace = m_listFaces->currentItem();
     const QString ranges = m_editRanges->text().trimmed();
-    if (!pFace || ranges.isEmpty() || !HasRoom())
-        return;
     // The ranges read as zell-cli --range-face reads RANGES=FACE.
-    std::optional<RangeFace> rangeFace = ranges.contains(u'=')
-                                             ? std::nullopt
-                                             : ParseRangeFace((ranges + u'=' + pFace->text()).toStdString());
+    std::optional<RangeFace> rangeFace = ranges.contains(u'=') ? std::nullopt
+                                                               : ParseRangeFace(ranges.toStdString() + '=' + strFace);
     m_labelRangeProblem->setVisible(!rangeFace);
     if (!rangeFace) {
         m_labelRangeProblem->setText(
@@ -172,12 +177,41 @@ void CFallbackDialog::OnAddRange()
                 "编码范围“%1”无效：须为0到0x10FFFF的码位（不含代理码位0xD800-0xDFFF）或由小到大的“起-止”范围，"
                 "以逗号分隔，如 0xF000-0xF2FF,U+4E00,65")
                 .arg(ranges));
+    }
+    return rangeFace;
+}
+
+void CFallbackDialog::OnAddRange()
+{
+    const QListWidgetItem* pFace = m_listFaces->currentItem();
+    if (!pFace || m_editRanges->text().trimmed().isEmpty() || !HasRoom())
+        return;
+    if (std::optional<RangeFace> rangeFace = TypedRangeFace(pFace->text().toStdString()))
+        AddRangeFace(std::move(*rangeFace));
+}
+
+void CFallbackDialog::OnAddRangeFile()
+{
+    // The ranges are checked before a file is asked for.
+    if (m_editRanges->text().trimmed().isEmpty() || !HasRoom() || !TypedRangeFace("/"))
+        return;
+    QFileDialog dialog(this, QStringLiteral("字体文件"));
+    dialog.setObjectName(QStringLiteral("rangeFontFileDialog"));
+    dialog.setOptions(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(
+        {QStringLiteral("字体文件 (*.ttf *.otf *.ttc *.otc *.bdf *.pcf *.pcf.gz)"), QStringLiteral("所有文件 (*)")});
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().constFirst();
+    const std::string strFile = QFile::encodeName(path).toStdString();
+    if (const std::string strProblem = CZellDoc::FontFileProblem(strFile, 0); !strProblem.empty()) {
+        m_labelRangeProblem->setText(path + QStringLiteral("：") + QString::fromStdString(strProblem));
+        m_labelRangeProblem->show();
         return;
     }
-    AddRangeFace(std::move(*rangeFace));
-    m_listRanges->setCurrentRow(m_listRanges->count() - 1);
-    m_editRanges->clear();
-    EnableButtons();
+    if (std::optional<RangeFace> rangeFace = TypedRangeFace(strFile))
+        AddRangeFace(std::move(*rangeFace));
 }
 
 void CFallbackDialog::OnRemoveRange()
@@ -237,7 +271,9 @@ void CFallbackDialog::EnableButtons()
     const int nRow = m_listChosen->currentRow();
     const bool bFacePicked = m_listFaces->currentRow() >= 0;
     m_btnAdd->setEnabled(bFacePicked && HasRoom());
-    m_btnAddRange->setEnabled(bFacePicked && HasRoom() && !m_editRanges->text().trimmed().isEmpty());
+    const bool bRangesTyped = HasRoom() && !m_editRanges->text().trimmed().isEmpty();
+    m_btnAddRange->setEnabled(bFacePicked && bRangesTyped);
+    m_btnAddRangeFile->setEnabled(bRangesTyped);
     m_btnRemoveRange->setEnabled(m_listRanges->currentRow() >= 0);
     m_btnRemove->setEnabled(nRow >= 0);
     m_btnUp->setEnabled(nRow > 0);

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <optional>
+
 #include <string>
 #include <vector>
 
@@ -39,9 +41,14 @@ private:
     void AddChosen(const QString& text, const std::string& stored);
     QLayout* CreateRangeControls();
     void AddRangeFace(RangeFace rangeFace);
-    // The ranges typed, drawn with the face picked; a range that does not
-    // read is refused with the form it takes.
+    // The ranges typed, drawn with the face picked or a font file chosen;
+    // ranges that do not read are refused with the form they take, a file
+    // that draws nothing with its reason.
     void OnAddRange();
+    void OnAddRangeFile();
+    // The range face of the ranges typed and the face (UTF-8) or font
+    // file, else nothing with the problem shown.
+    std::optional<RangeFace> TypedRangeFace(const std::string& strFace);
     void OnRemoveRange();
     bool HasRoom() const;
     void OnAdd();
@@ -59,6 +66,7 @@ private:
     QLabel* m_labelRangeProblem = nullptr;
     QListWidget* m_listRanges = nullptr;
     QPushButton* m_btnAddRange = nullptr;
+    QPushButton* m_btnAddRangeFile = nullptr;
     QPushButton* m_btnRemoveRange = nullptr;
     std::vector<RangeFace> m_rangeFaces;
 };

@@ -196,6 +196,28 @@ TEST_F(FallbackDialogTest, RangeFaceDrawsItsCodePointsInExportAsZellCliDoes)
     });
     EXPECT_TRUE(doc.GetSettings().rangeFaces.empty());
     EXPECT_EQ(Exported("u8g2"), alone);
+
+    // A font file draws a range too; a file that is no font is refused.
+    const std::string fontFile = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
+    const QStringList seen = RunWithModals(
+        [&] { frame->findChild<QAction*>(QStringLiteral("actionFallbacks"))->trigger(); },
+        {[&](QWidget* pModal) {
+             auto& dialog = *qobject_cast<CFallbackDialog*>(pModal);
+             auto* pAddFile = dialog.findChild<QPushButton*>(QStringLiteral("addRangeFileButton"));
+             dialog.findChild<QLineEdit*>(QStringLiteral("rangeText"))->setText(QStringLiteral("U+6C38"));
+             pAddFile->click();
+             EXPECT_TRUE(dialog.RangeFaces().empty());
+             EXPECT_TRUE(dialog.findChild<QLabel*>(QStringLiteral("rangeProblem"))->text().contains(u"text.txt"));
+             pAddFile->click();
+             EXPECT_EQ(dialog.RangeFaces(), (std::vector<RangeFace>{{U"\u6C38", fontFile}}));
+             Accept(dialog);
+         },
+         ChooseFile(QString::fromStdString((dir / "text.txt").string())),
+         ChooseFile(QString::fromStdString(fontFile))});
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("fallbackDialog"), QStringLiteral("rangeFontFileDialog"),
+                                 QStringLiteral("rangeFontFileDialog")}));
+    EXPECT_EQ(Exported("u8g2"), CliBytes("--format u8g2 --range-face 'U+6C38=" + fontFile + "'"));
+    EXPECT_EQ(Exported("u8g2"), drawn) << "the file holds the face named before";
 }
 
 // Range faces count among the fallbacks' limit: with it reached, neither a
@@ -211,6 +233,7 @@ TEST(FallbackLimitTest, RangeFacesCountAmongTheFallbacks)
         dialog.findChild<QLineEdit*>(QStringLiteral("rangeText"))->setText(QStringLiteral("0x42"));
         EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("addButton"))->isEnabled(), !bFull);
         EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("addRangeButton"))->isEnabled(), !bFull);
+        EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("addRangeFileButton"))->isEnabled(), !bFull);
         dialog.findChild<QPushButton*>(QStringLiteral("addRangeButton"))->click();
         EXPECT_EQ(dialog.RangeFaces().size(), 1u);
     }
