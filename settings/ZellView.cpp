@@ -7,6 +7,7 @@
 #include "platform/Cp936.h"
 #include "settings/DataExchange.h"
 #include "settings/FontCombo.h"
+#include "settings/FontFileDialog.h"
 #include "settings/GlyphPreview.h"
 #include "settings/PicturePanel.h"
 #include "widgets/DialogUnits.h"
@@ -18,7 +19,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QGlyphRun>
 #include <QGroupBox>
 #include <QLabel>
@@ -547,16 +547,9 @@ void CZellView::OnSelchangeFontName()
 
 bool CZellView::ChooseFontFile()
 {
-    QFileDialog dialog(this, QStringLiteral("字体文件"));
-    dialog.setObjectName(QStringLiteral("fontFileDialog"));
-    dialog.setOptions(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(
-        {QStringLiteral("字体文件 (*.ttf *.otf *.ttc *.otc *.bdf *.pcf *.pcf.gz)"), QStringLiteral("所有文件 (*)")});
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString path = AskFontFile(this, QStringLiteral("fontFileDialog"));
+    if (path.isEmpty())
         return false;
-    const QString path = dialog.selectedFiles().first();
     const std::string strProblem = CZellDoc::FontFileProblem(LocalPath(path), 0);
     if (!strProblem.empty()) {
         QMessageBox::warning(this, QStringLiteral("字体文件"), path + "\n" + QString::fromStdString(strProblem));

@@ -6,10 +6,10 @@
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
 #include "settings/FontCombo.h"
+#include "settings/FontFileDialog.h"
 
 #include <QDialogButtonBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -195,15 +195,9 @@ void CFallbackDialog::OnAddRangeFile()
     // The ranges are checked before a file is asked for.
     if (m_editRanges->text().trimmed().isEmpty() || !HasRoom() || !TypedRangeFace("/"))
         return;
-    QFileDialog dialog(this, QStringLiteral("字体文件"));
-    dialog.setObjectName(QStringLiteral("rangeFontFileDialog"));
-    dialog.setOptions(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(
-        {QStringLiteral("字体文件 (*.ttf *.otf *.ttc *.otc *.bdf *.pcf *.pcf.gz)"), QStringLiteral("所有文件 (*)")});
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString path = AskFontFile(this, QStringLiteral("rangeFontFileDialog"));
+    if (path.isEmpty())
         return;
-    const QString path = dialog.selectedFiles().constFirst();
     const std::string strFile = QFile::encodeName(path).toStdString();
     if (const std::string strProblem = CZellDoc::FontFileProblem(strFile, 0); !strProblem.empty()) {
         m_labelRangeProblem->setText(path + QStringLiteral("：") + QString::fromStdString(strProblem));
