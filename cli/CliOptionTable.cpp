@@ -1,10 +1,11 @@
 #include "cli/CliOptionTable.h"
 
 #include "cli/CliOptions.h"
-#include "cli/CodePointRanges.h"
+#include "document/CodePointRanges.h"
 #include "document/DisplayTarget.h"
 #include "document/FontFilePath.h"
 #include "document/PixelColour.h"
+#include "document/RangeFace.h"
 #include "document/ZellDoc.h"
 #include "platform/Cp936.h"
 
@@ -63,18 +64,12 @@ bool TakeNonEmpty(const std::string& v, std::string& field)
 }
 
 // "RANGES=FACE": the code points FACE draws first.
-bool ParseRangeFace(CliOptions& o, const std::string& v)
+bool TakeRangeFace(CliOptions& o, const std::string& v)
 {
-    const std::size_t equals = v.find('=');
-    std::u32string codePoints;
-    if (equals == std::string::npos || equals + 1 == v.size() ||
-        !AppendCodePointRanges(v.substr(0, equals), codePoints))
-        return false;
-    std::sort(codePoints.begin(), codePoints.end());
-    codePoints.erase(std::unique(codePoints.begin(), codePoints.end()), codePoints.end());
-    const std::string face = v.substr(equals + 1);
-    o.settings.rangeFaces.emplace_back(std::move(codePoints), IsFontFilePath(face) ? face : Utf8ToCp936(face));
-    return true;
+    std::optional<RangeFace> rangeFace = ParseRangeFace(v);
+    if (rangeFace)
+        o.settings.rangeFaces.push_back(std::move(*rangeFace));
+    return rangeFace.has_value();
 }
 
 const char* const kNonEmpty = "a value that is not empty";
@@ -223,7 +218,7 @@ std::vector<CliOption> SettingsOptions()
                                         "takes them) with FACE first, a face name or a font file\n"
                                         "as --fallback takes it; what FACE lacks is drawn as\n"
                                         "without it",
-                                        "RANGES=FACE, as 0xF000-0xF2FF=./icons.ttf", ParseRangeFace);
+                                        "RANGES=FACE, as 0xF000-0xF2FF=./icons.ttf", TakeRangeFace);
             rangeFace.bRepeats = true;
             rangeFace.path = OptionPath::FaceAfterEquals;
             return rangeFace;

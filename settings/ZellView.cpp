@@ -7,6 +7,7 @@
 #include "platform/Cp936.h"
 #include "settings/DataExchange.h"
 #include "settings/FontCombo.h"
+#include "settings/FontFileDialog.h"
 #include "settings/GlyphPreview.h"
 #include "settings/PicturePanel.h"
 #include "widgets/DialogUnits.h"
@@ -18,7 +19,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QGlyphRun>
 #include <QGroupBox>
 #include <QLabel>
@@ -47,6 +47,22 @@ QStringList FallbackTexts(const std::vector<std::string>& fallbacks)
     for (const std::string& stored : fallbacks)
         texts.append(QString::fromStdString(IsFontFilePath(stored) ? stored : Cp936ToUtf8(stored)));
     return texts;
+}
+
+// The range faces as the settings file and the form's note hold them:
+// "U+F000-U+F2FF=FACE".
+QStringList RangeFaceTexts(const std::vector<RangeFace>& rangeFaces)
+{
+    QStringList texts;
+    for (const RangeFace& rangeFace : rangeFaces)
+        texts.append(QString::fromStdString(RangeFaceText(rangeFace)));
+    return texts;
+}
+
+// A face that can still draw: a font file that opens, a face installed.
+bool CanDrawWith(const std::string& stored)
+{
+    return IsFontFilePath(stored) ? CZellDoc::FontFileProblem(stored, 0).empty() : CZellDoc::FaceExists(stored);
 }
 
 const QColor kPreviewBack(165, 181, 66);
@@ -349,9 +365,10 @@ bool CZellView::TakesColours() const
     return m_doc.GetSourceKind() == SourceKind::Bitmap && m_doc.GetPictureConversion().colour != PixelColour::None;
 }
 
-void CZellView::SetFallbacks(std::vector<std::string> fallbacks)
+void CZellView::SetFallbacks(std::vector<std::string> fallbacks, std::vector<RangeFace> rangeFaces)
 {
     m_settings.fallbacks = std::move(fallbacks);
+    m_settings.rangeFaces = std::move(rangeFaces);
     ShowFallbacks();
     ApplySettings();
 }
@@ -369,8 +386,14 @@ void CZellView::SetScanOrder(ScanOrder order, bool bInvert)
 void CZellView::ShowFallbacks()
 {
     const QStringList names = FallbackTexts(m_settings.fallbacks);
-    m_labelFallbacks->setText(QStringLiteral("后备字体：") + names.join(QStringLiteral("、")));
-    m_labelFallbacks->setVisible(!names.isEmpty() && m_doc.GetSourceKind() != SourceKind::Bitmap);
+    const QStringList ranges = RangeFaceTexts(m_settings.rangeFaces);
+    QStringList parts;
+    if (!names.isEmpty())
+        parts.append(QStringLiteral("后备字体：") + names.join(QStringLiteral("、")));
+    if (!ranges.isEmpty())
+        parts.append(QStringLiteral("范围字体：") + ranges.join(QStringLiteral("、")));
+    m_labelFallbacks->setText(parts.join(u'\n'));
+    m_labelFallbacks->setVisible(!parts.isEmpty() && m_doc.GetSourceKind() != SourceKind::Bitmap);
 }
 
 int CZellView::PreviewBpp() const
@@ -524,16 +547,9 @@ void CZellView::OnSelchangeFontName()
 
 bool CZellView::ChooseFontFile()
 {
-    QFileDialog dialog(this, QStringLiteral("字体文件"));
-    dialog.setObjectName(QStringLiteral("fontFileDialog"));
-    dialog.setOptions(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(
-        {QStringLiteral("字体文件 (*.ttf *.otf *.ttc *.otc *.bdf *.pcf *.pcf.gz)"), QStringLiteral("所有文件 (*)")});
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString path = AskFontFile(this, QStringLiteral("fontFileDialog"));
+    if (path.isEmpty())
         return false;
-    const QString path = dialog.selectedFiles().first();
     const std::string strProblem = CZellDoc::FontFileProblem(LocalPath(path), 0);
     if (!strProblem.empty()) {
         QMessageBox::warning(this, QStringLiteral("字体文件"), path + "\n" + QString::fromStdString(strProblem));
@@ -576,6 +592,7 @@ void CZellView::SaveChoices(QSettings& store) const
     store.setValue(QStringLiteral("width"), m_settings.cell.nWidth);
     store.setValue(QStringLiteral("height"), m_settings.cell.nHeight);
     store.setValue(QStringLiteral("fallbacks"), FallbackTexts(m_settings.fallbacks));
+    store.setValue(QStringLiteral("rangeFaces"), RangeFaceTexts(m_settings.rangeFaces));
     store.endGroup();
     m_picturePanel->SaveChoices(store);
 }
@@ -608,10 +625,17 @@ void CZellView::RestoreChoices(const QSettings& store)
     m_settings.fallbacks.clear();
     // A font file stays while it can be drawn with, a face while installed.
     for (const QString& name : value("fallbacks", QStringList()).toStringList()) {
-        const bool bFile = IsFontFilePath(name.toStdString());
-        const std::string stored = bFile ? name.toStdString() : Utf8ToCp936(name.toStdString());
-        if (bFile ? CZellDoc::FontFileProblem(stored, 0).empty() : CZellDoc::FaceExists(stored))
+        const std::string stored = IsFontFilePath(name.toStdString()) ? name.toStdString()
+                                                                      : Utf8ToCp936(name.toStdString());
+        if (CanDrawWith(stored))
             m_settings.fallbacks.push_back(stored);
+    }
+    m_settings.rangeFaces.clear();
+    for (const QString& text : value("rangeFaces", QStringList()).toStringList()) {
+        std::optional<RangeFace> rangeFace = ParseRangeFace(text.toStdString());
+        if (rangeFace && CanDrawWith(rangeFace->second) &&
+            m_settings.fallbacks.size() + m_settings.rangeFaces.size() < kMaxFallbacks)
+            m_settings.rangeFaces.push_back(std::move(*rangeFace));
     }
     ShowFallbacks();
     UpdateData(false);

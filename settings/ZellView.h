@@ -2,6 +2,7 @@
 
 #include "document/DocView.h"
 #include "document/GlyphSettings.h"
+#include "document/RangeFace.h"
 
 #include <QString>
 #include <QWidget>
@@ -38,9 +39,10 @@ public:
 
     // The choices as the last transfer left them, for the document.
     GlyphSettings FormSettings() const;
-    // The faces (code page 936) that draw what the font lacks, in order;
+    // The faces (code page 936) that draw what the font lacks, in order,
+    // and those that draw ranges of code points first (none unless given);
     // applied at once and named in the form while there are any.
-    void SetFallbacks(std::vector<std::string> fallbacks);
+    void SetFallbacks(std::vector<std::string> fallbacks, std::vector<RangeFace> rangeFaces = {});
     // The scan order and polarity, as Export chose them; an order the form
     // has no button for checks none. Applied at once.
     void SetScanOrder(ScanOrder order, bool bInvert);

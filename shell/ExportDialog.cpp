@@ -136,6 +136,10 @@ void CExportDialog::CreateControls()
                         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("8")});
     m_checkCompress = new QCheckBox(QStringLiteral("压缩字形"), this);
     m_checkCompress->setObjectName(QStringLiteral("exportCompress"));
+    m_checkGlyphCell = new QCheckBox(
+        QStringLiteral("按取模范围%1*%2裁剪字形").arg(m_formSettings.cell.nWidth).arg(m_formSettings.cell.nHeight),
+        this);
+    m_checkGlyphCell->setObjectName(QStringLiteral("exportGlyphCell"));
     QStringList orders;
     // Named as the form names them: "横向取模，高位在左".
     for (int n = 0; n < kPackedScanOrderCount; ++n)
@@ -199,6 +203,7 @@ void CExportDialog::CreateControls()
     pForm->addRow(QStringLiteral("字库排列"), m_cbLayout);
     pForm->addRow(QStringLiteral("灰度位数"), m_cbBpp);
     pForm->addRow(QString(), m_checkCompress);
+    pForm->addRow(QString(), m_checkGlyphCell);
     pForm->addRow(QStringLiteral("显示控制器"), m_cbTarget);
     pForm->addRow(QStringLiteral("方向设置"), m_cbScanOrder);
     pForm->addRow(QString(), m_checkInvert);
@@ -216,9 +221,9 @@ void CExportDialog::CreateControls()
 void CExportDialog::OrderTabs()
 {
     // The controller row stands above the scan order it presets.
-    QWidget* const chain[] = {m_cbFormat,      m_cbToolchain,    m_editName,    m_cbLayout,    m_cbBpp,
-                              m_checkCompress, m_cbTarget,       m_cbScanOrder, m_checkInvert, m_checkAscii,
-                              m_checkFit,      m_checkMonospace, m_editFile};
+    QWidget* const chain[] = {m_cbFormat,      m_cbToolchain,    m_editName,       m_cbLayout,    m_cbBpp,
+                              m_checkCompress, m_checkGlyphCell, m_cbTarget,       m_cbScanOrder, m_checkInvert,
+                              m_checkAscii,    m_checkFit,       m_checkMonospace, m_editFile};
     for (std::size_t i = 0; i + 1 < std::size(chain); ++i)
         QWidget::setTabOrder(chain[i], chain[i + 1]);
 }
@@ -233,7 +238,8 @@ void CExportDialog::ConnectControls()
     connect(m_checkInvert, &QCheckBox::toggled, this, &CExportDialog::OnOptionChanged);
     for (QCheckBox* pCheck : {m_checkAscii, m_checkMonospace, m_checkFit})
         connect(pCheck, &QCheckBox::toggled, this, &CExportDialog::OnOptionChanged);
-    connect(m_checkCompress, &QCheckBox::toggled, this, &CExportDialog::OnOptionChanged);
+    for (QCheckBox* pCheck : {m_checkCompress, m_checkGlyphCell})
+        connect(pCheck, &QCheckBox::toggled, this, &CExportDialog::OnOptionChanged);
     connect(m_editFile, &QLineEdit::textChanged, this, &CExportDialog::OnOptionChanged);
 }
 
@@ -322,6 +328,12 @@ void CExportDialog::OnOptionChanged()
     m_checkCompress->setEnabled(format.Takes(FormatOption::Compress));
     // A font for a display library stores its bitmaps the library's way.
     const bool bOwnOrder = WritesProportional(Options());
+    // Only a format that keeps each glyph's own box can keep it whole.
+    m_checkGlyphCell->setEnabled(bOwnOrder);
+    m_checkGlyphCell->setToolTip(
+        bOwnOrder ? QStringLiteral("不勾选时每个字形完整存放，大小即其墨迹；勾选时每个字形画在取模范围之内，"
+                                   "按对齐方式放置，范围外的墨迹被截去")
+                  : QStringLiteral("%1总按取模范围存放字形").arg(Utf8(format.label)));
     const QString strWhy = bOwnOrder ? QStringLiteral("%1按其库自己的方式存放点阵，不用此项").arg(Utf8(format.label))
                                      : QString();
     for (QWidget* pControl : std::initializer_list<QWidget*>{m_cbTarget, m_cbScanOrder, m_checkInvert}) {
@@ -431,6 +443,7 @@ ExportOptions CExportDialog::Options() const
     options.bAscii = m_checkAscii->isChecked();
     options.bAscii = WritesAscii(options);
     options.bMonospace = m_checkMonospace->isChecked() && options.format->Takes(FormatOption::Monospace);
+    options.bGlyphCell = m_checkGlyphCell->isChecked() && WritesProportional(options);
     return options;
 }
 
@@ -480,6 +493,7 @@ void CExportDialog::RestoreChoices(const QSettings& store)
         index(m_cbTarget, "export/target");
     }
     check(m_checkCompress, "export/compress");
+    check(m_checkGlyphCell, "export/glyphCell");
     check(m_checkAscii, "export/ascii");
     check(m_checkMonospace, "export/monospace");
     m_editName->setText(store.value(QStringLiteral("export/name"), m_editName->text()).toString());
@@ -500,6 +514,7 @@ void CExportDialog::SaveChoices(QSettings& store) const
     store.setValue(QStringLiteral("export/bpp"), m_cbBpp->currentIndex());
     store.setValue(QStringLiteral("export/target"), m_cbTarget->currentIndex());
     store.setValue(QStringLiteral("export/compress"), m_checkCompress->isChecked());
+    store.setValue(QStringLiteral("export/glyphCell"), m_checkGlyphCell->isChecked());
     store.setValue(QStringLiteral("export/ascii"), m_checkAscii->isChecked());
     store.setValue(QStringLiteral("export/monospace"), m_checkMonospace->isChecked());
     store.setValue(QStringLiteral("export/name"), m_editName->text());

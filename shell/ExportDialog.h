@@ -88,6 +88,8 @@ private:
     QComboBox* m_cbLayout = nullptr;
     QComboBox* m_cbBpp = nullptr;
     QCheckBox* m_checkCompress = nullptr;
+    // A proportional format's glyphs drawn in the form's cell, not whole.
+    QCheckBox* m_checkGlyphCell = nullptr;
     QComboBox* m_cbScanOrder = nullptr;
     QCheckBox* m_checkInvert = nullptr;
     QComboBox* m_cbTarget = nullptr;

@@ -641,8 +641,10 @@ void CMainFrame::ShowExported(const CExportDialog& dialog)
                           .arg(QString::fromUtf8(options.format->label.data(), qsizetype(options.format->label.size())),
                                QFileInfo(dialog.FilePath()).absoluteFilePath(), SizesText(m_doc.GetLastReport().sizes));
     for (const RunNote& note : NotesOf(m_doc.GetLastReport().gaps)) {
-        if (note.kind == RunNote::AsciiLeftOut)
-            strText += QStringLiteral("；") + AsciiLeftOutText(note.chars, options.format->Takes(FormatOption::Ascii));
+        strText += QStringLiteral("；") +
+                   (note.kind == RunNote::AsciiLeftOut
+                        ? AsciiLeftOutText(note.chars, options.format->Takes(FormatOption::Ascii))
+                        : NoteStatusText(note));
     }
     m_pStatusBar->SetPaneText(0, strText);
     ShowLeftOut();
@@ -761,10 +763,11 @@ void CMainFrame::closeEvent(QCloseEvent* pEvent)
 void CMainFrame::OnFallbackFaces()
 {
     const auto* pFaces = m_pForm->findChild<CFontCombo*>(QStringLiteral("fontName"));
-    CFallbackDialog dialog(pFaces ? CFallbackDialog::FacesOf(*pFaces) : QStringList(),
-                           m_pForm->FormSettings().fallbacks, this);
+    const GlyphSettings settings = m_pForm->FormSettings();
+    CFallbackDialog dialog(pFaces ? CFallbackDialog::FacesOf(*pFaces) : QStringList(), settings.fallbacks,
+                           settings.rangeFaces, this);
     if (dialog.exec() == QDialog::Accepted)
-        m_pForm->SetFallbacks(dialog.Fallbacks());
+        m_pForm->SetFallbacks(dialog.Fallbacks(), dialog.RangeFaces());
 }
 
 void CMainFrame::OnAppAbout()

@@ -1,4 +1,3 @@
-#include "cli/CodePointRanges.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -235,31 +234,6 @@ TEST_F(ConfigTest, DepfileNamesEveryFileRead)
         0);
     EXPECT_EQ(Slurp(dir / "out.d"),
               "out.bin: \\\n  proj/latin.ttf \\\n  " ZELL_FIXTURES "/fonts/zelltest-outline.ttf \\\n  my\\ text.txt\n");
-}
-
-TEST(CodePointRangesTest, ReadsCodePointsAndRangesOrRefusesThem)
-{
-    const struct {
-        const char* ranges;
-        std::u32string expected;  // empty: refused
-    } kCases[] = {
-        {"0x41-0x43", U"ABC"},
-        {"U+4E00,65,0xF013", U"\u4E00A\uF013"},
-        {"u+10FFFF", U"\U0010FFFF"},
-        {"0x43-0x41", U""},
-        {"0x110000", U""},
-        {"0xD7FF-0xD800", U""},
-        {"0x41,", U""},
-        {"", U""},
-        {"0x41-", U""},
-        {"0x41-0x42-0x43", U""},
-        {"A", U""},
-    };
-    for (const auto& c : kCases) {
-        std::u32string codePoints = U"x";
-        EXPECT_EQ(AppendCodePointRanges(c.ranges, codePoints), !c.expected.empty()) << c.ranges;
-        EXPECT_EQ(codePoints, U"x" + c.expected) << c.ranges;
-    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "tests/gui/ModalDriver.h"
 #include "tests/gui/ModalHandlers.h"
 #include "tests/support/TestFiles.h"
+#include "widgets/AppSettings.h"
 #include "widgets/StatusBar.h"
 
 #include <QCheckBox>
@@ -85,6 +86,7 @@ struct Choice {
     bool bAscii = false;      // ticked; the formats found by GBK code but bin take it
     bool bMonospace = false;  // ticked; only a proportional format takes it
     bool bFit = false;
+    bool bGlyphCell = false;  // ticked; only a proportional format takes it
 };
 
 const Choice kChoices[] = {
@@ -98,6 +100,9 @@ const Choice kChoices[] = {
     {"--format u8g2 --name sample --monospace", "u8g2", 0, "sample", 0, 0, 0, false, true, true},
     {"--format gfx --toolchain avr --name sample --monospace", "gfx", 1, "sample", 0, 0, 0, false, true, true},
     {"--format bin --fit --cell 12x12", "bin", 0, "", 0, 0, 0, false, false, false, true},
+    // Whole glyphs, and the same font cut to the form's 12x12 cell.
+    {"--format lvgl", "lvgl", 0, "", 0, 0, 0, false},
+    {"--format lvgl --cell 12x12", "lvgl", 0, "", 0, 0, 0, false, false, false, false, true},
 };
 
 // The dialog's controls set as a user sets them; a target presets the scan
@@ -115,6 +120,7 @@ void Choose(const CExportDialog& dialog, const Choice& c, const QString& strPath
     Find<QCheckBox>(dialog, "exportAscii")->setChecked(c.bAscii);
     Find<QCheckBox>(dialog, "exportFit")->setChecked(c.bFit);
     Find<QCheckBox>(dialog, "exportMonospace")->setChecked(c.bMonospace);
+    Find<QCheckBox>(dialog, "exportGlyphCell")->setChecked(c.bGlyphCell);
     Find<QLineEdit>(dialog, "exportFile")->setText(strPath);
 }
 
@@ -125,7 +131,7 @@ TEST_F(ExportDialogTest, ExportWritesTheBytesZellCliWrites)
     for (const Choice& c : kChoices) {
         const fs::path out = dir / "window.out";
         GlyphSettings form = frame->Form()->FormSettings();
-        if (c.bFit)
+        if (c.bFit || c.bGlyphCell)
             form.cell = {12, 12};
         CExportDialog dialog(doc, form, frame.get());
         Choose(dialog, c, QString::fromStdString(out.string()));
@@ -157,6 +163,10 @@ TEST_F(ExportDialogTest, ExportWritesTheBytesZellCliWrites)
                   std::string::npos)
             << c.pszArgs << '\n'
             << Slurp(dir / "cli.err");
+        // Ink the cell cuts is named where zell-cli names it.
+        EXPECT_EQ(frame->StatusBar()->GetPaneText(0).contains(QStringLiteral("超出取模范围被截去")),
+                  Slurp(dir / "cli.err").find("outside the glyph cell") != std::string::npos)
+            << c.pszArgs << " " << frame->StatusBar()->GetPaneText(0).toStdString();
     }
     EXPECT_FALSE(fs::exists(dir / "temp.txt")) << "Export leaves the working file alone";
 }
@@ -341,6 +351,25 @@ TEST_F(ExportDialogTest, FailedWriteStaysOpenAndTheChoicesAreRemembered)
                   }});
 }
 
+// Whole glyphs or the form's cell is remembered as the other choices are;
+// a fixed-cell format always draws in the cell.
+TEST_F(ExportDialogTest, TheGlyphCellChoiceIsRemembered)
+{
+    for (const bool bCell : {true, false}) {
+        CExportDialog dialog(doc, frame->Form()->FormSettings(), frame.get());
+        ASSERT_TRUE(ChooseFormat(*Find<QComboBox>(dialog, "exportFormat"), "u8g2"));
+        Find<QCheckBox>(dialog, "exportGlyphCell")->setChecked(bCell);
+        CAppSettings store;
+        dialog.SaveChoices(store);
+        CExportDialog next(doc, frame->Form()->FormSettings(), frame.get());
+        next.RestoreChoices(store);
+        EXPECT_EQ(next.Options().bGlyphCell, bCell);
+        EXPECT_EQ(DrawsWhole(next.Options()), !bCell);
+        ASSERT_TRUE(ChooseFormat(*Find<QComboBox>(next, "exportFormat"), "c"));
+        EXPECT_FALSE(next.Options().bGlyphCell);
+    }
+}
+
 // Tab walks the controls top to bottom, left to right within a row.
 TEST_F(ExportDialogTest, TabOrderFollowsTheScreen)
 {
@@ -482,6 +511,8 @@ TEST_F(ExportDialogTest, OptionsAFormatIgnoresAreDisabledWithTheReason)
             EXPECT_EQ(pControl->toolTip().contains(QStringLiteral("不用此项")), !bTaken)
                 << c.pszFormat << " " << pszControl;
         }
+        // Only a format that keeps each glyph's own box can cut it to the cell.
+        EXPECT_EQ(Find<QCheckBox>(dialog, "exportGlyphCell")->isEnabled(), !c.bTakesOrder) << c.pszFormat;
     }
 }
 

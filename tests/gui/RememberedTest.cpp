@@ -129,7 +129,8 @@ TEST_F(RememberedTest, FallbacksAndThePhraseDockAreRemembered)
     auto* pNote = Find<QLabel>(*frame, "fallbackNote");
     EXPECT_FALSE(pNote->isVisibleTo(frame.get()));
     const std::string fontFile = kFontFile.toStdString();
-    frame->Form()->SetFallbacks({zenHei, Utf8ToCp936("没有这个字体"), fontFile});
+    frame->Form()->SetFallbacks({zenHei, Utf8ToCp936("没有这个字体"), fontFile},
+                                {{U"\uF000\uF001", zenHei}, {U"A", Utf8ToCp936("没有这个字体")}});
     EXPECT_TRUE(pNote->isVisibleTo(frame.get()));
     Find<QLineEdit>(*frame, "phraseText")->setText(QStringLiteral("取模"));
     Find<QComboBox>(*frame, "phraseDisplay")->setCurrentIndex(5);
@@ -143,10 +144,12 @@ TEST_F(RememberedTest, FallbacksAndThePhraseDockAreRemembered)
     CZellDoc next;
     auto again = NewFrame(next, true);
     EXPECT_EQ(again->Form()->FormSettings().fallbacks, (std::vector<std::string>{zenHei, fontFile}));
+    EXPECT_EQ(again->Form()->FormSettings().rangeFaces, (std::vector<RangeFace>{{U"\uF000\uF001", zenHei}}));
     auto* pShown = Find<QLabel>(*again, "fallbackNote");
     EXPECT_TRUE(pShown->isVisibleTo(again.get()));
     EXPECT_TRUE(pShown->text().contains(QStringLiteral("文泉驿正黑"))) << pShown->text().toStdString();
     EXPECT_FALSE(pShown->text().contains(QStringLiteral("没有这个字体")));
+    EXPECT_TRUE(pShown->text().contains(QStringLiteral("U+F000-U+F001=文泉驿正黑"))) << pShown->text().toStdString();
     EXPECT_EQ(Find<QLineEdit>(*again, "phraseText")->text(), QStringLiteral("取模"));
     EXPECT_EQ(again->Phrase()->DisplaySize(), (Cell{77, 33}));
     EXPECT_EQ(Find<QComboBox>(*again, "phrasePanel")->currentIndex(), 2);

@@ -1,6 +1,8 @@
-#include "cli/CodePointRanges.h"
+#include "document/CodePointRanges.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <string_view>
 
 namespace {
@@ -53,4 +55,28 @@ bool AppendCodePointRanges(const std::string& ranges, std::u32string& codePoints
     } while (!rest.empty());
     codePoints += added;
     return true;
+}
+
+namespace {
+
+std::string UPlus(char32_t c)
+{
+    char text[12];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+    return text;
+}
+
+}  // namespace
+
+std::string CodePointRangesText(const std::u32string& codePoints)
+{
+    std::string text;
+    for (std::size_t i = 0; i < codePoints.size();) {
+        std::size_t j = i;
+        while (j + 1 < codePoints.size() && codePoints[j + 1] == codePoints[j] + 1)
+            ++j;
+        text += (text.empty() ? "" : ",") + UPlus(codePoints[i]) + (j > i ? "-" + UPlus(codePoints[j]) : "");
+        i = j + 1;
+    }
+    return text;
 }
