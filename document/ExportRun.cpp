@@ -382,8 +382,8 @@ GlyphFileSource ExportRun::BitmapSource() const
     GlyphFileSource source;
     source.bBitmap = true;
     source.bitmap = m_source.bitmapSize;
-    if (m_source.bPixels && m_options.format->bPictureColours) {
-        source.pPixels = &m_source.pixels;
+    if (m_source.pPixels && m_options.format->bPictureColours) {
+        source.pPixels = m_source.pPixels.get();
         source.pConversion = &m_source.conversion;
     }
     return source;
@@ -391,7 +391,7 @@ GlyphFileSource ExportRun::BitmapSource() const
 
 std::string ExportRun::PixelsRefused() const
 {
-    if (!m_source.bPixels || m_options.format->bPictureColours)
+    if (!m_source.pPixels || m_options.format->bPictureColours)
         return {};
     const PictureConversion& conversion = m_source.conversion;
     const std::string strAsked = conversion.colour != PixelColour::None

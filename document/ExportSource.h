@@ -6,6 +6,7 @@
 #include "platform/TextEncoding.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,17 +27,18 @@ struct ExportSource {
     std::string asciiList;
     std::u32string noGbk;
     // Bitmap: its size, whether it becomes glyph data (a 1-bit picture),
-    // and its W x H dots; no dots for an empty picture or when they could
-    // not be made.
+    // and its W x H dots, those the document holds (the source lives no
+    // longer than the run made of it); no dots for an empty picture or
+    // when they could not be made.
     Cell bitmapSize{0, 0};
     bool bGlyphBitmap = false;
-    std::vector<std::uint8_t> bitmap;
+    std::span<const std::uint8_t> bitmap;
     // A decoded picture whose conversion asks for grey levels or colours:
-    // its own pixels (resized) and that conversion, for a format that
-    // writes them; no pixels otherwise. A source made only to plan the
-    // sizes (CZellDoc::PlanSizes) gives their size and no RGBA.
-    bool bPixels = false;
-    PicturePixels pixels;
+    // its own pixels (resized; shared with the document when not) and that
+    // conversion, for a format that writes them; null otherwise. A source
+    // made only to plan the sizes (CZellDoc::PlanSizes) gives their size
+    // and no RGBA.
+    std::shared_ptr<const PicturePixels> pPixels;
     PictureConversion conversion;
 
     std::span<const unsigned char> CharList() const
