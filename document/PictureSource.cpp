@@ -17,14 +17,20 @@ std::string CPictureSource::Load(std::span<const std::uint8_t> bytes)
     return {};
 }
 
-void CPictureSource::Convert(const PictureConversion& conversion)
+void CPictureSource::Convert(const PictureConversion& conversion, bool bDots)
 {
     if (!m_pPixels)
         return;
     const PicturePixels& own = *m_pPixels;
     // The old dots go before the new are made.
     std::vector<std::uint8_t>().swap(m_dots);
-    if (conversion.nResizeWidth > 0 && conversion.nResizeHeight > 0) {
+    const bool bResize = conversion.nResizeWidth > 0 && conversion.nResizeHeight > 0;
+    if (!bDots) {
+        m_nDotsWidth = bResize ? conversion.nResizeWidth : own.nWidth;
+        m_nDotsHeight = bResize ? conversion.nResizeHeight : own.nHeight;
+        return;
+    }
+    if (bResize) {
         const GreyPlane plane = ResizePlane(LumaOver(own.nWidth, own.nHeight, own.rgba, conversion.nBackground),
                                             conversion.nResizeWidth, conversion.nResizeHeight, conversion.resizeMode,
                                             LumaOf(conversion.nBackground));

@@ -19,8 +19,10 @@ public:
     bool IsLoaded() const { return m_bLoaded; }
     // The decoded pixels are held (not let go by DropPixels).
     bool HasPixels() const { return m_pPixels != nullptr; }
-    // Makes the dots anew: over the background, resized, to luma, to dots.
-    void Convert(const PictureConversion& conversion);
+    // Makes the dots anew: over the background, resized, to luma, to dots;
+    // without bDots only their size, for a conversion whose grey levels or
+    // colours are written instead.
+    void Convert(const PictureConversion& conversion, bool bDots = true);
     // W x H bytes, 1 for ink; empty before Convert.
     std::span<const std::uint8_t> GetDots() const { return m_dots; }
     int GetDotsWidth() const { return m_nDotsWidth; }

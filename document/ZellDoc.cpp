@@ -172,8 +172,10 @@ Outcome CZellDoc::LoadPicture(const std::string& strPath, const std::string& str
 
 void CZellDoc::ConvertPicture()
 {
-    m_picture.Convert(m_pictureConversion);
-    if (!m_bKeepPicturePixels && !AsksForPixels(m_pictureConversion))
+    // Once converted, zell-cli needs the dots or the pixels, never both.
+    const bool bPixels = AsksForPixels(m_pictureConversion);
+    m_picture.Convert(m_pictureConversion, m_bKeepPicturePixels || !bPixels);
+    if (!m_bKeepPicturePixels && !bPixels)
         m_picture.DropPixels();
 }
 

@@ -166,8 +166,9 @@ public:
     void SetPictureConversion(const PictureConversion& conversion);
     const PictureConversion& GetPictureConversion() const { return m_pictureConversion; }
     // False: a picture's decoded pixels are let go as soon as a conversion
-    // that writes only dots has made them (a front end that converts once,
-    // zell-cli); another conversion reads the file again.
+    // that writes only dots has made them, and a conversion that writes
+    // grey levels or colours makes no dots (a front end that converts
+    // once, zell-cli); another conversion reads the file again.
     void SetKeepPicturePixels(bool bKeep) { m_bKeepPicturePixels = bKeep; }
     // The bitmap source's palette gives index 0 (ink) the lighter colour,
     // so the glyph comes out as the picture's negative.

@@ -130,9 +130,9 @@ TEST_F(PicturePixelsTest, ThePlanCountsThePixelsBytes)
     }
 }
 
-// A document that lets the pixels go once the dots are made reads the file
-// again for a conversion that writes them, and writes what one that kept
-// them writes.
+// A document that lets the pixels go once the dots are made (and makes no
+// dots of a conversion that writes colours) reads the file again for a
+// conversion that writes them, and writes what one that kept them writes.
 TEST_F(PicturePixelsTest, PixelsLetGoAreReadAgainForColours)
 {
     ExportOptions options;
@@ -154,6 +154,10 @@ TEST_F(PicturePixelsTest, PixelsLetGoAreReadAgainForColours)
     EXPECT_EQ(Slurp(dir / "colour"), kept);
     EXPECT_EQ(kept.size(), 8u);
     EXPECT_EQ(once.GetPictureView({}).rgba, doc.GetPictureView({}).rgba);
+    // Back to dots, which the colours did not make.
+    once.SetPictureConversion(dots);
+    ASSERT_TRUE(once.Export({}, options, (dir / "again").string()).Ok());
+    EXPECT_EQ(Slurp(dir / "again"), Slurp(dir / "dots"));
 }
 
 TEST_F(PicturePixelsTest, AFormatOfDotsIsRefusedGreyAndColour)
