@@ -16,8 +16,8 @@
 // the characters of a text file.
 enum class SourceKind { None, Bitmap, Text };
 
-// What an export run encodes, as a value of its own: a text's characters or
-// a picture's dots.
+// What an export run encodes: a text's characters, or a picture's dots and
+// pixels as the document holds them.
 struct ExportSource {
     SourceKind kind = SourceKind::None;
     // Text: the double-byte characters, two code page 936 bytes each in

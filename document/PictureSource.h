@@ -23,7 +23,8 @@ public:
     // without bDots only their size, for a conversion whose grey levels or
     // colours are written instead.
     void Convert(const PictureConversion& conversion, bool bDots = true);
-    // W x H bytes, 1 for ink; empty before Convert.
+    // W x H bytes, 1 for ink; empty before Convert and after one without
+    // bDots.
     std::span<const std::uint8_t> GetDots() const { return m_dots; }
     int GetDotsWidth() const { return m_nDotsWidth; }
     int GetDotsHeight() const { return m_nDotsHeight; }
