@@ -228,42 +228,60 @@ std::vector<Row> PeerRows(const fs::path& work, const fs::path& photo)
     return rows;
 }
 
-// Peak memory of zell-cli's one-bit C array (threshold) against the size
-// of the decoded picture, four bytes a pixel.
+// zell-cli's peak memory against the size of the decoded picture, four
+// bytes a pixel, for the dots and for each kind of array it writes.
 void PrintMemory(const fs::path& work, int nRuns)
 {
-    std::printf("\nzell-cli PICTURE --format c (one bit, threshold): peak memory (median of %d)\n", nRuns);
-    std::printf("  %-10s %9s %9s %9s %10s\n", "picture", "wall s", "peak MiB", "RGBA MiB", "peak/RGBA");
+    const std::vector<std::vector<std::string>> kOutputs = {{"--format", "c"},
+                                                            {"--format", "c", "--dither", "floyd-steinberg"},
+                                                            {"--format", "c", "--color", "rgb565"},
+                                                            {"--format", "bin", "--bpp", "4"},
+                                                            {"--format", "lvgl-image", "--color", "argb8888"}};
+    std::printf("\nzell-cli PICTURE OPTIONS -o FILE: peak memory (median of %d)\n", nRuns);
+    std::printf("  %-10s %-38s %8s %9s %9s %10s\n", "picture", "options", "wall s", "peak MiB", "RGBA MiB",
+                "peak/RGBA");
     for (const auto& [w, h] : {std::pair{1920, 1080}, std::pair{4096, 4096}}) {
         const fs::path photo = WritePhoto(work, w, h);
-        const fs::path output = work / "memory.c";
-        const Tool tool{"zell-cli", {kZell, photo.string(), "--format", "c", "-o", output}, "", output, {}};
-        const Medians m = Measure(Row{"", {tool}}, nRuns, work)[0];
+        const fs::path output = work / "memory.out";
         const double dRgbaMiB = 4.0 * w * h / (1024 * 1024);
-        std::printf("  %4dx%-5d %9.3f %9.1f %9.1f %10.2f\n", w, h, m.seconds, m.peakMiB, dRgbaMiB,
-                    m.peakMiB / dRgbaMiB);
+        for (const std::vector<std::string>& options : kOutputs) {
+            std::vector<std::string> argv = {kZell, photo.string(), "-o", output.string()};
+            argv.insert(argv.end(), options.begin(), options.end());
+            const Tool tool{"zell-cli", argv, "", output, {}};
+            const Medians m = Measure(Row{"", {tool}}, nRuns, work)[0];
+            std::printf("  %4dx%-5d %-38s %8.3f %9.1f %9.1f %10.2f\n", w, h, Joined(options).c_str(), m.seconds,
+                        m.peakMiB, dRgbaMiB, m.peakMiB / dRgbaMiB);
+        }
         fs::remove(photo);
     }
 }
 
 }  // namespace
 
-// Arguments: --runs N (5 by default).
+// Arguments: --runs N (5 by default); --memory: zell-cli's peak memory
+// only, no other tool run.
 int main(int argc, char** argv)
 {
     int nRuns = 5;
-    if (argc == 3 && std::strcmp(argv[1], "--runs") == 0)
-        nRuns = std::max(1, std::atoi(argv[2]));
+    bool bMemoryOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+            nRuns = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--memory") == 0)
+            bMemoryOnly = true;
+    }
     char szWork[] = "/tmp/zell-bench-picture-XXXXXX";
     if (!mkdtemp(szWork)) {
         std::perror("mkdtemp");
         return 1;
     }
     const fs::path work = szWork;
-    const fs::path photo = WritePhoto(work, 1920, 1080);
-    std::printf("input: 1920x1080 RGBA PNG, %ju bytes\n", static_cast<std::uintmax_t>(fs::file_size(photo)));
-    for (const Row& row : PeerRows(work, photo))
-        PrintRow(row, nRuns, work);
+    if (!bMemoryOnly) {
+        const fs::path photo = WritePhoto(work, 1920, 1080);
+        std::printf("input: 1920x1080 RGBA PNG, %ju bytes\n", static_cast<std::uintmax_t>(fs::file_size(photo)));
+        for (const Row& row : PeerRows(work, photo))
+            PrintRow(row, nRuns, work);
+    }
     PrintMemory(work, nRuns);
     fs::remove_all(work);
     return 0;

@@ -347,6 +347,9 @@ int CliRunner::OpenSource(CZellDoc& doc, const CliOptions& options)
     } else {
         doc.SetTextEncoding(options.encoding);
         doc.SetPictureConversion(options.picture);
+        // A picture is converted once here: its pixels are not kept past
+        // the dots unless the conversion writes them.
+        doc.SetKeepPicturePixels(false);
         nStatus = OpenInput(doc, options.strInput);
     }
     if (nStatus == 0 && doc.GetSourceKind() == SourceKind::Text) {

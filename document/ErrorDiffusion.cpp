@@ -2,6 +2,7 @@
 
 #include "document/PictureLevels.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -23,26 +24,29 @@ constexpr Kernel kAtkinson{{{{1, 0, 1}, {2, 0, 1}, {-1, 1, 1}, {0, 1, 1}, {1, 1,
 
 }  // namespace
 
-std::vector<std::uint8_t> DiffuseError(const GreyPlane& plane, Dither dither, int nThreshold, unsigned nMax)
+std::vector<std::uint8_t> DiffuseError(const LumaRows& luma, Dither dither, int nThreshold, unsigned nMax)
 {
     const Kernel& kernel = dither == Dither::Atkinson ? kAtkinson : kFloydSteinberg;
-    const std::size_t nWidth = static_cast<std::size_t>(plane.nWidth);
+    const std::size_t nWidth = static_cast<std::size_t>(std::max(luma.nWidth, 0));
+    const std::size_t nHeight = static_cast<std::size_t>(std::max(luma.nHeight, 0));
+    std::vector<std::uint8_t> values(nWidth);
     // Three rows of values: the current one and the two below it.
     std::array<std::vector<int>, 3> rows;
     for (int r = 0; r < 3; ++r)
         rows[r].assign(nWidth, 0);
-    std::vector<std::uint8_t> dots(plane.values.size());
-    for (int y = 0; y < plane.nHeight; ++y) {
+    std::vector<std::uint8_t> dots(nWidth * nHeight);
+    for (int y = 0; y < luma.nHeight; ++y) {
         std::vector<int>& row = rows[y % 3];
-        for (int x = 0; x < plane.nWidth; ++x) {
-            const int v = plane.At(x, y) + row[x];
+        luma.fill(y, values.data());
+        for (int x = 0; x < luma.nWidth; ++x) {
+            const int v = values[x] + row[x];
             const unsigned nLevel = InkLevel(v, nThreshold, nMax);
             dots[y * nWidth + x] = static_cast<std::uint8_t>(nLevel);
             const int e = v - LumaOfInkLevel(nLevel, nMax);
             for (int i = 0; i < kernel.nShares; ++i) {
                 const Share& s = kernel.shares[i];
                 const int nx = x + s.dx;
-                if (nx >= 0 && nx < plane.nWidth && y + s.dy < plane.nHeight)
+                if (nx >= 0 && nx < luma.nWidth && y + s.dy < luma.nHeight)
                     rows[(y + s.dy) % 3][nx] += e * s.nWeight / kernel.nDivisor;
             }
         }

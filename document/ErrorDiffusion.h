@@ -14,4 +14,4 @@
 // Atkinson: 1/8 each to right, two right, below left, below, below right and
 // two below (6/8 of the error in all).
 // One byte a pixel, the ink level 0-nMax (1 for ink with nMax 1).
-std::vector<std::uint8_t> DiffuseError(const GreyPlane& plane, Dither dither, int nThreshold, unsigned nMax = 1);
+std::vector<std::uint8_t> DiffuseError(const LumaRows& luma, Dither dither, int nThreshold, unsigned nMax = 1);

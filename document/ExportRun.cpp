@@ -357,13 +357,14 @@ bool ExportRun::WriteBitmapSource(IGlyphFormat& format)
     const Cell size = m_source.bitmapSize;
     const std::size_t nDots = static_cast<std::size_t>(std::max(size.nWidth, 0)) *
                               static_cast<std::size_t>(std::max(size.nHeight, 0));
-    const bool bMade = m_source.bitmap.size() == nDots;
+    const GlyphFileSource source = BitmapSource();
+    // A format given the pixels writes them, not the dots.
+    const bool bMade = m_source.bitmap.size() == nDots || source.pPixels;
     if (!bMade && nDots > 0)
         return false;  // no memory for the matrix: write nothing
-    const GlyphFileSource source = BitmapSource();
     m_report.sizes = format.Plan(source);
     // An empty picture states its size and has no array.
-    if (!format.Begin(source) || nDots == 0)
+    if (!format.Begin(source) || nDots == 0 || source.pPixels)
         return true;
     const std::vector<std::uint8_t> rows = PackGlyph(m_source.bitmap, size, ScanOrder::RowsHighLeft);
     Glyph glyph;
@@ -382,8 +383,8 @@ GlyphFileSource ExportRun::BitmapSource() const
     GlyphFileSource source;
     source.bBitmap = true;
     source.bitmap = m_source.bitmapSize;
-    if (m_source.bPixels && m_options.format->bPictureColours) {
-        source.pPixels = &m_source.pixels;
+    if (m_source.pPixels && m_options.format->bPictureColours) {
+        source.pPixels = m_source.pPixels.get();
         source.pConversion = &m_source.conversion;
     }
     return source;
@@ -391,7 +392,7 @@ GlyphFileSource ExportRun::BitmapSource() const
 
 std::string ExportRun::PixelsRefused() const
 {
-    if (!m_source.bPixels || m_options.format->bPictureColours)
+    if (!m_source.pPixels || m_options.format->bPictureColours)
         return {};
     const PictureConversion& conversion = m_source.conversion;
     const std::string strAsked = conversion.colour != PixelColour::None

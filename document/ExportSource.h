@@ -6,6 +6,7 @@
 #include "platform/TextEncoding.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,8 +16,8 @@
 // the characters of a text file.
 enum class SourceKind { None, Bitmap, Text };
 
-// What an export run encodes, as a value of its own: a text's characters or
-// a picture's dots.
+// What an export run encodes: a text's characters, or a picture's dots and
+// pixels as the document holds them.
 struct ExportSource {
     SourceKind kind = SourceKind::None;
     // Text: the double-byte characters, two code page 936 bytes each in
@@ -26,17 +27,18 @@ struct ExportSource {
     std::string asciiList;
     std::u32string noGbk;
     // Bitmap: its size, whether it becomes glyph data (a 1-bit picture),
-    // and its W x H dots; no dots for an empty picture or when they could
-    // not be made.
+    // and its W x H dots, those the document holds (the source lives no
+    // longer than the run made of it); no dots for an empty picture or
+    // when they could not be made.
     Cell bitmapSize{0, 0};
     bool bGlyphBitmap = false;
-    std::vector<std::uint8_t> bitmap;
+    std::span<const std::uint8_t> bitmap;
     // A decoded picture whose conversion asks for grey levels or colours:
-    // its own pixels (resized) and that conversion, for a format that
-    // writes them; no pixels otherwise. A source made only to plan the
-    // sizes (CZellDoc::PlanSizes) gives their size and no RGBA.
-    bool bPixels = false;
-    PicturePixels pixels;
+    // its own pixels (resized; shared with the document when not) and that
+    // conversion, for a format that writes them; null otherwise. A source
+    // made only to plan the sizes (CZellDoc::PlanSizes) gives their size
+    // and no RGBA.
+    std::shared_ptr<const PicturePixels> pPixels;
     PictureConversion conversion;
 
     std::span<const unsigned char> CharList() const

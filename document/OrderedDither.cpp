@@ -2,6 +2,8 @@
 
 #include "document/PictureLevels.h"
 
+#include <algorithm>
+
 namespace {
 
 // M[y * n + x] of the n x n Bayer matrix.
@@ -23,15 +25,19 @@ std::vector<int> BayerMatrix(int n)
 
 }  // namespace
 
-std::vector<std::uint8_t> OrderedDither(const GreyPlane& plane, int n, int nThreshold, unsigned nMax)
+std::vector<std::uint8_t> OrderedDither(const LumaRows& luma, int n, int nThreshold, unsigned nMax)
 {
     const std::vector<int> m = BayerMatrix(n);
-    std::vector<std::uint8_t> dots(plane.values.size());
-    for (int y = 0; y < plane.nHeight; ++y)
-        for (int x = 0; x < plane.nWidth; ++x) {
+    const std::size_t nWidth = static_cast<std::size_t>(std::max(luma.nWidth, 0));
+    std::vector<std::uint8_t> dots(nWidth * static_cast<std::size_t>(std::max(luma.nHeight, 0)));
+    for (int y = 0; y < luma.nHeight; ++y) {
+        std::uint8_t* row = dots.data() + static_cast<std::size_t>(y) * nWidth;
+        // The row's luma, then its levels in place.
+        luma.fill(y, row);
+        for (int x = 0; x < luma.nWidth; ++x) {
             const int d = (2 * m[(y % n) * n + x % n] + 1) * 128 / (n * n) - 128;
-            const unsigned nLevel = InkLevel(plane.At(x, y) - d / static_cast<int>(nMax), nThreshold, nMax);
-            dots[static_cast<std::size_t>(y) * plane.nWidth + x] = static_cast<std::uint8_t>(nLevel);
+            row[x] = static_cast<std::uint8_t>(InkLevel(row[x] - d / static_cast<int>(nMax), nThreshold, nMax));
         }
+    }
     return dots;
 }

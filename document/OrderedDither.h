@@ -9,4 +9,4 @@
 // (see PictureLevels.h; d / nMax truncated toward zero). With nMax 1 it is
 // ink when v is below d + nThreshold.
 // One byte a pixel, the ink level 0-nMax (1 for ink with nMax 1).
-std::vector<std::uint8_t> OrderedDither(const GreyPlane& plane, int n, int nThreshold, unsigned nMax = 1);
+std::vector<std::uint8_t> OrderedDither(const LumaRows& luma, int n, int nThreshold, unsigned nMax = 1);

@@ -4,10 +4,18 @@
 
 int OtsuThreshold(std::span<const std::uint8_t> luma)
 {
-    std::array<std::uint64_t, 256> histogram{};
+    LumaHistogram histogram{};
     for (const std::uint8_t v : luma)
         ++histogram[v];
-    const double nTotal = static_cast<double>(luma.size());
+    return OtsuThreshold(histogram);
+}
+
+int OtsuThreshold(const LumaHistogram& histogram)
+{
+    std::uint64_t nPixels = 0;
+    for (const std::uint64_t n : histogram)
+        nPixels += n;
+    const double nTotal = static_cast<double>(nPixels);
     double sumAll = 0;
     for (int v = 0; v < 256; ++v)
         sumAll += static_cast<double>(v) * static_cast<double>(histogram[v]);

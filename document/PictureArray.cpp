@@ -5,6 +5,8 @@
 #include "document/PixelColour.h"
 #include "engine/ScanOrder.h"
 
+#include <algorithm>
+
 namespace {
 
 // How the levels of a byte are ordered, for the comment.
@@ -63,26 +65,51 @@ bool SwapsBytes(const PictureConversion& conversion)
     return conversion.bSwapBytes && PixelBits(conversion.colour) == 16;
 }
 
-void AddColourPixel(PictureArray& array, const PictureConversion& conversion, const std::uint8_t* p)
+void AddColourPixel(std::vector<std::uint32_t>& elements, const PictureConversion& conversion, const std::uint8_t* p)
 {
     const std::uint32_t packed = PackedPicturePixel(conversion, p);
     if (conversion.colour == PixelColour::Rgb888) {
-        array.elements.insert(array.elements.end(), {packed >> 16, packed >> 8 & 0xFF, packed & 0xFF});
+        elements.insert(elements.end(), {packed >> 16, packed >> 8 & 0xFF, packed & 0xFF});
     } else if (SwapsBytes(conversion)) {
-        array.elements.insert(array.elements.end(), {packed >> 8, packed & 0xFF});
+        elements.insert(elements.end(), {packed >> 8, packed & 0xFF});
     } else {
-        array.elements.push_back(packed);
+        elements.push_back(packed);
     }
 }
 
-int ElementBits(const PictureConversion& conversion)
+bool ForEachGreyElements(const PicturePixels& pixels, const PictureConversion& conversion, ScanOrder order,
+                         bool bInvert, const PictureElementsSink& add)
+{
+    // A column order reaches the last row for a byte of the first column,
+    // so the levels are packed whole; they are handed on a piece at a time.
+    constexpr std::size_t kPiece = 4096;
+    const std::vector<std::uint8_t> bytes = PackLevelsInOrder(GreyLevels(pixels, conversion, bInvert),
+                                                              {pixels.nWidth, pixels.nHeight}, order, conversion.nBpp);
+    std::vector<std::uint32_t> piece;
+    for (std::size_t i = 0; i < bytes.size(); i += kPiece) {
+        const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(i);
+        piece.assign(first, first + static_cast<std::ptrdiff_t>(std::min(kPiece, bytes.size() - i)));
+        if (!add(piece))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int PictureElementBits(const PictureConversion& conversion)
 {
     if (conversion.colour == PixelColour::None || conversion.colour == PixelColour::Rgb888 || SwapsBytes(conversion))
         return 8;
     return PixelBits(conversion.colour);
 }
 
-}  // namespace
+std::string PictureElementLayout(const PictureConversion& conversion, ScanOrder order, bool bInvert)
+{
+    if (conversion.colour == PixelColour::None)
+        return GreyLayout(order, conversion.nBpp, bInvert);
+    return ColourLayout(conversion) + "; row by row from the top";
+}
 
 std::uint32_t PackedPicturePixel(const PictureConversion& conversion, const std::uint8_t* rgba)
 {
@@ -94,23 +121,35 @@ std::uint32_t PackedPicturePixel(const PictureConversion& conversion, const std:
     return PackedPixel(conversion.colour, r, g, b, rgba[3]);
 }
 
+bool ForEachPictureElements(const PicturePixels& pixels, const PictureConversion& conversion, ScanOrder order,
+                            bool bInvert, const PictureElementsSink& add)
+{
+    if (conversion.colour == PixelColour::None)
+        return ForEachGreyElements(pixels, conversion, order, bInvert, add);
+    const std::size_t nRowBytes = 4 * static_cast<std::size_t>(std::max(pixels.nWidth, 0));
+    std::vector<std::uint32_t> row;
+    for (std::size_t i = 0; nRowBytes > 0 && i + nRowBytes <= pixels.rgba.size(); i += nRowBytes) {
+        row.clear();
+        for (std::size_t k = 0; k < nRowBytes; k += 4)
+            AddColourPixel(row, conversion, pixels.rgba.data() + i + k);
+        if (!add(row))
+            return false;
+    }
+    return true;
+}
+
 PictureArray MakePictureArray(const PicturePixels& pixels, const PictureConversion& conversion, ScanOrder order,
                               bool bInvert)
 {
     PictureArray array;
-    array.nElementBits = ElementBits(conversion);
-    const Cell size{pixels.nWidth, pixels.nHeight};
-    if (conversion.colour == PixelColour::None) {
-        const std::vector<std::uint8_t> bytes = PackLevelsInOrder(GreyLevels(pixels, conversion, bInvert), size, order,
-                                                                  conversion.nBpp);
-        array.elements.assign(bytes.begin(), bytes.end());
-        array.strLayout = GreyLayout(order, conversion.nBpp, bInvert);
-        return array;
-    }
-    array.elements.reserve(PictureArrayBytes(size, conversion, order) * 8 / array.nElementBits);
-    for (std::size_t i = 0; i + 3 < pixels.rgba.size(); i += 4)
-        AddColourPixel(array, conversion, pixels.rgba.data() + i);
-    array.strLayout = ColourLayout(conversion) + "; row by row from the top";
+    array.nElementBits = PictureElementBits(conversion);
+    array.strLayout = PictureElementLayout(conversion, order, bInvert);
+    array.elements.reserve(PictureArrayBytes({pixels.nWidth, pixels.nHeight}, conversion, order) * 8 /
+                           static_cast<std::size_t>(array.nElementBits));
+    ForEachPictureElements(pixels, conversion, order, bInvert, [&array](std::span<const std::uint32_t> elements) {
+        array.elements.insert(array.elements.end(), elements.begin(), elements.end());
+        return true;
+    });
     return array;
 }
 
@@ -126,10 +165,15 @@ std::size_t PictureArrayBytes(Cell size, const PictureConversion& conversion, Sc
 
 std::string LittleEndianBytes(const PictureArray& array)
 {
-    const int nBytes = array.nElementBits / 8;
+    return LittleEndianBytes(array.elements, array.nElementBits);
+}
+
+std::string LittleEndianBytes(std::span<const std::uint32_t> elements, int nElementBits)
+{
+    const int nBytes = nElementBits / 8;
     std::string bytes;
-    bytes.reserve(array.elements.size() * static_cast<std::size_t>(nBytes));
-    for (const std::uint32_t element : array.elements) {
+    bytes.reserve(elements.size() * static_cast<std::size_t>(nBytes));
+    for (const std::uint32_t element : elements) {
         for (int i = 0; i < nBytes; ++i)
             bytes += static_cast<char>(element >> (8 * i) & 0xFF);
     }

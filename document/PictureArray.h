@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,17 @@ struct PictureArray {
 PictureArray MakePictureArray(const PicturePixels& pixels, const PictureConversion& conversion, ScanOrder order,
                               bool bInvert);
 
+// The same elements in pieces, in order, so that a writer need not hold
+// them all: a colour picture's a pixel row at a time, the packed grey
+// bytes a few thousand at a time. Stops, false, as soon as add does.
+using PictureElementsSink = std::function<bool(std::span<const std::uint32_t> elements)>;
+bool ForEachPictureElements(const PicturePixels& pixels, const PictureConversion& conversion, ScanOrder order,
+                            bool bInvert, const PictureElementsSink& add);
+
+// How wide MakePictureArray's elements are, and what one holds.
+int PictureElementBits(const PictureConversion& conversion);
+std::string PictureElementLayout(const PictureConversion& conversion, ScanOrder order, bool bInvert);
+
 // One RGBA pixel packed in the conversion's colour (see PackedPixel), laid
 // over the background unless the colour keeps alpha.
 std::uint32_t PackedPicturePixel(const PictureConversion& conversion, const std::uint8_t* rgba);
@@ -38,3 +51,4 @@ std::size_t PictureArrayBytes(Cell size, const PictureConversion& conversion, Sc
 
 // The elements' bytes as a little-endian processor stores them.
 std::string LittleEndianBytes(const PictureArray& array);
+std::string LittleEndianBytes(std::span<const std::uint32_t> elements, int nElementBits);

@@ -14,9 +14,9 @@ std::size_t PerByte(std::size_t n, int nPerByte)
 
 std::vector<std::uint8_t> GreyLevels(const PicturePixels& pixels, const PictureConversion& conversion, bool bInvert)
 {
-    const GreyPlane plane = LumaOver(pixels.nWidth, pixels.nHeight, pixels.rgba, conversion.nBackground);
     const auto nMax = static_cast<unsigned>((1 << conversion.nBpp) - 1);
-    std::vector<std::uint8_t> levels = InkLevelsOfPlane(plane, conversion.dither, 128, nMax);
+    std::vector<std::uint8_t> levels = InkLevelsOfPlane(
+        LumaRowsOver(pixels.nWidth, pixels.nHeight, pixels.rgba, conversion.nBackground), conversion.dither, 128, nMax);
     if (bInvert) {
         for (std::uint8_t& level : levels)
             level = static_cast<std::uint8_t>(nMax - level);

@@ -141,23 +141,42 @@ Outcome CZellDoc::OpenBitmap(const std::string& strPath)
         m_bmpImage.MakeGlyphMatrix();
         m_picture.Unload();
     } else {
-        std::string bytes;
-        const Outcome read = ReadWholeFile(strPath, bytes, kMaxPictureBytes);
-        if (!read.Ok())
-            return read;
-        const std::span<const std::uint8_t> content(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-        const std::string strRefusal = m_picture.Load(content);
-        // A bitmap both refuse keeps the reason the 1-bit rule gave it.
-        const bool bBitmapReason = SniffPicture(content) == PictureKind::Bmp && !probe.GetRefusal().empty();
-        if (!strRefusal.empty())
-            return {Outcome::Unsupported, strPath, bBitmapReason ? probe.GetRefusal() : strRefusal};
-        m_picture.Convert(m_pictureConversion);
+        const Outcome loaded = LoadPicture(strPath, probe.GetRefusal());
+        if (!loaded.Ok())
+            return loaded;
+        ConvertPicture();
         m_bmpImage.Unload();
     }
     m_sourceKind = SourceKind::Bitmap;
     ++m_nSourceSerial;
     UpdateAllViews(nullptr);
     return Outcome::Success(strPath);
+}
+
+Outcome CZellDoc::LoadPicture(const std::string& strPath, const std::string& strBitmapRefusal)
+{
+    // The file's bytes go as soon as they are decoded, before the
+    // conversion makes its planes.
+    std::string bytes;
+    const Outcome read = ReadWholeFile(strPath, bytes, kMaxPictureBytes);
+    if (!read.Ok())
+        return read;
+    const std::span<const std::uint8_t> content(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    const std::string strRefusal = m_picture.Load(content);
+    if (strRefusal.empty())
+        return Outcome::Success(strPath);
+    // A bitmap both refuse keeps the reason the 1-bit rule gave it.
+    const bool bBitmapReason = SniffPicture(content) == PictureKind::Bmp && !strBitmapRefusal.empty();
+    return {Outcome::Unsupported, strPath, bBitmapReason ? strBitmapRefusal : strRefusal};
+}
+
+void CZellDoc::ConvertPicture()
+{
+    // Once converted, zell-cli needs the dots or the pixels, never both.
+    const bool bPixels = AsksForPixels(m_pictureConversion);
+    m_picture.Convert(m_pictureConversion, m_bKeepPicturePixels || !bPixels);
+    if (!m_bKeepPicturePixels && !bPixels)
+        m_picture.DropPixels();
 }
 
 void CZellDoc::SetPictureConversion(const PictureConversion& conversion)
@@ -174,9 +193,13 @@ void CZellDoc::SetPictureConversion(const PictureConversion& conversion)
     }
     if (!m_picture.IsLoaded())
         return;
-    if (conversion == PictureConversion{} && m_sourceFiles.size() == 1 && OpenBitmap(m_sourceFiles.front()).Ok())
+    // Pixels let go are read again.
+    const bool bReopen = conversion == PictureConversion{} || !m_picture.HasPixels();
+    if (bReopen && m_sourceFiles.size() == 1 && OpenBitmap(m_sourceFiles.front()).Ok())
         return;
-    m_picture.Convert(conversion);
+    if (!m_picture.HasPixels())
+        return;
+    ConvertPicture();
     ++m_nSourceSerial;
     UpdateAllViews(nullptr);
 }
@@ -598,8 +621,8 @@ PictureView CZellDoc::GetPictureView(const GlyphSettings& settings) const
 {
     if (!HasGlyphBitmap())
         return {};
-    if (m_picture.IsLoaded() && AsksForPixels(m_pictureConversion))
-        return ViewOfPixels(m_picture.Pixels(m_pictureConversion), m_pictureConversion, settings.bInvert);
+    if (m_picture.HasPixels() && AsksForPixels(m_pictureConversion))
+        return ViewOfPixels(*m_picture.Pixels(m_pictureConversion), m_pictureConversion, settings.bInvert);
     return ViewOfDots(GetBitmapMatrix(), GetBitmapSize(), settings.bInvert);
 }
 
@@ -609,13 +632,12 @@ ExportSource CZellDoc::BitmapSource(bool bPixelData) const
     source.kind = SourceKind::Bitmap;
     source.bitmapSize = GetBitmapSize();
     source.bGlyphBitmap = HasGlyphBitmap();
-    const std::span<const std::uint8_t> dots = GetBitmapMatrix();
-    source.bitmap.assign(dots.begin(), dots.end());
-    // The pixels are copied only for a conversion that writes them.
-    if (m_picture.IsLoaded() && AsksForPixels(m_pictureConversion)) {
-        source.bPixels = true;
-        source.pixels = bPixelData ? m_picture.Pixels(m_pictureConversion)
-                                   : PicturePixels{source.bitmapSize.nWidth, source.bitmapSize.nHeight, {}};
+    source.bitmap = GetBitmapMatrix();
+    // The pixels are made only for a conversion that writes them.
+    if (m_picture.HasPixels() && AsksForPixels(m_pictureConversion)) {
+        source.pPixels = bPixelData ? m_picture.Pixels(m_pictureConversion)
+                                    : std::make_shared<const PicturePixels>(
+                                          PicturePixels{source.bitmapSize.nWidth, source.bitmapSize.nHeight, {}});
         source.conversion = m_pictureConversion;
     }
     return source;

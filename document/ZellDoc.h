@@ -165,6 +165,11 @@ public:
     // bitmap keeps its palette-index rule).
     void SetPictureConversion(const PictureConversion& conversion);
     const PictureConversion& GetPictureConversion() const { return m_pictureConversion; }
+    // False: a picture's decoded pixels are let go as soon as a conversion
+    // that writes only dots has made them, and a conversion that writes
+    // grey levels or colours makes no dots (a front end that converts
+    // once, zell-cli); another conversion reads the file again.
+    void SetKeepPicturePixels(bool bKeep) { m_bKeepPicturePixels = bKeep; }
     // The bitmap source's palette gives index 0 (ink) the lighter colour,
     // so the glyph comes out as the picture's negative.
     bool IsBitmapInkLight() const { return HasGlyphBitmap() && m_bmpImage.IsInkLighter(); }
@@ -222,6 +227,12 @@ public:
 
 private:
     Outcome OpenBitmap(const std::string& strPath);
+    // Decodes a picture file into m_picture; the reason when it is refused
+    // (a BMP both refuse with the 1-bit rule's strBitmapRefusal).
+    Outcome LoadPicture(const std::string& strPath, const std::string& strBitmapRefusal);
+    // Makes the held picture's dots, then lets its pixels go when they are
+    // not kept and the conversion does not write them.
+    void ConvertPicture();
     Outcome OpenText(const std::string& strPath);
     Outcome CreateWorkingFile(AtomicFile& file);
     bool HasUsableFont() const;
@@ -266,6 +277,7 @@ private:
     CBmpImage m_bmpImage;
     CPictureSource m_picture;  // a picture other than a 1-bit bitmap
     PictureConversion m_pictureConversion;
+    bool m_bKeepPicturePixels = true;
     SourceKind m_sourceKind = SourceKind::None;
     std::string m_strWorkingFile;
     std::vector<std::string> m_sourceFiles;  // the files the source was read from

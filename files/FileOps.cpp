@@ -1,6 +1,7 @@
 #include "files/FileOps.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include <fcntl.h>
@@ -29,6 +30,10 @@ Outcome ReadWholeFile(const std::string& strPath, std::string& strContent, std::
         return {Outcome::NotAFile, strPath, "not a regular file"};
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // Room for the size the file states, so a large file is read without
+    // the string doubling past it; a file that grows meanwhile still reads.
+    if (st.st_size > 0 && static_cast<std::uint64_t>(st.st_size) <= nMaxBytes)
+        strContent.reserve(static_cast<std::size_t>(st.st_size));
     const Outcome read = ReadAll(fd, strContent, nMaxBytes);
     close(fd);
     return {read.kind, strPath, read.strReason};

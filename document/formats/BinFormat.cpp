@@ -37,9 +37,11 @@ bool BinFormat::Begin(const GlyphFileSource& source)
     if (!source.pPixels || !source.pConversion)
         return true;
     m_bPicture = true;
-    const PictureArray array = MakePictureArray(*source.pPixels, *source.pConversion, Settings().scanOrder,
-                                                Settings().bInvert);
-    return Writer().Write(LittleEndianBytes(array));
+    // The bytes go out a piece at a time, never held whole.
+    const int nBits = PictureElementBits(*source.pConversion);
+    return ForEachPictureElements(
+        *source.pPixels, *source.pConversion, Settings().scanOrder, Settings().bInvert,
+        [&](std::span<const std::uint32_t> elements) { return Writer().Write(LittleEndianBytes(elements, nBits)); });
 }
 
 void BinFormat::PrepareCell(int nIndex, const Glyph& glyph, std::span<const std::uint8_t> bytes,

@@ -227,10 +227,26 @@ bool CSourceFormat::BeginPicture(const GlyphFileSource& source)
         if (!m_strError.empty())
             return false;
     }
-    const PictureArray array = MakePictureArray(pixels, *source.pConversion, Settings().scanOrder, Settings().bInvert);
-    const CSourceResult written = CPictureArraySource(m_options, {array.nElementBits, array.elements, array.strLayout});
-    m_strError = written.strError;
-    return written.Ok() && Writer().Write(written.strSource);
+    const PictureConversion& conversion = *source.pConversion;
+    const ScanOrder order = Settings().scanOrder;
+    const int nBits = PictureElementBits(conversion);
+    const std::size_t nCount = PictureArrayBytes({pixels.nWidth, pixels.nHeight}, conversion, order) * 8 /
+                               static_cast<std::size_t>(nBits);
+    const CSourceResult head = CPictureArrayHead(
+        m_options, {nBits, nCount, PictureElementLayout(conversion, order, Settings().bInvert)});
+    m_strError = head.strError;
+    if (!head.Ok() || !Writer().Write(head.strSource))
+        return false;
+    // The elements go out a piece at a time, never held whole as text.
+    std::size_t nWritten = 0;
+    std::string text;
+    const bool bWritten = ForEachPictureElements(pixels, conversion, order, Settings().bInvert,
+                                                 [&](std::span<const std::uint32_t> elements) {
+                                                     text.clear();
+                                                     AppendCPictureElements(text, elements, nBits, nWritten);
+                                                     return Writer().Write(text);
+                                                 });
+    return bWritten && Writer().Write(CPictureArrayTail(nWritten));
 }
 
 void CSourceFormat::PrepareCell(int, const Glyph& glyph, std::span<const std::uint8_t> bytes,

@@ -392,11 +392,11 @@ CSourceResult WriteCSource(const CSourceOptions& asked, const std::vector<CSourc
     return result;
 }
 
-CSourceResult CPictureArraySource(const CSourceOptions& options, const CPictureElements& pixels)
+CSourceResult CPictureArrayHead(const CSourceOptions& options, const CPictureElements& pixels)
 {
     CSourceResult result;
     const Dialect& d = DialectOf(options.toolchain);
-    const std::size_t nBytes = pixels.elements.size() * static_cast<std::size_t>(pixels.nBits / 8);
+    const std::size_t nBytes = pixels.nCount * static_cast<std::size_t>(pixels.nBits / 8);
     if (options.toolchain == Toolchain::Avr && nBytes > kLargestAvrArray) {
         result.strError = "avr-gcc takes arrays of up to " + std::to_string(kLargestAvrArray) +
                           " bytes, and the picture's take " + std::to_string(nBytes) + ": choose a smaller --resize";
@@ -409,11 +409,24 @@ CSourceResult CPictureArraySource(const CSourceOptions& options, const CPictureE
            std::to_string(options.nHeight) + "\n#define " + upper + "_BYTES " + std::to_string(nBytes) + "\n\n";
     out += BlockComment(pixels.strLayout) + "\n";
     const char* pszType = pixels.nBits == 32 ? d.pszLong : pixels.nBits == 16 ? d.pszWord : d.pszByte;
-    out += Declaration(d, pszType, options.strName + "_pixels[" + std::to_string(pixels.elements.size()) + "]");
-    const std::size_t nPerRow = pixels.nBits == 32 ? 8 : pixels.nBits == 16 ? 12 : 16;
-    AppendHexRows(out, pixels.elements, {pixels.nBits / 4}, nPerRow);
-    out += "};\n";
+    out += Declaration(d, pszType, options.strName + "_pixels[" + std::to_string(pixels.nCount) + "]");
     return result;
+}
+
+void AppendCPictureElements(std::string& out, std::span<const std::uint32_t> elements, int nBits, std::size_t& nWritten)
+{
+    // Rows as AppendHexRows lays them out, counted across the calls.
+    const std::size_t nPerRow = nBits == 32 ? 8 : nBits == 16 ? 12 : 16;
+    for (const std::uint32_t element : elements) {
+        out.append(nWritten == 0 ? "    " : nWritten % nPerRow == 0 ? ",\n    " : ", ");
+        AppendCHex(out, element, {nBits / 4});
+        ++nWritten;
+    }
+}
+
+std::string CPictureArrayTail(std::size_t nWritten)
+{
+    return nWritten == 0 ? "};\n" : ",\n};\n";
 }
 
 std::string XbmSource(const CSourceOptions& options, std::span<const std::uint8_t> rows)

@@ -88,18 +88,25 @@ std::string CSourceTail(const CSourceOptions& options);
 // when it can.
 std::string CheckCSourceGlyph(const CSourceOptions& options, const CSourceGlyph& glyph);
 
-// A picture's elements (8, 16 or 32 bits each) and what they hold.
+// A picture's elements (8, 16 or 32 bits each): how many and what they hold.
 struct CPictureElements {
     int nBits = 8;
-    std::span<const std::uint32_t> elements;
+    std::size_t nCount = 0;
     std::string strLayout;
 };
 
-// A picture's pixels as one C source: the header comments, the WIDTH,
-// HEIGHT and BYTES macros, and NAME_pixels, an array of the elements' type
-// as the toolchain spells it. Refused, with nothing written, for an AVR
-// array over kLargestAvrArray bytes.
-CSourceResult CPictureArraySource(const CSourceOptions& options, const CPictureElements& pixels);
+// A picture's pixels as one C source, written in three parts so that the
+// elements need not be held at once. The head: the header comments, the
+// WIDTH, HEIGHT and BYTES macros and the opening of NAME_pixels, an array
+// of the elements' type as the toolchain spells it; refused, with nothing
+// to write, for an AVR array over kLargestAvrArray bytes.
+CSourceResult CPictureArrayHead(const CSourceOptions& options, const CPictureElements& pixels);
+// The next elements as the array's rows of hex literals; nWritten counts
+// the elements written so far, across calls.
+void AppendCPictureElements(std::string& out, std::span<const std::uint32_t> elements, int nBits,
+                            std::size_t& nWritten);
+// The end of the array after nWritten elements.
+std::string CPictureArrayTail(std::size_t nWritten);
 
 // A picture's dots as an X bitmap: "#define NAME_width W", "NAME_height H"
 // and "static unsigned char NAME_bits[]", its rows packed with the left

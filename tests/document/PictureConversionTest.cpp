@@ -133,6 +133,35 @@ TEST(PictureConversion, OrderedDitherFollowsTheBayerMatrices)
     }
 }
 
+// The luma a conversion makes a row at a time, with no plane held, gives
+// the dots and levels of the plane made whole.
+TEST(PictureConversion, LumaRowsGiveThePlanesDotsAndLevels)
+{
+    constexpr int kW = 7;
+    constexpr int kH = 5;
+    Values rgba(4 * kW * kH);
+    std::uint32_t n = 5;
+    for (std::uint8_t& v : rgba) {
+        n = n * 1103515245 + 12345;
+        v = static_cast<std::uint8_t>(n >> 24);
+    }
+    const GreyPlane plane = LumaOver(kW, kH, rgba, 0x204060);
+    const LumaRows rows = LumaRowsOver(kW, kH, rgba, 0x204060);
+    for (const Dither dither :
+         {Dither::None, Dither::FloydSteinberg, Dither::Atkinson, Dither::Bayer4, Dither::Bayer8}) {
+        for (const bool bAuto : {false, true}) {
+            PictureConversion conversion;
+            conversion.dither = dither;
+            conversion.bAutoThreshold = bAuto;
+            conversion.nThreshold = 90;
+            EXPECT_EQ(DotsOfPlane(rows, conversion), DotsOfPlane(plane, conversion))
+                << static_cast<int>(dither) << (bAuto ? " auto" : "");
+        }
+        EXPECT_EQ(InkLevelsOfPlane(rows, dither, 128, 3), InkLevelsOfPlane(plane, dither, 128, 3))
+            << static_cast<int>(dither);
+    }
+}
+
 TEST(PictureConversion, ResizeBoxesDownAndInterpolatesUp)
 {
     const struct {

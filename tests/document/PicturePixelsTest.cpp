@@ -130,6 +130,36 @@ TEST_F(PicturePixelsTest, ThePlanCountsThePixelsBytes)
     }
 }
 
+// A document that lets the pixels go once the dots are made (and makes no
+// dots of a conversion that writes colours) reads the file again for a
+// conversion that writes them, and writes what one that kept them writes.
+TEST_F(PicturePixelsTest, PixelsLetGoAreReadAgainForColours)
+{
+    ExportOptions options;
+    options.format = FindFormat("bin");
+    PictureConversion colour;
+    colour.colour = PixelColour::Argb8888;
+    ASSERT_TRUE(ExportWith(colour, *options.format).Ok());
+    const std::string kept = Slurp(dir / "out");
+    CZellDoc once;
+    once.SetKeepPicturePixels(false);
+    PictureConversion dots;
+    dots.nThreshold = 140;
+    once.SetPictureConversion(dots);
+    ASSERT_TRUE(once.OnFileOpen((dir / "two.png").string()).Ok());
+    ASSERT_TRUE(once.Export({}, options, (dir / "dots").string()).Ok());
+    EXPECT_EQ(Slurp(dir / "dots").size(), 1u);
+    once.SetPictureConversion(colour);
+    ASSERT_TRUE(once.Export({}, options, (dir / "colour").string()).Ok());
+    EXPECT_EQ(Slurp(dir / "colour"), kept);
+    EXPECT_EQ(kept.size(), 8u);
+    EXPECT_EQ(once.GetPictureView({}).rgba, doc.GetPictureView({}).rgba);
+    // Back to dots, which the colours did not make.
+    once.SetPictureConversion(dots);
+    ASSERT_TRUE(once.Export({}, options, (dir / "again").string()).Ok());
+    EXPECT_EQ(Slurp(dir / "again"), Slurp(dir / "dots"));
+}
+
 TEST_F(PicturePixelsTest, AFormatOfDotsIsRefusedGreyAndColour)
 {
     WriteFile(dir / "out", "kept");
