@@ -27,7 +27,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -576,12 +578,30 @@ FaceFile::FaceFile(std::unique_ptr<Impl> pImpl) : m_pImpl(std::move(pImpl)) {}
 
 FaceFile::~FaceFile() = default;
 
+namespace {
+
+// The face Problem found sound, kept for the Open that follows the check:
+// a face opened over the same bytes, with a library of its own, is the
+// face Open would make, so it is not opened twice.
+std::mutex s_checkedMutex;
+std::shared_ptr<FaceFile> s_pChecked;
+
+}  // namespace
+
 std::shared_ptr<FaceFile> FaceFile::Open(const std::string& strFile, int nIndex)
 {
     std::string strWhy;
     std::shared_ptr<const FontBytes> pBytes = FontBytes::Read(strFile, strWhy);
+    std::shared_ptr<FaceFile> pChecked;
+    {
+        const std::lock_guard lock(s_checkedMutex);
+        pChecked = std::exchange(s_pChecked, nullptr);
+    }
     if (!pBytes)
         return nullptr;
+    const Impl* pImpl = pChecked ? pChecked->m_pImpl.get() : nullptr;
+    if (pImpl && pImpl->bytes == pBytes && pImpl->nIndex == nIndex && pImpl->strFile == strFile)
+        return pChecked;
     return OpenWith(SharedLibrary(), std::move(pBytes), strFile, nIndex);
 }
 
@@ -658,8 +678,13 @@ std::string FaceFile::Problem(const std::string& strFile, int nIndex)
         return strWhy;
     // A face that opens has nothing to say; only one that does not is looked
     // into for the reason.
-    if (nIndex >= 0 && OpenWith(NewLibrary(), pBytes, strFile, nIndex))
-        return {};
+    if (nIndex >= 0) {
+        if (std::shared_ptr<FaceFile> pFace = OpenWith(NewLibrary(), pBytes, strFile, nIndex)) {
+            const std::lock_guard lock(s_checkedMutex);
+            s_pChecked = std::move(pFace);
+            return {};
+        }
+    }
     const std::shared_ptr<FT_LibraryRec_> library = NewLibrary();
     FT_Face face = nullptr;
     const FT_Error error = !library ? FT_Err_Out_Of_Memory
