@@ -28,7 +28,30 @@
 namespace {
 
 constexpr char kSongTi[] = "\xCB\xCE\xCC\xE5";  // 宋体
-const std::string kOut = "/tmp/zell-bench-format.out";
+// Every run writes into a folder of the bench's own: the output path lists
+// its folder for leftovers of killed runs (some 0.3 us an entry), so a
+// crowded /tmp would be timed along with zell-cli.
+std::string s_strFolder;
+std::string s_strOut;
+std::string s_strCodePoints;
+
+bool MakeFolder()
+{
+    char szFolder[] = "/tmp/zell-bench-formats-XXXXXX";
+    if (!mkdtemp(szFolder))
+        return false;
+    s_strFolder = szFolder;
+    s_strOut = s_strFolder + "/out";
+    s_strCodePoints = s_strFolder + "/codepoints";
+    return true;
+}
+
+void RemoveFolder()
+{
+    std::remove(s_strOut.c_str());
+    std::remove(s_strCodePoints.c_str());
+    std::remove(s_strFolder.c_str());
+}
 
 // What every row draws: zell-cli takes the set by name, the bare loop and
 // LVGL's converter by its code points.
@@ -58,7 +81,7 @@ int Exec(const std::vector<std::string>& args)
 Measured Best(int nRuns, const std::vector<std::string>& args, bool& bFailed)
 {
     return BestOf(nRuns, [&] {
-        std::remove(kOut.c_str());
+        std::remove(s_strOut.c_str());
         const pid_t pid = fork();
         if (pid == 0)
             _exit(Exec(args));
@@ -124,8 +147,8 @@ std::string Utf8(const std::u32string& cps)
 std::vector<std::string> ZellArgs(const Workload& work, int nSize, const std::vector<std::string>& extra,
                                   const std::u32string& subset = {})
 {
-    std::vector<std::string> args = {
-        ZELL_BINARY_DIR "/zell-cli", "--font-file", work.face.strFile, "--size", std::to_string(nSize), "-o", kOut};
+    std::vector<std::string> args = {ZELL_BINARY_DIR "/zell-cli", "--font-file", work.face.strFile, "--size",
+                                     std::to_string(nSize),       "-o",          s_strOut};
     if (subset.empty())
         args.insert(args.end(), {"--charset", work.strCharSet});
     else
@@ -144,18 +167,16 @@ struct BareTimes {
     Measured programThreads;
 };
 
-const std::string kCodePoints = "/tmp/zell-bench-format.cps";
-
 BareTimes MeasureBare(const MatchedFace& face, const std::u32string& cps, int nSize, bool bGrey, int nRuns,
                       int nThreads)
 {
     auto run = [&](int n) {
         return BestOf(nRuns, [&] {
-            return InChild([&] { return BareLoop(face.strFile, face.nIndex, cps, nSize, bGrey, n, kOut) ? 0 : 1; });
+            return InChild([&] { return BareLoop(face.strFile, face.nIndex, cps, nSize, bGrey, n, s_strOut) ? 0 : 1; });
         });
     };
     {
-        std::ofstream list(kCodePoints);
+        std::ofstream list(s_strCodePoints);
         for (const char32_t c : cps)
             list << static_cast<unsigned long>(c) << '\n';
     }
@@ -163,13 +184,13 @@ BareTimes MeasureBare(const MatchedFace& face, const std::u32string& cps, int nS
     auto program = [&](int n) {
         return Best(nRuns,
                     {ZELL_BINARY_DIR "/bench/bench_bare_glyph", "--loop", face.strFile, std::to_string(nSize),
-                     bGrey ? "1" : "0", std::to_string(n), kCodePoints, kOut},
+                     bGrey ? "1" : "0", std::to_string(n), s_strCodePoints, s_strOut},
                     bFailed);
     };
     BareTimes times{run(1), run(nThreads), program(1), program(nThreads)};
     if (bFailed)
         std::fprintf(stderr, "bench_bare_glyph --loop failed\n");
-    std::remove(kCodePoints.c_str());
+    std::remove(s_strCodePoints.c_str());
     return times;
 }
 
@@ -235,17 +256,9 @@ void PeerRows(const Workload& work, int nSize, int nRuns)
     for (const auto& peer : peers) {
         bool bFailed = false;
         const Measured zell = Best(nRuns, ZellArgs(work, nSize, peer.zell), bFailed);
-        std::vector<std::string> args = {"lv_font_conv",
-                                         "--font",
-                                         work.face.strFile,
-                                         "--size",
-                                         std::to_string(nSize),
-                                         "--bpp",
-                                         "4",
-                                         "--symbols",
-                                         symbols,
-                                         "-o",
-                                         kOut};
+        std::vector<std::string> args = {"lv_font_conv", "--font", work.face.strFile, "--size", std::to_string(nSize),
+                                         "--bpp",        "4",      "--symbols",       symbols,  "-o",
+                                         s_strOut};
         args.insert(args.end(), peer.peer.begin(), peer.peer.end());
         const Measured conv = Best(1, args, bFailed);
         std::printf("%3d px %-28s zell %8.3f s, lv_font_conv %8.3f s wall: %.3f%s\n", nSize, peer.pszLabel,
@@ -254,9 +267,21 @@ void PeerRows(const Workload& work, int nSize, int nRuns)
     }
 }
 
+// The bare one-glyph program's work: open the face, render the character
+// into a 16 x 16 cell, write it.
+int BareGlyph(const MatchedFace& face)
+{
+    BareFreeType bare(face.strFile, face.nIndex, 16);
+    const std::vector<std::uint8_t>& cell = bare.Render(bare.GlyphIndex(U'\u6C38'));
+    std::FILE* pFile = std::fopen(s_strOut.c_str(), "wb");
+    return pFile && std::fwrite(cell.data(), 1, cell.size(), pFile) == cell.size() && std::fclose(pFile) == 0 ? 0 : 1;
+}
+
 // A one-character run, to a file (through the atomic replacement, synced)
-// and to standard output, against a program that only opens the face with
-// FreeType and writes the glyph's cell.
+// and to standard output, against the same glyph drawn by FreeType alone:
+// as a program of its own (bench_bare_glyph, which starts as zell-cli
+// does) and forked from here (no program start-up to pay). The four take
+// turns, run after run; the best of each counts.
 void StartRows(const MatchedFace& face)
 {
     constexpr int kStartRuns = 30;
@@ -264,14 +289,24 @@ void StartRows(const MatchedFace& face)
     const std::vector<std::string> zell = {ZELL_BINARY_DIR "/zell-cli", "--text", "\xE6\xB0\xB8", "--font-file",
                                            face.strFile};
     std::vector<std::string> toFile = zell;
-    toFile.insert(toFile.end(), {"-o", kOut});
-    const Measured file = Best(kStartRuns, toFile, bFailed);
-    const Measured out = Best(kStartRuns, zell, bFailed);
-    const Measured bare = Best(kStartRuns, {ZELL_BINARY_DIR "/bench/bench_bare_glyph", face.strFile, "27704", kOut},
-                               bFailed);
-    std::printf("one character, --font-file: bare %.2f ms; zell -o %.2f ms (%.2f), to stdout %.2f ms (%.2f)%s\n",
-                bare.seconds * 1e3, file.seconds * 1e3, file.seconds / bare.seconds, out.seconds * 1e3,
-                out.seconds / bare.seconds, bFailed ? "  (a run failed)" : "");
+    toFile.insert(toFile.end(), {"-o", s_strOut});
+    const std::vector<std::string> program = {ZELL_BINARY_DIR "/bench/bench_bare_glyph", face.strFile, "27704",
+                                              s_strOut};
+    Measured file, out, bare, forked;
+    for (int i = 0; i < kStartRuns; ++i) {
+        const Measured runs[4] = {Best(1, toFile, bFailed), Best(1, zell, bFailed), Best(1, program, bFailed),
+                                  InChild([&] { return BareGlyph(face); })};
+        Measured* bests[4] = {&file, &out, &bare, &forked};
+        for (int n = 0; n < 4; ++n)
+            if (i == 0 || runs[n].seconds < bests[n]->seconds)
+                *bests[n] = runs[n];
+    }
+    std::printf("one character, --font-file: bare program %.2f ms, forked %.2f ms; zell -o %.2f ms (/prog %.2f, "
+                "/fork %.2f), to stdout %.2f ms (/prog %.2f, /fork %.2f)%s\n",
+                bare.seconds * 1e3, forked.seconds * 1e3, file.seconds * 1e3, file.seconds / bare.seconds,
+                file.seconds / forked.seconds, out.seconds * 1e3, out.seconds / bare.seconds,
+                out.seconds / forked.seconds, bFailed ? "  (a run failed)" : "");
+    std::fflush(stdout);
 }
 
 bool OnPath(const char* pszProgram)
@@ -287,12 +322,15 @@ int main(int argc, char** argv)
     int nThreads = 0;  // zell-cli's --jobs and the bare loop's threads: 8, or the online cores when fewer
     Workload work{"gb2312-hanzi", {}, {}};
     std::vector<int> sizes;
+    bool bStartOnly = false;  // the one-character rows alone
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--runs" && i + 1 < argc)
             nRuns = std::atoi(argv[++i]);
         else if (arg == "--charset" && i + 1 < argc)
             work.strCharSet = argv[++i];
+        else if (arg == "--start")
+            bStartOnly = true;
         else if (arg == "--threads" && i + 1 < argc)
             nThreads = std::atoi(argv[++i]);
         else
@@ -301,7 +339,8 @@ int main(int argc, char** argv)
     CharSet set{};
     if (nRuns < 1 || nThreads < 0 || !CharSetFromName(work.strCharSet, set) ||
         std::any_of(sizes.begin(), sizes.end(), [](int n) { return n < 1 || n > 400; })) {
-        std::fprintf(stderr, "usage: bench_formats [--runs N] [--threads N] [--charset %s] [SIZE (1-400)...]\n",
+        std::fprintf(stderr,
+                     "usage: bench_formats [--start] [--runs N] [--threads N] [--charset %s] [SIZE (1-400)...]\n",
                      CharSetNames().c_str());
         return 2;
     }
@@ -315,7 +354,15 @@ int main(int argc, char** argv)
         nThreads = std::min(kDefaultThreads, nCores);
     std::printf("%s: %zu characters, %s (%s), best of %d runs, %d online cores\n", work.strCharSet.c_str(),
                 work.cps.size(), face.strFamily.c_str(), face.strFile.c_str(), nRuns, nCores);
+    if (!MakeFolder()) {
+        std::perror("bench_formats: a folder in /tmp");
+        return 1;
+    }
     StartRows(face);
+    if (bStartOnly) {
+        RemoveFolder();
+        return 0;
+    }
     std::printf("%-47s %8s %6s %6s | %8s %6s %6s | %7s\n", "", "j1 CPU s", "/bare1", "/prog1",
                 ("j" + std::to_string(nThreads) + " wall").c_str(), "/bareN", "/progN", "MiB");
     const bool bConv = OnPath("lv_font_conv");
@@ -329,6 +376,6 @@ int main(int argc, char** argv)
     else
         std::printf("lv_font_conv rows up to %d px only\n", kPeerMaxSize);
     std::printf("otf2bdf + bdfconv (u8g2) and fontconvert (gfx): not packaged here, no rows\n");
-    std::remove(kOut.c_str());
+    RemoveFolder();
     return 0;
 }
