@@ -209,22 +209,24 @@ std::vector<Row> PeerRows(const fs::path& work, const fs::path& photo)
          MakeTool("lv_img_conv", imgConvMissing,
                   {kImgConv, in, "-c", "CF_INDEXED_1_BIT", "-d", "-t", "c", "-f", "-o", out("lv-1bit.c")},
                   out("lv-1bit.c"), kNpmDir)}};
-    Row rgb565{"RGB565",
-               {MakeTool("zell-cli", "", {kZell, in, "--color", "rgb565", "--format", "c", "-o", out("zell-565.c")},
-                         out("zell-565.c")),
-                MakeTool("imagemagick", convertMissing,
-                         {kConvert, in, "-alpha", "off", "-define", "bmp:subtype=RGB565", out("im-565.bmp")},
-                         out("im-565.bmp")),
-                MakeTool("lv_img_conv", imgConvMissing,
-                         {kImgConv, in, "-c", "CF_TRUE_COLOR", "-t", "c", "-f", "-o", out("lv-565.c")}, out("lv-565.c"),
-                         kNpmDir)}};
+    Row rgb565{
+        "RGB565",
+        {MakeTool("zell-cli", "", {kZell, in, "--color", "rgb565", "--format", "c", "-o", out("zell-565.c")},
+                  out("zell-565.c")),
+         // The raw pixels, as ImageMagick's bitmap holds them: the same work without the C text.
+         MakeTool("zell-cli bin", "", {kZell, in, "--color", "rgb565", "--format", "bin", "-o", out("zell-565.bin")},
+                  out("zell-565.bin")),
+         MakeTool("imagemagick", convertMissing,
+                  {kConvert, in, "-alpha", "off", "-define", "bmp:subtype=RGB565", out("im-565.bmp")},
+                  out("im-565.bmp")),
+         MakeTool("lv_img_conv", imgConvMissing,
+                  {kImgConv, in, "-c", "CF_TRUE_COLOR", "-t", "c", "-f", "-o", out("lv-565.c")}, out("lv-565.c"),
+                  kNpmDir)}};
     std::vector<Row> rows = {dither, rgb565};
     for (Row& row : rows)
         for (Tool& tool : row.tools)
             if (!tool.argv.empty())
                 Works(tool, work / "probe.log");
-    if (rows[1].tools[0].argv.empty() && rows[1].tools[0].skipped.find("--color") != std::string::npos)
-        rows[1].tools[0].skipped = "skipped: zell-cli has no --color";
     return rows;
 }
 
