@@ -157,6 +157,7 @@ CSourceFormat::CSourceFormat(const ExportOptions& options, const GlyphSettings& 
     m_options.toolchain = options.toolchain;
     m_options.bGbkComments = options.toolchain == Toolchain::C51;
     m_bXbm = options.bXbm;
+    m_bNamed = !options.strName.empty();
 }
 
 DataSizes CSourceFormat::Plan(const GlyphFileSource& source) const
@@ -206,6 +207,8 @@ bool CSourceFormat::Begin(const GlyphFileSource& source)
 bool CSourceFormat::BeginXbm(const GlyphFileSource& source)
 {
     m_form = Form::Xbm;
+    if (!m_bNamed)
+        m_options.strName = DefaultCName(source.bitmap);
     m_options.nWidth = source.bitmap.nWidth;
     m_options.nHeight = source.bitmap.nHeight;
     if (source.pPixels)
@@ -221,6 +224,8 @@ bool CSourceFormat::BeginPicture(const GlyphFileSource& source)
     const PicturePixels& pixels = *source.pPixels;
     m_options.nWidth = pixels.nWidth;
     m_options.nHeight = pixels.nHeight;
+    if (!m_bNamed)
+        m_options.strName = DefaultCName({pixels.nWidth, pixels.nHeight});
     m_options.vecHeader = HeaderLines(FormatFileHeader(Settings(), source), m_options.bGbkComments);
     if (m_options.toolchain == Toolchain::Sdcc || m_options.toolchain == Toolchain::C51) {
         m_strError = OverBudget(Plan(source), kCodeSpace8051, "the 8051's 64 KiB of code space");

@@ -35,7 +35,8 @@ private:
     std::vector<std::uint16_t> m_codes;  // of every glyph to come, in order
     std::size_t m_nAdded = 0;
     std::string m_strError;
-    bool m_bXbm;  // a picture is asked for as an X bitmap
+    bool m_bXbm;    // a picture is asked for as an X bitmap
+    bool m_bNamed;  // --name given: else a picture's arrays are named by its size
     Form m_form = Form::Glyphs;
 };
 

@@ -251,4 +251,25 @@ TEST_F(PictureOutputTest, AnXbmIsReadBackByNetpbm)
     }
 }
 
+// Without --name a picture's arrays are named by its size, as its LVGL
+// image is, not by the text settings' cell.
+TEST_F(PictureOutputTest, APicturesArraysAreNamedByItsSize)
+{
+    WriteFile(dir / "wide.png", RgbaPng(10, 2, std::vector<std::uint8_t>(10 * 2 * 4, 0)));
+    const struct {
+        const char* pszOptions;
+        const char* pszName;
+    } kCases[] = {
+        {"--format c --color rgb565", "zell_10x2_pixels["},
+        {"--format c --bpp 4", "zell_10x2_pixels["},
+        {"--format c --target xbm", "#define zell_10x2_width 10"},
+        {"--format lvgl-image", "const lv_image_dsc_t zell_10x2 = {"},
+    };
+    for (const auto& c : kCases) {
+        const RunResult made = RunCli(dir, std::string("wide.png -o wide.c ") + c.pszOptions);
+        ASSERT_EQ(made.nStatus, 0) << c.pszOptions << ": " << made.strErr;
+        EXPECT_NE(Slurp(dir / "wide.c").find(c.pszName), std::string::npos) << c.pszOptions;
+    }
+}
+
 }  // namespace
