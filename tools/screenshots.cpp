@@ -146,6 +146,17 @@ int main(int argc, char** argv)
         pZoom->setValue(4);
     Shoot(pFrame, outDir + "/13-phrase-preview.png");
 
+    // A colour picture: dithered to dots, then as RGB565 beside its settings.
+    pFrame->OpenPath(examples + "/logo.png");
+    if (auto* pDither = pFrame->findChild<QComboBox*>(QStringLiteral("pictureDither")))
+        pDither->setCurrentIndex(1);
+    QTest::qWait(300);
+    Shoot(pFrame, outDir + "/15-picture-dithered.png");
+    if (auto* pDepth = pFrame->findChild<QComboBox*>(QStringLiteral("pictureDepth")))
+        pDepth->setCurrentText(QStringLiteral("RGB565"));
+    QTest::qWait(300);
+    Shoot(pFrame, outDir + "/16-picture-rgb565.png");
+
     // The whole GBK set at 32 px, shot while it runs and then cancelled.
     pFrame->OnFileCharSet(CharSet::Gbk);
     if (auto* pSize = pFrame->findChild<QComboBox*>(QStringLiteral("fontSize")))
