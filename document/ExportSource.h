@@ -35,9 +35,7 @@ struct ExportSource {
     std::span<const std::uint8_t> bitmap;
     // A decoded picture whose conversion asks for grey levels or colours:
     // its own pixels (resized; shared with the document when not) and that
-    // conversion, for a format that writes them; null otherwise. A source
-    // made only to plan the sizes (CZellDoc::PlanSizes) gives their size
-    // and no RGBA.
+    // conversion, for a format that writes them; null otherwise.
     std::shared_ptr<const PicturePixels> pPixels;
     PictureConversion conversion;
 

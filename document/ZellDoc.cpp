@@ -626,7 +626,7 @@ PictureView CZellDoc::GetPictureView(const GlyphSettings& settings) const
     return ViewOfDots(GetBitmapMatrix(), GetBitmapSize(), settings.bInvert);
 }
 
-ExportSource CZellDoc::BitmapSource(bool bPixelData) const
+ExportSource CZellDoc::BitmapSource() const
 {
     ExportSource source;
     source.kind = SourceKind::Bitmap;
@@ -635,19 +635,17 @@ ExportSource CZellDoc::BitmapSource(bool bPixelData) const
     source.bitmap = GetBitmapMatrix();
     // The pixels are made only for a conversion that writes them.
     if (m_picture.HasPixels() && AsksForPixels(m_pictureConversion)) {
-        source.pPixels = bPixelData ? m_picture.Pixels(m_pictureConversion)
-                                    : std::make_shared<const PicturePixels>(
-                                          PicturePixels{source.bitmapSize.nWidth, source.bitmapSize.nHeight, {}});
+        source.pPixels = m_picture.Pixels(m_pictureConversion);
         source.conversion = m_pictureConversion;
     }
     return source;
 }
 
 std::unique_ptr<ExportRun> CZellDoc::MakeRun(const GlyphSettings& settings, const ExportOptions& options,
-                                             ExportSource& picture, bool bPixelData) const
+                                             ExportSource& picture) const
 {
     if (m_sourceKind == SourceKind::Bitmap)
-        picture = BitmapSource(bPixelData);
+        picture = BitmapSource();
     const ExportSource& source = m_sourceKind == SourceKind::Text ? m_text : picture;
     return std::make_unique<ExportRun>(source, settings, options, *m_pFont, m_faceSource);
 }
@@ -664,8 +662,5 @@ GlyphSettings CZellDoc::FittedSettings(const GlyphSettings& settings, const Expo
 DataSizes CZellDoc::PlanSizes(const GlyphSettings& settings, const ExportOptions& options) const
 {
     ExportSource picture;
-    // An LVGL image's colour format follows the pixels' alpha, so its plan
-    // needs them; the others' plans need only the size.
-    const bool bPixelData = options.format != nullptr && options.format->bPictureOnly;
-    return MakeRun(Bounded(settings), options, picture, bPixelData)->Plan();
+    return MakeRun(Bounded(settings), options, picture)->Plan();
 }

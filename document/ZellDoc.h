@@ -243,13 +243,11 @@ private:
     // names the file in the outcome.
     Outcome WriteGlyphData(int nFd, const std::string& strPath, const ExportOptions& options);
     // The bitmap source as an export run takes it.
-    // bPixelData: with the pixels a grey or colour conversion writes, not
-    // only their size (all a plan of C or raw bytes needs).
-    ExportSource BitmapSource(bool bPixelData) const;
+    ExportSource BitmapSource() const;
     // An export run of the current source with the (bounded) settings;
     // picture holds a bitmap's while the run lives.
     std::unique_ptr<ExportRun> MakeRun(const GlyphSettings& settings, const ExportOptions& options,
-                                       ExportSource& picture, bool bPixelData = true) const;
+                                       ExportSource& picture) const;
     // Makes the text (code page 936) and the characters GBK has no code for
     // the text source's characters.
     void SetText(std::string_view cp936, const std::u32string& noGbk);
