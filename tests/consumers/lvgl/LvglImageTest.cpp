@@ -3,6 +3,7 @@
 // the .bin through its file system image decoder: each pixel is the
 // colour worked out by hand, within a step where LVGL blends an alpha.
 #include "LvglImageCases.h"
+#include "LvglLabel.h"
 #include "tests/support/LvglSwatch.h"
 
 #include <gtest/gtest.h>
@@ -83,17 +84,9 @@ const ImageCase kCases[] = {
 std::vector<Channels> Drawn(const void* pSource, lv_color_format_t cf)
 {
     const std::uint32_t nBytes = lv_color_format_get_size(cf);
-    std::vector<std::uint8_t> frame(static_cast<std::size_t>(kSwatchWidth) * kSwatchHeight * nBytes);
-    lv_display_t* pDisplay = lv_display_create(kSwatchWidth, kSwatchHeight);
-    lv_display_set_color_format(pDisplay, cf);
-    lv_display_set_buffers(pDisplay, frame.data(), nullptr, static_cast<std::uint32_t>(frame.size()),
-                           LV_DISPLAY_RENDER_MODE_FULL);
-    lv_display_set_flush_cb(pDisplay,
-                            [](lv_display_t* d, const lv_area_t*, std::uint8_t*) { lv_display_flush_ready(d); });
-    lv_obj_t* pScreen = lv_display_get_screen_active(pDisplay);
-    lv_obj_set_style_bg_color(pScreen, lv_color_black(), 0);
-    lv_obj_set_style_bg_opa(pScreen, LV_OPA_COVER, 0);
-    lv_obj_t* pImage = lv_image_create(pScreen);
+    std::vector<std::uint8_t> frame;
+    lv_display_t* pDisplay = BlackDisplay(kSwatchWidth, kSwatchHeight, cf, frame);
+    lv_obj_t* pImage = lv_image_create(lv_display_get_screen_active(pDisplay));
     lv_obj_set_style_image_recolor(pImage, lv_color_white(), 0);
     lv_image_set_src(pImage, pSource);
     lv_obj_set_pos(pImage, 0, 0);
